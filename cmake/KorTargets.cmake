@@ -1,0 +1,36 @@
+# One static library per folder: every .cpp below the folder except its tests/.
+# Includes are written from the repository root ("foundation/kor_lib_error.h").
+function(kor_library target)
+  cmake_parse_arguments(K "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  foreach(dir IN LISTS K_EXCLUDE_DIRS)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${K_DEPS} Threads::Threads)
+endfunction()
+
+# One test program per folder: every .cpp in <folder>/tests/.
+# KOR_TEST_DATA_DIR points at <folder>/tests/data, KOR_TEST_TMP_DIR at a scratch
+# folder of the build tree.
+function(kor_tests target)
+  if(NOT KOR_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${target}_scratch)
+  file(MAKE_DIRECTORY ${scratch})
+  target_compile_definitions(${target} PRIVATE
+    KOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    KOR_TEST_TMP_DIR="${scratch}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache")
+endfunction()
