@@ -1,0 +1,33 @@
+#include "platform/memory.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+std::atomic<uint64_t> g_testAvailable{0};
+}
+
+void SetAvailableMemoryForTest(uint64_t bytes) { g_testAvailable = bytes; }
+
+uint64_t AvailableMemoryBytes() {
+  if (uint64_t forced = g_testAvailable.load()) return forced;
+  std::FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return UINT64_MAX / 2;
+  char line[256];
+  uint64_t kib = 0;
+  bool found = false;
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned long long value = 0;
+    if (std::sscanf(line, "MemAvailable: %llu kB", &value) == 1) {
+      kib = value;
+      found = true;
+      break;
+    }
+  }
+  std::fclose(f);
+  return found ? kib * 1024 : UINT64_MAX / 2;
+}
+
+}  // namespace platform
