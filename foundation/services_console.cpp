@@ -14,8 +14,8 @@ namespace {
 constexpr size_t kLineRoom = 4093;
 
 std::mutex g_ConsoleMutex;
-bool g_ConsoleTried = false;      // guarded by g_ConsoleMutex
-bool g_ConsoleAvailable = false;  // guarded by g_ConsoleMutex
+bool g_ConsoleTried = false;        // guarded by g_ConsoleMutex
+bool g_ConsoleAvailable = false;    // guarded by g_ConsoleMutex
 std::string* g_TestSink = nullptr;  // guarded by g_ConsoleMutex
 
 // Requires: g_ConsoleMutex held.
@@ -70,7 +70,9 @@ std::string ResultLineText(int code) {
   }
 }
 
-void PrintResultLine() { ConsolePrintf("%s", ResultLineText(GetRunResult()).c_str()); }
+void PrintResultLine() {
+  ConsolePrintf("%s", ResultLineText(GetRunResult()).c_str());
+}
 
 void SetConsoleOutputForTest(std::string* sink) {
   std::lock_guard<std::mutex> lock(g_ConsoleMutex);

@@ -15,21 +15,45 @@ std::atomic<int> g_TimeReport{0};
 
 }  // namespace
 
-int IsAutoRun() { return g_AutoRun.load(); }
-void SetAutoRun() { g_AutoRun.store(1); }
-void ClearAutoRun() { g_AutoRun.store(0); }
-void ToggleAutoRun() { g_AutoRun.fetch_xor(1); }
+int IsAutoRun() {
+  return g_AutoRun.load();
+}
+void SetAutoRun() {
+  g_AutoRun.store(1);
+}
+void ClearAutoRun() {
+  g_AutoRun.store(0);
+}
+void ToggleAutoRun() {
+  g_AutoRun.fetch_xor(1);
+}
 
-int IsBatchCloseAlways() { return g_CloseAlways.load(); }
-void SetBatchCloseAlways() { g_CloseAlways.store(1); }
+int IsBatchCloseAlways() {
+  return g_CloseAlways.load();
+}
+void SetBatchCloseAlways() {
+  g_CloseAlways.store(1);
+}
 
-int IsViewerSyncMode() { return g_ViewerSync.load(); }
-void SetViewerSyncMode() { g_ViewerSync.store(1); }
-void ClearViewerSyncMode() { g_ViewerSync.store(0); }
+int IsViewerSyncMode() {
+  return g_ViewerSync.load();
+}
+void SetViewerSyncMode() {
+  g_ViewerSync.store(1);
+}
+void ClearViewerSyncMode() {
+  g_ViewerSync.store(0);
+}
 
-int IsTimeReportOn() { return g_TimeReport.load(); }
-void SetTimeReport() { g_TimeReport.store(1); }
-void ClearTimeReport() { g_TimeReport.store(0); }
+int IsTimeReportOn() {
+  return g_TimeReport.load();
+}
+void SetTimeReport() {
+  g_TimeReport.store(1);
+}
+void ClearTimeReport() {
+  g_TimeReport.store(0);
+}
 
 void services_internal::ResetFlags() {
   g_AutoRun.store(0);

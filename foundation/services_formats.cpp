@@ -83,15 +83,31 @@ int IsValidOutputFormat(const char* format, char kind, int allowEmpty) {
   return conversions == 1 ? 1 : 0;
 }
 
-std::string GetFormatnT() { return Get(&OutputFormats::nT); }
-std::string GetFormatdT() { return Get(&OutputFormats::dT); }
-std::string GetFormatnB() { return Get(&OutputFormats::nB); }
-std::string GetFormatdInp() { return Get(&OutputFormats::dInp); }
-std::string GetFormatdOut() { return Get(&OutputFormats::dOut); }
-std::string GetFormatdOutField() { return Get(&OutputFormats::dOutField); }
+std::string GetFormatnT() {
+  return Get(&OutputFormats::nT);
+}
+std::string GetFormatdT() {
+  return Get(&OutputFormats::dT);
+}
+std::string GetFormatnB() {
+  return Get(&OutputFormats::nB);
+}
+std::string GetFormatdInp() {
+  return Get(&OutputFormats::dInp);
+}
+std::string GetFormatdOut() {
+  return Get(&OutputFormats::dOut);
+}
+std::string GetFormatdOutField() {
+  return Get(&OutputFormats::dOutField);
+}
 
-void SetFormatnT(const std::string& format) { Set(&OutputFormats::nT, format, 'i', 0, kDefaultnT); }
-void SetFormatnB(const std::string& format) { Set(&OutputFormats::nB, format, 'i', 0, kDefaultnB); }
+void SetFormatnT(const std::string& format) {
+  Set(&OutputFormats::nT, format, 'i', 0, kDefaultnT);
+}
+void SetFormatnB(const std::string& format) {
+  Set(&OutputFormats::nB, format, 'i', 0, kDefaultnB);
+}
 void SetFormatdT(const std::string& format) {
   Set(&OutputFormats::dT, format, 'f', 0, kDefaultReal);
 }
@@ -110,4 +126,6 @@ void ResetOutputFormats() {
   g_Formats = OutputFormats();
 }
 
-void services_internal::ResetFormats() { ResetOutputFormats(); }
+void services_internal::ResetFormats() {
+  ResetOutputFormats();
+}

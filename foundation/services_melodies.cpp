@@ -24,8 +24,8 @@ constexpr int kMinInterval = 1;
 constexpr int kMaxInterval = 60000;
 
 // Thirteen notes rising by semitones from C4 to C5, 20 ms each.
-constexpr MelodyRecord kDefaultStepMelody = {-20, 262, 277, 294, 311, 330, 349,
-                                             370, 392, 415, 440, 466, 494, 523, 0};
+constexpr MelodyRecord kDefaultStepMelody = {-20, 262, 277, 294, 311, 330, 349, 370,
+                                             392, 415, 440, 466, 494, 523, 0};
 // Twelve notes falling by semitones from B4 to C4, 100 ms each.
 constexpr MelodyRecord kDefaultFinalMelody = {-100, 494, 466, 440, 415, 392, 370,
                                               349,  330, 311, 294, 277, 262, 0};
@@ -49,7 +49,8 @@ void GetNotes(Record record, int* notes12) {
   MelodyRecord melody = CopyRecord(record);
   for (int i = 0; i < kNoteCount; ++i) {
     auto found = std::find(kNoteHertz.begin(), kNoteHertz.end(), melody[i + 1]);
-    notes12[i] = found == kNoteHertz.end() ? kEndIndex : static_cast<int>(found - kNoteHertz.begin());
+    notes12[i] =
+        found == kNoteHertz.end() ? kEndIndex : static_cast<int>(found - kNoteHertz.begin());
   }
 }
 
@@ -68,7 +69,9 @@ void SetNotes(Record record, const int* notes12) {
   melody[kNoteCount + 1] = 0;
 }
 
-int GetInterval(Record record) { return -CopyRecord(record)[0]; }
+int GetInterval(Record record) {
+  return -CopyRecord(record)[0];
+}
 
 void SetInterval(Record record, int ms) {
   int clamped = std::clamp(ms, kMinInterval, kMaxInterval);
@@ -84,8 +87,12 @@ void PlayRecord(Record record) {
 
 }  // namespace
 
-void PlayStepMelody() { PlayRecord(kStep); }
-void PlayFinalMelody() { PlayRecord(kFinal); }
+void PlayStepMelody() {
+  PlayRecord(kStep);
+}
+void PlayFinalMelody() {
+  PlayRecord(kFinal);
+}
 
 void PlayMelody(const int* melody) {
   if (!g_SoundAllowed.load() || !melody) return;
@@ -111,16 +118,34 @@ void DetectSoundSupport() {
   g_SoundAllowed.store(found);
 }
 
-int IsSoundAllowed() { return g_SoundAllowed.load(); }
+int IsSoundAllowed() {
+  return g_SoundAllowed.load();
+}
 
-void GetStepMelodyNotes(int* notes12) { GetNotes(kStep, notes12); }
-void GetFinalMelodyNotes(int* notes12) { GetNotes(kFinal, notes12); }
-void SetStepMelodyNotes(const int* notes12) { SetNotes(kStep, notes12); }
-void SetFinalMelodyNotes(const int* notes12) { SetNotes(kFinal, notes12); }
-int GetStepMelodyInterval() { return GetInterval(kStep); }
-int GetFinalMelodyInterval() { return GetInterval(kFinal); }
-void SetStepMelodyInterval(int ms) { SetInterval(kStep, ms); }
-void SetFinalMelodyInterval(int ms) { SetInterval(kFinal, ms); }
+void GetStepMelodyNotes(int* notes12) {
+  GetNotes(kStep, notes12);
+}
+void GetFinalMelodyNotes(int* notes12) {
+  GetNotes(kFinal, notes12);
+}
+void SetStepMelodyNotes(const int* notes12) {
+  SetNotes(kStep, notes12);
+}
+void SetFinalMelodyNotes(const int* notes12) {
+  SetNotes(kFinal, notes12);
+}
+int GetStepMelodyInterval() {
+  return GetInterval(kStep);
+}
+int GetFinalMelodyInterval() {
+  return GetInterval(kFinal);
+}
+void SetStepMelodyInterval(int ms) {
+  SetInterval(kStep, ms);
+}
+void SetFinalMelodyInterval(int ms) {
+  SetInterval(kFinal, ms);
+}
 
 std::vector<int> GetMelodyRecord(int record) {
   if (record != kStep && record != kFinal) return {};

@@ -14,8 +14,12 @@ std::string g_LastRunMessage;  // guarded by ValueMutex
 
 }  // namespace
 
-void SetRunResult(int code) { g_RunResult.store(code); }
-int GetRunResult() { return g_RunResult.load(); }
+void SetRunResult(int code) {
+  g_RunResult.store(code);
+}
+int GetRunResult() {
+  return g_RunResult.load();
+}
 
 void SetLastRunMessage(const char* text) {
   std::string kept = text ? std::string(text, strnlen(text, kMaxLastRunMessage)) : std::string();

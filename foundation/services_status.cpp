@@ -26,14 +26,24 @@ void SetMainFrame(platform::StatusSink* frame) {
   g_MainFrame = frame;
 }
 
-void SetStatusPane0(const std::string& text) { SetPane(0, text, true); }
-void SetStatusPane1(const std::string& text) { SetPane(1, text, true); }
+void SetStatusPane0(const std::string& text) {
+  SetPane(0, text, true);
+}
+void SetStatusPane1(const std::string& text) {
+  SetPane(1, text, true);
+}
 
 // A C string is shown as it is: percent signs are not format directives.
-void SetStatusPane0Text(const char* text) { SetPane(0, text ? text : "", true); }
-void SetStatusPane1Text(const char* text) { SetPane(1, text ? text : "", true); }
+void SetStatusPane0Text(const char* text) {
+  SetPane(0, text ? text : "", true);
+}
+void SetStatusPane1Text(const char* text) {
+  SetPane(1, text ? text : "", true);
+}
 
-void ShowModelText() { SetPane(1, "Model: Double", true); }
+void ShowModelText() {
+  SetPane(1, "Model: Double", true);
+}
 
 std::string OutputFlagsText(int topology, int field, int sync) {
   std::string text = "Output: Signal";
@@ -48,7 +58,9 @@ void ShowOutputFlags(int topology, int field, int sync) {
   SetPane(2, OutputFlagsText(topology, field, sync), false);
 }
 
-std::string GetModelName() { return std::string("Double ") + "Advanced"; }
+std::string GetModelName() {
+  return std::string("Double ") + "Advanced";
+}
 
 void services_internal::ResetStatus() {
   std::lock_guard<std::mutex> lock(g_FrameMutex);

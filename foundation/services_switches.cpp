@@ -116,7 +116,9 @@ int HasGpuCpuSwitch(const std::vector<std::string>& args) {
   return 0;
 }
 
-int HasGpuCpuSwitch() { return HasGpuCpuSwitch(GetProcessArguments()); }
+int HasGpuCpuSwitch() {
+  return HasGpuCpuSwitch(GetProcessArguments());
+}
 
 void services_internal::ResetSwitches() {
   std::lock_guard<std::mutex> lock(g_ArgumentsMutex);

@@ -43,8 +43,12 @@ void SetMainWindowHandle(platform::MainWindowHandle* window) {
   g_MainWindow = window;
 }
 
-void SetClosing() { g_Closing.store(1); }
-int IsClosing() { return g_Closing.load(); }
+void SetClosing() {
+  g_Closing.store(1);
+}
+int IsClosing() {
+  return g_Closing.load();
+}
 
 void PostCloseToMainWindow() {
   if (g_Closing.load()) return;

@@ -48,7 +48,9 @@ std::string ProgramName() {
   return StoredName();
 }
 
-bool StandardOutputIsOpen() { return fcntl(STDOUT_FILENO, F_GETFD) != -1; }
+bool StandardOutputIsOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
 
 void WriteStandardOutput(const std::string& bytes) {
   // The lock keeps a line whole when standard output is a file or a terminal,

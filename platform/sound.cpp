@@ -66,8 +66,8 @@ snd_pcm_t* OpenPlayback(const AlsaLibrary& alsa) {
   snd_pcm_t* pcm = nullptr;
   if (alsa.pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   if (alsa.pcm_nonblock(pcm, 0) < 0 ||
-      alsa.pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate,
-                          1, kLatencyMicroseconds) < 0) {
+      alsa.pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                          kLatencyMicroseconds) < 0) {
     alsa.pcm_close(pcm);
     return nullptr;
   }

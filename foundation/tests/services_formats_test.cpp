@@ -26,26 +26,26 @@ TEST_F(FormatValidation, Table) {
       {"%i", 'i', 0, 1},
       {"%99.99d", 'i', 0, 1},
       {"n=%4d;", 'i', 0, 1},
-      {"%%%d", 'i', 0, 1},       // literal percent, then one conversion
+      {"%%%d", 'i', 0, 1},  // literal percent, then one conversion
       {"100%% %3d", 'i', 0, 1},
-      {"%ld", 'i', 0, 0},        // length letter on an integer
-      {"%100d", 'i', 0, 0},      // width of three digits
-      {"%5.100d", 'i', 0, 0},    // precision of three digits
-      {"%d%d", 'i', 0, 0},       // two conversions
+      {"%ld", 'i', 0, 0},      // length letter on an integer
+      {"%100d", 'i', 0, 0},    // width of three digits
+      {"%5.100d", 'i', 0, 0},  // precision of three digits
+      {"%d%d", 'i', 0, 0},     // two conversions
       {"%d %%", 'i', 0, 1},
       {"%s", 'i', 0, 0},
       {"%f", 'i', 0, 0},
       {"%*d", 'i', 0, 0},
-      {"%", 'i', 0, 0},          // conversion without a letter
+      {"%", 'i', 0, 0},  // conversion without a letter
       {"%5", 'i', 0, 0},
-      {"%%", 'i', 0, 0},         // no conversion at all
+      {"%%", 'i', 0, 0},  // no conversion at all
       {"plain", 'i', 0, 0},
       // real kind
       {"%15.7g", 'f', 0, 1},
       {"%lf", 'f', 0, 1},
       {"%le", 'f', 0, 1},
       {"x = %12.5e m", 'f', 0, 1},
-      {"%8.f", 'f', 0, 1},       // '.' with zero digits of precision
+      {"%8.f", 'f', 0, 1},  // '.' with zero digits of precision
       {"%+#E", 'f', 0, 1},
       {"%F", 'f', 0, 1},
       {"%G", 'f', 0, 1},

@@ -93,7 +93,7 @@ TEST_F(GpuEnvironment, OnlyTheFirst31CharactersAreKept) {
   std::string value = std::string(30, '0') + "12";
   StartWith(value.c_str(), 0);
   EXPECT_EQ(GetGpuEnvironmentValue(), value);
-  EXPECT_EQ(IsGpuRequested(), 1);  // the current value reads 12
+  EXPECT_EQ(IsGpuRequested(), 1);   // the current value reads 12
   EXPECT_EQ(GetGpuCardIndex(), 0);  // the kept text reads 1
   SetGpuEnvironment(0);
   SetGpuEnvironment(1);

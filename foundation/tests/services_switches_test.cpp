@@ -71,8 +71,8 @@ TEST_F(Switches, GpuCpuSwitchTable) {
     const char* arg;
     int found;
   } cases[] = {
-      {"/GPU:1", 1}, {"-GPU=2", 1}, {"/gpu", 1},  {"-cpu", 1},     {"/Cpu", 1},
-      {"/GPU:", 1},  {"/GPUx", 0},  {"/CPU:1", 0}, {"\\GPU", 0},   {"x/GPU", 0},
+      {"/GPU:1", 1}, {"-GPU=2", 1}, {"/gpu", 1},   {"-cpu", 1},     {"/Cpu", 1},
+      {"/GPU:", 1},  {"/GPUx", 0},  {"/CPU:1", 0}, {"\\GPU", 0},    {"x/GPU", 0},
       {"GPU", 0},    {"/GPU 1", 0}, {"-CPUX", 0},  {"\"/GPU\"", 0}, {"/usr/GPU", 0},
   };
   for (const auto& c : cases)

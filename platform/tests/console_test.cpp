@@ -9,8 +9,12 @@ TEST(Console, BaseNameWithoutExtension) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"/usr/bin/kor_vxx", "kor_vxx"}, {"kor_vxx", "kor_vxx"},   {"./a.out", "a"},
-      {"/opt/x.d/prog", "prog"},       {"/opt/.hidden", ".hidden"}, {"", ""},
+      {"/usr/bin/kor_vxx", "kor_vxx"},
+      {"kor_vxx", "kor_vxx"},
+      {"./a.out", "a"},
+      {"/opt/x.d/prog", "prog"},
+      {"/opt/.hidden", ".hidden"},
+      {"", ""},
       {"dir/", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::BaseNameWithoutExtension(c.path), c.name);
@@ -23,6 +27,8 @@ TEST(Console, ProgramNameFromArgvOrFromTheExecutable) {
   EXPECT_EQ(platform::ProgramName(), "platform_tests");
 }
 
-TEST(Console, StandardOutputIsOpenInTests) { EXPECT_TRUE(platform::StandardOutputIsOpen()); }
+TEST(Console, StandardOutputIsOpenInTests) {
+  EXPECT_TRUE(platform::StandardOutputIsOpen());
+}
 
 }  // namespace
