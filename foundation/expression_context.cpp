@@ -20,7 +20,9 @@ ExpressionContext* CurrentExpressionContext() {
   return ExpressionContextTls != nullptr ? ExpressionContextTls : &GlobalExpressionContext;
 }
 
-ExpressionContext* GetExpressionContext() { return ExpressionContextTls; }
+ExpressionContext* GetExpressionContext() {
+  return ExpressionContextTls;
+}
 
 void BeginExpressionContext(ExpressionContext* record, const ExpressionContext* parent) {
   if (record == nullptr) {
@@ -38,7 +40,9 @@ void BeginExpressionContext(ExpressionContext* record, const ExpressionContext* 
   ExpressionContextTls = record;
 }
 
-void EndExpressionContext() { ExpressionContextTls = nullptr; }
+void EndExpressionContext() {
+  ExpressionContextTls = nullptr;
+}
 
 void SetExpressionVariable(const char* name, int /*len*/, double value) {
   if (name == nullptr) return;
@@ -56,13 +60,21 @@ double SetTrigInRadians(int flag) {
   return context->trigAngleFactor;
 }
 
-int GetExpressionError() { return CurrentExpressionContext()->errorCode; }
+int GetExpressionError() {
+  return CurrentExpressionContext()->errorCode;
+}
 
-void SetExpressionError(int code) { CurrentExpressionContext()->errorCode = code; }
+void SetExpressionError(int code) {
+  CurrentExpressionContext()->errorCode = code;
+}
 
-double GetReturnValue() { return CurrentExpressionContext()->returnValue; }
+double GetReturnValue() {
+  return CurrentExpressionContext()->returnValue;
+}
 
-void SetReturnValue(double value) { CurrentExpressionContext()->returnValue = value; }
+void SetReturnValue(double value) {
+  CurrentExpressionContext()->returnValue = value;
+}
 
 ScopedExpressionContext::ScopedExpressionContext(const ExpressionContext* parent)
     : previous_(ExpressionContextTls) {
@@ -70,4 +82,6 @@ ScopedExpressionContext::ScopedExpressionContext(const ExpressionContext* parent
 }
 
 // Restores the binding that was in force before, so scopes nest.
-ScopedExpressionContext::~ScopedExpressionContext() { ExpressionContextTls = previous_; }
+ScopedExpressionContext::~ScopedExpressionContext() {
+  ExpressionContextTls = previous_;
+}

@@ -38,4 +38,6 @@ const char* ExpressionErrorText(int code) {
   return "unknown error of expression";
 }
 
-const char* GetExpressionErrorText() { return ExpressionErrorText(GetExpressionError()); }
+const char* GetExpressionErrorText() {
+  return ExpressionErrorText(GetExpressionError());
+}

@@ -21,6 +21,10 @@ constexpr int kMaxEvaluationDepth = 512;
 
 constexpr int kWhileIterationLimit = 10000000;
 
+// Decimal integers of up to 15 digits are below 2^53, so every one of them is
+// a double exactly.
+constexpr int kLongestExactInteger = 15;
+
 struct NamedForm {
   const char* name;
   int length;
@@ -33,9 +37,9 @@ constexpr NamedForm kWhileForm = {"while(", 6};
 // Function names with their opening bracket; the code is the position. Code 6
 // is a placeholder that never matches.
 constexpr NamedForm kFunctions[] = {
-    {"abs(", 4},   {"exp(", 4},   {"log(", 4},   {"sin(", 4},   {"cos(", 4},
-    {"tan(", 4},   {nullptr, 0},  {"sqrt(", 5},  {"sinh(", 5},  {"cosh(", 5},
-    {"tanh(", 5},  {"asin(", 5},  {"acos(", 5},  {"atan(", 5},  {"log10(", 6},
+    {"abs(", 4},  {"exp(", 4},  {"log(", 4},  {"sin(", 4},  {"cos(", 4},
+    {"tan(", 4},  {nullptr, 0}, {"sqrt(", 5}, {"sinh(", 5}, {"cosh(", 5},
+    {"tanh(", 5}, {"asin(", 5}, {"acos(", 5}, {"atan(", 5}, {"log10(", 6},
 };
 constexpr int kFunctionCount = static_cast<int>(sizeof kFunctions / sizeof kFunctions[0]);
 
@@ -48,7 +52,9 @@ bool IsOperatorChar(char ch) {
   return ch == '=' || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '^';
 }
 
-bool IsOperatorCode(int code) { return code > 0 && code < 128 && IsOperatorChar(static_cast<char>(code)); }
+bool IsOperatorCode(int code) {
+  return code > 0 && code < 128 && IsOperatorChar(static_cast<char>(code));
+}
 
 // Removes every blank, TAB, CR and LF in place; keeps the terminating NUL.
 int RemoveExpressionBlanks(char* text) {
@@ -63,14 +69,14 @@ int RemoveExpressionBlanks(char* text) {
 // Counts one frame of the recursion for as long as it lives.
 class DepthGuard {
  public:
-  explicit DepthGuard(ExpressionContext& context) : context_(context) { ++context_.depth; }
-  ~DepthGuard() { --context_.depth; }
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool TooDeep() const { return context_.depth > kMaxEvaluationDepth; }
+  bool TooDeep() const { return depth_ > kMaxEvaluationDepth; }
 
  private:
-  ExpressionContext& context_;
+  int& depth_;
 };
 
 // One evaluation of one text in one context. Every sub-expression is a
@@ -88,21 +94,14 @@ class Evaluation {
     context_.errorCode = code;
     return 0.0;
   }
-  // Opens a frame; false (with the code set) when the nesting is too deep.
-  bool Enter(const DepthGuard& guard) {
-    if (!guard.TooDeep()) return true;
-    Fail(kOverflow);
-    return false;
-  }
 
   double EvaluateStatements(int start, int length);
   double EvaluateControl(int start, int length);
-  double EvaluateLoop(int condition_start, int condition_length, int body_start,
-                      int body_length);
+  double EvaluateLoop(int condition_start, int condition_length, int body_start, int body_length);
   int FindConditionEnd(int start, int length) const;
   double EvaluateTerm(int start, int length);
   double EvaluateNumber(int start, int length);
-  double EvaluateOperators(int start, int length, bool* split);
+  int FindOperatorSplit(int start, int length);
   double ApplyOperation(int code, int left_start, int left_length, int right_start,
                         int right_length);
 
@@ -128,8 +127,8 @@ double Evaluation::EvaluateText() {
 // costs no stack; braces around the whole stretch are stripped the same way.
 double Evaluation::EvaluateStatements(int start, int length) {
   if (Failed()) return 0.0;
-  DepthGuard guard(context_);
-  if (!Enter(guard)) return 0.0;
+  const DepthGuard guard(context_.depth);
+  if (guard.TooDeep()) return Fail(kOverflow);
   for (;;) {
     if (length <= 0 || (length == 1 && text_[start] == ';')) return 0.0;
     if (text_[start] == '{' && text_[start + length - 1] == '}') {
@@ -182,8 +181,8 @@ double Evaluation::EvaluateStatements(int start, int length) {
 
 double Evaluation::EvaluateControl(int start, int length) {
   if (Failed()) return 0.0;
-  DepthGuard guard(context_);
-  if (!Enter(guard)) return 0.0;
+  const DepthGuard guard(context_.depth);
+  if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
   if (StartsWith(stretch, length, kReturnForm)) {
@@ -256,8 +255,8 @@ int Evaluation::FindConditionEnd(int start, int length) const {
 
 double Evaluation::EvaluateTerm(int start, int length) {
   if (Failed()) return 0.0;
-  DepthGuard guard(context_);
-  if (!Enter(guard)) return 0.0;
+  const DepthGuard guard(context_.depth);
+  if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
   if (IsNotNumber(stretch, length) == 0) return EvaluateNumber(start, length);
@@ -266,9 +265,12 @@ double Evaluation::EvaluateTerm(int start, int length) {
     return context_.variables[static_cast<unsigned char>(stretch[0])];
   }
 
-  bool split = false;
-  const double value = EvaluateOperators(start, length, &split);
-  if (split || Failed()) return Failed() ? 0.0 : value;
+  const int split = FindOperatorSplit(start, length);
+  if (Failed()) return 0.0;
+  if (split >= 0) {
+    return ApplyOperation(static_cast<unsigned char>(stretch[split]), start, split,
+                          start + split + 1, length - split - 1);
+  }
 
   if (stretch[0] == '(' && stretch[length - 1] == ')') return EvaluateTerm(start + 1, length - 2);
 
@@ -286,64 +288,103 @@ double Evaluation::EvaluateTerm(int start, int length) {
 // Kept out of line so that the conversion buffer is not part of every
 // recursive frame.
 __attribute__((noinline)) double Evaluation::EvaluateNumber(int start, int length) {
+  const char* stretch = text_ + start;
+  // Short integers, the common case in formulas, are exact in a double, so
+  // reading them directly gives the conversion's own result faster.
+  const bool negative = stretch[0] == '-';
+  int digit_count = length - (negative ? 1 : 0);
+  if (digit_count <= kLongestExactInteger) {
+    long long integer = 0;
+    for (int i = negative ? 1 : 0; i < length && digit_count > 0; ++i) {
+      const char ch = stretch[i];
+      if (ch < '0' || ch > '9') {
+        digit_count = 0;
+        break;
+      }
+      integer = integer * 10 + (ch - '0');
+    }
+    if (digit_count > 0) {
+      const double value = static_cast<double>(integer);
+      return negative ? -value : value;
+    }
+  }
+
   char digits[48];  // IsNotNumber admits at most 40 characters
-  std::memcpy(digits, text_ + start, static_cast<size_t>(length));
+  std::memcpy(digits, stretch, static_cast<size_t>(length));
   digits[length] = '\0';
   const double value = platform::AtofC(digits);
   if (ExceedsLargestDouble(value)) return Fail(kFloatOverflow);
   return value;
 }
 
-// Splits the stretch at its loosest operator outside all brackets and braces
-// and applies it. The operators are tried in the order "=", "+", "-", "*",
-// "/", "^": the rightmost occurrence splits for the first five (so a-b-c is
-// (a-b)-c, and a+b-c is a+(b-c) because "+" is tried before "-"), the
-// leftmost for "^" (a^b^c is a^(b^c)). One scan from the right finds every
-// candidate at once. A "+" or "-" right after an operator, or one that is a
-// number's exponent sign, is no candidate. *split tells whether one applied.
-double Evaluation::EvaluateOperators(int start, int length, bool* split) {
+// Position of the operator at which the stretch splits, or -1. The
+// operators are tried in the order "=", "+", "-", "*", "/", "^": the rightmost
+// occurrence splits for the first five (so a-b-c is (a-b)-c, and a+b-c is
+// a+(b-c) because "+" is tried before "-"), the leftmost for "^" (a^b^c is
+// a^(b^c)). Only occurrences outside all brackets and braces count, and a "+"
+// or "-" right after an operator or inside a number's exponent does not. One
+// scan from the right finds every candidate at once. Sets "abnormal bracket"
+// when there is no "=" and the brackets do not balance.
+__attribute__((noinline)) int Evaluation::FindOperatorSplit(int start, int length) {
   const char* stretch = text_ + start;
-  int rightmost[5] = {-1, -1, -1, -1, -1};  // "=", "+", "-", "*", "/"
-  int leftmost_power = -1;
+  int plus = -1;
+  int minus = -1;
+  int times = -1;
+  int divide = -1;
+  int power = -1;
   int parens = 0;
   int braces = 0;
   for (int i = length - 1; i >= 0; --i) {
     const char ch = stretch[i];
     switch (ch) {
-      case ')': ++parens; continue;
-      case '(': --parens; continue;
-      case '}': ++braces; continue;
-      case '{': --braces; continue;
-      default: break;
+      case ')':
+        ++parens;
+        continue;
+      case '(':
+        --parens;
+        continue;
+      case '}':
+        ++braces;
+        continue;
+      case '{':
+        --braces;
+        continue;
+      default:
+        break;
     }
     if (parens != 0 || braces != 0 || !IsOperatorChar(ch)) continue;
-    if (ch == '^') {
-      leftmost_power = i;
-      continue;
-    }
     if ((ch == '+' || ch == '-') &&
         ((i > 0 && IsOperatorChar(stretch[i - 1])) || IsExponentSign(stretch, i, length) != 0)) {
       continue;
     }
-    const int slot = ch == '=' ? 0 : ch == '+' ? 1 : ch == '-' ? 2 : ch == '*' ? 3 : 4;
-    if (rightmost[slot] < 0) rightmost[slot] = i;
-    if (ch == '=') break;  // nothing binds looser: this one splits
+    switch (ch) {
+      case '=':
+        return i;  // nothing binds looser: the rightmost one splits
+      case '+':
+        if (plus < 0) plus = i;
+        break;
+      case '-':
+        if (minus < 0) minus = i;
+        break;
+      case '*':
+        if (times < 0) times = i;
+        break;
+      case '/':
+        if (divide < 0) divide = i;
+        break;
+      default:
+        power = i;
+        break;
+    }
   }
-
-  int position = -1;
-  if (rightmost[0] >= 0) {
-    position = rightmost[0];
-  } else if (parens != 0) {
-    *split = true;
-    return Fail(kAbnormalBracket);
-  } else {
-    for (int slot = 1; slot < 5 && position < 0; ++slot) position = rightmost[slot];
-    if (position < 0) position = leftmost_power;
+  if (parens != 0) {
+    Fail(kAbnormalBracket);
+    return -1;
   }
-  if (position < 0) return 0.0;
-  *split = true;
-  return ApplyOperation(static_cast<unsigned char>(stretch[position]), start, position,
-                        start + position + 1, length - position - 1);
+  for (int position : {plus, minus, times, divide, power}) {
+    if (position >= 0) return position;
+  }
+  return -1;
 }
 
 // Codes 0..14 are functions of the left stretch (the right one is unused);
@@ -352,8 +393,8 @@ double Evaluation::EvaluateOperators(int start, int length, bool* split) {
 double Evaluation::ApplyOperation(int code, int left_start, int left_length, int right_start,
                                   int right_length) {
   if (Failed()) return 0.0;
-  DepthGuard guard(context_);
-  if (!Enter(guard)) return 0.0;
+  const DepthGuard guard(context_.depth);
+  if (guard.TooDeep()) return Fail(kOverflow);
 
   const double left = left_length > 0 ? EvaluateTerm(left_start, left_length) : 0.0;
   if (Failed()) return 0.0;

@@ -25,7 +25,9 @@ double Checked(double result, int* error_code) {
 
 }  // namespace
 
-bool ExceedsLargestDouble(double value) { return std::fabs(value) > DBL_MAX; }
+bool ExceedsLargestDouble(double value) {
+  return std::fabs(value) > DBL_MAX;
+}
 
 double ApplyFunction(int code, double d, double factor, int* error_code) {
   switch (code) {
@@ -47,11 +49,9 @@ double ApplyFunction(int code, double d, double factor, int* error_code) {
     case 7:
       return d < 0.0 ? Failed(kSqrtArgument, error_code) : std::sqrt(d);
     case 8:
-      return std::fabs(d) > kLargestExpArgument ? Failed(kSinhOverflow, error_code)
-                                                : std::sinh(d);
+      return std::fabs(d) > kLargestExpArgument ? Failed(kSinhOverflow, error_code) : std::sinh(d);
     case 9:
-      return std::fabs(d) > kLargestExpArgument ? Failed(kCoshOverflow, error_code)
-                                                : std::cosh(d);
+      return std::fabs(d) > kLargestExpArgument ? Failed(kCoshOverflow, error_code) : std::cosh(d);
     case 10:
       return std::tanh(d);
     case 11:

@@ -108,7 +108,7 @@ const std::vector<Case>& NumberCases() {
       {"1E3", 0, -18},
       {"1.2.3", 0, -18},
       {"5e", 0, -18},
-      {"12345678901234567890123456789012345678901", 0, -18},  // 41 digits
+      {"12345678901234567890123456789012345678901", 0, -18},                   // 41 digits
       {"1234567890123456789012345678901234567890", 1.2345678901234567e39, 0},  // 40 digits
       {"1e999", 0, -20},
       {"-1e999", 0, -20},
@@ -163,19 +163,9 @@ const std::vector<Case>& FunctionCases() {
 
 const std::vector<Case>& SyntaxCases() {
   static const std::vector<Case> cases = {
-      {"", 0, 0},
-      {"  \t ", 0, 0},
-      {";", 0, 0},
-      {"(1+2", 0, -17},
-      {"1+2)", 0, -17},
-      {"{1", 0, -17},
-      {"3+", 0, -19},
-      {"()", 0, -19},
-      {"abc", 0, -18},
-      {"foo(1)", 0, -18},
-      {"2=3", 0, -22},
-      {"x=y=3", 0, -22},
-      {"=3", 0, -22},
+      {"", 0, 0},      {"  \t ", 0, 0},   {";", 0, 0},    {"(1+2", 0, -17}, {"1+2)", 0, -17},
+      {"{1", 0, -17},  {"3+", 0, -19},    {"()", 0, -19}, {"abc", 0, -18},  {"foo(1)", 0, -18},
+      {"2=3", 0, -22}, {"x=y=3", 0, -22}, {"=3", 0, -22},
   };
   return cases;
 }
@@ -296,7 +286,7 @@ TEST(ExpressionContexts, BoundContextKeepsItsAssignments) {
     EXPECT_EQ(GetVariable("z"), 1.0);
     EndExpressionContext();
     EXPECT_EQ(GetExpressionContext(), nullptr);
-    EXPECT_EQ(GetVariable("z"), 7.0);  // the global one again
+    EXPECT_EQ(GetVariable("z"), 7.0);                                   // the global one again
     EXPECT_EQ(record.variables[static_cast<unsigned char>('z')], 1.0);  // not copied back
   });
   worker.join();
@@ -350,12 +340,14 @@ TEST(ExpressionContexts, ThreadsWithOwnContextsDoNotMeet) {
       SetExpressionVariable("v", 1, i * scale);
       double value = 0;
       const int code = Evaluate("w=v*2;sin(t)+w", &value);
-      if (code != 0 || std::fabs(value - (sine + 2 * i * scale)) > 1e-9 * (1 + std::fabs(i * scale)) ||
+      if (code != 0 ||
+          std::fabs(value - (sine + 2 * i * scale)) > 1e-9 * (1 + std::fabs(i * scale)) ||
           GetVariable("w") != 2 * i * scale) {
         ++mismatches;
       }
     }
   };
+  SetExpressionVariable("g", 1, 0);
   std::thread degrees(calculation, false, 1.0);
   std::thread radians(calculation, true, -3.0);
   start.arrive_and_wait();
@@ -440,7 +432,9 @@ void CheckDepthCases() {
   }
 }
 
-TEST(ExpressionEvaluator, DeepNestingFailsWithOverflow) { CheckDepthCases(); }
+TEST(ExpressionEvaluator, DeepNestingFailsWithOverflow) {
+  CheckDepthCases();
+}
 
 TEST(ExpressionEvaluator, DeepNestingFailsWithOverflowOnAThread) {
   std::thread worker(CheckDepthCases);
