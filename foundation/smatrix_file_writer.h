@@ -5,6 +5,9 @@
 // for the whole read-modify-write.
 
 #include <string>
+#include <vector>
+
+#include "foundation/smatrix_file_layout.h"
 
 // Writes bytes as the whole file at path (temporary file + rename).
 // 0 on success; -1 on any failure (reporter code 2300), the old file then
@@ -34,10 +37,6 @@ class SMatrixFileLock {
   bool created_ = false;
   std::string path_;
 };
-
-#include <vector>
-
-#include "foundation/smatrix_file_layout.h"
 
 // Rewrites the whole file at path with these records in order (K = M =
 // records.size(), at most kSMatrixFrequencyTableSize) and the given port

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "foundation/smatrix_file_reader.h"
+#include "foundation/smatrix_library_state.h"
 #include "foundation/smatrix_merge.h"
 #include "foundation/smatrix_store.h"
 #include "foundation/tests/smatrix_test_files.h"
@@ -236,4 +237,21 @@ TEST(SMatrixStore, ProcessesWritingOneFileKeepEveryRecord) {
   ASSERT_EQ(frequencies.size(), static_cast<size_t>(kChildren * kEach));
   for (size_t j = 0; j < frequencies.size(); ++j) EXPECT_DOUBLE_EQ(frequencies[j], (j + 1) * 1e8);
   EXPECT_EQ(smatrix_test::FileNames(dir), std::vector<std::string>{"processes.s"});
+}
+
+TEST(SMatrixLibraryState, FrequencyTableFollowsTheGigahertzGrid) {
+  SMatrixLibraryLock lock(SMatrixLibraryMutex());
+  for (int bad : {0, 101, -1}) EXPECT_EQ(SetFrequencyCount(bad), -1) << bad;
+  EXPECT_EQ(SetFrequencyCount(100), 0);
+  EXPECT_EQ(GetFrequencyCount(), 100);
+  EXPECT_EQ(GetFrequencyUnitIndex(), 3);
+  EXPECT_STREQ(GetFrequencyUnitName(3), "GHz");
+  EXPECT_EQ(GetFrequencyUnitFactor(1), 1000);
+  EXPECT_EQ(SetFrequencyGrid(1.5, 0.25, 3), 0);
+  EXPECT_EQ(GetFrequencyCount(), 3);
+  SetFrequencyIndex(2);
+  EXPECT_EQ(GetFrequencyIndex(), 2);
+  EXPECT_EQ(GetCurrentFrequency(), 2e9);
+  SetFrequencyAt(7.0, 2);
+  EXPECT_EQ(GetCurrentFrequency(), 7.0);
 }
