@@ -254,9 +254,17 @@ bool WriteAmplitudePhaseFiles(const std::string& ampPath, const std::string& faz
   return true;
 }
 
-bool ReadSumFileRows(const std::string& sinPath, const std::string& cosPath, const FieldFileHeader& header,
-                     const std::function<bool(int row, const double* cosSums, const double* sinSums)>& consume,
-                     CKorLibError& error) {
+DistributionSumReader::~DistributionSumReader() { Close(); }
+
+void DistributionSumReader::Close() {
+  if (sin_) std::fclose(sin_);
+  if (cos_) std::fclose(cos_);
+  sin_ = cos_ = nullptr;
+}
+
+bool DistributionSumReader::Open(const std::string& sinPath, const std::string& cosPath,
+                                 const FieldFileHeader& header, CKorLibError& error) {
+  Close();
   if (error.IsError()) return false;
   if (sinPath.empty() || cosPath.empty()) {
     error.SetError(kDistributionEmptyNameText);
@@ -269,26 +277,29 @@ bool ReadSumFileRows(const std::string& sinPath, const std::string& cosPath, con
     sinFile.Close();
     return false;
   }
-  std::vector<double> sinRow(static_cast<size_t>(header.nX));
-  std::vector<double> cosRow(sinRow.size());
-  bool ok = true;
-  for (int j = 0; ok && j < header.nY; ++j) {
-    const int64_t pitch = j * RowPitch(header.nX);
-    if (!SeekTo(sinFile.file, sinFile.dataOffset + pitch) ||
-        std::fread(sinRow.data(), sizeof(double), sinRow.size(), sinFile.file) != sinRow.size()) {
-      error.SetErrorString(ReadErrorText(sinPath));
-      ok = false;
-    } else if (!SeekTo(cosFile.file, cosFile.dataOffset + pitch) ||
-               std::fread(cosRow.data(), sizeof(double), cosRow.size(), cosFile.file) != cosRow.size()) {
-      error.SetErrorString(ReadErrorText(cosPath));
-      ok = false;
-    } else {
-      ok = consume(j, cosRow.data(), sinRow.data());
-    }
+  sin_ = sinFile.file;
+  cos_ = cosFile.file;
+  sinOffset_ = sinFile.dataOffset;
+  cosOffset_ = cosFile.dataOffset;
+  nX_ = header.nX;
+  sinPath_ = sinPath;
+  cosPath_ = cosPath;
+  return true;
+}
+
+bool DistributionSumReader::ReadRow(int row, double* cosSums, double* sinSums, CKorLibError& error) {
+  if (error.IsError()) return false;
+  const int64_t pitch = row * RowPitch(nX_);
+  const size_t count = static_cast<size_t>(nX_);
+  if (!sin_ || !SeekTo(sin_, sinOffset_ + pitch) || std::fread(sinSums, sizeof(double), count, sin_) != count) {
+    error.SetErrorString(ReadErrorText(sinPath_));
+    return false;
   }
-  sinFile.Close();
-  cosFile.Close();
-  return ok;
+  if (!cos_ || !SeekTo(cos_, cosOffset_ + pitch) || std::fread(cosSums, sizeof(double), count, cos_) != count) {
+    error.SetErrorString(ReadErrorText(cosPath_));
+    return false;
+  }
+  return true;
 }
 
 bool ReadDistributionHeader(const std::string& path, FieldFileHeader& header, CKorLibError& error) {

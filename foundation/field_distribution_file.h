@@ -72,11 +72,31 @@ bool WriteAmplitudePhaseFiles(const std::string& ampPath, const std::string& faz
                               const FieldFileHeader& header, const AmplitudePhaseRowSource& source,
                               CKorLibError& error);
 
-// Reads .SIN and .COS (each of the grid of header) row by row and hands each
-// row of cosine and sine sums to consume. False with error set.
-bool ReadSumFileRows(const std::string& sinPath, const std::string& cosPath, const FieldFileHeader& header,
-                     const std::function<bool(int row, const double* cosSums, const double* sinSums)>& consume,
-                     CKorLibError& error);
+// Reads the .SIN and .COS files of one grid row by row.
+class DistributionSumReader {
+ public:
+  DistributionSumReader() = default;
+  ~DistributionSumReader();
+  DistributionSumReader(const DistributionSumReader&) = delete;
+  DistributionSumReader& operator=(const DistributionSumReader&) = delete;
+
+  // Opens both (with retries) and checks that each holds the grid of
+  // header. False with error set.
+  bool Open(const std::string& sinPath, const std::string& cosPath, const FieldFileHeader& header,
+            CKorLibError& error);
+  // The nX cosine and sine sums of one row. False with error set.
+  bool ReadRow(int row, double* cosSums, double* sinSums, CKorLibError& error);
+  void Close();
+
+ private:
+  std::FILE* sin_ = nullptr;
+  std::FILE* cos_ = nullptr;
+  int64_t sinOffset_ = 0;
+  int64_t cosOffset_ = 0;
+  int nX_ = 0;
+  std::string sinPath_;
+  std::string cosPath_;
+};
 
 // Reads the header of a distribution file: "can't open data file {%s}" or
 // "bad data file" on failure.
