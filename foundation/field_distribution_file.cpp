@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
+#include "platform/frame_flag.h"
 #include "platform/memory.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -115,11 +116,7 @@ void ReportDistributionOpenFailure(CKorLibError& error, const std::string& name,
       name.c_str()));
 }
 
-void MarkDistributionFileAsNew(const std::string& path) {
-  // The owner-execute bit stands for "shown by the viewer"; clear means new.
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && (info.st_mode & S_IXUSR)) chmod(path.c_str(), info.st_mode & ~S_IXUSR & 07777);
-}
+void MarkDistributionFileAsNew(const std::string& path) { platform::MarkFrameNew(path); }
 
 namespace {
 
