@@ -144,11 +144,12 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
       nonFiniteNodes += static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
   }
   if (nonFiniteNodes > 0) {
-    // A plasma whose terms cancel (F = O + E = 0, or D = 0) has no finite
+    // A plasma whose terms cancel (F = O + E = 0) or overflow has no finite
     // update; stepping it would only spread NaN values.
     error.SetErrorString(platform::FormatC(
         "Error : %.0f nodes have a plasma whose admittance is not finite (the plasma and "
-        "magnetic terms cancel at this dT) - change N, B or the addition of epsilon there",
+        "magnetic terms cancel or overflow at this dT) - change N, B or the addition of "
+        "epsilon there",
         nonFiniteNodes));
     return false;
   }

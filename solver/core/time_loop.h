@@ -84,7 +84,9 @@ class TimeLoop {
   // The hooks in calling order (borrowed). Requires: not while running.
   void SetHooks(const std::vector<Hook*>& hooks);
   // Threads of the node pass; 0 (the default) = the processors of the
-  // process's affinity mask. Never more bands than interior rows.
+  // process's affinity mask, fewer on grids below kMinNodesPerBand nodes a
+  // thread. Never more bands than interior rows.
+  static constexpr int64_t kMinNodesPerBand = 32768;
   void SetThreadCount(int threads) { threadCount_ = threads; }
   // Null (the default) = processor turns.
   void SetTurnRunner(LoopTurnRunner<Mode>* runner) { turnRunner_ = runner; }

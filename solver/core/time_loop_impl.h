@@ -64,7 +64,13 @@ void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
 template <class Mode>
 void TimeLoop<Mode>::StartPool() {
   view_ = state_.View();
-  const int wanted = threadCount_ > 0 ? threadCount_ : UsableProcessorCount();
+  int wanted = threadCount_;
+  if (wanted <= 0) {
+    // Automatic: the usable processors, but no band smaller than a pass that
+    // outweighs waking a thread.
+    const int64_t byWork = view_.nodeCount / kMinNodesPerBand;
+    wanted = static_cast<int>(std::clamp<int64_t>(byWork, 1, UsableProcessorCount()));
+  }
   bands_ = SplitIntoRowBands(view_.nY, wanted);
   if (!CoversInteriorRowsOnce(bands_, view_.nY)) bands_.clear();
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
