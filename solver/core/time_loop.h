@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "foundation/kor_lib_error.h"
@@ -99,9 +100,14 @@ class TimeLoop {
   // One processor turn: for each phase k the fixed list of time_step_hook.h.
   // Nothing when the error is set or the running flag is clear.
   void CpuStep();
-  // One step of time of phase k (used by CpuStep and by turn runners that
-  // keep parts of the step on the processor).
+  // One step of time of phase k: HooksBeforeNodePass, the node pass (not
+  // with the error set), HooksAfterNodePass, AdvanceTime.
   void StepOfTime(int k);
+  // The parts of a step of time, for turn runners that compute the node
+  // pass elsewhere and keep the hooks on the processor.
+  void HooksBeforeNodePass(int k);  // Excite, SaveBeforeNodePass
+  void HooksAfterNodePass(int k);   // the restores, UpdateBoundaries, WriteOutput, Accumulate
+  void AdvanceTime();               // nT += 1, t += dT
 
   int NT() const { return nT_; }
   double T() const { return t_; }
@@ -114,7 +120,9 @@ class TimeLoop {
 
  private:
   struct PassJob;
+  using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
   static void RunBand(void* job, int band);
+  void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
   void NodePass(int k);
   void ShowProgress();
   void StartPool();
@@ -132,7 +140,7 @@ class TimeLoop {
       accumulate_;
   LoopTurnRunner<Mode>* turnRunner_ = nullptr;
   int threadCount_ = 0;
-  NodePassPool* pool_ = nullptr;
+  std::unique_ptr<NodePassPool> pool_;
   std::vector<RowBand> bands_;
   struct alignas(64) BandSum {
     double value = 0.0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "platform/c_locale.h"
 #include "solver/core/loop_progress_text.h"
@@ -63,6 +64,7 @@ void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
 
 template <class Mode>
 void TimeLoop<Mode>::StartPool() {
+  StopPool();
   view_ = state_.View();
   int wanted = threadCount_;
   if (wanted <= 0) {
@@ -74,7 +76,7 @@ void TimeLoop<Mode>::StartPool() {
   bands_ = SplitIntoRowBands(view_.nY, wanted);
   if (!CoversInteriorRowsOnce(bands_, view_.nY)) bands_.clear();
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
-  pool_ = new NodePassPool(std::max(1, static_cast<int>(bands_.size())));
+  pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
 }
 
 template <class Mode>
@@ -83,8 +85,7 @@ void TimeLoop<Mode>::StopPool() {
   pool_->Shutdown();
   workerUserSeconds_ += pool_->WorkerUserSeconds();
   workerSystemSeconds_ += pool_->WorkerSystemSeconds();
-  delete pool_;
-  pool_ = nullptr;
+  pool_.reset();
 }
 
 template <class Mode>
@@ -172,30 +173,44 @@ void TimeLoop<Mode>::CpuStep() {
 }
 
 template <class Mode>
-void TimeLoop<Mode>::StepOfTime(int k) {
+void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, int k) {
   const TimePhaseContext<Mode> ctx = Context(k);
-  auto call = [this, &ctx](const std::vector<Hook*>& list, void (Hook::*method)(const TimePhaseContext<Mode>&)) {
-    for (Hook* h : list) {
-      if (error_.IsError()) return;
-      (h->*method)(ctx);
-    }
-  };
-  const int64_t c0 = detail::SteadyNanoseconds();
-  call(excite_, &Hook::Excite);
-  call(save_, &Hook::SaveBeforeNodePass);
+  for (Hook* h : list) {
+    if (error_.IsError()) return;
+    (h->*method)(ctx);
+  }
+}
+
+template <class Mode>
+void TimeLoop<Mode>::StepOfTime(int k) {
+  HooksBeforeNodePass(k);
   const int64_t c1 = detail::SteadyNanoseconds();
-  ticks_.portPhase += c1 - c0;
   if (!error_.IsError()) NodePass(k);
+  ticks_.nodePass += detail::SteadyNanoseconds() - c1;
+  HooksAfterNodePass(k);
+  AdvanceTime();
+}
+
+template <class Mode>
+void TimeLoop<Mode>::HooksBeforeNodePass(int k) {
+  const int64_t c0 = detail::SteadyNanoseconds();
+  CallHooks(excite_, &Hook::Excite, k);
+  CallHooks(save_, &Hook::SaveBeforeNodePass, k);
+  ticks_.portPhase += detail::SteadyNanoseconds() - c0;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::HooksAfterNodePass(int k) {
   const int64_t c2 = detail::SteadyNanoseconds();
-  ticks_.nodePass += c2 - c1;
-  call(restore_, &Hook::RestoreAfterNodePass);
-  call(boundaries_, &Hook::UpdateBoundaries);
-  call(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries);
+  CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
+  CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
+  CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
   const int64_t c3 = detail::SteadyNanoseconds();
   ticks_.boundaries += c3 - c2;
-  call(output_, &Hook::WriteOutput);
+  CallHooks(output_, &Hook::WriteOutput, k);
   int64_t c4 = detail::SteadyNanoseconds();
   ticks_.fieldOutput += c4 - c3;
+  const TimePhaseContext<Mode> ctx = Context(k);
   for (Hook* h : accumulate_) {
     if (error_.IsError()) break;
     const bool windowEnd = h->Accumulate(ctx);
@@ -203,6 +218,10 @@ void TimeLoop<Mode>::StepOfTime(int k) {
     (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c5 - c4;
     c4 = c5;
   }
+}
+
+template <class Mode>
+void TimeLoop<Mode>::AdvanceTime() {
   ++nT_;
   t_ += params_.dT;
 }
