@@ -33,13 +33,9 @@ bool CheckStepDiscretisation(const StepParameters& p, RunMessages& messages,
   messages.StatusPane1(
       FormatC("X:(%lg)-(%lg); Y:(%lg)-(%lg)", p.xMin, p.xMax, p.yMin, p.yMax));
   if (10 * p.dDelta > p.xMax - p.xMin)
-    return Fail(error, FormatC("Error : space discret dDelta(%lg) is too large: the box must be "
-                               "at least ten cells across in X",
-                               p.dDelta));
+    return Fail(error, FormatC("Error : space discret dDelta(%lg) < 10*(X_max-X_min) ", p.dDelta));
   if (10 * p.dDelta > p.yMax - p.yMin)
-    return Fail(error, FormatC("Error : space discret dDelta(%lg) is too large: the box must be "
-                               "at least ten cells across in Y",
-                               p.dDelta));
+    return Fail(error, FormatC("Error : space discret dDelta(%lg) < 10*(Y_max-Y_min) ", p.dDelta));
   const std::string xText = FormatC("Error : very long X-size ( Xmax-Xmin ) in %s section", kSection);
   const std::string yText = FormatC("Error : very long Y-size ( Ymax-Ymin ) in %s section", kSection);
   if ((p.xMax - p.xMin) / p.dDelta > 2147483647.0) return Fail(error, xText);

@@ -42,11 +42,9 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
       {"dT", [](StepParameters& p) { p.dT = 0; }, "Error : time discret dT(0) <= 0 "},
       {"delta", [](StepParameters& p) { p.dDelta = -1; }, "Error : space discret dDelta(-1) <= 0 "},
       {"x cells", [](StepParameters& p) { p.xMax = 0.00999; },
-       "Error : space discret dDelta(0.001) is too large: the box must be at least ten cells "
-       "across in X"},
+       "Error : space discret dDelta(0.001) < 10*(X_max-X_min) "},
       {"y cells", [](StepParameters& p) { p.yMax = 0.009; },
-       "Error : space discret dDelta(0.001) is too large: the box must be at least ten cells "
-       "across in Y"},
+       "Error : space discret dDelta(0.001) < 10*(Y_max-Y_min) "},
       {"x size", [](StepParameters& p) { p.xMax = 1e7; },
        "Error : very long X-size ( Xmax-Xmin ) in #PARM section"},
       {"y size", [](StepParameters& p) { p.yMax = 1e7; },
