@@ -1,0 +1,24 @@
+#pragma once
+// StoreSMatrixColumn: the one entry through which the solvers write S-matrix
+// results. It puts one column of the matrix at one frequency into an
+// S-matrix file: creating the file, updating the record of that frequency in
+// place, or adding a record and keeping the records sorted by frequency.
+
+#include <complex>
+#include <string>
+
+// The value of a matrix element that no column has given yet (both parts).
+inline constexpr double kSMatrixNotComputed = 3.4028234663852886e38;
+
+// Stores values[0..n-1] as column `column` (1-based input number) at
+// frequencyHz. Results:
+//   0  stored;
+//  -1  n outside 1..20, column outside 1..n, no values, a frequency that is
+//      0 or not finite (such a record would be dropped by the next merge),
+//      a record at that frequency with another input count or modes, 100 or
+//      more records, differing port tables, or a failed write;
+//  -2  fileName names a non-empty file that is no readable S-matrix file.
+// A failure never changes the file; safe to call from several threads and
+// processes at once on one file.
+int StoreSMatrixColumn(int column, const std::string& fileName, const std::complex<double>* values,
+                       double frequencyHz, int n);

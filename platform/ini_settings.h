@@ -1,0 +1,25 @@
+#pragma once
+// Reading the programs' settings: INI files in place of the registry
+// profile, "$XDG_CONFIG_HOME/KOR Zedud/<profile key>.ini" (default
+// "~/.config"), sections and value names as in the profile.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The folder of the suite's settings files.
+std::string SettingsFolder();
+// The settings file of one program ("Solvixar_X" ...).
+std::string SettingsFilePath(const std::string& profileKey);
+
+// The value of name in [section] of an INI file; nullopt when the file, the
+// section or the value is missing. Keys compare exactly; blanks around '='
+// are ignored.
+std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section,
+                                        const std::string& name);
+// The same value read as an integer (default when missing or not a number).
+int ReadIniInt(const std::string& path, const std::string& section, const std::string& name,
+               int defaultValue);
+
+}  // namespace platform
