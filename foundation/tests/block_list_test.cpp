@@ -54,8 +54,9 @@ TEST_F(BlockListTest, CountFindAndTotal) {
 TEST_F(BlockListTest, DuplicatedBlockNamesTheFirstOfThePair) {
   for (int n : {1, 2, 9, 3, 4, 5, 6, 7, 8, 3, 10, 11, 12, 13, 14, 9, 15, 16, 17, 18}) AddRect(list_, n);
   ASSERT_EQ(list_.CountBlocks(), 20);
-  list_.CheckDuplicateBlocks(error_);
-  EXPECT_EQ(ErrorText(), "Dublicated BLOCK  9 in #TOPOLOGY section");
+  CKorLibError duplicated;
+  list_.CheckDuplicateBlocks(duplicated);
+  EXPECT_EQ(duplicated.GetText(), "Dublicated BLOCK  9 in #TOPOLOGY section");
 
   CKorVXH_BlockList distinct;
   for (int n = 1; n <= 20; ++n) AddRect(distinct, n);

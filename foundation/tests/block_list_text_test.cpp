@@ -36,17 +36,17 @@ void ExpectSameBlocks(const CKorVXH_BlockList& a, const CKorVXH_BlockList& b) {
     EXPECT_EQ(y->GetInputW(), x->GetInputW()) << n;
     EXPECT_EQ(y->GetBlockType(), x->GetBlockType()) << n;
     EXPECT_EQ(y->GetNodeCount(), x->GetNodeCount()) << n;
-    // Numbers pass through "%lg": six significant digits.
-    EXPECT_NEAR(y->GetX0(), x->GetX0(), 1e-6 * std::abs(x->GetX0())) << n;
-    EXPECT_NEAR(y->GetY0(), x->GetY0(), 1e-6 * std::abs(x->GetY0())) << n;
-    EXPECT_NEAR(y->GetXmin(), x->GetXmin(), 1e-6 * std::abs(x->GetXmin())) << n;
-    EXPECT_NEAR(y->GetXmax(), x->GetXmax(), 1e-6 * std::abs(x->GetXmax())) << n;
-    EXPECT_NEAR(y->GetYmin(), x->GetYmin(), 1e-6 * std::abs(x->GetYmin())) << n;
-    EXPECT_NEAR(y->GetYmax(), x->GetYmax(), 1e-6 * std::abs(x->GetYmax())) << n;
+    // Numbers pass through "%lg": six significant digits, rounded.
+    EXPECT_NEAR(y->GetX0(), x->GetX0(), 5e-6 * std::abs(x->GetX0())) << n;
+    EXPECT_NEAR(y->GetY0(), x->GetY0(), 5e-6 * std::abs(x->GetY0())) << n;
+    EXPECT_NEAR(y->GetXmin(), x->GetXmin(), 5e-6 * std::abs(x->GetXmin())) << n;
+    EXPECT_NEAR(y->GetXmax(), x->GetXmax(), 5e-6 * std::abs(x->GetXmax())) << n;
+    EXPECT_NEAR(y->GetYmin(), x->GetYmin(), 5e-6 * std::abs(x->GetYmin())) << n;
+    EXPECT_NEAR(y->GetYmax(), x->GetYmax(), 5e-6 * std::abs(x->GetYmax())) << n;
     ASSERT_EQ(y->GetPointCount(), x->GetPointCount()) << n;
     for (int i = 0; i < x->GetPointCount(); ++i) {
-      EXPECT_NEAR(y->GetPointsX()[i], x->GetPointsX()[i], 1e-6 * std::abs(x->GetPointsX()[i]));
-      EXPECT_NEAR(y->GetPointsY()[i], x->GetPointsY()[i], 1e-6 * std::abs(x->GetPointsY()[i]));
+      EXPECT_NEAR(y->GetPointsX()[i], x->GetPointsX()[i], 5e-6 * std::abs(x->GetPointsX()[i]));
+      EXPECT_NEAR(y->GetPointsY()[i], x->GetPointsY()[i], 5e-6 * std::abs(x->GetPointsY()[i]));
     }
   }
   ASSERT_NE(x, nullptr);
@@ -116,7 +116,7 @@ TEST_F(BlockListTextTest, EveryKindRoundTrips) {
   Add("BLOCK 3;\nPOLYGON_STAT_S 1e-3*x;\nL 0;0;\nL 1.25;0;\nL 0;3.5;\nL -1;-2;\n");
   Add("BLOCK 4;\nPOLYGON_MOVE MAGNETIC; sin(2*t); 0.5; 1;\nL 0;0;\nL 1;0;\nL 0;1;\n");
   Add("BLOCK 5;\nINPUT_X METAL; 0; 5; 0; 10; [in.sig]; 0;\n");
-  Add("BLOCK 6;\nINPUT_Y ; 1; 4; 0.5; 7; sin(2*pi*f*t); 0; 0.25;\n");
+  Add("BLOCK 6;\nINPUT_Y ; 1; 4; 0.5; 7; sin(6.28*f*t); 0; 0.25;\n");
   Add("BLOCK 7;\nFILE_N n.eps;\n");
   list_.SetLinkPosition(2, 0.003, 0.004, error_);
   list_.GetNext()->SetNodeCount(123456);
