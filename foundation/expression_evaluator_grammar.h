@@ -1,0 +1,19 @@
+#pragma once
+// The evaluator's lexical rules over a stretch of text (start pointer and
+// length): what reads as a number, which sign belongs to a number's exponent,
+// and what names a variable. They look only at the given characters.
+
+// 0 when the stretch reads as a number: at most 40 characters, an optional
+// "-", digits with at most one ".", optionally "e" right after a digit or "."
+// followed by an optional sign and one to three digits; at least one digit.
+// Else 1. "E" and a leading "+" make no number.
+int IsNotNumber(const char* stretch, int length);
+
+// 1 when the "+" or "-" at position is the sign of a number's exponent: it
+// follows an "e" that ends a run of digits and "." holding a digit, the run
+// starts the stretch or follows one of "=+-*/^({", and a digit follows the
+// sign within the stretch. Else 0.
+int IsExponentSign(const char* stretch, int position, int length);
+
+// 0 when the stretch is a single ASCII letter, else -1.
+int CheckVariableName(const char* stretch, int length);

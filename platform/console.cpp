@@ -1,0 +1,73 @@
+#include "platform/console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex& NameMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& StoredName() {
+  static std::string name;
+  return name;
+}
+
+std::string ExecutableName() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return std::string();
+  return std::string(path, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+std::string BaseNameWithoutExtension(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+void SetProgramName(const char* argv0) {
+  std::lock_guard<std::mutex> lock(NameMutex());
+  StoredName() = argv0 ? BaseNameWithoutExtension(argv0) : std::string();
+}
+
+std::string ProgramName() {
+  std::lock_guard<std::mutex> lock(NameMutex());
+  if (StoredName().empty()) StoredName() = BaseNameWithoutExtension(ExecutableName());
+  return StoredName();
+}
+
+bool StandardOutputIsOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
+
+void WriteStandardOutput(const std::string& bytes) {
+  // The lock keeps a line whole when standard output is a file or a terminal,
+  // where a single write is not guaranteed to be atomic.
+  static std::mutex write_mutex;
+  std::lock_guard<std::mutex> lock(write_mutex);
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(STDOUT_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace platform

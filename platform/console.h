@@ -1,0 +1,28 @@
+#pragma once
+// The program's console: its name as shown in console lines and the raw
+// write of one line to standard output.
+
+#include <string>
+
+namespace platform {
+
+// Remembers the program's name from argv[0]; main calls it at start-up.
+void SetProgramName(const char* argv0);
+
+// The program's name without folder and extension: the one given to
+// SetProgramName, else the name of /proc/self/exe.
+std::string ProgramName();
+
+// The name part of a path without folder and extension ("/usr/bin/a.out"
+// gives "a"; a leading dot is no extension).
+std::string BaseNameWithoutExtension(const std::string& path);
+
+// True when standard output is an open descriptor.
+bool StandardOutputIsOpen();
+
+// Writes the bytes to standard output with as few writes as the system
+// allows (one for a line up to the pipe's atomic size), so that lines written
+// by several threads never mix. Write errors are ignored.
+void WriteStandardOutput(const std::string& bytes);
+
+}  // namespace platform

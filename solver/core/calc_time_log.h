@@ -1,0 +1,93 @@
+#pragma once
+// CalcTimeLog: tick counts of the phases of each step, for the statistics
+// and the calculation-time report. One log per calculation object. The lock
+// guards the current record's step number, start time and state, the run
+// fields and the list of finished records; the calculation thread adds the
+// phase counters without it.
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Phases of a step, in the order of the report.
+enum class StepPhase : int {
+  A1, A2, A3,                              // load: reset, preprocessing, section readers
+  B1, B2, B3, B4, B5, B5a, B6, B7,         // preparation
+  C1, C2, C3, C4, C5, C6, C7,              // time loop phases
+  Loop,                                    // the whole time loop
+  D1, D2,                                  // window end, S-matrix
+  E1,                                      // melody
+  StepTotal,                               // the whole Run
+  Count
+};
+constexpr int kStepPhaseCount = static_cast<int>(StepPhase::Count);  // 23
+
+// Local date and time; all zero means "never".
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+  static LocalTime Now();
+  bool IsZero() const { return year == 0 && month == 0 && day == 0; }
+};
+
+enum StepState : int32_t {
+  kStepNotRun = 0,
+  kStepRunning = 1,
+  kStepFinished = 2,
+  kStepStopped = 3,
+  kStepError = 4,
+};
+
+struct StepTiming {
+  int32_t step = 0;
+  int32_t nX = 0, nY = 0;
+  double nodes = 0;
+  int32_t blocks = 0;
+  int32_t epsFilesWritten = 0;
+  int32_t epsFilesRead = 0;
+  int32_t timeStepsTotal = 0;
+  int32_t timeStepsDone = 0;
+  double dt = 0, delta = 0;
+  int32_t state = kStepNotRun;
+  std::array<int64_t, kStepPhaseCount> ticks{};
+  LocalTime startTime;
+  std::string computeText;  // card decision; empty means "CPU"; at most 199 characters
+
+  // Clears everything after the step number.
+  void ClearAfterStepNumber();
+  int64_t& Ticks(StepPhase phase) { return ticks[static_cast<int>(phase)]; }
+  int64_t Ticks(StepPhase phase) const { return ticks[static_cast<int>(phase)]; }
+};
+
+// Monotonic tick counter (nanoseconds).
+int64_t NowTicks();
+constexpr int64_t kTicksPerSecond = 1000000000;
+
+// User and kernel seconds of the calling thread; false when unavailable.
+bool CurrentThreadTimes(double& userSeconds, double& kernelSeconds);
+
+struct CalcTimeLog {
+  int64_t timerFrequency = kTicksPerSecond;
+  StepTiming current;
+  int64_t preprocessingTicks = 0;
+  int64_t runStart = 0;
+  int64_t runWallTicks = 0;
+  int32_t runAllInProgress = 0;
+  int32_t lastRunWasRunAll = 0;
+  double userSeconds = -1;
+  double kernelSeconds = -1;
+  LocalTime runStartTime;
+  std::string projectPath;
+  std::string kernelName;
+  std::mutex lock;
+  std::vector<StepTiming> finished;
+
+  // counter += now - start; returns the ticks added.
+  int64_t AddPhaseTicks(int64_t start, StepPhase phase) {
+    int64_t added = NowTicks() - start;
+    current.Ticks(phase) += added;
+    return added;
+  }
+};
