@@ -26,6 +26,8 @@ int CountFields(const char* text) {
   }
 }
 
-bool LineReader::NextLine(std::string& line) { return file_ && platform::ReadLine(file_, line); }
+bool LineReader::NextLine(std::string& line) {
+  return file_ && platform::ReadLine(file_, line);
+}
 
 }  // namespace signal_file

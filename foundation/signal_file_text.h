@@ -9,9 +9,13 @@
 namespace signal_file {
 
 // A data line begins with a blank; every other line is a header or comment.
-inline bool IsDataLine(const std::string& line) { return !line.empty() && line[0] == ' '; }
+inline bool IsDataLine(const std::string& line) {
+  return !line.empty() && line[0] == ' ';
+}
 
-inline bool IsFieldSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+inline bool IsFieldSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Length of the leading blanks, TABs and LFs.
 size_t SkipBlanks(const char* text);
@@ -23,7 +27,9 @@ size_t SkipWord(const char* text);
 int CountFields(const char* text);
 
 // Whether line begins with tag.
-inline bool HasTag(const std::string& line, const char* tag) { return line.rfind(tag, 0) == 0; }
+inline bool HasTag(const std::string& line, const char* tag) {
+  return line.rfind(tag, 0) == 0;
+}
 
 // A signal file opened for reading line by line; closes itself.
 class LineReader {

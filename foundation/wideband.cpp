@@ -19,9 +19,13 @@ constexpr size_t kMaxErrorLength = 1023;
 
 }  // namespace
 
-CKorWideband::CKorWideband() { Reset(); }
+CKorWideband::CKorWideband() {
+  Reset();
+}
 
-CKorWideband::~CKorWideband() { Reset(); }
+CKorWideband::~CKorWideband() {
+  Reset();
+}
 
 void CKorWideband::Reset() {
   times = {};
@@ -55,16 +59,16 @@ void CKorWideband::AddWarning(const std::string& text) {
   warningText += text;
 }
 
-void CKorWideband::SetInput(const std::string& signalFile, const std::string& sMatrixFile, double windowStart,
-                            double windowEnd) {
+void CKorWideband::SetInput(const std::string& signalFile, const std::string& sMatrixFile,
+                            double windowStart, double windowEnd) {
   signalFileName = signalFile;
   sMatrixFileName = sMatrixFile;
   Tmin = windowStart;
   Tmax = windowEnd;
 }
 
-void CKorWideband::Compute(const std::string& signalFile, const std::string& sMatrixFile, double windowStart,
-                           double windowEnd) {
+void CKorWideband::Compute(const std::string& signalFile, const std::string& sMatrixFile,
+                           double windowStart, double windowEnd) {
   Reset();
   SetInput(signalFile, sMatrixFile, windowStart, windowEnd);
   ReadHeader();
@@ -80,10 +84,11 @@ void CKorWideband::WarnSecondExcitedPort(int excited) {
     const WidebandSeries s = IncidentSeries(port);
     for (size_t i = 0; i < n; ++i) {
       if (std::fabs(s[i]) > kExcitationThreshold) {
-        AddWarning(platform::FormatC(
-            "Wideband: port %d is excited as well - only the column of port %d is computed, the incident wave of port "
-            "%d is ignored; excite one port per step",
-            port + 1, excited + 1, port + 1));
+        AddWarning(
+            platform::FormatC("Wideband: port %d is excited as well - only the column of port %d "
+                              "is computed, the incident wave of port "
+                              "%d is ignored; excite one port per step",
+                              port + 1, excited + 1, port + 1));
         return;
       }
     }
@@ -115,7 +120,8 @@ void CKorWideband::StoreColumns(int excited) {
     if (!steadyFlag) {
       amplitudes.assign(series.size(), std::vector<std::complex<double>>(toneCount));
       for (size_t k = 0; k < toneCount; ++k)
-        for (size_t m = 0; m < series.size(); ++m) amplitudes[m][k] = FourierAt(series[m], tones[k]);
+        for (size_t m = 0; m < series.size(); ++m)
+          amplitudes[m][k] = FourierAt(series[m], tones[k]);
     }
   } catch (const std::bad_alloc&) {
     return SetError("Wideband: not enough memory");
@@ -154,9 +160,9 @@ void CKorWideband::StoreColumns(int excited) {
   }
   if (failures > 0) {
     std::string summary = platform::FormatC(
-        "Wideband: error at %d of %d frequencies (%s%s Hz) - the S-matrix is zeros there. %s", failures,
-        static_cast<int>(toneCount), failedFrequencies.c_str(), failures > kListedFailures ? ", ..." : "",
-        firstFailure.c_str());
+        "Wideband: error at %d of %d frequencies (%s%s Hz) - the S-matrix is zeros there. %s",
+        failures, static_cast<int>(toneCount), failedFrequencies.c_str(),
+        failures > kListedFailures ? ", ..." : "", firstFailure.c_str());
     if (summary.size() > kMaxErrorLength) summary.resize(kMaxErrorLength);
     SetError(summary);
   }

@@ -57,7 +57,8 @@ class CKorWideband {
 
   // Reset, then the columns of the samples with Tmin <= t <= Tmax (s) of
   // signalFile (every sample when Tmin >= Tmax) into sMatrixFile.
-  void Compute(const std::string& signalFile, const std::string& sMatrixFile, double Tmin, double Tmax);
+  void Compute(const std::string& signalFile, const std::string& sMatrixFile, double Tmin,
+               double Tmax);
 
   int HasError() const { return errorFlag; }
   const std::string& GetErrorText() const { return errorText; }
@@ -70,7 +71,8 @@ class CKorWideband {
 
   // The steps of Compute, in this order; public for tests of each step.
   // Names and window as Compute stores them.
-  void SetInput(const std::string& signalFile, const std::string& sMatrixFile, double Tmin, double Tmax);
+  void SetInput(const std::string& signalFile, const std::string& sMatrixFile, double Tmin,
+                double Tmax);
   void ReadHeader();
   void ReadSignals();
   void CheckWindow();
@@ -83,11 +85,13 @@ class CKorWideband {
   std::complex<double> FourierAt(WidebandSeries s, double frequencyHz) const;
   // The same over the samples with start <= t[i] <= end, times 2 / T with T
   // the sum of their steps: the amplitude A e^(i phi) of A cos(2 pi f t + phi).
-  std::complex<double> FourierWindow(WidebandSeries s, double frequencyHz, double start, double end) const;
+  std::complex<double> FourierWindow(WidebandSeries s, double frequencyHz, double start,
+                                     double end) const;
   // Least-squares amplitudes of every tone, A_j e^(i phi_j) of
   // sum_j A_j cos(2 pi f_j t + phi_j), over the samples with start <= t <= end.
   // 1 on success; 0 when the system is singular or memory runs out.
-  int FitTones(WidebandSeries s, double start, double end, std::vector<std::complex<double>>& amplitudes) const;
+  int FitTones(WidebandSeries s, double start, double end,
+               std::vector<std::complex<double>>& amplitudes) const;
   // FitTones of several series at once: one normal matrix, one elimination.
   // amplitudes[m] receives the tones of series[m]; bit for bit the same
   // values as FitTones of each series alone.
@@ -116,7 +120,8 @@ class CKorWideband {
  private:
   void ReadHeaderLine(const std::string& line);
   int FindExcitedPort() const;
-  void ScanSpectrum(WidebandSeries incident, double binWidth, bool windowed, std::vector<double>& amplitude) const;
+  void ScanSpectrum(WidebandSeries incident, double binWidth, bool windowed,
+                    std::vector<double>& amplitude) const;
   void PickPeaks(const std::vector<double>& amplitude, double binWidth);
   void PickBand(const std::vector<double>& amplitude, double binWidth);
   void WarnSecondExcitedPort(int excited);
@@ -137,7 +142,7 @@ class CKorWideband {
   std::vector<double> reflected;  // likewise
   double Tmin;
   double Tmax;
-  double analysisStart;  // s: where the steady-mode estimates begin
+  double analysisStart;                   // s: where the steady-mode estimates begin
   std::vector<double> signalFrequencies;  // Hz, the file's list (positive values only)
   std::vector<double> tones;              // Hz, the frequencies evaluated
   std::vector<WidebandPortRecord> portRecords;

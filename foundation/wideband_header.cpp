@@ -33,7 +33,8 @@ int IsWidebandSignalFile(const std::string& signalFile) {
   while (reader.NextLine(line)) {
     if (signal_file::IsDataLine(line)) break;
     int value;
-    if (signal_file::HasTag(line, kWidebandTag) && ReadWidebandValue(line, value) && value != 0) return 1;
+    if (signal_file::HasTag(line, kWidebandTag) && ReadWidebandValue(line, value) && value != 0)
+      return 1;
   }
   return 0;
 }
@@ -60,9 +61,9 @@ void CKorWideband::ReadHeaderLine(const std::string& line) {
     WidebandPortRecord record;
     int fromFile = 0;
     int magnetic = 0;
-    const int read = platform::SscanfC(AfterTag(line, kPortTag), "%d %lg %lg %lg %d %d", &record.blockNumber,
-                                       &record.delta, &record.aperture, &record.referenceFrequency, &fromFile,
-                                       &magnetic);
+    const int read = platform::SscanfC(AfterTag(line, kPortTag), "%d %lg %lg %lg %d %d",
+                                       &record.blockNumber, &record.delta, &record.aperture,
+                                       &record.referenceFrequency, &fromFile, &magnetic);
     if (read < 5 || portRecords.size() >= static_cast<size_t>(kWidebandMaxPorts)) return;
     record.magnetic = read == 6 && magnetic == 1;
     portRecords.push_back(record);

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-int SolveLinearSystem(double* matrix, double* rhs, int n) { return SolveLinearSystemColumns(matrix, rhs, n, 1); }
+int SolveLinearSystem(double* matrix, double* rhs, int n) {
+  return SolveLinearSystemColumns(matrix, rhs, n, 1);
+}
 
 int SolveLinearSystemColumns(double* matrix, double* rhs, int n, int m) {
   if (n < 1 || m < 1) return 0;

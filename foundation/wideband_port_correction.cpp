@@ -8,10 +8,11 @@
 // MAGNETIC port (a TEM mode without cut-off). The reflection between Y(f) and
 // Y(FREQ) is the correction factor c = (Y(f) - Y(FREQ)) / (Y(f) + Y(FREQ)).
 
+#include "foundation/wideband_port_correction.h"
+
 #include <cmath>
 
 #include "foundation/wideband.h"
-#include "foundation/wideband_port_correction.h"
 #include "platform/c_locale.h"
 
 namespace {
@@ -20,7 +21,9 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kSpeedOfLight = 299792458;
 
 // sin(arccos(h)) / sin(theta); h must lie in [-1, 1].
-double GridAdmittance(double h, double sinTheta) { return std::sin(std::acos(h)) / sinTheta; }
+double GridAdmittance(double h, double sinTheta) {
+  return std::sin(std::acos(h)) / sinTheta;
+}
 
 }  // namespace
 
@@ -40,8 +43,9 @@ double CKorWideband::PortCorrectionFactor(double frequencyHz, int port) {
   const double g = record.magnetic ? 1.0 : std::cos(kPi * record.delta / record.aperture);
   const double h = 2 * std::cos(theta) - g;
   if (h < -1 || h > 1) {
-    SetError(platform::FormatC("Wideband: frequency %lg Hz is below the cutoff of port %d (aperture %lg m)",
-                               frequencyHz, port + 1, record.aperture));
+    SetError(platform::FormatC(
+        "Wideband: frequency %lg Hz is below the cutoff of port %d (aperture %lg m)", frequencyHz,
+        port + 1, record.aperture));
     return 0;
   }
   const double admittance = GridAdmittance(h, std::sin(theta));
@@ -51,13 +55,15 @@ double CKorWideband::PortCorrectionFactor(double frequencyHz, int port) {
   if (hReference < -1 || hReference > 1) {
     // The port's admittance at FREQ has no real value: there is nothing to
     // refer the reflection to, so it stays as measured.
-    if (referenceWarned.size() != portRecords.size()) referenceWarned.assign(portRecords.size(), false);
+    if (referenceWarned.size() != portRecords.size())
+      referenceWarned.assign(portRecords.size(), false);
     if (!referenceWarned[static_cast<size_t>(port)]) {
       referenceWarned[static_cast<size_t>(port)] = true;
-      AddWarning(platform::FormatC(
-          "Wideband: the reference frequency %lg Hz of port %d is below its cutoff (aperture %lg m) - its reflection "
-          "is not corrected",
-          record.referenceFrequency, port + 1, record.aperture));
+      AddWarning(
+          platform::FormatC("Wideband: the reference frequency %lg Hz of port %d is below its "
+                            "cutoff (aperture %lg m) - its reflection "
+                            "is not corrected",
+                            record.referenceFrequency, port + 1, record.aperture));
     }
     return 0;
   }
@@ -66,7 +72,8 @@ double CKorWideband::PortCorrectionFactor(double frequencyHz, int port) {
   return (admittance - reference) / (admittance + reference);
 }
 
-void CKorWideband::ApplyPortCorrection(std::vector<std::complex<double>>& S, int p, double frequencyHz) {
+void CKorWideband::ApplyPortCorrection(std::vector<std::complex<double>>& S, int p,
+                                       double frequencyHz) {
   const double c = PortCorrectionFactor(frequencyHz, p);
   if (c == 0 || p < 0 || p >= static_cast<int>(S.size())) return;
   const size_t excited = static_cast<size_t>(p);

@@ -15,7 +15,9 @@ constexpr int kBandTones = 21;
 
 // Length of a whole number of periods of the spacing s that fits best into
 // `duration` (0 when none is defined).
-double WholePeriods(double duration, double s) { return std::floor(duration * s + 0.5) / s; }
+double WholePeriods(double duration, double s) {
+  return std::floor(duration * s + 0.5) / s;
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ void CKorWideband::ScanSpectrum(WidebandSeries s, double binWidth, bool windowed
   const double end = times[static_cast<size_t>(sampleCount) - 1];
   for (int k = 0; k < kWidebandScanBins; ++k) {
     const double f = (k + 1) * binWidth;
-    amplitude[static_cast<size_t>(k)] = std::abs(windowed ? FourierWindow(s, f, analysisStart, end) : FourierAt(s, f));
+    amplitude[static_cast<size_t>(k)] =
+        std::abs(windowed ? FourierWindow(s, f, analysisStart, end) : FourierAt(s, f));
   }
 }
 
@@ -46,9 +49,12 @@ void CKorWideband::PickPeaks(const std::vector<double>& amplitude, double binWid
   // length, at least 3.
   const double end = times[static_cast<size_t>(sampleCount) - 1];
   const double width = 1 / ((end - analysisStart) * binWidth) + 0.5;
-  const int halfWidth = width >= kWidebandScanBins ? kWidebandScanBins : std::max(3, static_cast<int>(width));
+  const int halfWidth =
+      width >= kWidebandScanBins ? kWidebandScanBins : std::max(3, static_cast<int>(width));
   const auto A = [&](int k) { return amplitude[static_cast<size_t>(k)]; };
-  for (int k = 1; k < kWidebandScanBins - 1 && tones.size() < static_cast<size_t>(kWidebandMaxFrequencies); ++k) {
+  for (int k = 1;
+       k < kWidebandScanBins - 1 && tones.size() < static_cast<size_t>(kWidebandMaxFrequencies);
+       ++k) {
     if (!(A(k) > threshold && A(k) >= A(k - 1) && A(k) > A(k + 1))) continue;
     const int lo = std::max(k - halfWidth, 0);
     const int hi = std::min(k + halfWidth, kWidebandScanBins - 1);
@@ -79,7 +85,8 @@ void CKorWideband::PickBand(const std::vector<double>& amplitude, double binWidt
   }
   if (first < 0 || last <= first) return;
   for (int m = 0; m < kBandTones; ++m)
-    tones.push_back((first + 1 + (last - first) * static_cast<double>(m) / (kBandTones - 1)) * binWidth);
+    tones.push_back((first + 1 + (last - first) * static_cast<double>(m) / (kBandTones - 1)) *
+                    binWidth);
 }
 
 void CKorWideband::FindFrequencies() {

@@ -58,10 +58,13 @@ void CKorWideband::ReadSignals() {
       ++dataLine;
     }
   }
-  if (counted < kMinSamples || portCount < 1) return SetError("Wideband: not enough data in the signal file");
+  if (counted < kMinSamples || portCount < 1)
+    return SetError("Wideband: not enough data in the signal file");
 
-  const unsigned long long values = static_cast<unsigned long long>(counted) * static_cast<unsigned long long>(portCount);
-  const unsigned long long bytes = values * 2 * sizeof(double) + static_cast<unsigned long long>(counted) * sizeof(double);
+  const unsigned long long values =
+      static_cast<unsigned long long>(counted) * static_cast<unsigned long long>(portCount);
+  const unsigned long long bytes =
+      values * 2 * sizeof(double) + static_cast<unsigned long long>(counted) * sizeof(double);
   if (counted > INT_MAX || values > (1ULL << 40) || bytes > platform::AvailableMemoryBytes())
     return SetError("Wideband: not enough memory for the signals");
   try {
@@ -104,7 +107,8 @@ void CKorWideband::ReadSignals() {
       const size_t field = 2 + 3 * j;
       if (field < fieldStarts.size()) {
         const char* values = fieldStarts[field];
-        if (!ReadNumber(values, block) || !ReadNumber(values, up) || !ReadNumber(values, uo)) up = uo = 0;
+        if (!ReadNumber(values, block) || !ReadNumber(values, up) || !ReadNumber(values, uo))
+          up = uo = 0;
       }
       incident[j + ports * read] = up;
       reflected[j + ports * read] = uo;
@@ -120,8 +124,9 @@ void CKorWideband::CheckWindow() {
   bool cutsStart = false;
   if (Tmin < Tmax) {
     const auto onlyPoints = [&](int kept) {
-      SetError(platform::FormatC("Wideband: only %d points of the .t in the window Tmin=%lg; Tmax=%lg s", kept, Tmin,
-                                 Tmax));
+      SetError(
+          platform::FormatC("Wideband: only %d points of the .t in the window Tmin=%lg; Tmax=%lg s",
+                            kept, Tmin, Tmax));
     };
     if (sampleCount < 1) return onlyPoints(0);
     cutsStart = Tmin > times[0];
@@ -155,22 +160,25 @@ void CKorWideband::CheckWindow() {
   for (size_t i = 0; i < n; ++i) {
     double level = 0;
     for (size_t j = 0; j < ports; ++j)
-      level = std::max({level, std::fabs(incident[j + ports * i]), std::fabs(reflected[j + ports * i])});
+      level = std::max(
+          {level, std::fabs(incident[j + ports * i]), std::fabs(reflected[j + ports * i])});
     peak = std::max(peak, level);
     if (i >= n - m) end = std::max(end, level);
     if (i < m) begin = std::max(begin, level);
   }
   if (peak > 0 && end > 0.01 * peak) {
     warningText = platform::FormatC(
-        "Wideband: the response has not died away by the end of the window (t = %lg s): %.1f%% of its peak - the "
+        "Wideband: the response has not died away by the end of the window (t = %lg s): %.1f%% of "
+        "its peak - the "
         "spectrum is distorted; make TIME (or Tmax of SMATRIX) longer",
         times[n - 1], 100 * end / peak);
   }
   if (cutsStart && peak > 0 && begin > 0.01 * peak) {
-    AddWarning(platform::FormatC(
-        "Wideband: the window starts while the pulse is running (t = %lg s): %.1f%% of its peak - the spectrum is "
-        "distorted; make Tmin of SMATRIX smaller",
-        times[0], 100 * begin / peak));
+    AddWarning(
+        platform::FormatC("Wideband: the window starts while the pulse is running (t = %lg s): "
+                          "%.1f%% of its peak - the spectrum is "
+                          "distorted; make Tmin of SMATRIX smaller",
+                          times[0], 100 * begin / peak));
   }
 }
 

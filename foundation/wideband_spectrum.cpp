@@ -67,8 +67,9 @@ int CKorWideband::FitTones(WidebandSeries s, double start, double end,
   return solved;
 }
 
-int CKorWideband::FitTonesOfSeries(const std::vector<WidebandSeries>& series, double start, double end,
-                                   std::vector<std::vector<std::complex<double>>>& amplitudes) const {
+int CKorWideband::FitTonesOfSeries(
+    const std::vector<WidebandSeries>& series, double start, double end,
+    std::vector<std::vector<std::complex<double>>>& amplitudes) const {
   amplitudes.clear();
   const size_t toneCount = tones.size();
   const size_t unknowns = 2 * toneCount;
@@ -107,7 +108,9 @@ int CKorWideband::FitTonesOfSeries(const std::vector<WidebandSeries>& series, do
   }
   for (size_t a = 0; a < unknowns; ++a)
     for (size_t b = 0; b < a; ++b) normal[a * unknowns + b] = normal[b * unknowns + a];
-  if (!SolveLinearSystemColumns(normal.data(), rhs.data(), static_cast<int>(unknowns), static_cast<int>(m))) return 0;
+  if (!SolveLinearSystemColumns(normal.data(), rhs.data(), static_cast<int>(unknowns),
+                                static_cast<int>(m)))
+    return 0;
   try {
     amplitudes.assign(m, std::vector<std::complex<double>>(toneCount));
   } catch (const std::bad_alloc&) {
@@ -115,6 +118,7 @@ int CKorWideband::FitTonesOfSeries(const std::vector<WidebandSeries>& series, do
     return 0;
   }
   for (size_t c = 0; c < m; ++c)
-    for (size_t j = 0; j < toneCount; ++j) amplitudes[c][j] = {rhs[2 * j * m + c], rhs[(2 * j + 1) * m + c]};
+    for (size_t j = 0; j < toneCount; ++j)
+      amplitudes[c][j] = {rhs[2 * j * m + c], rhs[(2 * j + 1) * m + c]};
   return 1;
 }

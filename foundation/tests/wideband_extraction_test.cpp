@@ -44,7 +44,9 @@ struct WidebandRun {
 };
 
 // A modulated Gaussian that is exactly 0 outside 0.85 .. 9.15 ns.
-double Incident(double t) { return Pulse(t, 5e-9, 0.5e-9, 5e9); }
+double Incident(double t) {
+  return Pulse(t, 5e-9, 0.5e-9, 5e9);
+}
 
 // Port 0 sends the pulse a(t) and sees r0 a(t - m0 dt) come back; port 1
 // receives r1 a(t - m1 dt). With t = i dt exact and a pulse that vanishes at
@@ -80,12 +82,15 @@ TEST(WidebandExtraction, DelayedScaledCopiesGiveDelayPhases) {
   for (int k = 0; k < 21; ++k) {
     const double f = tones[k];
     ASSERT_DOUBLE_EQ(run.contents.frequency(k), f);
-    const double spectrum = 0.5e-9 * std::sqrt(kPi) / 2 * std::exp(-std::pow(kPi * 0.5e-9 * (f - 5e9), 2));
+    const double spectrum =
+        0.5e-9 * std::sqrt(kPi) / 2 * std::exp(-std::pow(kPi * 0.5e-9 * (f - 5e9), 2));
     const double w = kTwoPi * f;
-    const double bound = 2 * std::sqrt(2.0) * (n + 6 + 2 * w * n * kDt) * u * magnitudeSum / spectrum;
+    const double bound =
+        2 * std::sqrt(2.0) * (n + 6 + 2 * w * n * kDt) * u * magnitudeSum / spectrum;
     for (int port = 0; port < 2; ++port) {
       const C expected = std::polar(r[port], -w * delay[port] * kDt);
-      EXPECT_LE(std::abs(run.At(k, port, 0) - expected), std::fabs(r[port]) * bound) << f << " port " << port;
+      EXPECT_LE(std::abs(run.At(k, port, 0) - expected), std::fabs(r[port]) * bound)
+          << f << " port " << port;
       EXPECT_EQ(run.At(k, port, 1), C(kSMatrixNotComputed, kSMatrixNotComputed));
     }
   }
@@ -135,7 +140,8 @@ TEST(WidebandExtraction, SteadyTonesGiveExactRatios) {
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(run.contents.frequency(k), kFiveTones[k].f);
     for (int port = 0; port < 2; ++port)
-      EXPECT_LE(std::abs(run.At(k, port, 0) - kFiveTones[k].s[port]), 1e-9) << k << " port " << port;
+      EXPECT_LE(std::abs(run.At(k, port, 0) - kFiveTones[k].s[port]), 1e-9)
+          << k << " port " << port;
   }
 }
 
@@ -150,8 +156,8 @@ TEST(WidebandExtraction, OneFitOfManySeriesEqualsFitsOfEachSeries) {
   wideband.FindFrequencies();
   ASSERT_EQ(wideband.HasError(), 0);
   const double start = wideband.GetAnalysisStart(), end = wideband.GetTimes().back();
-  const std::vector<WidebandSeries> series = {wideband.IncidentSeries(0), wideband.ReflectedSeries(0),
-                                              wideband.ReflectedSeries(1)};
+  const std::vector<WidebandSeries> series = {
+      wideband.IncidentSeries(0), wideband.ReflectedSeries(0), wideband.ReflectedSeries(1)};
   std::vector<std::vector<C>> together;
   ASSERT_EQ(wideband.FitTonesOfSeries(series, start, end, together), 1);
   for (size_t m = 0; m < series.size(); ++m) {
@@ -165,7 +171,8 @@ TEST(WidebandExtraction, OneFitOfManySeriesEqualsFitsOfEachSeries) {
   }
   // The incident fit returns the amplitudes A e^(i phi).
   for (size_t j = 0; j < 5; ++j)
-    EXPECT_LE(std::abs(together[0][j] - std::polar(kFiveTones[j].amplitude, kFiveTones[j].phase)), 1e-9);
+    EXPECT_LE(std::abs(together[0][j] - std::polar(kFiveTones[j].amplitude, kFiveTones[j].phase)),
+              1e-9);
 }
 
 // Tones 0.4 .. 6 GHz in steps of 0.4 GHz through conducting-ended ports of
@@ -185,8 +192,10 @@ TEST(WidebandExtraction, TonesBelowTheCutoffAreZerosAndSummed) {
   WidebandRun run;
   run.Compute(file);
   EXPECT_EQ(run.wideband.GetErrorText(),
-            "Wideband: error at 12 of 15 frequencies (4e+08, 8e+08, 1.2e+09, 1.6e+09, 2e+09, 2.4e+09, 2.8e+09, "
-            "3.2e+09, 3.6e+09, 4e+09, ... Hz) - the S-matrix is zeros there. Wideband: frequency 4e+08 Hz is below "
+            "Wideband: error at 12 of 15 frequencies (4e+08, 8e+08, 1.2e+09, 1.6e+09, 2e+09, "
+            "2.4e+09, 2.8e+09, "
+            "3.2e+09, 3.6e+09, 4e+09, ... Hz) - the S-matrix is zeros there. Wideband: frequency "
+            "4e+08 Hz is below "
             "the cutoff of port 1 (aperture 0.03 m)");
   ASSERT_EQ(run.contents.Read(run.smatrix), 0);
   ASSERT_EQ(run.contents.recordCount(), 15);
@@ -203,11 +212,13 @@ TEST(WidebandExtraction, TonesBelowTheCutoffAreZerosAndSummed) {
 
 TEST(WidebandExtraction, FewFailuresAreListedWithoutEllipsis) {
   // 1.5 GHz is in the list but not in the incident wave.
-  std::vector<Tone> tones = {{1e9, 1, 0, {0.5, 0.5}}, {1.5e9, 0, 0, {0.5, 0.5}}, {2e9, 1, 0, {0.5, 0.5}}};
+  std::vector<Tone> tones = {
+      {1e9, 1, 0, {0.5, 0.5}}, {1.5e9, 0, 0, {0.5, 0.5}}, {2e9, 1, 0, {0.5, 0.5}}};
   WidebandRun run;
   run.Compute(SteadyTones(tones));
   EXPECT_EQ(run.wideband.GetErrorText(),
-            "Wideband: error at 1 of 3 frequencies (1.5e+09 Hz) - the S-matrix is zeros there. Wideband: the "
+            "Wideband: error at 1 of 3 frequencies (1.5e+09 Hz) - the S-matrix is zeros there. "
+            "Wideband: the "
             "incident wave has no energy at 1.5e+09 Hz");
   ASSERT_EQ(run.contents.Read(run.smatrix), 0);
   ASSERT_EQ(run.contents.recordCount(), 3);
@@ -230,7 +241,8 @@ TEST_P(PortKindTest, MagneticPortsHaveNoCutoff) {
   std::vector<Tone> tones = FifteenTones();
   for (Tone& tone : tones) tone.s[0] = 0, tone.s[1] = std::polar(1.0, -kTwoPi * tone.f * 0.3e-9);
   SignalFile file = SteadyTones(tones);
-  file.portLines = {{2, 1e-3, 0.03, 2e9, 1, GetParam().kind}, {3, 1e-3, 0.03, 2e9, 1, GetParam().kind}};
+  file.portLines = {{2, 1e-3, 0.03, 2e9, 1, GetParam().kind},
+                    {3, 1e-3, 0.03, 2e9, 1, GetParam().kind}};
   WidebandRun run;
   run.Compute(file);
   if (GetParam().cutoffErrors) {
@@ -254,7 +266,8 @@ TEST_P(PortKindTest, MagneticPortsHaveNoCutoff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortKindTest,
-                         ::testing::Values(KindCase{"Magnetic", 1, false}, KindCase{"ConductingSixthValue", 0, true},
+                         ::testing::Values(KindCase{"Magnetic", 1, false},
+                                           KindCase{"ConductingSixthValue", 0, true},
                                            KindCase{"ConductingFiveValues", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -267,11 +280,13 @@ TEST(WidebandExtraction, ReferenceBelowCutoffLeavesTheRatiosAndWarnsOnce) {
   run.Compute(file);
   ASSERT_EQ(run.wideband.HasError(), 0) << run.wideband.GetErrorText();
   EXPECT_EQ(run.wideband.GetWarningText(),
-            "Wideband: the reference frequency 1e+09 Hz of port 1 is below its cutoff (aperture 0.03 m) - its "
+            "Wideband: the reference frequency 1e+09 Hz of port 1 is below its cutoff (aperture "
+            "0.03 m) - its "
             "reflection is not corrected");
   ASSERT_EQ(run.contents.Read(run.smatrix), 0);
   for (int k = 0; k < 3; ++k)
-    for (int port = 0; port < 2; ++port) EXPECT_LE(std::abs(run.At(k, port, 0) - tones[k].s[port]), 1e-9);
+    for (int port = 0; port < 2; ++port)
+      EXPECT_LE(std::abs(run.At(k, port, 0) - tones[k].s[port]), 1e-9);
 }
 
 TEST(WidebandExtraction, SecondExcitedPortIsReported) {
@@ -286,7 +301,8 @@ TEST(WidebandExtraction, SecondExcitedPortIsReported) {
   run.Compute(file);
   ASSERT_EQ(run.wideband.HasError(), 0) << run.wideband.GetErrorText();
   EXPECT_EQ(run.wideband.GetWarningText(),
-            "Wideband: port 2 is excited as well - only the column of port 1 is computed, the incident wave of port 2 "
+            "Wideband: port 2 is excited as well - only the column of port 1 is computed, the "
+            "incident wave of port 2 "
             "is ignored; excite one port per step");
 }
 
@@ -294,7 +310,8 @@ TEST(WidebandExtraction, ColumnOfTheFirstExcitedPort) {
   // Only port 2 is driven: its column is the one stored.
   SignalFile file;
   file.samples = [](int step, double t, int port) -> Samples {
-    return port == 1 ? Samples{Incident(t), 0.5 * Incident(t)} : Samples{0, Incident((step - 100) * kDt)};
+    return port == 1 ? Samples{Incident(t), 0.5 * Incident(t)}
+                     : Samples{0, Incident((step - 100) * kDt)};
   };
   WidebandRun run;
   run.Compute(file);
@@ -315,11 +332,14 @@ class StoreFailureTest : public ::testing::TestWithParam<StoreFailureCase> {};
 TEST_P(StoreFailureTest, EndsTheRun) {
   SignalFile file;
   file.ports = GetParam().ports;
-  file.samples = [](int, double t, int port) -> Samples { return port == 0 ? Samples{Incident(t), 0} : Samples{}; };
+  file.samples = [](int, double t, int port) -> Samples {
+    return port == 0 ? Samples{Incident(t), 0} : Samples{};
+  };
   const std::string signal = wideband_test::TestPath("sig.t");
   file.Write(signal);
   CKorWideband wideband;
-  wideband.Compute(signal, wideband_test::TestPath(GetParam().missingFolder ? "none/out.s" : "out.s"), 0, 0);
+  wideband.Compute(
+      signal, wideband_test::TestPath(GetParam().missingFolder ? "none/out.s" : "out.s"), 0, 0);
   EXPECT_EQ(wideband.GetErrorText(), "Wideband: can not write the S-matrix file");
 }
 
@@ -331,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreFailureTest,
 TEST(WidebandExtraction, NoExcitedPortWithASignalList) {
   SignalFile file = SteadyTones(kFiveTones);
   const auto samples = file.samples;
-  file.samples = [samples](int step, double t, int port) -> Samples { return {0, samples(step, t, port).uo}; };
+  file.samples = [samples](int step, double t, int port) -> Samples {
+    return {0, samples(step, t, port).uo};
+  };
   WidebandRun run;
   run.Compute(file);
   EXPECT_EQ(run.wideband.GetErrorText(), "Wideband: no excited port");

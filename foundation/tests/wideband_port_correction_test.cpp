@@ -1,6 +1,8 @@
 // The port correction against closed forms of the grid admittance, the
 // bilinear map's invariants and the linear solver of the tone fit.
 
+#include "foundation/wideband_port_correction.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "foundation/tests/wideband_test_files.h"
 #include "foundation/wideband.h"
 #include "foundation/wideband_linear_solve.h"
-#include "foundation/wideband_port_correction.h"
 
 using wideband_test::PortLine;
 using wideband_test::SignalFile;
@@ -37,7 +38,9 @@ struct Ports {
   }
 };
 
-double Theta(double delta, double f) { return std::sqrt(2.0) * kPi * delta * f / kC0; }
+double Theta(double delta, double f) {
+  return std::sqrt(2.0) * kPi * delta * f / kC0;
+}
 
 // For a MAGNETIC port (g = 1): sin(arccos(2 cos t - 1)) / sin t
 // = 2 sqrt(cos t (1 - cos t)) / sin t = sqrt(2 cos t) / cos(t / 2).
@@ -66,7 +69,8 @@ TEST(WidebandPortCorrection, MagneticPortFollowsTheClosedForm) {
 // tends to 0, so the correction tends to -1.
 TEST(WidebandPortCorrection, ConductingPortCutoff) {
   const double delta = 1e-3, aperture = 0.03;
-  const double cutoff = std::acos((1 + std::cos(kPi * delta / aperture)) / 2) * kC0 / (std::sqrt(2.0) * kPi * delta);
+  const double cutoff =
+      std::acos((1 + std::cos(kPi * delta / aperture)) / 2) * kC0 / (std::sqrt(2.0) * kPi * delta);
   ASSERT_NEAR(cutoff, kC0 / (2 * aperture), 0.01 * cutoff);  // near the continuum's c0 / 2W
   Ports ports({{2, delta, aperture, 6e9, 1, 0}});
   EXPECT_LT(ports.wideband.PortCorrectionFactor(cutoff * (1 + 1e-9), 0), -0.99);
@@ -74,8 +78,9 @@ TEST(WidebandPortCorrection, ConductingPortCutoff) {
   EXPECT_EQ(ports.wideband.PortCorrectionFactor(6e9, 0), 0);
   EXPECT_EQ(ports.wideband.PortCorrectionFactor(cutoff * (1 - 1e-6), 0), 0);
   EXPECT_EQ(ports.wideband.GetErrorText(),
-            platform::FormatC("Wideband: frequency %lg Hz is below the cutoff of port 1 (aperture 0.03 m)",
-                              cutoff * (1 - 1e-6)));
+            platform::FormatC(
+                "Wideband: frequency %lg Hz is below the cutoff of port 1 (aperture 0.03 m)",
+                cutoff * (1 - 1e-6)));
 }
 
 TEST(WidebandPortCorrection, ReferenceBelowCutoffGivesNoCorrectionAndOneWarning) {
@@ -84,7 +89,8 @@ TEST(WidebandPortCorrection, ReferenceBelowCutoffGivesNoCorrectionAndOneWarning)
   EXPECT_EQ(ports.wideband.PortCorrectionFactor(7e9, 0), 0);
   EXPECT_EQ(ports.wideband.HasError(), 0);
   EXPECT_EQ(ports.wideband.GetWarningText(),
-            "Wideband: the reference frequency 1e+09 Hz of port 1 is below its cutoff (aperture 0.03 m) - its "
+            "Wideband: the reference frequency 1e+09 Hz of port 1 is below its cutoff (aperture "
+            "0.03 m) - its "
             "reflection is not corrected");
 }
 
@@ -102,20 +108,22 @@ TEST_P(NoCorrectionTest, FactorIsZero) {
   EXPECT_EQ(ports.wideband.HasError(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoCorrectionTest,
-                         ::testing::Values(NoCorrectionCase{"NegativePort", {2, 1e-3, 0.03, 2e9, 1, 1}, -1},
-                                           NoCorrectionCase{"PortWithoutRecord", {2, 1e-3, 0.03, 2e9, 1, 1}, 1},
-                                           NoCorrectionCase{"ZeroDelta", {2, 0, 0.03, 2e9, 1, 1}, 0},
-                                           NoCorrectionCase{"ZeroAperture", {2, 1e-3, 0, 2e9, 1, 1}, 0},
-                                           NoCorrectionCase{"NegativeReference", {2, 1e-3, 0.03, -2e9, 1, 1}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoCorrectionTest,
+    ::testing::Values(NoCorrectionCase{"NegativePort", {2, 1e-3, 0.03, 2e9, 1, 1}, -1},
+                      NoCorrectionCase{"PortWithoutRecord", {2, 1e-3, 0.03, 2e9, 1, 1}, 1},
+                      NoCorrectionCase{"ZeroDelta", {2, 0, 0.03, 2e9, 1, 1}, 0},
+                      NoCorrectionCase{"ZeroAperture", {2, 1e-3, 0, 2e9, 1, 1}, 0},
+                      NoCorrectionCase{"NegativeReference", {2, 1e-3, 0.03, -2e9, 1, 1}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WidebandPortCorrection, MoebiusShiftInvariants) {
   const C s(0.3, -0.4);
   EXPECT_EQ(MoebiusShift(s, 0), s);
   EXPECT_EQ(MoebiusShift(0, 0.25), C(0.25, 0));
   // Real c maps the unit circle onto itself and -c undoes c.
-  for (double phase : {0.1, 1.0, 2.5, -3.0}) EXPECT_NEAR(std::abs(MoebiusShift(std::polar(1.0, phase), 0.4)), 1, 1e-15);
+  for (double phase : {0.1, 1.0, 2.5, -3.0})
+    EXPECT_NEAR(std::abs(MoebiusShift(std::polar(1.0, phase), 0.4)), 1, 1e-15);
   EXPECT_LE(std::abs(MoebiusShift(MoebiusShift(s, 0.4), -0.4) - s), 1e-15);
   // 1 + c s = 0: unchanged.
   EXPECT_EQ(MoebiusShift(C(-2, 0), 0.5), C(-2, 0));

@@ -12,7 +12,9 @@ using wideband_test::SignalFile;
 
 namespace {
 
-std::string Path(const char* name) { return wideband_test::TestPath(name); }
+std::string Path(const char* name) {
+  return wideband_test::TestPath(name);
+}
 
 // A file whose header holds 40 ports and 99 signal frequencies, the values
 // chosen so that "%.10lg" prints them exactly.
@@ -24,7 +26,8 @@ SignalFile LargeHeader(const std::string& lineEnd) {
   file.writeSignalFrequencies = true;
   for (int j = 0; j < 99; ++j) file.signalFrequencies.push_back(1.25e8 * (j + 1) + 1000.0 * j);
   for (int j = 0; j < 40; ++j)
-    file.portLines.push_back({j + 2, 1e-4 + 1e-7 * j, 0.01 + 1e-5 * j, 2.5e9 + j, j % 2, j % 3 == 0 ? 1 : 0});
+    file.portLines.push_back(
+        {j + 2, 1e-4 + 1e-7 * j, 0.01 + 1e-5 * j, 2.5e9 + j, j % 2, j % 3 == 0 ? 1 : 0});
   return file;
 }
 
@@ -43,7 +46,8 @@ TEST_P(LargeHeaderTest, ReadsFortyPortsAndNinetyNineFrequenciesIntact) {
   wideband.ReadSignals();
   ASSERT_EQ(wideband.HasError(), 0) << wideband.GetErrorText();
   ASSERT_EQ(wideband.GetSignalFrequencies().size(), 99u);
-  for (int j = 0; j < 99; ++j) EXPECT_DOUBLE_EQ(wideband.GetSignalFrequencies()[j], file.signalFrequencies[j]);
+  for (int j = 0; j < 99; ++j)
+    EXPECT_DOUBLE_EQ(wideband.GetSignalFrequencies()[j], file.signalFrequencies[j]);
   ASSERT_EQ(wideband.GetPortRecords().size(), 40u);
   for (int j = 0; j < 40; ++j) {
     const WidebandPortRecord& r = wideband.GetPortRecords()[j];
@@ -102,9 +106,17 @@ std::vector<double> FirstFrequencies(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderLineTest,
     ::testing::Values(
-        HeaderCase{"PositiveOnlyInFileOrder", {"#KOR_GROTS_SigFreq  3e9 1e9 -2e9 2e9"}, {3e9, 1e9, 2e9}, 0, {}},
+        HeaderCase{"PositiveOnlyInFileOrder",
+                   {"#KOR_GROTS_SigFreq  3e9 1e9 -2e9 2e9"},
+                   {3e9, 1e9, 2e9},
+                   0,
+                   {}},
         HeaderCase{"ListStopsAtAWord", {"#KOR_GROTS_SigFreq  1e9 x 2e9"}, {1e9}, 0, {}},
-        HeaderCase{"LaterLineRestartsTheList", {"#KOR_GROTS_SigFreq  1e9 2e9", "#KOR_GROTS_SigFreq  5e9"}, {5e9}, 0, {}},
+        HeaderCase{"LaterLineRestartsTheList",
+                   {"#KOR_GROTS_SigFreq  1e9 2e9", "#KOR_GROTS_SigFreq  5e9"},
+                   {5e9},
+                   0,
+                   {}},
         HeaderCase{"AtMostNinetyNine", ManyFrequencies(), FirstFrequencies(99), 0, {}},
         HeaderCase{"PortLineKinds",
                    {"#KOR_GROTS_Port 2 0.001 0.02 1e9 1", "#KOR_GROTS_Port 3 0.001 0.02 1e9 1 1",
@@ -158,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WidebandMarkTest,
                                            MarkCase{"Zero", "#KOR_GROTS_Wideband 0", false, 0},
                                            MarkCase{"NoLine", "", false, 0},
                                            MarkCase{"NoNumber", "#KOR_GROTS_Wideband x", false, 0},
-                                           MarkCase{"AfterTheFirstDataLine", "#KOR_GROTS_Wideband 1", true, 0}),
+                                           MarkCase{"AfterTheFirstDataLine",
+                                                    "#KOR_GROTS_Wideband 1", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WidebandHeader, MissingFile) {
@@ -171,7 +184,9 @@ TEST(WidebandHeader, MissingFile) {
 }
 
 // Samples: port k has Up = 100 step + k and Uo = -(100 step + k).
-Samples Numbered(int step, double, int port) { return {100.0 * step + port, -(100.0 * step + port)}; }
+Samples Numbered(int step, double, int port) {
+  return {100.0 * step + port, -(100.0 * step + port)};
+}
 
 TEST(WidebandSignals, SamplesStartAtTheFirstLineWithWholePortTriples) {
   SignalFile file;
@@ -258,9 +273,10 @@ TEST_P(WindowTest, KeepsTheSamplesInsideBothEndsIncluded) {
   wideband.ReadSignals();
   wideband.CheckWindow();
   if (c.expectedKept < 0) {
-    EXPECT_EQ(wideband.GetErrorText(),
-              platform::FormatC("Wideband: only %d points of the .t in the window Tmin=%lg; Tmax=%lg s",
-                                c.reportedCount, Tmin, Tmax));
+    EXPECT_EQ(
+        wideband.GetErrorText(),
+        platform::FormatC("Wideband: only %d points of the .t in the window Tmin=%lg; Tmax=%lg s",
+                          c.reportedCount, Tmin, Tmax));
     return;
   }
   ASSERT_EQ(wideband.HasError(), 0) << wideband.GetErrorText();
@@ -272,7 +288,8 @@ TEST_P(WindowTest, KeepsTheSamplesInsideBothEndsIncluded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowTest,
-                         ::testing::Values(WindowCase{"SevenKept", 10, 16, -1, 7}, WindowCase{"EightKept", 10, 17, 8, 0},
+                         ::testing::Values(WindowCase{"SevenKept", 10, 16, -1, 7},
+                                           WindowCase{"EightKept", 10, 17, 8, 0},
                                            WindowCase{"NoneKept", 100, 200, -1, 0},
                                            WindowCase{"NoWindowKeepsAll", 5, 5, 40, 0},
                                            WindowCase{"ReversedKeepsAll", 30, 5, 40, 0}),
@@ -307,8 +324,10 @@ TEST_P(PersistentResponseTest, LastQuarterOfTheIncidentWaveDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PersistentResponseTest,
-                         ::testing::Values(PersistCase{"DiedAway", 0, 0}, PersistCase{"HalfPercent", 0.005, 0},
-                                           PersistCase{"TwoPercent", 0.02, 1}, PersistCase{"Full", 1, 1}),
+                         ::testing::Values(PersistCase{"DiedAway", 0, 0},
+                                           PersistCase{"HalfPercent", 0.005, 0},
+                                           PersistCase{"TwoPercent", 0.02, 1},
+                                           PersistCase{"Full", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct WarningCase {
@@ -346,29 +365,33 @@ TEST_P(WindowWarningTest, WarnsOfACutResponse) {
 }
 
 const std::string kNotDied = platform::FormatC(
-    "Wideband: the response has not died away by the end of the window (t = %lg s): 5.0%% of its peak - the spectrum "
+    "Wideband: the response has not died away by the end of the window (t = %lg s): 5.0%% of its "
+    "peak - the spectrum "
     "is distorted; make TIME (or Tmax of SMATRIX) longer",
     199 * wideband_test::kDt);
 const std::string kRunning = platform::FormatC(
-    "Wideband: the window starts while the pulse is running (t = %lg s): 50.0%% of its peak - the spectrum is "
+    "Wideband: the window starts while the pulse is running (t = %lg s): 50.0%% of its peak - the "
+    "spectrum is "
     "distorted; make Tmin of SMATRIX smaller",
     10 * wideband_test::kDt);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowWarningTest,
-    ::testing::Values(WarningCase{"Clean", 0, 0, 0, ""}, WarningCase{"OnePercentIsNoWarning", 0, 0.01, 0, ""},
-                      WarningCase{"NotDiedAway", 0, 0.05, 0, kNotDied},
-                      // 190 points kept: the first 9 are the first twentieth.
-                      WarningCase{"StartsWhileRunning", 10, 0, 0.5, kRunning},
-                      WarningCase{"Both", 10, 0.05, 0.5,
-                                  platform::FormatC(
-                                      "Wideband: the response has not died away by the end of the window (t = %lg s): "
-                                      "5.0%% of its peak - the spectrum is distorted; make TIME (or Tmax of SMATRIX) "
-                                      "longer",
-                                      199 * wideband_test::kDt) +
-                                      " " + kRunning},
-                      // A pulse at the file's own start is no cut window.
-                      WarningCase{"FileStartIsNoCut", 0, 0, 0.5, ""}),
+    ::testing::Values(
+        WarningCase{"Clean", 0, 0, 0, ""}, WarningCase{"OnePercentIsNoWarning", 0, 0.01, 0, ""},
+        WarningCase{"NotDiedAway", 0, 0.05, 0, kNotDied},
+        // 190 points kept: the first 9 are the first twentieth.
+        WarningCase{"StartsWhileRunning", 10, 0, 0.5, kRunning},
+        WarningCase{
+            "Both", 10, 0.05, 0.5,
+            platform::FormatC(
+                "Wideband: the response has not died away by the end of the window (t = %lg s): "
+                "5.0%% of its peak - the spectrum is distorted; make TIME (or Tmax of SMATRIX) "
+                "longer",
+                199 * wideband_test::kDt) +
+                " " + kRunning},
+        // A pulse at the file's own start is no cut window.
+        WarningCase{"FileStartIsNoCut", 0, 0, 0.5, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

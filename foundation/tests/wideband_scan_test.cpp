@@ -43,7 +43,9 @@ SignalFile Driven(std::function<double(double t)> incident) {
 }
 
 // Bin width of the scan of a file of n samples at kDt without a port record.
-double BinWidth(int n) { return 0.25 * (n - 1) / ((n - 1) * kDt) / kWidebandScanBins; }
+double BinWidth(int n) {
+  return 0.25 * (n - 1) / ((n - 1) * kDt) / kWidebandScanBins;
+}
 
 TEST(WidebandTones, SignalFrequencyListInFileOrder) {
   SignalFile file = Driven([](double t) { return Pulse(t, 5e-9, 0.5e-9, 5e9); });
@@ -174,10 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScanErrorTest,
     ::testing::Values(ScanErrorCase{"NoExcitedPort", kDt, [](int) { return 1e-13; },
                                     "Wideband: no excited port in the signal file"},
-                      ScanErrorCase{"BadTimeColumn", 0, [](int step) { return step == 3 ? 1.0 : 0.0; },
+                      ScanErrorCase{"BadTimeColumn", 0,
+                                    [](int step) { return step == 3 ? 1.0 : 0.0; },
                                     "Wideband: bad time column in the signal file"},
                       // The Fourier sums start at the second sample.
-                      ScanErrorCase{"OnlyTheFirstSample", kDt, [](int step) { return step == 0 ? 1.0 : 0.0; },
+                      ScanErrorCase{"OnlyTheFirstSample", kDt,
+                                    [](int step) { return step == 0 ? 1.0 : 0.0; },
                                     "Wideband: no frequency carries energy in this file"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -60,8 +60,8 @@ struct SignalFile {
       line(list);
     }
     for (const PortLine& p : portLines) {
-      std::string port = platform::FormatC("#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d", p.block, p.delta, p.aperture,
-                                           p.referenceFrequency, p.fromFile);
+      std::string port = platform::FormatC("#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d", p.block,
+                                           p.delta, p.aperture, p.referenceFrequency, p.fromFile);
       if (p.kind >= 0) port += platform::FormatC(" %d", p.kind);
       line(port);
     }
