@@ -64,21 +64,14 @@ uint64_t GpuContext::CardBytesNeeded(int64_t nodes, int64_t media, int64_t bound
 }
 
 bool GpuContext::TakeCard() {
-  if (ownsCard_) return true;
   bool expected = false;
-  ownsCard_ = cardTaken_.compare_exchange_strong(expected, true, std::memory_order_acquire);
-  return ownsCard_;
+  return cardTaken_.compare_exchange_strong(expected, true, std::memory_order_acquire);
 }
 
-void GpuContext::FreeCard() {
-  if (!ownsCard_) return;
-  ownsCard_ = false;
-  cardTaken_.store(false, std::memory_order_release);
-}
+void GpuContext::FreeCard() { cardTaken_.store(false, std::memory_order_release); }
 
 bool GpuContext::FallBack(std::string status) {
   status_ = std::move(status);
-  FreeCard();
   return false;
 }
 
@@ -86,28 +79,44 @@ void GpuContext::RecordError(std::string text) {
   if (error_.empty()) error_ = std::move(text);
 }
 
-bool GpuContext::Start(const GpuSettings& settings, const GpuStepRecords& records) {
-  if (ownsCard_) {  // a step that never reached Finish
-    ReleaseBuffers();
-    FreeCard();
+bool GpuContext::Start(const GpuSettings& settings, const GpuStepRecords& records,
+                       std::string& status) {
+  if (settings.cpuSwitch) {
+    status = "CPU (key /CPU)";
+    return false;
   }
-  error_.clear();
-  if (settings.cpuSwitch) return FallBack("CPU (key /CPU)");
-  if (!settings.requestedCard) return FallBack("CPU");
-  const int card = *settings.requestedCard;
-  grid_ = records.grid;
-  nodeCount_ = static_cast<int64_t>(grid_.nX) * grid_.nY;
-  if (nodeCount_ < settings.minNodes)
-    return FallBack(platform::FormatC(
+  if (!settings.requestedCard) {
+    status = "CPU";
+    return false;
+  }
+  const int64_t nodes = static_cast<int64_t>(records.grid.nX) * records.grid.nY;
+  if (nodes < settings.minNodes) {
+    status = platform::FormatC(
         "CPU (grid of %lld nodes is below the GPU threshold %lld; KOR_GPU_MIN_NODES=0 forces "
         "the card)",
-        static_cast<long long>(nodeCount_), static_cast<long long>(settings.minNodes)));
+        static_cast<long long>(nodes), static_cast<long long>(settings.minNodes));
+    return false;
+  }
   // Everything below touches the shared table, device and buffers.
-  if (!TakeCard()) return FallBack("CPU (the card is busy with another calculation)");
+  if (!TakeCard()) {
+    status = "CPU (the card is busy with another calculation)";
+    return false;
+  }
+  const bool onCard = StartOwned(*settings.requestedCard, settings.deviceType, records);
+  status = status_;
+  if (!onCard) FreeCard();
+  return onCard;
+}
+
+bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRecords& records) {
+  ReleaseBuffers();
+  error_.clear();
+  grid_ = records.grid;
+  nodeCount_ = static_cast<int64_t>(grid_.nX) * grid_.nY;
   if (!api_.IsLoaded() && !loader_(api_))
     return FallBack("CPU (GPU requested, but libOpenCL.so.1 was not found)");
   const std::vector<platform::ClDeviceInfo> devices =
-      platform::DoublePrecisionDevices(platform::EnumerateClDevices(api_, settings.deviceType));
+      platform::DoublePrecisionDevices(platform::EnumerateClDevices(api_, deviceType));
   if (devices.empty()) return FallBack("CPU (GPU requested, but no card with double precision)");
   if (card < 0 || card >= static_cast<int>(devices.size()))
     return FallBack(platform::FormatC(
@@ -342,10 +351,7 @@ bool GpuContext::Download() {
 }
 
 bool GpuContext::Finish() {
-  if (!onCard_) {
-    FreeCard();
-    return true;
-  }
+  if (!onCard_) return true;
   if (error_.empty()) Download();
   if (error_.empty() && buffers_[kBoundaryHistory]) {
     const cl_int code = api_.clEnqueueReadBuffer(

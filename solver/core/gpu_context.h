@@ -89,7 +89,9 @@ class GpuContext {
   // True: the step runs on the card (buffers made, node arrays uploaded,
   // the card owned by this caller until Finish). False: the processor; the
   // status text says why.
-  bool Start(const GpuSettings& settings, const GpuStepRecords& records);
+  // status receives the text of the decision (the caller's own, since
+  // another calculation may own the card meanwhile).
+  bool Start(const GpuSettings& settings, const GpuStepRecords& records, std::string& status);
   // After the loop when Start returned true (also after a stop or an
   // error): node arrays and boundary history back to the host, buffers
   // released, the card free for the next calculation. Returns false with
@@ -112,7 +114,6 @@ class GpuContext {
   // All six slots of all nodes to the host arrays.
   bool Download();
 
-  const std::string& StatusText() const { return status_; }
   const std::string& ErrorText() const { return error_; }
   bool OnCard() const { return onCard_; }
   int64_t GatheredCount() const { return static_cast<int64_t>(gather_.size()); }
@@ -150,6 +151,8 @@ class GpuContext {
   };
   enum Kernel { kPass, kMetal, kAbs, kGatherKernel, kScatter, kKernelCount };
 
+  // Requires: the card taken by this caller.
+  bool StartOwned(int card, cl_device_type deviceType, const GpuStepRecords& records);
   bool FallBack(std::string status);
   bool TakeCard();
   void FreeCard();
@@ -165,8 +168,9 @@ class GpuContext {
 
   Loader loader_;
   platform::OpenClApi api_;
+  // Set by the calculation that owns the card; every member below is used
+  // only by that calculation.
   std::atomic<bool> cardTaken_{false};
-  bool ownsCard_ = false;
 
   std::string status_;
   std::string error_;

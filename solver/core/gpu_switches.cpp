@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "foundation/solver_services.h"
@@ -27,7 +29,10 @@ std::optional<int> FindGpuSwitchCard(const std::vector<std::string>& args) {
     if (arg.size() < 4 || !IsPrefix(arg[0]) || strncasecmp(arg.c_str() + 1, "GPU", 3) != 0)
       continue;
     if (arg.size() == 4) return 0;
-    if (arg[4] == ':' || arg[4] == '=') return std::atoi(arg.c_str() + 5);
+    if (arg[4] == ':' || arg[4] == '=') {
+      const long card = std::strtol(arg.c_str() + 5, nullptr, 10);
+      return static_cast<int>(std::clamp<long>(card, INT_MIN, INT_MAX));
+    }
   }
   return std::nullopt;
 }
