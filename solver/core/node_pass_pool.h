@@ -1,0 +1,58 @@
+#pragma once
+// NodePassPool: the persistent threads of one run's node pass. Created once
+// per run (not per step of time), it runs one job per phase: every band
+// index 0 .. ThreadCount()-1 once, band 0 on the calling thread, and
+// returns when all bands are done. That return is the phase's barrier: the
+// hooks between two node passes run on the calling thread alone.
+//
+// Waiting spins briefly and then sleeps on the futex behind
+// std::atomic::wait, so idle workers cost nothing while hooks run long.
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace kor::core {
+
+// Number of processors this process may run on (its affinity mask), at least 1.
+int UsableProcessorCount();
+
+class NodePassPool {
+ public:
+  using Job = void (*)(void* context, int band);
+
+  // Starts threadCount-1 worker threads (threadCount at least 1).
+  explicit NodePassPool(int threadCount);
+  ~NodePassPool();  // joins the workers
+  NodePassPool(const NodePassPool&) = delete;
+  NodePassPool& operator=(const NodePassPool&) = delete;
+
+  int ThreadCount() const { return static_cast<int>(workers_.size()) + 1; }
+
+  // Runs job(context, band) for every band; band 0 on the calling thread.
+  // Requires: not called concurrently; job does not throw.
+  void Run(Job job, void* context);
+
+  // Stops and joins the workers; afterwards WorkerCpuSeconds holds the user
+  // and system time they used. Further Run calls run every band here.
+  void Shutdown();
+  double WorkerUserSeconds() const { return workerUserSeconds_; }
+  double WorkerSystemSeconds() const { return workerSystemSeconds_; }
+
+ private:
+  void WorkerMain(int band);
+
+  std::vector<std::thread> workers_;
+  std::atomic<uint64_t> generation_{0};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stopping_{false};
+  Job job_ = nullptr;
+  void* context_ = nullptr;
+  std::atomic<double> userSeconds_{0.0};
+  std::atomic<double> systemSeconds_{0.0};
+  double workerUserSeconds_ = 0.0;
+  double workerSystemSeconds_ = 0.0;
+};
+
+}  // namespace kor::core

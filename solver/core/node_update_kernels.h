@@ -1,0 +1,48 @@
+#pragma once
+// The node update formulas of the two solver modes, written once over a
+// value type V that is either double or a vector of doubles, so the vector
+// body and the scalar remainder of a span share one expression. Operand
+// order is part of the contract: the card kernels compute the same
+// expressions in the same order, the build never contracts into fused
+// multiply-adds, and lane-wise vector arithmetic is exactly the scalar IEEE
+// arithmetic, so every node gets the same bits whichever path computes it.
+
+#include <cstdint>
+#include <cstring>
+
+namespace kor::core::kernels {
+
+// Two doubles: the vector width every x86-64 processor has (SSE2).
+using Vec2 = double __attribute__((vector_size(16)));
+
+inline Vec2 Broadcast2(double x) { return Vec2{x, x}; }
+inline Vec2 Load2(const double* p) {
+  Vec2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
+
+// X-mode, one node n of phase k. s = newest level (neighbours sL, sR, sD at
+// n-nX, sU at n+nX), o2 = level before, o1 = level before that, wOld = the
+// written slot's old content (three levels back), aOld = the written
+// accumulator (r of two steps back), b = the read accumulator (r of the
+// previous step); y0..y5 the node's admittances.
+//   r := ((((sR + sL) + sD) + sU) + s*y1) + o2*y2
+//   w := ((((r + aOld) - y4*b) + o2*y3) - (s + o1)*y5)*y0
+//        + ((-wOld - (o2 + o2)) + y4*(s + o1))
+template <class V>
+inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld, V aOld, V b, V y0,
+                        V y1, V y2, V y3, V y4, V y5, V& r, V& w) {
+  r = ((((sR + sL) + sD) + sU) + s * y1) + o2 * y2;
+  const V so1 = s + o1;
+  w = ((((r + aOld) - y4 * b) + o2 * y3) - so1 * y5) * y0 + ((-wOld - (o2 + o2)) + y4 * so1);
+}
+
+// H-mode, one node: d := ((((sR + sL) + sD) + sU) + y0*s)*y1 - d.
+template <class V>
+inline V HNodeUpdate(V sL, V sR, V sD, V sU, V s, V dOld, V y0, V y1) {
+  return ((((sR + sL) + sD) + sU) + y0 * s) * y1 - dOld;
+}
+
+}  // namespace kor::core::kernels

@@ -1,0 +1,67 @@
+#pragma once
+// Shared fixtures of the solver-core tests: a message recorder and a grid
+// (state + medium) with helpers to fill medium sums and convert them.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "foundation/kor_lib_error.h"
+#include "solver/core/init_node_array.h"
+#include "solver/core/mode_traits.h"
+#include "solver/core/node_admittance.h"
+#include "solver/core/run_messages.h"
+#include "solver/core/step_parameters.h"
+
+namespace kor::core::testing {
+
+class RecordingMessages : public RunMessages {
+ public:
+  void StatusPane0(const std::string& text) override { pane0.push_back(text); }
+  void StatusPane1(const std::string& text) override { pane1.push_back(text); }
+  void Warning(const std::string& text) override { warnings.push_back(text); }
+  bool Pane1Has(const std::string& text) const {
+    for (const auto& t : pane1)
+      if (t == text) return true;
+    return false;
+  }
+  std::vector<std::string> pane0, pane1, warnings;
+};
+
+// dT of the system for a space step (Courant number 1/sqrt(2)).
+inline double CourantDt(double delta) { return delta * 2.358654336633344e-9; }
+
+template <class Mode>
+struct TestGrid {
+  TestGrid(int nX, int nY, double delta = 1e-3, double freqHz = 1e10) {
+    params.stepNumber = 1;
+    params.nX = nX;
+    params.nY = nY;
+    params.dDelta = delta;
+    params.dT = CourantDt(delta);
+    params.freqHz = freqHz;
+    params.nTmax = 4;
+    params.timeUnitName = "ps";
+    params.timeUnitFactor = 1e-12;
+    ok = InitNodeArray(nX, nY, state, medium, error);
+  }
+  int64_t Node(int ix, int iy) const { return ix + static_cast<int64_t>(params.nX) * iy; }
+  void FillSum(int slot, double value) {
+    double* c = medium.SumColumn(slot);
+    for (int64_t n = 0; n < medium.NodeCount(); ++n) c[n] = value;
+  }
+  bool Convert() {
+    AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, 1};
+    return SetNodeAdmittance(medium, setup, running, messages, error);
+  }
+
+  StepParameters params;
+  NodeStateArrays<Mode> state;
+  NodeMedium<Mode> medium;
+  std::atomic<int> running{1};
+  CKorLibError error;
+  RecordingMessages messages;
+  bool ok = false;
+};
+
+}  // namespace kor::core::testing

@@ -1,0 +1,161 @@
+#pragma once
+// TimeLoop<Mode>: advances the grid of one step from its current time step
+// to nTmax on the processor, a loop turn (Mode::kPhasesPerTurn steps of
+// time) at a time, with the hooks of time_step_hook.h around each node pass.
+//
+// Ownership: everything is borrowed and must outlive the loop: the state
+// arrays (the only thing the loop writes besides what hooks write), the
+// medium, the parameters (read at every RunTimeLoop, so a caller may raise
+// nTmax between runs), the running flag, the error holder and the message
+// sink. The loop's own state is nT, t, the progress counter and the
+// elapsed-time clock; so a stopped loop run again continues with exactly
+// the bits an uninterrupted run would have produced.
+//
+// Threads: RunTimeLoop starts a NodePassPool for the run. Each node pass
+// splits the interior rows into one band per thread; each node's new value
+// comes from the same operands in the same order in any band, so results
+// do not depend on the thread count. Hooks run on the calling thread.
+//
+// Health: each band sums the values it wrote; a non-finite total ends the
+// run with an error (a diverging medium never reports success).
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "foundation/kor_lib_error.h"
+#include "solver/core/node_medium.h"
+#include "solver/core/node_state.h"
+#include "solver/core/row_bands.h"
+#include "solver/core/step_parameters.h"
+#include "solver/core/time_step_hook.h"
+
+namespace kor::core {
+
+class NodePassPool;
+class RunMessages;
+
+// Time spent per phase, in nanoseconds of the steady clock; only increased.
+struct LoopTicks {
+  int64_t portPhase = 0;     // C1: Excite and SaveBeforeNodePass
+  int64_t nodePass = 0;      // C2
+  int64_t boundaries = 0;    // C3: restores and UpdateBoundaries
+  int64_t fieldOutput = 0;   // C5: WriteOutput
+  int64_t accumulation = 0;  // C6: Accumulate
+  int64_t windowEnd = 0;     // D1: an Accumulate call that closed its window
+  int64_t progressTexts = 0; // C7
+  int64_t loopTotal = 0;     // the whole loop, wall time
+};
+
+enum class LoopEnd {
+  kNotRun,     // error already set or running flag clear on entry
+  kCompleted,  // nT >= nTmax with no error
+  kStopped,    // running flag cleared; a later RunTimeLoop continues
+  kFailed,     // error set by a hook, the health check or the turn runner
+};
+
+template <class Mode>
+class TimeLoop;
+
+// A loop turn computed elsewhere (the card path). RunTurn must advance
+// Mode::kPhasesPerTurn steps of time, calling the loop's hooks for the
+// parts that stay on the processor, and update nT and t.
+template <class Mode>
+class LoopTurnRunner {
+ public:
+  virtual ~LoopTurnRunner() = default;
+  virtual void RunTurn(TimeLoop<Mode>& loop) = 0;
+};
+
+template <class Mode>
+class TimeLoop {
+ public:
+  using Hook = TimeStepHook<Mode>;
+
+  // nT starts at 0 and t at params.tStart.
+  TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
+           const StepParameters& params, std::atomic<int>& running, CKorLibError& error,
+           RunMessages& messages);
+  ~TimeLoop();
+  TimeLoop(const TimeLoop&) = delete;
+  TimeLoop& operator=(const TimeLoop&) = delete;
+
+  // The hooks in calling order (borrowed). Requires: not while running.
+  void SetHooks(const std::vector<Hook*>& hooks);
+  // Threads of the node pass; 0 (the default) = the processors of the
+  // process's affinity mask, fewer on grids below kMinNodesPerBand nodes a
+  // thread. Never more bands than interior rows.
+  static constexpr int64_t kMinNodesPerBand = 32768;
+  void SetThreadCount(int threads) { threadCount_ = threads; }
+  // Null (the default) = processor turns.
+  void SetTurnRunner(LoopTurnRunner<Mode>* runner) { turnRunner_ = runner; }
+
+  // Runs turns while nT < nTmax, the running flag is set (tested once per
+  // turn, relaxed) and no error is set. Shows "Run Step %d", the progress
+  // texts every 100 steps of time, the stop or end text.
+  LoopEnd RunTimeLoop();
+
+  // One processor turn: for each phase k the fixed list of time_step_hook.h.
+  // Nothing when the error is set or the running flag is clear.
+  void CpuStep();
+  // One step of time of phase k: HooksBeforeNodePass, the node pass (not
+  // with the error set), HooksAfterNodePass, AdvanceTime.
+  void StepOfTime(int k);
+  // The parts of a step of time, for turn runners that compute the node
+  // pass elsewhere and keep the hooks on the processor.
+  void HooksBeforeNodePass(int k);  // Excite, SaveBeforeNodePass
+  void HooksAfterNodePass(int k);   // the restores, UpdateBoundaries, WriteOutput, Accumulate
+  void AdvanceTime();               // nT += 1, t += dT
+
+  int NT() const { return nT_; }
+  double T() const { return t_; }
+  const LoopTicks& Ticks() const { return ticks_; }
+  // User and system seconds of the pool's worker threads over all runs (the
+  // calculation thread's own time is measured by its owner).
+  double WorkerUserSeconds() const { return workerUserSeconds_; }
+  double WorkerSystemSeconds() const { return workerSystemSeconds_; }
+  int BandCount() const { return static_cast<int>(bands_.size()); }
+
+ private:
+  struct PassJob;
+  using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
+  static void RunBand(void* job, int band);
+  void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
+  void NodePass(int k);
+  void ShowProgress();
+  void StartPool();
+  void StopPool();
+  TimePhaseContext<Mode> Context(int k) const;
+
+  NodeStateArrays<Mode>& state_;
+  const NodeMedium<Mode>& medium_;
+  const StepParameters& params_;
+  std::atomic<int>& running_;
+  CKorLibError& error_;
+  RunMessages& messages_;
+
+  std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
+      accumulate_;
+  LoopTurnRunner<Mode>* turnRunner_ = nullptr;
+  int threadCount_ = 0;
+  std::unique_ptr<NodePassPool> pool_;
+  std::vector<RowBand> bands_;
+  struct alignas(64) BandSum {
+    double value = 0.0;
+  };
+  std::vector<BandSum> bandSums_;
+  SNodeState view_;
+
+  int nT_ = 0;
+  double t_ = 0.0;
+  int progressCounter_ = 0;
+  std::time_t loopStartTime_ = 0;
+  std::time_t loopNowTime_ = 0;
+  LoopTicks ticks_;
+  double workerUserSeconds_ = 0.0;
+  double workerSystemSeconds_ = 0.0;
+};
+
+}  // namespace kor::core
