@@ -92,13 +92,13 @@ void BM_TimeLoopX(benchmark::State& state) {
   state.counters["updates_per_s"] =
       benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
   const double nodes = static_cast<double>(medium.NodeCount());
-  state.counters["bytes_per_node"] =
-      onCard ? static_cast<double>(GpuContext::CardBytesNeeded(medium.NodeCount(),
-                                                               medium.MediumCount(), 0, 0, 0)) /
-                   nodes
-             : (NodeStateArrays<XModeTraits>::kBytesPerNode * nodes +
-                static_cast<double>(medium.SteppingBytes())) /
-                   nodes;
+  state.counters["bytes_per_node"] = onCard
+                                         ? static_cast<double>(GpuContext::CardBytesNeeded(
+                                               medium.NodeCount(), medium.MediumCount(), 0, 0, 0)) /
+                                               nodes
+                                         : (NodeStateArrays<XModeTraits>::kBytesPerNode * nodes +
+                                            static_cast<double>(medium.SteppingBytes())) /
+                                               nodes;
   state.SetLabel(onCard ? status : "processor, all threads");
 }
 

@@ -105,21 +105,36 @@ std::vector<ClDeviceInfo> DoublePrecisionDevices(const std::vector<ClDeviceInfo>
 
 const char* GetClErrorName(int code) {
   switch (code) {
-    case 0: return "CL_SUCCESS";
-    case -1: return "CL_DEVICE_NOT_FOUND";
-    case -4: return "CL_MEM_OBJECT_ALLOCATION_FAILURE";
-    case -5: return "CL_OUT_OF_RESOURCES";
-    case -6: return "CL_OUT_OF_HOST_MEMORY";
-    case -11: return "CL_BUILD_PROGRAM_FAILURE";
-    case -30: return "CL_INVALID_VALUE";
-    case -36: return "CL_INVALID_COMMAND_QUEUE";
-    case -38: return "CL_INVALID_MEM_OBJECT";
-    case -52: return "CL_INVALID_KERNEL_ARGS";
-    case -54: return "CL_INVALID_WORK_GROUP_SIZE";
-    case -55: return "CL_INVALID_WORK_ITEM_SIZE";
-    case -61: return "CL_INVALID_BUFFER_SIZE";
-    case -63: return "CL_INVALID_GLOBAL_WORK_SIZE";
-    default: return "CL_ERROR";
+    case 0:
+      return "CL_SUCCESS";
+    case -1:
+      return "CL_DEVICE_NOT_FOUND";
+    case -4:
+      return "CL_MEM_OBJECT_ALLOCATION_FAILURE";
+    case -5:
+      return "CL_OUT_OF_RESOURCES";
+    case -6:
+      return "CL_OUT_OF_HOST_MEMORY";
+    case -11:
+      return "CL_BUILD_PROGRAM_FAILURE";
+    case -30:
+      return "CL_INVALID_VALUE";
+    case -36:
+      return "CL_INVALID_COMMAND_QUEUE";
+    case -38:
+      return "CL_INVALID_MEM_OBJECT";
+    case -52:
+      return "CL_INVALID_KERNEL_ARGS";
+    case -54:
+      return "CL_INVALID_WORK_GROUP_SIZE";
+    case -55:
+      return "CL_INVALID_WORK_ITEM_SIZE";
+    case -61:
+      return "CL_INVALID_BUFFER_SIZE";
+    case -63:
+      return "CL_INVALID_GLOBAL_WORK_SIZE";
+    default:
+      return "CL_ERROR";
   }
 }
 

@@ -18,11 +18,11 @@ namespace platform {
 struct ClDeviceInfo {
   cl_platform_id platform = nullptr;
   cl_device_id device = nullptr;
-  std::string name;            // CL_DEVICE_NAME
-  std::string vendor;          // CL_DEVICE_VENDOR
-  std::string driverVersion;   // CL_DRIVER_VERSION
-  std::string deviceVersion;   // CL_DEVICE_VERSION
-  std::string platformName;    // CL_PLATFORM_NAME of the platform
+  std::string name;                 // CL_DEVICE_NAME
+  std::string vendor;               // CL_DEVICE_VENDOR
+  std::string driverVersion;        // CL_DRIVER_VERSION
+  std::string deviceVersion;        // CL_DEVICE_VERSION
+  std::string platformName;         // CL_PLATFORM_NAME of the platform
   uint64_t globalMemoryBytes = 0;   // CL_DEVICE_GLOBAL_MEM_SIZE
   uint64_t maxAllocationBytes = 0;  // CL_DEVICE_MAX_MEM_ALLOC_SIZE
   uint32_t computeUnits = 0;        // CL_DEVICE_MAX_COMPUTE_UNITS

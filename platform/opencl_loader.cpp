@@ -5,15 +5,33 @@
 namespace platform {
 
 const char* const kOpenClEntryPointNames[OpenClApi::kEntryPointCount] = {
-    "clGetPlatformIDs",        "clGetPlatformInfo",         "clGetDeviceIDs",
-    "clGetDeviceInfo",         "clCreateContext",           "clReleaseContext",
-    "clCreateCommandQueue",    "clReleaseCommandQueue",     "clCreateBuffer",
-    "clReleaseMemObject",      "clEnqueueReadBuffer",       "clEnqueueWriteBuffer",
-    "clEnqueueReadBufferRect", "clEnqueueWriteBufferRect",  "clEnqueueFillBuffer",
-    "clCreateProgramWithSource", "clBuildProgram",          "clGetProgramBuildInfo",
-    "clReleaseProgram",        "clCreateKernel",            "clReleaseKernel",
-    "clSetKernelArg",          "clEnqueueNDRangeKernel",    "clFinish",
-    "clFlush",                 "clWaitForEvents",           "clReleaseEvent",
+    "clGetPlatformIDs",
+    "clGetPlatformInfo",
+    "clGetDeviceIDs",
+    "clGetDeviceInfo",
+    "clCreateContext",
+    "clReleaseContext",
+    "clCreateCommandQueue",
+    "clReleaseCommandQueue",
+    "clCreateBuffer",
+    "clReleaseMemObject",
+    "clEnqueueReadBuffer",
+    "clEnqueueWriteBuffer",
+    "clEnqueueReadBufferRect",
+    "clEnqueueWriteBufferRect",
+    "clEnqueueFillBuffer",
+    "clCreateProgramWithSource",
+    "clBuildProgram",
+    "clGetProgramBuildInfo",
+    "clReleaseProgram",
+    "clCreateKernel",
+    "clReleaseKernel",
+    "clSetKernelArg",
+    "clEnqueueNDRangeKernel",
+    "clFinish",
+    "clFlush",
+    "clWaitForEvents",
+    "clReleaseEvent",
     "clGetEventProfilingInfo",
 };
 
@@ -44,8 +62,7 @@ bool OpenClApi::LoadLibraryNamed(const char* libraryName) {
       Take(handle, i++, table.clCreateContext) && Take(handle, i++, table.clReleaseContext) &&
       Take(handle, i++, table.clCreateCommandQueue) &&
       Take(handle, i++, table.clReleaseCommandQueue) && Take(handle, i++, table.clCreateBuffer) &&
-      Take(handle, i++, table.clReleaseMemObject) &&
-      Take(handle, i++, table.clEnqueueReadBuffer) &&
+      Take(handle, i++, table.clReleaseMemObject) && Take(handle, i++, table.clEnqueueReadBuffer) &&
       Take(handle, i++, table.clEnqueueWriteBuffer) &&
       Take(handle, i++, table.clEnqueueReadBufferRect) &&
       Take(handle, i++, table.clEnqueueWriteBufferRect) &&

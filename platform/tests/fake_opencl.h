@@ -53,10 +53,14 @@ inline State& Fake() {
   return state;
 }
 
-inline void Reset() { Fake() = State(); }
+inline void Reset() {
+  Fake() = State();
+}
 
 // Handles are positions in the records, biased so that none is null.
-inline cl_platform_id PlatformHandle(size_t p) { return reinterpret_cast<cl_platform_id>(p + 1); }
+inline cl_platform_id PlatformHandle(size_t p) {
+  return reinterpret_cast<cl_platform_id>(p + 1);
+}
 inline cl_device_id DeviceHandle(size_t p, size_t d) {
   return reinterpret_cast<cl_device_id>(((p + 1) << 16) | (d + 1));
 }
@@ -64,7 +68,9 @@ inline const Device& DeviceOf(cl_device_id id) {
   const uintptr_t v = reinterpret_cast<uintptr_t>(id);
   return Fake().platforms[(v >> 16) - 1].devices[(v & 0xffff) - 1];
 }
-inline Buffer& BufferOf(cl_mem mem) { return *reinterpret_cast<Buffer*>(mem); }
+inline Buffer& BufferOf(cl_mem mem) {
+  return *reinterpret_cast<Buffer*>(mem);
+}
 
 template <class T>
 cl_int Answer(const T& value, size_t size, void* out, size_t* sizeOut) {
@@ -111,17 +117,28 @@ inline cl_int GetDeviceInfo(cl_device_id id, cl_device_info query, size_t size, 
                             size_t* sizeOut) {
   const Device& d = DeviceOf(id);
   switch (query) {
-    case CL_DEVICE_NAME: return AnswerText(d.name, size, out, sizeOut);
-    case CL_DEVICE_VENDOR: return AnswerText("Fake vendor", size, out, sizeOut);
-    case CL_DRIVER_VERSION: return AnswerText("1.0", size, out, sizeOut);
-    case CL_DEVICE_VERSION: return AnswerText("OpenCL 1.2 fake", size, out, sizeOut);
-    case CL_DEVICE_EXTENSIONS: return AnswerText(d.extensions, size, out, sizeOut);
-    case CL_DEVICE_GLOBAL_MEM_SIZE: return Answer(cl_ulong{d.globalMemory}, size, out, sizeOut);
-    case CL_DEVICE_MAX_MEM_ALLOC_SIZE: return Answer(cl_ulong{d.maxAllocation}, size, out, sizeOut);
-    case CL_DEVICE_MAX_COMPUTE_UNITS: return Answer(cl_uint{4}, size, out, sizeOut);
-    case CL_DEVICE_MAX_CLOCK_FREQUENCY: return Answer(cl_uint{1000}, size, out, sizeOut);
-    case CL_DEVICE_DOUBLE_FP_CONFIG: return Answer(d.doubleConfig, size, out, sizeOut);
-    default: return CL_INVALID_VALUE;
+    case CL_DEVICE_NAME:
+      return AnswerText(d.name, size, out, sizeOut);
+    case CL_DEVICE_VENDOR:
+      return AnswerText("Fake vendor", size, out, sizeOut);
+    case CL_DRIVER_VERSION:
+      return AnswerText("1.0", size, out, sizeOut);
+    case CL_DEVICE_VERSION:
+      return AnswerText("OpenCL 1.2 fake", size, out, sizeOut);
+    case CL_DEVICE_EXTENSIONS:
+      return AnswerText(d.extensions, size, out, sizeOut);
+    case CL_DEVICE_GLOBAL_MEM_SIZE:
+      return Answer(cl_ulong{d.globalMemory}, size, out, sizeOut);
+    case CL_DEVICE_MAX_MEM_ALLOC_SIZE:
+      return Answer(cl_ulong{d.maxAllocation}, size, out, sizeOut);
+    case CL_DEVICE_MAX_COMPUTE_UNITS:
+      return Answer(cl_uint{4}, size, out, sizeOut);
+    case CL_DEVICE_MAX_CLOCK_FREQUENCY:
+      return Answer(cl_uint{1000}, size, out, sizeOut);
+    case CL_DEVICE_DOUBLE_FP_CONFIG:
+      return Answer(d.doubleConfig, size, out, sizeOut);
+    default:
+      return CL_INVALID_VALUE;
   }
 }
 inline cl_context CreateContext(const cl_context_properties*, cl_uint, const cl_device_id*,
@@ -131,11 +148,21 @@ inline cl_context CreateContext(const cl_context_properties*, cl_uint, const cl_
   *code = CL_SUCCESS;
   return reinterpret_cast<cl_context>(uintptr_t{0x100} + Fake().contextsCreated);
 }
-inline cl_int ReleaseContext(cl_context) { return CL_SUCCESS; }
-inline cl_int ReleaseQueue(cl_command_queue) { return CL_SUCCESS; }
-inline cl_int ReleaseProgram(cl_program) { return CL_SUCCESS; }
-inline cl_int ReleaseKernel(cl_kernel) { return CL_SUCCESS; }
-inline cl_int ReleaseEvent(cl_event) { return CL_SUCCESS; }
+inline cl_int ReleaseContext(cl_context) {
+  return CL_SUCCESS;
+}
+inline cl_int ReleaseQueue(cl_command_queue) {
+  return CL_SUCCESS;
+}
+inline cl_int ReleaseProgram(cl_program) {
+  return CL_SUCCESS;
+}
+inline cl_int ReleaseKernel(cl_kernel) {
+  return CL_SUCCESS;
+}
+inline cl_int ReleaseEvent(cl_event) {
+  return CL_SUCCESS;
+}
 inline cl_command_queue CreateCommandQueue(cl_context, cl_device_id, cl_command_queue_properties,
                                            cl_int* code) {
   *code = CL_SUCCESS;
@@ -186,13 +213,17 @@ inline cl_kernel CreateKernel(cl_program, const char*, cl_int* code) {
   *code = CL_SUCCESS;
   return reinterpret_cast<cl_kernel>(uintptr_t{0x400});
 }
-inline cl_int SetKernelArg(cl_kernel, cl_uint, size_t, const void*) { return CL_SUCCESS; }
+inline cl_int SetKernelArg(cl_kernel, cl_uint, size_t, const void*) {
+  return CL_SUCCESS;
+}
 inline cl_int EnqueueKernel(cl_command_queue, cl_kernel, cl_uint, const size_t*, const size_t*,
                             const size_t*, cl_uint, const cl_event*, cl_event*) {
   ++Fake().kernelLaunches;
   return Fake().kernelCode;
 }
-inline cl_int Finish(cl_command_queue) { return CL_SUCCESS; }
+inline cl_int Finish(cl_command_queue) {
+  return CL_SUCCESS;
+}
 
 // Fills every entry point with the fake and marks the table loaded.
 inline bool FillApi(platform::OpenClApi& api) {

@@ -1,7 +1,8 @@
+#include "platform/opencl_devices.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "platform/opencl_devices.h"
 #include "platform/tests/fake_opencl.h"
 
 namespace {

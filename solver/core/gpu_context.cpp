@@ -68,7 +68,9 @@ bool GpuContext::TakeCard() {
   return cardTaken_.compare_exchange_strong(expected, true, std::memory_order_acquire);
 }
 
-void GpuContext::FreeCard() { cardTaken_.store(false, std::memory_order_release); }
+void GpuContext::FreeCard() {
+  cardTaken_.store(false, std::memory_order_release);
+}
 
 bool GpuContext::FallBack(std::string status) {
   status_ = std::move(status);
@@ -126,14 +128,14 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
   if (!CollectRecords(records)) return false;
 
   const int64_t portEntries = PortCount() + MagneticPortCount();
-  const uint64_t need = CardBytesNeeded(nodeCount_, grid_.mediumCount,
-                                        static_cast<int64_t>(boundaryNodes_.size()),
-                                        GatheredCount(), portEntries);
-  const uint64_t largestArray =
-      std::max<uint64_t>(8 * static_cast<uint64_t>(nodeCount_),
-                         48 * static_cast<uint64_t>(grid_.mediumCount));
+  const uint64_t need =
+      CardBytesNeeded(nodeCount_, grid_.mediumCount, static_cast<int64_t>(boundaryNodes_.size()),
+                      GatheredCount(), portEntries);
+  const uint64_t largestArray = std::max<uint64_t>(8 * static_cast<uint64_t>(nodeCount_),
+                                                   48 * static_cast<uint64_t>(grid_.mediumCount));
   if (largestArray > device_.maxAllocationBytes ||
-      static_cast<double>(need) > kUsableMemoryShare * static_cast<double>(device_.globalMemoryBytes))
+      static_cast<double>(need) >
+          kUsableMemoryShare * static_cast<double>(device_.globalMemoryBytes))
     return FallBack(platform::FormatC("CPU (the grid needs %.2f GB, card %s has %.2f GB)",
                                       static_cast<double>(need) / kGiB, device_.name.c_str(),
                                       static_cast<double>(device_.globalMemoryBytes) / kGiB));
@@ -142,8 +144,8 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
     if (!BuildProgram()) return false;
   }
   if (!UploadGrid()) {
-    std::string text = platform::FormatC("CPU (memory on %s: %s)", device_.name.c_str(),
-                                         error_.c_str());
+    std::string text =
+        platform::FormatC("CPU (memory on %s: %s)", device_.name.c_str(), error_.c_str());
     error_.clear();
     ReleaseBuffers();
     return FallBack(std::move(text));
@@ -234,15 +236,15 @@ bool GpuContext::BuildProgram() {
   const cl_context_properties properties[] = {
       CL_CONTEXT_PLATFORM, reinterpret_cast<cl_context_properties>(device_.platform), 0};
   context_ = api_.clCreateContext(properties, 1, &device_.device, nullptr, nullptr, &code);
-  if (code == CL_SUCCESS)
-    queue_ = api_.clCreateCommandQueue(context_, device_.device, 0, &code);
+  if (code == CL_SUCCESS) queue_ = api_.clCreateCommandQueue(context_, device_.device, 0, &code);
   if (code == CL_SUCCESS) {
     const char* source = kGpuKernelSource;
     program_ = api_.clCreateProgramWithSource(context_, 1, &source, nullptr, &code);
   }
   // No options: in particular no -cl-mad-enable or -cl-fast-relaxed-math,
   // which would let the card round differently from the processor.
-  if (code == CL_SUCCESS) code = api_.clBuildProgram(program_, 1, &device_.device, "", nullptr, nullptr);
+  if (code == CL_SUCCESS)
+    code = api_.clBuildProgram(program_, 1, &device_.device, "", nullptr, nullptr);
   for (int k = 0; k < kKernelCount && code == CL_SUCCESS; ++k)
     kernels_[k] = api_.clCreateKernel(program_, kKernelNames[k], &code);
   if (code != CL_SUCCESS) {
@@ -289,7 +291,8 @@ bool GpuContext::UploadGrid() {
   }
   if (!ports_.empty()) {
     buffers_[kPorts] = CreateBuffer(ports_.size() * sizeof(int64_t), ports_.data());
-    buffers_[kPortPos] = CreateBuffer(portPositions_.size() * sizeof(int64_t), portPositions_.data());
+    buffers_[kPortPos] =
+        CreateBuffer(portPositions_.size() * sizeof(int64_t), portPositions_.data());
   }
   if (!magneticPorts_.empty()) {
     buffers_[kMagneticPorts] =
@@ -354,9 +357,9 @@ bool GpuContext::Finish() {
   if (!onCard_) return true;
   if (error_.empty()) Download();
   if (error_.empty() && buffers_[kBoundaryHistory]) {
-    const cl_int code = api_.clEnqueueReadBuffer(
-        queue_, buffers_[kBoundaryHistory], CL_TRUE, 0,
-        boundaryHistory_.size() * sizeof(double), boundaryHistory_.data(), 0, nullptr, nullptr);
+    const cl_int code = api_.clEnqueueReadBuffer(queue_, buffers_[kBoundaryHistory], CL_TRUE, 0,
+                                                 boundaryHistory_.size() * sizeof(double),
+                                                 boundaryHistory_.data(), 0, nullptr, nullptr);
     if (code != CL_SUCCESS) {
       RecordError(platform::FormatC("read of absorber states: %s", platform::GetClErrorName(code)));
     } else {
@@ -443,10 +446,14 @@ bool GpuContext::RunBlocks(int k) {
       if (!Enqueue1D(kMetal, count, "blocks")) return false;
     } else {
       cl_kernel kernel = kernels_[kAbs];
-      const cl_mem args[] = {buffers_[k],           buffers_[(k + 3) & 3],
-                             buffers_[kMedium],     buffers_[kTable],
-                             buffers_[kBoundaryNodes], buffers_[kBoundaryCodes],
-                             buffers_[kBoundaryLoads], buffers_[kBoundaryHistory]};
+      const cl_mem args[] = {buffers_[k],
+                             buffers_[(k + 3) & 3],
+                             buffers_[kMedium],
+                             buffers_[kTable],
+                             buffers_[kBoundaryNodes],
+                             buffers_[kBoundaryCodes],
+                             buffers_[kBoundaryLoads],
+                             buffers_[kBoundaryHistory]};
       for (cl_uint i = 0; i < 8; ++i) api_.clSetKernelArg(kernel, i, sizeof(cl_mem), &args[i]);
       api_.clSetKernelArg(kernel, 8, sizeof offset, &offset);
       api_.clSetKernelArg(kernel, 9, sizeof count, &count);
@@ -467,9 +474,9 @@ bool GpuContext::ReadPorts() {
   const cl_long count = GatheredCount();
   api_.clSetKernelArg(kernel, 8, sizeof count, &count);
   if (!Enqueue1D(kGatherKernel, count, "ports")) return false;
-  const cl_int code =
-      api_.clEnqueueReadBuffer(queue_, buffers_[kPacked], CL_TRUE, 0,
-                               packed_.size() * sizeof(double), packed_.data(), 0, nullptr, nullptr);
+  const cl_int code = api_.clEnqueueReadBuffer(queue_, buffers_[kPacked], CL_TRUE, 0,
+                                               packed_.size() * sizeof(double), packed_.data(), 0,
+                                               nullptr, nullptr);
   if (code != CL_SUCCESS) {
     RecordError(platform::FormatC("GPU ports read: %s", platform::GetClErrorName(code)));
     return false;
@@ -485,9 +492,9 @@ bool GpuContext::WritePorts() {
   // in-order queue has finished this write by then.
   for (size_t i = 0; i < gather_.size(); ++i)
     for (int j = 0; j < 6; ++j) packed_[6 * i + j] = grid_.slots[j][gather_[i]];
-  const cl_int code =
-      api_.clEnqueueWriteBuffer(queue_, buffers_[kPacked], CL_FALSE, 0,
-                                packed_.size() * sizeof(double), packed_.data(), 0, nullptr, nullptr);
+  const cl_int code = api_.clEnqueueWriteBuffer(queue_, buffers_[kPacked], CL_FALSE, 0,
+                                                packed_.size() * sizeof(double), packed_.data(), 0,
+                                                nullptr, nullptr);
   if (code != CL_SUCCESS) {
     RecordError(platform::FormatC("GPU ports write: %s", platform::GetClErrorName(code)));
     return false;
@@ -496,7 +503,9 @@ bool GpuContext::WritePorts() {
 }
 
 bool GpuContext::RestorePorts(bool magnetic) {
-  if (magnetic) return MagneticPortCount() == 0 || Scatter(kMagneticPorts, kMagneticPortPos, MagneticPortCount());
+  if (magnetic)
+    return MagneticPortCount() == 0 ||
+           Scatter(kMagneticPorts, kMagneticPortPos, MagneticPortCount());
   return PortCount() == 0 || Scatter(kPorts, kPortPos, PortCount());
 }
 

@@ -37,7 +37,7 @@ namespace kor::core {
 struct GpuGrid {
   int nX = 0;
   int nY = 0;
-  double* slots[6] = {};  // levels 0..3, then the accumulators (slots 4, 5)
+  double* slots[6] = {};                    // levels 0..3, then the accumulators (slots 4, 5)
   const double* admittanceTable = nullptr;  // y0..y5 of each medium
   int64_t mediumCount = 0;
   // Writes the medium index of nodes first .. first+count-1 into out.

@@ -13,7 +13,9 @@ namespace kor::core {
 
 namespace {
 
-bool IsPrefix(char c) { return c == '-' || c == '/'; }
+bool IsPrefix(char c) {
+  return c == '-' || c == '/';
+}
 
 }  // namespace
 

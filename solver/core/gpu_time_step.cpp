@@ -141,10 +141,10 @@ bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
 LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      NodeStateArrays<XModeTraits>& state,
                                      const NodeMedium<XModeTraits>& medium,
-                                     const StepParameters& params,
-                                     const std::vector<XHook*>& hooks, GpuContext& context,
-                                     const GpuSettings& settings, RunMessages& messages,
-                                     CKorLibError& error, std::string& status) {
+                                     const StepParameters& params, const std::vector<XHook*>& hooks,
+                                     GpuContext& context, const GpuSettings& settings,
+                                     RunMessages& messages, CKorLibError& error,
+                                     std::string& status) {
   loop.SetHooks(hooks);
   loop.SetTurnRunner(nullptr);
   const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);

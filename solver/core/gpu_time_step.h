@@ -91,9 +91,9 @@ class GpuTurnRunner : public LoopTurnRunner<XModeTraits> {
 LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      NodeStateArrays<XModeTraits>& state,
                                      const NodeMedium<XModeTraits>& medium,
-                                     const StepParameters& params,
-                                     const std::vector<XHook*>& hooks, GpuContext& context,
-                                     const GpuSettings& settings, RunMessages& messages,
-                                     CKorLibError& error, std::string& status);
+                                     const StepParameters& params, const std::vector<XHook*>& hooks,
+                                     GpuContext& context, const GpuSettings& settings,
+                                     RunMessages& messages, CKorLibError& error,
+                                     std::string& status);
 
 }  // namespace kor::core

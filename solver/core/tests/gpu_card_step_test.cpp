@@ -137,8 +137,8 @@ TEST(GpuCardStepTest, CardGivesTheProcessorsBits) {
   const int nX = 131, nY = 37;  // 131: the pass's global width has surplus items
   StepRun cpu(nX, nY), card(nX, nY);
 
-  TimeLoop<XModeTraits> cpuLoop(cpu.grid.state, cpu.grid.medium, cpu.grid.params,
-                                cpu.grid.running, cpu.grid.error, cpu.grid.messages);
+  TimeLoop<XModeTraits> cpuLoop(cpu.grid.state, cpu.grid.medium, cpu.grid.params, cpu.grid.running,
+                                cpu.grid.error, cpu.grid.messages);
   cpuLoop.SetHooks(cpu.hooks);
   ASSERT_EQ(cpuLoop.RunTimeLoop(), LoopEnd::kCompleted) << cpu.grid.error.GetText();
 
@@ -151,9 +151,9 @@ TEST(GpuCardStepTest, CardGivesTheProcessorsBits) {
                                  card.grid.running, card.grid.error, card.grid.messages);
   std::string status;
   const LoopEnd end = RunTimeLoopOnCardOrProcessor(cardLoop, card.grid.state, card.grid.medium,
-                                                   card.grid.params, card.hooks, context,
-                                                   settings, card.grid.messages, card.grid.error,
-                                                   status);
+                                                   card.grid.params, card.hooks, context, settings,
+                                                   card.grid.messages, card.grid.error, status);
+  context.Release();
   if (status.rfind("GPU", 0) != 0) GTEST_SKIP() << status;
   ASSERT_EQ(end, LoopEnd::kCompleted) << card.grid.error.GetText();
   EXPECT_EQ(cardLoop.NT(), cpuLoop.NT());
@@ -180,8 +180,8 @@ TEST(GpuCardStepTest, HookWithoutCardPathKeepsTheProcessor) {
   // Medium indices of a row walk its spans: the thirds of the grid.
   std::vector<uint32_t> media(20);
   records.grid.mediumIndices(run.grid.Node(0, 3), 20, media.data());
-  EXPECT_EQ(records.grid.admittanceTable[6 * media[19] + 3] != 0.0, true);   // plasma
-  EXPECT_EQ(records.grid.admittanceTable[6 * media[0] + 3], 0.0);            // dielectric
+  EXPECT_EQ(records.grid.admittanceTable[6 * media[19] + 3] != 0.0, true);  // plasma
+  EXPECT_EQ(records.grid.admittanceTable[6 * media[0] + 3], 0.0);           // dielectric
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The processor-or-card decision of a step and its fall-backs, without
 // OpenCL: the context runs on the fake entry points of fake_opencl.h.
 
+#include "solver/core/gpu_context.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/tests/fake_opencl.h"
-#include "solver/core/gpu_context.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ GpuSettings CardRequested(int card = 0) {
   return s;
 }
 
-GpuContext FakeContext() { return GpuContext(fake_opencl::FillApi); }
+GpuContext FakeContext() {
+  return GpuContext(fake_opencl::FillApi);
+}
 
 class GpuDecisionTest : public ::testing::Test {
  protected:
@@ -153,7 +156,8 @@ TEST_F(GpuDecisionTest, MemoryOfTheCard) {
   small.name = "Small";
   small.globalMemory = 50'000'000;  // 0.92 of it is below the 52 MB the grid needs
   fake_opencl::Fake().platforms = {{"P", {small}}};
-  EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (the grid needs 0.05 GB, card Small has 0.05 GB)");
+  EXPECT_EQ(Decide(CardRequested(), grid.records),
+            "CPU (the grid needs 0.05 GB, card Small has 0.05 GB)");
   fake_opencl::Device narrow;
   narrow.maxAllocation = 7'999'999;  // one node array is 8 MB
   fake_opencl::Fake().platforms = {{"P", {narrow}}};
@@ -246,8 +250,10 @@ TEST_F(GpuDecisionTest, RepeatedNodeOfABlockIsComputedOnceAsItsLastEntry) {
   const double history[] = {1.0, 2.0, 3.0};
   std::vector<double> stored;
   GpuBoundaryBlock metal{true, nodes, codes, nullptr, nullptr, 3, nullptr};
-  GpuBoundaryBlock absorber{false, nodes, codes, nullptr, history, 3,
-                            [&](const double* h, int64_t n) { stored.assign(h, h + n); }};
+  GpuBoundaryBlock absorber{
+      false, nodes, codes, nullptr, history, 3, [&](const double* h, int64_t n) {
+        stored.assign(h, h + n);
+      }};
   grid.records.boundaries = {metal, absorber};
   std::string status;
   ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));

@@ -25,7 +25,9 @@ GpuSettings AnyDevice() {
   return s;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // A grid with random state and media (medium of node n: n % mediumCount,
 // so neighbours differ), host arrays owned here.
@@ -69,6 +71,7 @@ class GpuPoclTest : public ::testing::Test {
     ADD_FAILURE() << status;
     return false;
   }
+  void TearDown() override { context_.Release(); }
   GpuContext context_;
 };
 
@@ -109,8 +112,10 @@ TEST_F(GpuPoclTest, BoundaryKernelsFollowTheirFormulas) {
   const double loads[] = {0.0, 0.25, 0.5, 0.5, 0.5};
   const double history[] = {0.125, -0.25, 1.0, 2.0, 3.0};
   std::vector<double> stored;
-  GpuBoundaryBlock absorber{false, nodes, codes, loads, history, 5,
-                            [&](const double* h, int64_t n) { stored.assign(h, h + n); }};
+  GpuBoundaryBlock absorber{
+      false, nodes, codes, loads, history, 5, [&](const double* h, int64_t n) {
+        stored.assign(h, h + n);
+      }};
   const int64_t metalNodes[] = {metalNode, metalNode};
   const int32_t metalCodes[] = {0, 0};
   GpuBoundaryBlock metal{true, metalNodes, metalCodes, nullptr, nullptr, 2, nullptr};
@@ -123,7 +128,8 @@ TEST_F(GpuPoclTest, BoundaryKernelsFollowTheirFormulas) {
   ASSERT_TRUE(context_.Finish());
 
   const double expectEdge = u[edge - nX] + (u[edge - 1] + u[edge + 1]) / 2.0 - 0.125;
-  EXPECT_TRUE(SameBits(grid.slots[k][edge], expectEdge)) << grid.slots[k][edge] << " " << expectEdge;
+  EXPECT_TRUE(SameBits(grid.slots[k][edge], expectEdge))
+      << grid.slots[k][edge] << " " << expectEdge;
   const double Y = 0.25, p = -0.25;
   const double expectCorner =
       2.0 / (1.0 + 1.5 * Y) * ((u[corner - 1] + u[corner + nX]) / 2.0 + 1.5 * Y * p) - p;

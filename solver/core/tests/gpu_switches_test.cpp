@@ -1,3 +1,5 @@
+#include "solver/core/gpu_switches.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include "foundation/solver_services.h"
 #include "platform/tests/fake_opencl.h"
 #include "solver/core/gpu_check.h"
-#include "solver/core/gpu_switches.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ TEST_F(GpuCheckTest, CardNumberFromKorGpu) {
 
 TEST_F(GpuCheckTest, NoLibraryNoCardNoDoublePrecision) {
   std::string message;
-  EXPECT_EQ(kor::core::CheckGpuForCalculation(message,
-                                              [](platform::OpenClApi&) { return false; }),
+  EXPECT_EQ(kor::core::CheckGpuForCalculation(message, [](platform::OpenClApi&) { return false; }),
             0);
   EXPECT_EQ(message.substr(0, 46), "libOpenCL.so.1 was not found in the system fol");
   fake_opencl::Fake().platforms.clear();
