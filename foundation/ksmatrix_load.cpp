@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/ksmatrix.h"
+#include "foundation/signal_file_text.h"
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
@@ -14,31 +15,9 @@ namespace {
 
 constexpr char kFrequencyTag[] = "#KOR_GROTS_Freq ";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-// Length of the leading blanks, TABs and LFs.
-size_t SkipBlanks(const char* text) {
-  size_t n = 0;
-  while (text[n] && IsBlank(text[n])) ++n;
-  return n;
-}
-
-// Length of the field up to the next blank, TAB or LF.
-size_t SkipWord(const char* text) {
-  size_t n = 0;
-  while (text[n] && !IsBlank(text[n])) ++n;
-  return n;
-}
-
-int CountFields(const char* text) {
-  int fields = 0;
-  for (;;) {
-    text += SkipBlanks(text);
-    if (!*text) return fields;
-    ++fields;
-    text += SkipWord(text);
-  }
-}
+using signal_file::CountFields;
+using signal_file::SkipBlanks;
+using signal_file::SkipWord;
 
 class SignalFile {
  public:

@@ -90,8 +90,9 @@ void WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
     break;
   }
   for (const SignalPortHeader& port : ports) {
-    lines += platform::FormatC("\n#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d", port.blockNumber,
-                               deltaM, port.portWidthM, freqHz, port.signalFromFile ? 1 : 0);
+    lines += platform::FormatC("\n#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d %d", port.blockNumber,
+                               deltaM, port.portWidthM, freqHz, port.signalFromFile ? 1 : 0,
+                               port.magneticEnds ? 1 : 0);
   }
   WriteText(file, lines);
 }

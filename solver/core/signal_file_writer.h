@@ -35,6 +35,10 @@ struct SignalPortHeader {
   double portWidthM = 0.0;       // metres
   bool signalFromFile = false;   // signal from a port signal file
   std::string signalFreqText;    // the "#FREQ" text of its signal file, or empty
+  // MAGNETIC walls at the port's ends: a uniform field and no cut-off. Written
+  // as a sixth value of the port line, which readers of five values skip, so
+  // the wideband port correction can tell such ports apart.
+  bool magneticEnds = false;
 };
 
 // Lines 1 to 5 of a new signal file (truncated under the lock), after the

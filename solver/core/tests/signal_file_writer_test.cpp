@@ -39,7 +39,7 @@ struct SignalFile : ::testing::Test {
 TEST_F(SignalFile, TwoPortsWithDefaultFormats) {
   CreateSignalFile(signal, field, topology, 1e9, &owner, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
-  std::vector<SignalPortHeader> ports{{2, 0.004, false, "1 2 GHz"}, {5, 0.002, true, ""}};
+  std::vector<SignalPortHeader> ports{{2, 0.004, false, "1 2 GHz", false}, {5, 0.002, true, "", true}};
   WriteSignalHeaderPorts(signal, &owner, ports, 0.001, 1e9, 1e9, error);
   WriteSignalLineStart(signal, &owner, 0, 0.0, formats, error);
   WritePortSignal(signal, &owner, 2, 0.5, -0.25, formats, error);
@@ -49,8 +49,8 @@ TEST_F(SignalFile, TwoPortsWithDefaultFormats) {
   std::string expected = Head(signal, "1e+09") +
                          "\r\n#KOR_GROTS_Wideband 1"
                          "\r\n#KOR_GROTS_SigFreq  1000000000 2000000000"
-                         "\r\n#KOR_GROTS_Port 2 0.001 0.004 1000000000 0"
-                         "\r\n#KOR_GROTS_Port 5 0.001 0.002 1000000000 1" +
+                         "\r\n#KOR_GROTS_Port 2 0.001 0.004 1000000000 0 0"
+                         "\r\n#KOR_GROTS_Port 5 0.001 0.002 1000000000 1 1" +
                          std::string("\r\n") + Pad(9, "0") + Pad(15, "0") + Pad(4, "2") + Pad(15, "0.5") +
                          Pad(15, "-0.25") + Pad(4, "5") + Pad(15, "1") + Pad(15, "0");
   // The start of a line flushes the line before it.
@@ -88,7 +88,7 @@ TEST_F(SignalFile, UserFormatsAndTextModeLineFeeds) {
   WritePortSignal(signal, &owner, 3, 0.5, -2.0, formats, error);
   CloseOutputFile(signal, &owner);
   EXPECT_EQ(Bytes(signal), Head(signal, "1e+09") +
-                               "\r\n#KOR_GROTS_Wideband 0\r\n#KOR_GROTS_Port 3 0.001 0.01 1000000000 0"
+                               "\r\n#KOR_GROTS_Wideband 0\r\n#KOR_GROTS_Port 3 0.001 0.01 1000000000 0 0"
                                "\r\n[00042]1.500e-093+0.50-2\r\n");
 }
 

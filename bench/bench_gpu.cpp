@@ -1,0 +1,113 @@
+// The card path beside the processor path in one run: node updates per
+// second of the X-mode time loop on the OpenCL device (PoCL's processor
+// device where there is no card) and on the processor's threads, same grid.
+//
+//   POCL_CACHE_DIR=build/release/pocl_cache build/release/bench/bench_gpu
+//
+// Counters: updates_per_s, bytes_per_node (host: state arrays and stepping
+// medium; card: 48 bytes of state, a 4-byte medium index and the medium
+// table, divided by the node count). The card figure includes the launch
+// overhead of four kernels per turn and no transfers (no port, no output).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "solver/core/gpu_time_step.h"
+#include "solver/core/init_node_array.h"
+#include "solver/core/node_admittance.h"
+#include "solver/core/run_messages.h"
+
+namespace {
+
+using namespace kor::core;
+
+class SilentMessages : public RunMessages {
+ public:
+  void StatusPane0(const std::string&) override {}
+  void StatusPane1(const std::string&) override {}
+  void Warning(const std::string&) override {}
+};
+
+void BM_TimeLoopX(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool onCard = state.range(1) != 0;
+  StepParameters params;
+  params.stepNumber = 1;
+  params.nX = params.nY = side;
+  params.dDelta = 1e-3;
+  params.dT = params.dDelta * 2.358654336633344e-9;
+  params.freqHz = 1e10;
+  params.timeUnitFactor = 1e-12;
+  NodeStateArrays<XModeTraits> grid;
+  NodeMedium<XModeTraits> medium;
+  CKorLibError error;
+  SilentMessages messages;
+  std::atomic<int> running{1};
+  if (!InitNodeArray(side, side, grid, medium, error)) {
+    state.SkipWithError(error.GetText().c_str());
+    return;
+  }
+  double* g = medium.SumColumn(0);
+  for (int64_t n = 0; n < medium.NodeCount(); ++n) g[n] = (n / side) < side / 2 ? 3.0 : 0.0;
+  AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, 1};
+  if (!SetNodeAdmittance(medium, setup, running, messages, error)) {
+    state.SkipWithError(error.GetText().c_str());
+    return;
+  }
+  SNodeState view = grid.View();
+  for (int iy = 1; iy < side - 1; ++iy)
+    for (int ix = 1; ix < side - 1; ++ix)
+      view.level[XModeTraits::NewestLevel(0)][ix + int64_t{side} * iy] =
+          std::sin(3.14159 * ix / (side - 1)) * std::sin(3.14159 * iy / (side - 1));
+
+  TimeLoop<XModeTraits> loop(grid, medium, params, running, error, messages);
+  GpuContext context;
+  GpuSettings settings;
+  settings.minNodes = 0;
+  settings.deviceType = CL_DEVICE_TYPE_ALL;
+  if (onCard) settings.requestedCard = 0;
+  const std::vector<XHook*> hooks;
+  const int64_t interior = int64_t{side - 2} * (side - 2);
+  // Enough steps that the upload and download of a run weigh little.
+  const int steps = static_cast<int>(std::max<int64_t>(40, 20'000'000 / interior / 4 * 4));
+  int64_t updates = 0;
+  std::string status;
+  for (auto _ : state) {
+    params.nTmax = loop.NT() + steps;
+    const LoopEnd end = RunTimeLoopOnCardOrProcessor(loop, grid, medium, params, hooks, context,
+                                                     settings, messages, error, status);
+    if (onCard && status.rfind("GPU", 0) != 0) {
+      state.SkipWithError(status.c_str());
+      return;
+    }
+    if (end != LoopEnd::kCompleted) {
+      state.SkipWithError(error.GetText().c_str());
+      return;
+    }
+    updates += interior * steps;
+  }
+  state.counters["updates_per_s"] =
+      benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
+  const double nodes = static_cast<double>(medium.NodeCount());
+  state.counters["bytes_per_node"] = onCard
+                                         ? static_cast<double>(GpuContext::CardBytesNeeded(
+                                               medium.NodeCount(), medium.MediumCount(), 0, 0, 0)) /
+                                               nodes
+                                         : (NodeStateArrays<XModeTraits>::kBytesPerNode * nodes +
+                                            static_cast<double>(medium.SteppingBytes())) /
+                                               nodes;
+  state.SetLabel(onCard ? status : "processor, all threads");
+}
+
+}  // namespace
+
+BENCHMARK(BM_TimeLoopX)
+    ->ArgNames({"side", "card"})
+    ->ArgsProduct({{512, 2048}, {0, 1}})
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+#include "solver/core/gpu_time_step.h"
+
+#include <chrono>
+
+#include "solver/core/run_messages.h"
+
+namespace kor::core {
+
+namespace {
+
+static_assert(sizeof(SNodeAdmittance) == 6 * sizeof(double),
+              "the card reads the medium table as six doubles per medium");
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr unsigned kCardReplacedMethods =
+    kHookRestoreAfterNodePass | kHookUpdateBoundaries | kHookRestoreAfterBoundaries;
+constexpr unsigned kPortMethods = kHookExcite | kHookSaveBeforeNodePass;
+
+}  // namespace
+
+GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
+                                   const NodeMedium<XModeTraits>& medium,
+                                   const std::vector<XHook*>& hooks) {
+  GpuStepRecords records;
+  const SNodeState view = state.View();
+  GpuGrid& grid = records.grid;
+  grid.nX = view.nX;
+  grid.nY = view.nY;
+  for (int j = 0; j < XModeTraits::kLevelCount; ++j) grid.slots[j] = view.level[j];
+  for (int j = 0; j < XModeTraits::kAccumulatorCount; ++j)
+    grid.slots[XModeTraits::kLevelCount + j] = view.accumulator[j];
+  grid.admittanceTable = medium.AdmittanceTable()->y;
+  grid.mediumCount = medium.MediumCount();
+  grid.mediumIndices = [&medium](int64_t first, int64_t count, uint32_t* out) {
+    const int nX = medium.NX();
+    const int64_t end = first + count;
+    for (int64_t n = first; n < end;) {
+      const int iy = static_cast<int>(n / nX);
+      const int64_t rowStart = static_cast<int64_t>(iy) * nX;
+      for (const MediumSpan* s = medium.RowSpansBegin(iy); s != medium.RowSpansEnd(iy); ++s) {
+        const int64_t from = std::max(rowStart + s->first, n);
+        const int64_t to = std::min(rowStart + s->first + s->count, end);
+        for (int64_t m = from; m < to; ++m) out[m - first] = s->medium;
+      }
+      n = std::min(rowStart + nX, end);
+    }
+  };
+  for (XHook* hook : hooks) {
+    const auto* card = dynamic_cast<const GpuCardHook*>(hook);
+    if (card) {
+      std::string refusal = card->AddCardRecords(records);
+      if (!refusal.empty() && records.refusal.empty()) records.refusal = std::move(refusal);
+    } else if ((hook->Methods() & (kCardReplacedMethods | kPortMethods)) &&
+               records.refusal.empty()) {
+      records.refusal = "CPU (a port or boundary of the step has no card path)";
+    }
+  }
+  return records;
+}
+
+GpuTurnRunner::GpuTurnRunner(GpuContext& context, const std::vector<XHook*>& hooks,
+                             NodeStateArrays<XModeTraits>& state,
+                             const NodeMedium<XModeTraits>& medium, const StepParameters& params,
+                             CKorLibError& error)
+    : context_(context), view_(state.View()), medium_(medium), params_(params), error_(error) {
+  for (XHook* h : hooks) {
+    const unsigned m = h->Methods();
+    if (m & kHookWriteOutput) output_.push_back(h);
+    if (m & kHookAccumulate) accumulate_.push_back(h);
+    if (m & (kHookWriteOutput | kHookAccumulate))
+      outputRoles_.push_back(dynamic_cast<const GpuCardHook*>(h));
+  }
+}
+
+bool GpuTurnRunner::NeedsHostState(const XPhaseContext& ctx) const {
+  for (const GpuCardHook* role : outputRoles_)
+    if (!role || role->NeedsHostState(ctx)) return true;
+  return false;
+}
+
+void GpuTurnRunner::RunTurn(TimeLoop<XModeTraits>& loop) {
+  for (int k = 0; k < XModeTraits::kPhasesPerTurn; ++k)
+    if (!StepOfTime(loop, k)) return;
+}
+
+bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
+  auto failed = [this]() {
+    if (!error_.IsError()) error_.SetErrorString(context_.ErrorText());
+    return false;
+  };
+  if (error_.IsError()) return false;
+  const int64_t c0 = Now();
+  if (!context_.ReadPorts()) return failed();
+  ticks_.portPhase += Now() - c0;
+  loop.HooksBeforeNodePass(k);  // Excite, SaveBeforeNodePass on the host
+  if (error_.IsError()) return false;
+  const int64_t c1 = Now();
+  if (!context_.WritePorts()) return failed();
+  const int64_t c2 = Now();
+  ticks_.portPhase += c2 - c1;
+  if (!context_.UpdateNodes(k)) return failed();
+  const int64_t c3 = Now();
+  ticks_.nodePass += c3 - c2;
+  if (!context_.RestorePorts(false) || !context_.RunBlocks(k) || !context_.RestorePorts(true))
+    return failed();
+  const int64_t c4 = Now();
+  ticks_.boundaries += c4 - c3;
+
+  XPhaseContext ctx;
+  ctx.phase = k;
+  ctx.nT = loop.NT();
+  ctx.t = loop.T();
+  ctx.omegaT = ctx.t * params_.freqHz * 2 * kPi;
+  ctx.state = &view_;
+  ctx.medium = &medium_;
+  ctx.params = &params_;
+  ctx.error = &error_;
+  if (NeedsHostState(ctx) && !context_.Download()) return failed();
+  for (XHook* h : output_) {
+    if (error_.IsError()) return false;
+    h->WriteOutput(ctx);
+  }
+  int64_t c5 = Now();
+  ticks_.fieldOutput += c5 - c4;
+  for (XHook* h : accumulate_) {
+    if (error_.IsError()) return false;
+    const bool windowEnd = h->Accumulate(ctx);
+    const int64_t c6 = Now();
+    (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c6 - c5;
+    c5 = c6;
+  }
+  loop.AdvanceTime();
+  return !error_.IsError();
+}
+
+LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
+                                     NodeStateArrays<XModeTraits>& state,
+                                     const NodeMedium<XModeTraits>& medium,
+                                     const StepParameters& params, const std::vector<XHook*>& hooks,
+                                     GpuContext& context, const GpuSettings& settings,
+                                     RunMessages& messages, CKorLibError& error,
+                                     std::string& status) {
+  loop.SetHooks(hooks);
+  loop.SetTurnRunner(nullptr);
+  const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);
+  if (status != "CPU") messages.StatusPane0(status);
+  if (!onCard) return loop.RunTimeLoop();
+  GpuTurnRunner runner(context, hooks, state, medium, params, error);
+  loop.SetTurnRunner(&runner);
+  LoopEnd end = loop.RunTimeLoop();
+  loop.SetTurnRunner(nullptr);
+  if (!context.Finish() && end == LoopEnd::kCompleted && !error.IsError()) {
+    error.SetErrorString(context.ErrorText());
+    end = LoopEnd::kFailed;
+  }
+  return end;
+}
+
+}  // namespace kor::core
