@@ -65,9 +65,13 @@ int CheckDefineLines(PreprocRun& run, size_t tempNameLength) {
   }
   PreprocText& text = run.text;
   std::string line;
-  for (int32_t cell = 0; text.Next(cell) != -1; cell = text.Next(cell)) {
+  int32_t cell = 0;
+  while (text.Next(cell) != -1) {
     text.set_cursor(cell);
-    if (text.PreprocMatch(8, "#define ") != 0) continue;
+    if (text.PreprocMatch(8, "#define ") != 0) {
+      cell = text.Next(cell);
+      continue;
+    }
     if (text.PreprocReadLine(line, kPreprocLineMax) != 0) {
       run.SetPreprocMessage(kDefineLineTooLong);
       return -1;
