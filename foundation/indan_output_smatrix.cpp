@@ -10,7 +10,7 @@
 #include "foundation/indan_output.h"
 #include "foundation/ktos.h"
 #include "foundation/smatrix_store.h"
-#include "foundation/wideband_call.h"
+#include "foundation/wideband.h"
 
 namespace {
 
@@ -27,11 +27,12 @@ void CKorVXH_IndanOutput::ComputeSMatrix() {
   const std::string& signal = GetSignalFileName();
   const std::string& sMatrix = GetSMatrixFileName();
 
-  const WidebandCallResult wideband = ComputeWidebandIfMarked(signal, sMatrix, windowStart_, windowEnd_);
-  if (wideband.marked) {
-    sMatrixWarningText_ = wideband.warningText;
-    if (wideband.failed) {
-      sMatrixErrorText_ = "S-matrix (wideband): " + wideband.errorText;
+  if (IsWidebandSignalFile(signal)) {
+    CKorWideband wideband;
+    wideband.Compute(signal, sMatrix, windowStart_, windowEnd_);
+    sMatrixWarningText_ = wideband.GetWarningText();
+    if (wideband.HasError()) {
+      sMatrixErrorText_ = "S-matrix (wideband): " + wideband.GetErrorText();
       error_.SetErrorString(sMatrixErrorText_);
     }
     return;

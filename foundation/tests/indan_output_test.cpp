@@ -342,4 +342,20 @@ TEST_F(OutputSMatrixTest, ComputeSMatrixReportsAndClears) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/sm.s"));
 }
 
+TEST_F(OutputSMatrixTest, WidebandSignalTakesTheWidebandPath) {
+  // Marked wideband but far too short: the wideband extraction refuses it,
+  // and the refusal is also the record's error.
+  smatrix_test::WriteBytes(dir_ + "/run.t",
+                           "#KOR_GraphicsOutputSignalFile FormVer2.0 2000 \n!File name run.t\n"
+                           "#KOR_GROTS_Freq 1e+09\n#KOR_GROTS_InpNum -2\n!nT\tnBlock\tUp\tUo\n"
+                           "#KOR_GROTS_Wideband 1\n 0 0 1 1 0 2 0 0\n 1 1e-12 1 1 0 2 0 0\n");
+  ASSERT_EQ(Lines({"FILE run;", "SMATRIX sm; 1; 0; 1;"}), "");
+  output_.MakePathsAbsolute(dir_);
+  output_.ComputeSMatrix();
+  const std::string text = output_.GetSMatrixErrorText();
+  EXPECT_EQ(text.rfind("S-matrix (wideband): Wideband: ", 0), 0u) << text;
+  EXPECT_EQ(output_.GetErrorText(), text);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/sm.s"));
+}
+
 }  // namespace
