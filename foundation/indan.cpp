@@ -81,8 +81,9 @@ void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
   std::FILE* probe = std::fopen(taskFile.c_str(), "rb");
   if (probe == nullptr) {
     if (taskFile.size() > kMaxTaskTempPathLength)
-      Fail(FormatC("can't open file %s: the path is %d characters long, at most %d are supported", taskFile.c_str(),
-                   static_cast<int>(taskFile.size()), static_cast<int>(kMaxTaskTempPathLength)));
+      Fail(FormatC("can't open file %s: the path is %d characters long, at most %d are supported",
+                   taskFile.c_str(), static_cast<int>(taskFile.size()),
+                   static_cast<int>(kMaxTaskTempPathLength)));
     else
       Fail(FormatC("can't open file %s", taskFile.c_str()));
     return;
@@ -116,12 +117,15 @@ bool CKorVXH_Indan::ChooseTemporaryName() {
   // The unique part "XXXXXX" keeps two models of one process apart; a
   // path beyond the limit loses the task's name first.
   std::string pattern = FormatC("%s/%s%s%lu-XXXXXX", folder.c_str(), base.c_str(), kTempMark, pid);
-  if (pattern.size() > kMaxTaskTempPathLength) pattern = FormatC("%s/%s%lu-XXXXXX", folder.c_str(), kTempMark, pid);
+  if (pattern.size() > kMaxTaskTempPathLength)
+    pattern = FormatC("%s/%s%lu-XXXXXX", folder.c_str(), kTempMark, pid);
   if (pattern.size() > kMaxTaskTempPathLength) {
-    Fail(FormatC("the path to the task is too long: the temporary file %s needs %lu characters, at most %d are "
-                 "supported; move the task to a shorter folder",
-                 pattern.c_str(), static_cast<unsigned long>(pattern.size()),
-                 static_cast<int>(kMaxTaskTempPathLength)));
+    Fail(
+        FormatC("the path to the task is too long: the temporary file %s needs %lu characters, at "
+                "most %d are "
+                "supported; move the task to a shorter folder",
+                pattern.c_str(), static_cast<unsigned long>(pattern.size()),
+                static_cast<int>(kMaxTaskTempPathLength)));
     return false;
   }
   if (!ReserveUniqueFile(pattern)) {
@@ -134,12 +138,16 @@ bool CKorVXH_Indan::ChooseTemporaryName() {
 
 void CKorVXH_Indan::Preprocess() {
   SetStatusPane0Text("Load prepr.");
-  if (taskFileName_.size() > kMaxPreprocPathLength || tempFileName_.size() > kMaxPreprocPathLength) {
-    Fail("The path of the task is too long for the preprocessor (more than 511 characters): move the task to a "
-         "shorter folder");
+  if (taskFileName_.size() > kMaxPreprocPathLength ||
+      tempFileName_.size() > kMaxPreprocPathLength) {
+    Fail(
+        "The path of the task is too long for the preprocessor (more than 511 characters): move "
+        "the task to a "
+        "shorter folder");
   } else {
     CKorLibError message;
-    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message)) Fail(message.GetText());
+    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message))
+      Fail(message.GetText());
   }
   SetStatusPane0Text("UnLoad prepr.");
 }

@@ -97,9 +97,11 @@ int CKorVXH_Indan::CountStepsAndCheck() {
   }
   for (const auto& [name, frequencies] : frequenciesOfFile) {
     if (frequencies.size() > static_cast<size_t>(kMaxSMatrixFrequencies)) {
-      Fail(FormatC("%s %s: %d different frequencies in the task, at most 99 fit in one S-matrix file - split the "
-                   "sweep into several %s files",
-                   kSMatrixKeyword, name.c_str(), static_cast<int>(frequencies.size()), kSMatrixKeyword));
+      Fail(FormatC(
+          "%s %s: %d different frequencies in the task, at most 99 fit in one S-matrix file - "
+          "split the "
+          "sweep into several %s files",
+          kSMatrixKeyword, name.c_str(), static_cast<int>(frequencies.size()), kSMatrixKeyword));
       return 0;
     }
   }

@@ -40,9 +40,11 @@ void CKorVXH_Indan::LoadParm(int step) {
     if (step == 1)
       Fail(MissingSection("#PARM", step));
     else
-      Fail(FormatC("Missing section %s in %d step. Every step is an independent task: write X_MIN, X_MAX, Y_MIN, "
-                   "Y_MAX, DELTA, TIME, FREQ in the section %s of every step",
-                   "#PARM", step, "#PARM"));
+      Fail(
+          FormatC("Missing section %s in %d step. Every step is an independent task: write X_MIN, "
+                  "X_MAX, Y_MIN, "
+                  "Y_MAX, DELTA, TIME, FREQ in the section %s of every step",
+                  "#PARM", step, "#PARM"));
   } else {
     param_.ClearSeenMask();
     std::string line;
@@ -109,16 +111,20 @@ void CKorVXH_Indan::LoadOutput() {
       if (wideband)
         output_.SetSMatrixWindow(0.0, param_.GetTmax());
       else
-        Fail(FormatC("%s: with one frequency the window is required - %s name; %lg; Tmin; Tmax; with Tmin in the "
-                     "steady state",
-                     kSMatrixKeyword, kSMatrixKeyword, frequency / unit));
+        Fail(
+            FormatC("%s: with one frequency the window is required - %s name; %lg; Tmin; Tmax; "
+                    "with Tmin in the "
+                    "steady state",
+                    kSMatrixKeyword, kSMatrixKeyword, frequency / unit));
     }
     const double freq = param_.GetFreq();
     if (!wideband && !error_.IsError() && std::fabs(frequency - freq) > std::fabs(freq) * 1e-9) {
-      Fail(FormatC("%s: the frequency %lg %s differs from FREQ %lg %s of step %d. With one frequency the S-matrix is "
-                   "calculated at FREQ - set the frequency in %s equal to FREQ (%s name; %lg; Tmin; Tmax;)",
-                   kSMatrixKeyword, frequency / unit, unitWord, freq / unit, unitWord, step_, kSMatrixKeyword,
-                   kSMatrixKeyword, freq / unit));
+      Fail(FormatC(
+          "%s: the frequency %lg %s differs from FREQ %lg %s of step %d. With one frequency the "
+          "S-matrix is "
+          "calculated at FREQ - set the frequency in %s equal to FREQ (%s name; %lg; Tmin; Tmax;)",
+          kSMatrixKeyword, frequency / unit, unitWord, freq / unit, unitWord, step_,
+          kSMatrixKeyword, kSMatrixKeyword, freq / unit));
     }
   }
   ClosePreprFile();
@@ -141,7 +147,8 @@ void CKorVXH_Indan::LoadStep(const std::string& taskFile, int n) {
     LoadLinkList();
     LoadOutput();
   } else {
-    Fail(FormatC("bad step number %d (in file %s step number must be from 1 to %d) ", n, taskFile.c_str(), count));
+    Fail(FormatC("bad step number %d (in file %s step number must be from 1 to %d) ", n,
+                 taskFile.c_str(), count));
     DropTextAfterError();
   }
 }

@@ -112,8 +112,9 @@ void CKorVXH_IndanOutput::Dispatch(std::string_view line) {
     ParseDistributionLine(line, after(kDistributionMemoryKeyword), true);
   } else {
     const std::string text(line);
-    error_.SetErrorString(FormatC("Unknown keyword {%s}, use {%s} {%s} {%s} {%s} {%s}", text.c_str(), kFileKeyword,
-                                  kTopologyKeyword, kFieldsKeyword, kSMatrixKeyword, kDistributionKeyword));
+    error_.SetErrorString(FormatC("Unknown keyword {%s}, use {%s} {%s} {%s} {%s} {%s}",
+                                  text.c_str(), kFileKeyword, kTopologyKeyword, kFieldsKeyword,
+                                  kSMatrixKeyword, kDistributionKeyword));
   }
 }
 
@@ -134,7 +135,8 @@ bool CKorVXH_IndanOutput::TakeValue(std::string_view line, size_t& pos, double& 
   if (!TakeField(line, pos, field)) return false;
   if (EvaluateFieldText(field, value) == 0) return true;
   const std::string text(line);
-  error_.SetErrorString(FormatC("In{%s}{%s}%s", text.c_str(), field.c_str(), GetExpressionErrorText()));
+  error_.SetErrorString(
+      FormatC("In{%s}{%s}%s", text.c_str(), field.c_str(), GetExpressionErrorText()));
   return false;
 }
 
@@ -238,7 +240,8 @@ void CKorVXH_IndanOutput::CheckSection(CKorLibError& error) {
     error.CopyFrom(error_);
     return;
   }
-  if (GetSignalFileName().empty()) error.SetErrorString(FormatC("Section %s output file name is absent", "#OUTPUT"));
+  if (GetSignalFileName().empty())
+    error.SetErrorString(FormatC("Section %s output file name is absent", "#OUTPUT"));
 }
 
 int CKorVXH_IndanOutput::IsBaseNameAbsolute() const {

@@ -93,7 +93,9 @@ class CKorVXH_IndanOutput {
   const CFieldIntegrated* GetFieldIntegrated() const { return &fieldIntegrated_; }
 
   // Names.
-  const std::string& GetOutputName(OutputName which) const { return names_[static_cast<int>(which)]; }
+  const std::string& GetOutputName(OutputName which) const {
+    return names_[static_cast<int>(which)];
+  }
   const std::string& GetSignalFileName() const { return GetOutputName(OutputName::kSignal); }
   const std::string& GetFieldFileName() const { return GetOutputName(OutputName::kFieldEx); }
   const std::string& GetTopologyFileName() const { return GetOutputName(OutputName::kTopology); }

@@ -48,7 +48,8 @@ void CKorVXH_IndanOutput::ComputeSMatrix() {
 
 int CKorVXH_IndanOutput::WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) const {
   const std::string& sMatrix = GetSMatrixFileName();
-  if (!sMatrixRequested_ || !(sMatrixFrequency_ > 0.0) || sMatrix.empty() || head == nullptr) return 0;
+  if (!sMatrixRequested_ || !(sMatrixFrequency_ > 0.0) || sMatrix.empty() || head == nullptr)
+    return 0;
 
   int inputs = 0;
   for (const CKorVXH_BlockList* node = head; node != nullptr; node = node->GetNext()) {
@@ -66,7 +67,8 @@ int CKorVXH_IndanOutput::WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) 
     return -1;
   }
   for (int column = 1; column <= inputs; ++column) {
-    if (StoreSMatrixColumn(column, sMatrix, zeros.data(), sMatrixFrequency_, inputs) != 0) return -1;
+    if (StoreSMatrixColumn(column, sMatrix, zeros.data(), sMatrixFrequency_, inputs) != 0)
+      return -1;
   }
   return 1;
 }

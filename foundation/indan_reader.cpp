@@ -79,8 +79,8 @@ int CKorVXH_Indan::ReadLine(std::string& line) {
     if (line.size() > kMaxTaskLineLength) {
       if (IsCommentLine(line)) continue;
       const std::string start = line.substr(0, kQuotedLineStart);
-      Fail(FormatC("A line of the task is longer than %d characters: {%s...}", static_cast<int>(kMaxTaskLineLength),
-                   start.c_str()));
+      Fail(FormatC("A line of the task is longer than %d characters: {%s...}",
+                   static_cast<int>(kMaxTaskLineLength), start.c_str()));
       ClosePreprFile();
       return -1;
     }

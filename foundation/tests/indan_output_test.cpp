@@ -2,6 +2,8 @@
 // requests, the S-matrix after a step and the zero columns after a failed
 // one.
 
+#include "foundation/indan_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 
 #include "foundation/block_list.h"
 #include "foundation/expression_evaluator.h"
-#include "foundation/indan_output.h"
 #include "foundation/indan_param.h"
 #include "foundation/smatrix_file_reader.h"
 #include "platform/c_locale.h"
@@ -37,9 +38,11 @@ class OutputRecordTest : public ::testing::Test {
 
 TEST_F(OutputRecordTest, FileLineFormsElevenNames) {
   EXPECT_EQ(Lines({"FILE res\\run;"}), "");
-  const char* endings[] = {".t", ".ex", ".ey", ".em", ".ef", ".hz", ".tt", ".s", ".q", ".ix", ".iy"};
+  const char* endings[] = {".t",  ".ex", ".ey", ".em", ".ef", ".hz",
+                           ".tt", ".s",  ".q",  ".ix", ".iy"};
   for (int i = 0; i < kOutputNameCount; ++i)
-    EXPECT_EQ(output_.GetOutputName(static_cast<OutputName>(i)), std::string("res/run") + endings[i]);
+    EXPECT_EQ(output_.GetOutputName(static_cast<OutputName>(i)),
+              std::string("res/run") + endings[i]);
   EXPECT_EQ(output_.GetSignalFileName(), "res/run.t");
   EXPECT_EQ(output_.GetFieldFileName(), "res/run.ex");
   EXPECT_EQ(output_.GetTopologyFileName(), "res/run.tt");
@@ -57,16 +60,21 @@ TEST_F(OutputRecordTest, BadLinesNameTheLine) {
       {"FILE ;", "Missing file name in {FILE ;}"},
       {"FILE run.t;", "Unresolved simbol '.' in filename {FILE run.t;}"},
       {"FILE run", "Missing separator ';' in {FILE run}"},
-      {"PLOT a;", "Unknown keyword {PLOT a;}, use {FILE } {TOPOLOGY} {FIELDS} {SMATRIX} {FIELD_DISTRIBUTION }"},
+      {"PLOT a;",
+       "Unknown keyword {PLOT a;}, use {FILE } {TOPOLOGY} {FIELDS} {SMATRIX} {FIELD_DISTRIBUTION "
+       "}"},
       {"SMATRIX ; 10;", "Missing S matrix file name in {SMATRIX ; 10;}"},
       {"SMATRIX a; 10", "Missing separator ';' in {SMATRIX a; 10}"},
       {"SMATRIX a; 0;", "In{SMATRIX a; 0;} the frequency must be > 0"},
       {"SMATRIX a; -1;", "In{SMATRIX a; -1;} the frequency must be > 0"},
       {"SMATRIX a; 10; 2; 2;", "In{SMATRIX a; 10; 2; 2;} Tmin must be less than Tmax"},
       {"SMATRIX a; 10; 2;", "Missing separator ';' in {SMATRIX a; 10; 2;}"},
-      {"FIELD_DISTRIBUTION ; 1; 0; 1;", "Missing fiels distribution file name in {FIELD_DISTRIBUTION ; 1; 0; 1;}"},
-      {"FIELD_DISTRIBUTION d; 0; 0; 1;", "In{FIELD_DISTRIBUTION d; 0; 0; 1;} the frequency must be > 0"},
-      {"FIELD_DISTRIBUTION_M d; 1; 3; 1;", "In{FIELD_DISTRIBUTION_M d; 1; 3; 1;} Tmin must be less than Tmax"},
+      {"FIELD_DISTRIBUTION ; 1; 0; 1;",
+       "Missing fiels distribution file name in {FIELD_DISTRIBUTION ; 1; 0; 1;}"},
+      {"FIELD_DISTRIBUTION d; 0; 0; 1;",
+       "In{FIELD_DISTRIBUTION d; 0; 0; 1;} the frequency must be > 0"},
+      {"FIELD_DISTRIBUTION_M d; 1; 3; 1;",
+       "In{FIELD_DISTRIBUTION_M d; 1; 3; 1;} Tmin must be less than Tmax"},
       {"FIELD_DISTRIBUTION d; 1; 0;", "Missing separator ';' in {FIELD_DISTRIBUTION d; 1; 0;}"},
   };
   for (const auto& c : cases) {
@@ -95,8 +103,8 @@ TEST_F(OutputRecordTest, SMatrixLineForms) {
     double start;
     double end;
   } cases[] = {
-      {"SMATRIX sm; 10;", "sm.s", 10e9, 0.0, -1.0},            // no window, ".s" added
-      {"SMATRIX sm; 10;  \t", "sm.s", 10e9, 0.0, -1.0},        // only blanks after the frequency
+      {"SMATRIX sm; 10;", "sm.s", 10e9, 0.0, -1.0},      // no window, ".s" added
+      {"SMATRIX sm; 10;  \t", "sm.s", 10e9, 0.0, -1.0},  // only blanks after the frequency
       {"SMATRIX out.dat; 5*2; 1; 2.5;", "out.dat", 10e9, 1e-9, 2.5e-9},
       {"SMATRIX dir.v\\sm; 10; 0; 3;", "dir.v/sm", 10e9, 0.0, 3e-9},  // a dot anywhere: no ".s"
       {"SMATRIX  sm ; 2.5 ; 1 ; 2 ; trailing", "sm.s", 2.5e9, 1e-9, 2e-9},
@@ -150,9 +158,9 @@ TEST_F(OutputRecordTest, FieldDistributionWindowIsWholePeriods) {
     double end;
     int inMemory;
   } cases[] = {
-      {"FIELD_DISTRIBUTION d; 1; 0; 2.5;", 3e-9, 0},        // lengthened to 3 periods
-      {"FIELD_DISTRIBUTION d; 1; 0; 2.00005;", 2e-9, 0},    // a ten-thousandth of a period dropped
-      {"FIELD_DISTRIBUTION_M d; 2; 1; 2;", 2e-9, 1},        // already whole: 2 periods of 0.5 ns
+      {"FIELD_DISTRIBUTION d; 1; 0; 2.5;", 3e-9, 0},      // lengthened to 3 periods
+      {"FIELD_DISTRIBUTION d; 1; 0; 2.00005;", 2e-9, 0},  // a ten-thousandth of a period dropped
+      {"FIELD_DISTRIBUTION_M d; 2; 1; 2;", 2e-9, 1},      // already whole: 2 periods of 0.5 ns
       {"FIELD_DISTRIBUTION_M d; 1; 1; 1.25;", 2e-9, 1},
   };
   for (const auto& c : cases) {
@@ -215,7 +223,9 @@ TEST_F(OutputRecordTest, PathsAbsoluteAgainstTheTaskFolder) {
 }
 
 TEST_F(OutputRecordTest, CopyFromTakesRequestAndNames) {
-  EXPECT_EQ(Lines({"FILE run;", "FIELDS", "SMATRIX sm; 10; 1; 2;", "FIELD_DISTRIBUTION_M d; 1; 0; 1;"}), "");
+  EXPECT_EQ(
+      Lines({"FILE run;", "FIELDS", "SMATRIX sm; 10; 1; 2;", "FIELD_DISTRIBUTION_M d; 1; 0; 1;"}),
+      "");
   CKorVXH_IndanOutput copy;
   copy.CopyFrom(output_);
   EXPECT_EQ(copy.GetSignalFileName(), "run.t");
@@ -251,14 +261,16 @@ class OutputSMatrixTest : public OutputRecordTest {
   // block in between, which is no input).
   void Inputs(std::initializer_list<const char*> signals) {
     param_.ClearSeenMask();
-    for (const char* line : {"X_MIN 0;", "X_MAX 10;", "Y_MIN 0;", "Y_MAX 10;", "DELTA 1;", "TIME 0; 1;", "FREQ 1;"})
+    for (const char* line :
+         {"X_MIN 0;", "X_MAX 10;", "Y_MIN 0;", "Y_MAX 10;", "DELTA 1;", "TIME 0; 1;", "FREQ 1;"})
       param_.ParseLine(line, error_);
     param_.Validate(error_);
     int n = 1;
     list_.AddBlockLine("BLOCK 99;\nRECT_STAT METAL; 0; 1; 0; 1;\n", error_, &param_);
     for (const char* signal : signals) {
-      list_.AddBlockLine("BLOCK " + std::to_string(n++) + ";\nINPUT_X ; 0; 5; 0; 1; " + signal + "; 0;\n", error_,
-                         &param_);
+      list_.AddBlockLine(
+          "BLOCK " + std::to_string(n++) + ";\nINPUT_X ; 0; 5; 0; 1; " + signal + "; 0;\n", error_,
+          &param_);
     }
     ASSERT_FALSE(error_.IsError()) << error_.GetText();
   }
@@ -309,8 +321,8 @@ void WriteTwoPortSignal(const std::string& path) {
   const double w = 2 * 3.141592653589793 * 1e9;
   for (int n = 0; n < 400; ++n) {
     const double t = n * 0.0125e-9;
-    text += platform::FormatC(" %d %.17g 1 %.17g %.17g 2 0 %.17g\n", n, t, std::sin(w * t), 0.5 * std::sin(w * t),
-                              0.25 * std::sin(w * t + 0.3));
+    text += platform::FormatC(" %d %.17g 1 %.17g %.17g 2 0 %.17g\n", n, t, std::sin(w * t),
+                              0.5 * std::sin(w * t), 0.25 * std::sin(w * t + 0.3));
   }
   smatrix_test::WriteBytes(path, text);
 }

@@ -1,8 +1,9 @@
 // The task model: steps and sections of preprocessed task files, the loads
 // of every step, the task-wide checks, and the life of the temporary text.
 
-#include <gtest/gtest.h>
+#include "foundation/indan.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 #include "foundation/block_type_code.h"
 #include "foundation/expression_evaluator.h"
-#include "foundation/indan.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +42,8 @@ struct StepText {
 
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -53,7 +54,8 @@ class TaskModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(KOR_TEST_TMP_DIR) / "indan" / (std::string(info->test_suite_name()) + "." + info->name());
+    root_ = fs::path(KOR_TEST_TMP_DIR) / "indan" /
+            (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root_);
     fs::create_directories(taskDir());
     fs::create_directories(tempDir());
@@ -132,14 +134,22 @@ TEST(SqueezeBlanksTest, Table) {
 
 TEST_F(TaskModelTest, ThreeStepTaskLoadsEveryStep) {
   StepText one;
-  one.parm = "LONG_UNIT cm;\nTIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; 1;\n"
-             "FREQ 10;\n";
-  one.topology = "BLOCK 1;\nINPUT_X ; 0; 0.5; 0; 1; 1; 0;\nEND_B\nBLOCK 2;\nRECT_STAT 2; 0; 0.2; 0; 0.5;\nEND_B\n";
+  one.parm =
+      "LONG_UNIT cm;\nTIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; "
+      "1;\n"
+      "FREQ 10;\n";
+  one.topology =
+      "BLOCK 1;\nINPUT_X ; 0; 0.5; 0; 1; 1; 0;\nEND_B\nBLOCK 2;\nRECT_STAT 2; 0; 0.2; 0; "
+      "0.5;\nEND_B\n";
   one.link = "T 1; 0; 0;\nT 2; 0.5; 0;\n";
   one.output = "FILE out\\run;\nTOPOLOGY\nSMATRIX sm; 10; 0.5; 1;\n";
   StepText two;
-  two.parm = "FREQ_UNIT MHz;\nX_MIN 0;\nX_MAX 2;\nY_MIN 0;\nY_MAX 1;\nDELTA 0.1;\nTIME 0; 2;\nFREQ 10000;\n";
-  two.topology = "BLOCK 1;\nINPUT_X ; 0; 1; 0; 2; 1; 0;\nEND_B\nBLOCK 2;\nINPUT_X ; 0; 1; 0; 2; 0; 0;\nEND_B\n";
+  two.parm =
+      "FREQ_UNIT MHz;\nX_MIN 0;\nX_MAX 2;\nY_MIN 0;\nY_MAX 1;\nDELTA 0.1;\nTIME 0; 2;\nFREQ "
+      "10000;\n";
+  two.topology =
+      "BLOCK 1;\nINPUT_X ; 0; 1; 0; 2; 1; 0;\nEND_B\nBLOCK 2;\nINPUT_X ; 0; 1; 0; 2; 0; "
+      "0;\nEND_B\n";
   two.link = "T 1; 0; 0;\nT 2; 2; 0;\n";
   two.output = "FILE run2;\nFIELDS\nFIELD_DISTRIBUTION_M dist; 1000; 0; 2.5;\n";
   StepText three;  // no unit lines: cm, ns and MHz carry over
@@ -207,7 +217,9 @@ TEST_F(TaskModelTest, ThreeStepTaskLoadsEveryStep) {
     const fs::path temp = model.GetTemporaryFileName();
     EXPECT_TRUE(fs::exists(temp));
     EXPECT_EQ(temp.parent_path(), tempDir());
-    EXPECT_EQ(temp.filename().string().rfind("three.tpl~$Prepr$~" + std::to_string(getpid()) + "-", 0), 0u);
+    EXPECT_EQ(
+        temp.filename().string().rfind("three.tpl~$Prepr$~" + std::to_string(getpid()) + "-", 0),
+        0u);
     EXPECT_EQ(Entries(taskDir()), std::vector<std::string>{"three.tpl"});
   }
   EXPECT_EQ(Entries(tempDir()), std::vector<std::string>{});
@@ -266,9 +278,10 @@ TEST_F(TaskModelTest, CountsOnlyStepsBeforeEof) {
 
 TEST_F(TaskModelTest, SectionsInAnyOrder) {
   const StepText s;
-  const std::string text = "! comment line\n#STEP\n\t#OUTPUT\n" + *s.output + "#END_OUTPUT\nignored between\n" +
-                           "#LINK_LIST\n" + *s.link + "#END_LINK\n#TOPOLOGY\n" + *s.topology +
-                           "#END_TOPOLOGY\n#PARM\n" + *s.parm + "#END_PARM\n#END_STEP\n#EOF\n";
+  const std::string text = "! comment line\n#STEP\n\t#OUTPUT\n" + *s.output +
+                           "#END_OUTPUT\nignored between\n" + "#LINK_LIST\n" + *s.link +
+                           "#END_LINK\n#TOPOLOGY\n" + *s.topology + "#END_TOPOLOGY\n#PARM\n" +
+                           *s.parm + "#END_PARM\n#END_STEP\n#EOF\n";
   EXPECT_EQ(LoadError(text), "");
 }
 
@@ -293,7 +306,8 @@ TEST_F(TaskModelTest, MissingSections) {
       {without(3) + "#EOF\n", 1, "Missing section #OUTPUT in 1 step"},
       {good + without(2) + "#EOF\n", 2, "Missing section #LINK_LIST in 2 step"},
       {good + without(0) + "#EOF\n", 2,
-       "Missing section #PARM in 2 step. Every step is an independent task: write X_MIN, X_MAX, Y_MIN, Y_MAX, "
+       "Missing section #PARM in 2 step. Every step is an independent task: write X_MIN, X_MAX, "
+       "Y_MIN, Y_MAX, "
        "DELTA, TIME, FREQ in the section #PARM of every step"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadError(c.text, c.step), c.error) << c.text;
@@ -323,24 +337,32 @@ TEST_F(TaskModelTest, SectionsAndBlocksMustClose) {
       {lastOpen("PARM"), "Missing  #END_PARM"},
       {lastOpen("LINK_LIST"), "Missing  #END_LINK"},
       {lastOpen("OUTPUT"), "Missing  #END_OUTPUT"},
-      {with("BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\nBLOCK 2;\nRECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"), "Missing  END_B"},
+      {with("BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\nBLOCK 2;\nRECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"),
+       "Missing  END_B"},
       {with("BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\n"), "Missing  END_B"},
-      {with("RECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"), "{RECT_STAT 2; 0; 1; 0; 1;} must {BLOCK } in #TOPOLOGY section"},
+      {with("RECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"),
+       "{RECT_STAT 2; 0; 1; 0; 1;} must {BLOCK } in #TOPOLOGY section"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text;
 }
 
 TEST_F(TaskModelTest, LaterStepsStateTheirOwnKeysButKeepUnits) {
   StepText one;
-  one.parm = "LONG_UNIT cm;\nTIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; 1;\n"
-             "FREQ 10;\n";
+  one.parm =
+      "LONG_UNIT cm;\nTIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; "
+      "1;\n"
+      "FREQ 10;\n";
   one.topology = "BLOCK 1;\nINPUT_X ; 0; 0.5; 0; 1; 1; 0;\nEND_B\n";
   one.link = "T 1; 0; 0;\n";
   StepText two = one;
-  two.parm = "TIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; 1;\n";  // no FREQ
+  two.parm =
+      "TIME_UNIT ns;\nX_MIN 0;\nX_MAX 1;\nY_MIN 0;\nY_MAX 0.5;\nDELTA 0.1;\nTIME 0; 1;\n";  // no
+                                                                                            // FREQ
   EXPECT_EQ(LoadError(one.Text() + two.Text() + "#EOF\n", 2),
-            "Section #PARM: missing FREQ. Every step is an independent task: write X_MIN, X_MAX, Y_MIN, Y_MAX, "
-            "DELTA, TIME, FREQ in the section #PARM of every step (they are not taken from the previous step)");
+            "Section #PARM: missing FREQ. Every step is an independent task: write X_MIN, X_MAX, "
+            "Y_MIN, Y_MAX, "
+            "DELTA, TIME, FREQ in the section #PARM of every step (they are not taken from the "
+            "previous step)");
   // Step 1 alone is unaffected by a broken step 2.
   EXPECT_EQ(LoadError(one.Text() + two.Text() + "#EOF\n", 1), "");
 }
@@ -354,15 +376,20 @@ TEST_F(TaskModelTest, SMatrixRulesOfTheStep) {
     return s.Text() + "#EOF\n";
   };
   EXPECT_EQ(LoadError(task("SMATRIX sm; 10;")),
-            "SMATRIX: with one frequency the window is required - SMATRIX name; 10; Tmin; Tmax; with Tmin in the "
+            "SMATRIX: with one frequency the window is required - SMATRIX name; 10; Tmin; Tmax; "
+            "with Tmin in the "
             "steady state");
   EXPECT_EQ(LoadError(task("SMATRIX sm; 12; 0; 1;")),
-            "SMATRIX: the frequency 12 GHz differs from FREQ 10 GHz of step 1. With one frequency the S-matrix is "
-            "calculated at FREQ - set the frequency in SMATRIX equal to FREQ (SMATRIX name; 10; Tmin; Tmax;)");
+            "SMATRIX: the frequency 12 GHz differs from FREQ 10 GHz of step 1. With one frequency "
+            "the S-matrix is "
+            "calculated at FREQ - set the frequency in SMATRIX equal to FREQ (SMATRIX name; 10; "
+            "Tmin; Tmax;)");
   EXPECT_EQ(LoadError(task("SMATRIX sm; 10.000000001; 0; 1;")), "");  // within 1e-9 of FREQ
-  EXPECT_EQ(LoadError(task("SMATRIX sm; 12;", "[port.sig]")), "");  // wideband: any frequency, window of TIME
-  EXPECT_EQ(LoadError(task("SMATRIX sm; 10; 0; 1;\nFIELDS\nPLOT")),
-            "Unknown keyword {PLOT}, use {FILE } {TOPOLOGY} {FIELDS} {SMATRIX} {FIELD_DISTRIBUTION }");
+  EXPECT_EQ(LoadError(task("SMATRIX sm; 12;", "[port.sig]")),
+            "");  // wideband: any frequency, window of TIME
+  EXPECT_EQ(
+      LoadError(task("SMATRIX sm; 10; 0; 1;\nFIELDS\nPLOT")),
+      "Unknown keyword {PLOT}, use {FILE } {TOPOLOGY} {FIELDS} {SMATRIX} {FIELD_DISTRIBUTION }");
   StepText noFile;
   noFile.output = "FIELDS\n";
   EXPECT_EQ(LoadError(noFile.Text() + "#EOF\n"), "Section #OUTPUT output file name is absent");
@@ -378,10 +405,13 @@ TEST_F(TaskModelTest, AtMostNinetyNineFrequenciesPerSMatrixFile) {
       StepText s;
       std::string output = "FILE run;\n";
       for (int f = first; f < first + perStep && f <= frequencies; ++f) {
-        output += "SMATRIX sweep" + std::string(f % 2 ? "" : ".s") + "; " + std::to_string(f) + "; 0; 1;\n";
-        output += "SMATRIX sweep.s; " + std::to_string(f) + ".0; 0; 1;\n";  // the same frequency again
+        output += "SMATRIX sweep" + std::string(f % 2 ? "" : ".s") + "; " + std::to_string(f) +
+                  "; 0; 1;\n";
+        output +=
+            "SMATRIX sweep.s; " + std::to_string(f) + ".0; 0; 1;\n";  // the same frequency again
       }
-      output += "SMATRIX other; 1000; 0; 1;\nSMATRIX sweep; 2*5; 0; 1;\n";  // an expression counts by its text
+      output += "SMATRIX other; 1000; 0; 1;\nSMATRIX sweep; 2*5; 0; 1;\n";  // an expression counts
+                                                                            // by its text
       s.output = output;
       text += s.Text();
     }
@@ -392,7 +422,8 @@ TEST_F(TaskModelTest, AtMostNinetyNineFrequenciesPerSMatrixFile) {
   EXPECT_FALSE(model.HasError()) << model.GetErrorText();
   EXPECT_EQ(model.CountStepsInFile(Write("bad.tpl", task(99))), 0);
   EXPECT_EQ(model.GetErrorText(),
-            "SMATRIX sweep.s: 100 different frequencies in the task, at most 99 fit in one S-matrix file - split "
+            "SMATRIX sweep.s: 100 different frequencies in the task, at most 99 fit in one "
+            "S-matrix file - split "
             "the sweep into several SMATRIX files");
   EXPECT_EQ(Entries(tempDir()), std::vector<std::string>{});
 }
@@ -400,15 +431,17 @@ TEST_F(TaskModelTest, AtMostNinetyNineFrequenciesPerSMatrixFile) {
 TEST_F(TaskModelTest, LineLengthLimit) {
   const std::string step = StepText().Text();
   EXPECT_EQ(LoadError(std::string(19998, 'x') + "\n" + step + "#EOF\n"), "");
-  EXPECT_EQ(LoadError(std::string(19999, 'x') + "\n" + step + "#EOF\n"),
-            "A line of the task is longer than 19998 characters: {" + std::string(60, 'x') + "...}");
+  EXPECT_EQ(
+      LoadError(std::string(19999, 'x') + "\n" + step + "#EOF\n"),
+      "A line of the task is longer than 19998 characters: {" + std::string(60, 'x') + "...}");
 }
 
 TEST_F(TaskModelTest, ArgumentAndFileErrors) {
   const std::string path = Write("one.tpl", StepText().Text() + "#EOF\n");
   CKorVXH_Indan model;
   model.LoadStep(path, 2);
-  EXPECT_EQ(model.GetErrorText(), "bad step number 2 (in file " + path + " step number must be from 1 to 1) ");
+  EXPECT_EQ(model.GetErrorText(),
+            "bad step number 2 (in file " + path + " step number must be from 1 to 1) ");
   model.LoadStep("", 1);
   EXPECT_EQ(model.GetErrorText(), "bad file name (lenght of file name < 1)");
   const std::string missing = (taskDir() / "none.tpl").string();
@@ -465,7 +498,8 @@ TEST_F(TaskModelTest, TwoModelsOfOneTaskUseTheirOwnText) {
 }
 
 TEST_F(TaskModelTest, ExampleTasksLoad) {
-  const fs::path examples = (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / "examples").lexically_normal();
+  const fs::path examples =
+      (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / "examples").lexically_normal();
   const std::vector<std::string> before = Entries(examples);
 
   CKorVXH_Indan model;
@@ -485,8 +519,10 @@ TEST_F(TaskModelTest, ExampleTasksLoad) {
 
   model.LoadStep((examples / "error_smatrix_frequency.tpl").string(), 1);
   EXPECT_EQ(model.GetErrorText(),
-            "SMATRIX: the frequency 12 GHz differs from FREQ 10 GHz of step 1. With one frequency the S-matrix is "
-            "calculated at FREQ - set the frequency in SMATRIX equal to FREQ (SMATRIX name; 10; Tmin; Tmax;)");
+            "SMATRIX: the frequency 12 GHz differs from FREQ 10 GHz of step 1. With one frequency "
+            "the S-matrix is "
+            "calculated at FREQ - set the frequency in SMATRIX equal to FREQ (SMATRIX name; 10; "
+            "Tmin; Tmax;)");
   EXPECT_EQ(Entries(examples), before);
 }
 
