@@ -45,6 +45,16 @@ inline bool CoveredSample(const Shape& shape, const BlockLattice& lattice, int j
   }
 }
 
+// Whether sample (j, k) covers its node (CoveredSample without the weight).
+template <class Shape>
+inline bool SampleCovers(const Shape& shape, const BlockLattice& lattice, int j, int k) {
+  if constexpr (Shape::kWeightRule == ShapeWeightRule::kEdgeHalving) {
+    return true;
+  } else {
+    return shape.Contains(lattice.sampleX[j], lattice.sampleY[k]) && lattice.InGrid(j, k);
+  }
+}
+
 // visit(j, k, node, weight) for every covering sample, columns outer; stops
 // early when visit returns false. Returns false when it stopped early.
 template <class Shape, class Visit>
@@ -67,10 +77,9 @@ int64_t CountCoveredSamples(const Shape& shape, const BlockLattice& lattice) {
     return static_cast<int64_t>(lattice.columns) * lattice.rows;
   } else {
     int64_t count = 0;
-    ForEachCoveredSample(shape, lattice, [&](int, int, int64_t, double) {
-      ++count;
-      return true;
-    });
+    for (int j = 0; j < lattice.columns; ++j) {
+      for (int k = 0; k < lattice.rows; ++k) count += SampleCovers(shape, lattice, j, k);
+    }
     return count;
   }
 }

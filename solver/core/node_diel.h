@@ -97,6 +97,10 @@ class CKorVXHNodeDiel {
   void ParseEpsFileName(const std::string& folder);
   void WriteEpsFile(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
                     const std::string& folder);
+  // WriteEpsFile with its time added to epsWriteTicks and, when a file was
+  // written, one more in epsFilesWritten.
+  void WriteEpsFileCounted(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+                           const std::string& folder);
   // Reads the file of a FILE block into the node list; sets the entry's box
   // from the file.
   const CKorLibError& ReadEpsFile(CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
