@@ -89,3 +89,7 @@ double GetEpsSmallThreshold() {
   if (value == nullptr) return 1000.0;
   return platform::StrtodC(value, nullptr);
 }
+
+bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount) {
+  return smallThreshold > samples || threadCount == 1;
+}

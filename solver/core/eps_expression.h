@@ -38,5 +38,7 @@ int GetEpsThreadCount();
 // KOR_EPS_SMALL (leading number, 0 when none), 1000 when unset: lattices of
 // fewer rows*columns are filled on the calling thread.
 double GetEpsSmallThreshold();
-// The same rule for a given processor count (for tests).
+// Whether a lattice of rows*columns samples is filled on the calling thread.
+bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount);
+// The thread-count rule for a given setting and processor count.
 int EpsThreadCountFor(const char* setting, int processors);

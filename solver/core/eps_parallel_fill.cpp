@@ -94,7 +94,7 @@ template <class Shape>
 bool RunWorkers(CKorVXHNodeDiel& block, const Shape& shape, EpsFillJob& job) {
   const int threadCount = GetEpsThreadCount();
   const double samples = static_cast<double>(job.lattice->rows) * job.lattice->columns;
-  if (GetEpsSmallThreshold() > samples || threadCount == 1) {
+  if (EpsFillRunsInline(samples, GetEpsSmallThreshold(), threadCount)) {
     EpsFillWorker(shape, job);
     return true;
   }
@@ -253,6 +253,8 @@ int CKorVXHNodeDiel::SetBlockEps(const CKorVXH_BlockList* entry, const CKorVXH_I
   if (error.IsError() || entry == nullptr || !medium.IsValid() || !IsEpsFastEnabled()) return 0;
   double* column = medium.Column(slot);
   if (column == nullptr) return 0;
+  x0 = entry->GetX0();
+  y0 = entry->GetY0();
   switch (shape) {
     case 0:
       return FillShape(*this,

@@ -40,6 +40,8 @@ bool StartBuilder(CKorVXHNodeDiel& block, const CKorVXH_BlockList* entry) {
     return false;
   }
   block.FreeNodes();
+  block.x0 = entry->GetX0();
+  block.y0 = entry->GetY0();
   return true;
 }
 
