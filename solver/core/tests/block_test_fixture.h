@@ -56,7 +56,11 @@ class BlockTest : public ::testing::Test {
  protected:
   // X_MAX 9 and Y_MAX 4 as written: the grid adds one cell, giving
   // X 0..10 and Y 0..5.
-  BlockTest() { UseGrid("X_MAX 9;", "Y_MAX 4;"); }
+  BlockTest() {
+    UseGrid("X_MAX 9;", "Y_MAX 4;");
+    EXPECT_EQ(param_.GetNX(), 11);
+    EXPECT_EQ(param_.GetNY(), 6);
+  }
 
   void UseGrid(const char* xMax, const char* yMax) {
     CKorLibError e;
@@ -68,8 +72,6 @@ class BlockTest : public ::testing::Test {
     }
     param_.Validate(e);
     ASSERT_FALSE(e.IsError()) << e.GetText();
-    ASSERT_EQ(param_.GetNX(), 11);
-    ASSERT_EQ(param_.GetNY(), 6);
     ASSERT_TRUE(medium_.Allocate(param_.GetNX(), param_.GetNY()));
   }
 
