@@ -40,11 +40,10 @@ void FillExpression(benchmark::State& state) {
   CKorVXH_IndanParam param;
   CKorLibError error;
   const std::string side = std::to_string(kSide - 2);
-  for (std::string line : {std::string("LONG_UNIT m;"), std::string("TIME_UNIT ns;"),
-                           std::string("X_MIN 0;"), "X_MAX " + side + ";",
-                           std::string("Y_MIN 0;"), "Y_MAX " + side + ";",
-                           std::string("DELTA 1;"), std::string("TIME 0; 100;"),
-                           std::string("FREQ 0.01;")}) {
+  for (std::string line :
+       {std::string("LONG_UNIT m;"), std::string("TIME_UNIT ns;"), std::string("X_MIN 0;"),
+        "X_MAX " + side + ";", std::string("Y_MIN 0;"), "Y_MAX " + side + ";",
+        std::string("DELTA 1;"), std::string("TIME 0; 100;"), std::string("FREQ 0.01;")}) {
     param.ParseLine(line, error);
   }
   param.Validate(error);
@@ -74,7 +73,12 @@ void FillExpression(benchmark::State& state) {
   state.counters["bytes_per_node"] = sizeof(double);
 }
 
-BENCHMARK(FillExpression)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(FillExpression)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 

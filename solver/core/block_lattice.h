@@ -19,11 +19,11 @@ class CKorVXH_IndanParam;
 
 enum class ClipFailure {
   kNone,
-  kXLowCell,   // a cell value out of range (kCellLimit), in this test order
+  kXLowCell,  // a cell value out of range (kCellLimit), in this test order
   kXHighCell,
   kYLowCell,
   kYHighCell,
-  kEmptyX,     // ixhi < ixlo: the shape lies beside the grid
+  kEmptyX,  // ixhi < ixlo: the shape lies beside the grid
   kEmptyY,
 };
 

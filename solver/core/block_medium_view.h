@@ -38,4 +38,6 @@ struct BlockMediumView {
 };
 
 // The overlap rule: sums, never replaces. Requires: 0 <= node < nodeCount.
-inline void AddMediumValue(double* column, int64_t node, double value) { column[node] += value; }
+inline void AddMediumValue(double* column, int64_t node, double value) {
+  column[node] += value;
+}

@@ -122,8 +122,7 @@ PolygonShape::PolygonShape(double x0, double y0, const double* px, const double*
   const auto [xLow, xHigh] = std::minmax_element(px, px + count);
   const auto [yLow, yHigh] = std::minmax_element(py, py + count);
   bounds_ = {x0 + *xLow, x0 + *xHigh, y0 + *yLow, y0 + *yHigh};
-  triangles_ =
-      cover == Cover::kFan ? FanTriangles(px, py, count) : EarTriangles(px, py, count);
+  triangles_ = cover == Cover::kFan ? FanTriangles(px, py, count) : EarTriangles(px, py, count);
 }
 
 bool PolygonShape::Contains(double u, double v) const {

@@ -121,8 +121,8 @@ bool RunWorkers(CKorVXHNodeDiel& block, const Shape& shape, EpsFillJob& job) {
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
-    while (!finishedSignal.wait_for(lock, kReportSlice,
-                                    [&] { return finished == threads.size(); })) {
+    while (
+        !finishedSignal.wait_for(lock, kReportSlice, [&] { return finished == threads.size(); })) {
       const double done = static_cast<double>(job.rowsDone.load()) * job.lattice->columns;
       lock.unlock();
       block.StatusPane1(FormatC("n:%.0f", done));
@@ -234,8 +234,8 @@ int FillShape(CKorVXHNodeDiel& block, const Shape& shape, const CKorVXH_BlockLis
         if (block.error.IsError()) return 1;
       }
     }
-    block.error.SetErrorString(FormatC("Error in eps expression {%s} for block %d",
-                                       job.text.c_str(), block.blockNumber));
+    block.error.SetErrorString(
+        FormatC("Error in eps expression {%s} for block %d", job.text.c_str(), block.blockNumber));
     return 1;
   }
   // The evaluator's x, y, r, f end with the last node's values, as after a
@@ -257,24 +257,25 @@ int CKorVXHNodeDiel::SetBlockEps(const CKorVXH_BlockList* entry, const CKorVXH_I
   y0 = entry->GetY0();
   switch (shape) {
     case 0:
-      return FillShape(*this,
-                       BoxShape(x0, y0, entry->GetXmin(), entry->GetXmax(), entry->GetYmin(),
-                                entry->GetYmax()),
-                       entry, params, folder, column);
+      return FillShape(
+          *this,
+          BoxShape(x0, y0, entry->GetXmin(), entry->GetXmax(), entry->GetYmin(), entry->GetYmax()),
+          entry, params, folder, column);
     case 1:
       return FillShape(*this,
-                       RingSectorShape(x0, y0, entry->GetXmin(), entry->GetXmax(),
-                                       entry->GetYmin(), entry->GetYmax()),
+                       RingSectorShape(x0, y0, entry->GetXmin(), entry->GetXmax(), entry->GetYmin(),
+                                       entry->GetYmax()),
                        entry, params, folder, column);
     case 2:
       if (entry->GetPointsX() == nullptr || entry->GetPointsY() == nullptr ||
           entry->GetPointCount() < 3) {
         return 0;
       }
-      return FillShape(*this,
-                       PolygonShape(x0, y0, entry->GetPointsX(), entry->GetPointsY(),
-                                    entry->GetPointCount()),
-                       entry, params, folder, column);
-    default: return 0;
+      return FillShape(
+          *this,
+          PolygonShape(x0, y0, entry->GetPointsX(), entry->GetPointsY(), entry->GetPointCount()),
+          entry, params, folder, column);
+    default:
+      return 0;
   }
 }

@@ -31,7 +31,7 @@ struct EpsFillJob {
   int kind = 0;              // ClassifyEpsExpression of text
   std::string text;
   const BlockLattice* lattice = nullptr;
-  double value = 0.0;        // the constant (kind 0)
+  double value = 0.0;  // the constant (kind 0)
   const std::atomic<int>* runFlag = nullptr;
   const ExpressionContext* parentContext = nullptr;  // the calculation thread's
   std::atomic<int64_t> nextRow{0};

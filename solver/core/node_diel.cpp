@@ -48,7 +48,9 @@ bool IsMoveKeyword(const std::string& k) {
 
 CKorVXHNodeDiel::CKorVXHNodeDiel() = default;
 
-CKorVXHNodeDiel::~CKorVXHNodeDiel() { Reset(); }
+CKorVXHNodeDiel::~CKorVXHNodeDiel() {
+  Reset();
+}
 
 void CKorVXHNodeDiel::Reset() {
   error.Clear();
@@ -131,12 +133,9 @@ int CKorVXHNodeDiel::GetMediumSlot() const {
   return 0;
 }
 
-const CKorLibError& CKorVXHNodeDiel::InitBlock(CKorVXH_BlockList* entry,
-                                               const CKorVXH_IndanParam& params,
-                                               const CKorVXH_IndanOutput* output,
-                                               const BlockMediumView& medium,
-                                               const std::atomic<int>* running,
-                                               const std::string& folder) {
+const CKorLibError& CKorVXHNodeDiel::InitBlock(
+    CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params, const CKorVXH_IndanOutput* output,
+    const BlockMediumView& medium, const std::atomic<int>* running, const std::string& folder) {
   Reset();
   taskFolder = folder;
   if (entry == nullptr) {
@@ -192,8 +191,8 @@ const CKorLibError& CKorVXHNodeDiel::InitBlock(CKorVXH_BlockList* entry,
   if (!error.IsError()) SetPortWeights(params);
   // The entry's field is 32 bits wide: larger figures saturate.
   int64_t figure = kBlockRecordBytes;
-  if (nodeCount > (kBlockMemoryFigureLimit - kBlockRecordBytes) /
-                      static_cast<int64_t>(sizeof(SBlockNode))) {
+  if (nodeCount >
+      (kBlockMemoryFigureLimit - kBlockRecordBytes) / static_cast<int64_t>(sizeof(SBlockNode))) {
     figure = kBlockMemoryFigureLimit;
   } else {
     figure += nodeCount * static_cast<int64_t>(sizeof(SBlockNode));
@@ -245,25 +244,61 @@ void CKorVXHNodeDiel::Dispatch(CKorVXH_BlockList* entry, const CKorVXH_IndanPara
       }
       break;
     case kBlockAbsorber:
-      if (KeywordIs(k, "RECT_STAT ")) { BuildRectAbsorber(entry, params); return; }
-      if (KeywordIs(k, "POLYGON_STAT ")) { BuildPolygonAbsorber(entry, params); return; }
-      if (KeywordIs(k, "CIRCLE_STAT ")) { BuildCircleAbsorber(entry, params); return; }
+      if (KeywordIs(k, "RECT_STAT ")) {
+        BuildRectAbsorber(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "POLYGON_STAT ")) {
+        BuildPolygonAbsorber(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "CIRCLE_STAT ")) {
+        BuildCircleAbsorber(entry, params);
+        return;
+      }
       break;
     case kBlockMetal:
-      if (KeywordIs(k, "RECT_STAT ")) { BuildRectMetal(entry, params); return; }
-      if (KeywordIs(k, "POLYGON_STAT ")) { BuildPolygonMetal(entry, params); return; }
-      if (KeywordIs(k, "CIRCLE_STAT ")) { BuildCircleMetal(entry, params); return; }
+      if (KeywordIs(k, "RECT_STAT ")) {
+        BuildRectMetal(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "POLYGON_STAT ")) {
+        BuildPolygonMetal(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "CIRCLE_STAT ")) {
+        BuildCircleMetal(entry, params);
+        return;
+      }
       break;
     case kBlockMagnetic:
-      if (KeywordIs(k, "RECT_STAT ")) { BuildRectMagnetic(entry, params); return; }
-      if (KeywordIs(k, "POLYGON_STAT ")) { BuildPolygonMagnetic(entry, params); return; }
-      if (KeywordIs(k, "CIRCLE_STAT ")) { BuildCircleMagnetic(entry, params); return; }
+      if (KeywordIs(k, "RECT_STAT ")) {
+        BuildRectMagnetic(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "POLYGON_STAT ")) {
+        BuildPolygonMagnetic(entry, params);
+        return;
+      }
+      if (KeywordIs(k, "CIRCLE_STAT ")) {
+        BuildCircleMagnetic(entry, params);
+        return;
+      }
       break;
-    case kBlockInputLeft: BuildInputLeft(entry, params, output); return;
-    case kBlockInputRight: BuildInputRight(entry, params, output); return;
-    case kBlockInputTop: BuildInputTop(entry, params, output); return;
-    case kBlockInputBottom: BuildInputBottom(entry, params, output); return;
-    default: break;
+    case kBlockInputLeft:
+      BuildInputLeft(entry, params, output);
+      return;
+    case kBlockInputRight:
+      BuildInputRight(entry, params, output);
+      return;
+    case kBlockInputTop:
+      BuildInputTop(entry, params, output);
+      return;
+    case kBlockInputBottom:
+      BuildInputBottom(entry, params, output);
+      return;
+    default:
+      break;
   }
   error.SetErrorString(
       FormatC("Unknow type block %d or for Block type %s the non-authorized link %s", blockNumber,
@@ -294,14 +329,16 @@ bool CKorVXHNodeDiel::CheckNodesInGrid(const CKorVXH_IndanParam& params) {
         case kBlockInputBottom:
           fails = n + nX >= count || (params.NodeY(n) > yMin + h && n - nX < 0);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (fails) {
-      error.SetErrorString(FormatC(
-          "Block %d: node %.0f (row %.0f, column %.0f) or its neighbour is outside the grid %d x %d",
-          blockNumber, static_cast<double>(n), static_cast<double>(n / nX),
-          static_cast<double>(n % nX), nX, nY));
+      error.SetErrorString(
+          FormatC("Block %d: node %.0f (row %.0f, column %.0f) or its neighbour is outside the "
+                  "grid %d x %d",
+                  blockNumber, static_cast<double>(n), static_cast<double>(n / nX),
+                  static_cast<double>(n % nX), nX, nY));
       return false;
     }
   }
@@ -408,9 +445,9 @@ void CKorVXHNodeDiel::AddBlockMedium(const CKorVXH_IndanParam& params,
       }
       value = constantValue * entry.weight;
     } else {
-      value = EvalEpsExpression(params.NodeX(entry.node) - x0, params.NodeY(entry.node) - y0,
-                                params) *
-              entry.weight;
+      value =
+          EvalEpsExpression(params.NodeX(entry.node) - x0, params.NodeY(entry.node) - y0, params) *
+          entry.weight;
     }
     if (entry.node >= 0 && entry.node < medium.nodeCount) AddMediumValue(column, entry.node, value);
   }

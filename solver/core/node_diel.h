@@ -85,7 +85,7 @@ class CKorVXHNodeDiel {
   void CalcCenter(const CKorVXH_IndanParam& params);
   void SetnType();
   void AddBlockMedium(const CKorVXH_IndanParam& params, const BlockMediumView& medium);
-  void DeleteStationaryData();  // runs also while error is set
+  void DeleteStationaryData();      // runs also while error is set
   void AddProgress(int64_t ticks);  // runs also while error is set
 
   // Permittivity file names (run also while error is set).
@@ -116,13 +116,14 @@ class CKorVXHNodeDiel {
                   const std::string& folder, const BlockMediumView& medium, int shape, int slot);
 
   // Dielectric and METAL shapes.
-  const CKorLibError& BuildRectDiel(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
-                                    const std::string& folder);
+  const CKorLibError& BuildRectDiel(const CKorVXH_BlockList* entry,
+                                    const CKorVXH_IndanParam& params, const std::string& folder);
   const CKorLibError& BuildCircleDiel(const CKorVXH_BlockList* entry,
                                       const CKorVXH_IndanParam& params);
   const CKorLibError& BuildPolygonDiel(const CKorVXH_BlockList* entry,
                                        const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildRectMetal(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params);
+  const CKorLibError& BuildRectMetal(const CKorVXH_BlockList* entry,
+                                     const CKorVXH_IndanParam& params);
   const CKorLibError& BuildCircleMetal(const CKorVXH_BlockList* entry,
                                        const CKorVXH_IndanParam& params);
   const CKorLibError& BuildPolygonMetal(const CKorVXH_BlockList* entry,
@@ -141,12 +142,14 @@ class CKorVXHNodeDiel {
                                           const CKorVXH_IndanParam& params);
   const CKorLibError& BuildPolygonMagnetic(const CKorVXH_BlockList* entry,
                                            const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildInputLeft(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+  const CKorLibError& BuildInputLeft(const CKorVXH_BlockList* entry,
+                                     const CKorVXH_IndanParam& params,
                                      const CKorVXH_IndanOutput* output);
   const CKorLibError& BuildInputRight(const CKorVXH_BlockList* entry,
                                       const CKorVXH_IndanParam& params,
                                       const CKorVXH_IndanOutput* output);
-  const CKorLibError& BuildInputTop(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+  const CKorLibError& BuildInputTop(const CKorVXH_BlockList* entry,
+                                    const CKorVXH_IndanParam& params,
                                     const CKorVXH_IndanOutput* output);
   const CKorLibError& BuildInputBottom(const CKorVXH_BlockList* entry,
                                        const CKorVXH_IndanParam& params,

@@ -37,8 +37,8 @@ void CKorVXHNodeDiel::ParseEpsFileName(const std::string& folder) {
   MakeEpsFilePath(folder);
 }
 
-void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry,
-                                   const CKorVXH_IndanParam& params, const std::string& folder) {
+void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+                                   const std::string& folder) {
   if (error.IsError()) return;
   if (entry == nullptr) {
     error.SetError("Init Diel Node pointer is NULL");
@@ -55,7 +55,9 @@ void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry,
   request.xMax = entry->GetXmax();
   request.yMin = entry->GetYmin();
   request.yMax = entry->GetYmax();
-  request.evaluate = [this, &params](double x, double y) { return EvalEpsExpression(x, y, params); };
+  request.evaluate = [this, &params](double x, double y) {
+    return EvalEpsExpression(x, y, params);
+  };
   request.running = [this] { return IsRunning(); };
   request.status = [this](int pane, const std::string& text) {
     pane == 0 ? StatusPane0(text) : StatusPane1(text);

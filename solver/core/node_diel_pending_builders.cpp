@@ -9,18 +9,17 @@ namespace {
 
 const CKorLibError& Refuse(CKorVXHNodeDiel& block, const char* kind) {
   if (!block.error.IsError()) {
-    block.error.SetErrorString(platform::FormatC("Block %d: %s blocks are not available in this build",
-                                                 block.blockNumber, kind));
+    block.error.SetErrorString(platform::FormatC(
+        "Block %d: %s blocks are not available in this build", block.blockNumber, kind));
   }
   return block.error;
 }
 
 }  // namespace
 
-#define KOR_REFUSE_BUILDER(name, kind)                                                    \
-  const CKorLibError& CKorVXHNodeDiel::name(const CKorVXH_BlockList*,                   \
-                                            const CKorVXH_IndanParam&) {                \
-    return Refuse(*this, kind);                                                         \
+#define KOR_REFUSE_BUILDER(name, kind)                                                             \
+  const CKorLibError& CKorVXHNodeDiel::name(const CKorVXH_BlockList*, const CKorVXH_IndanParam&) { \
+    return Refuse(*this, kind);                                                                    \
   }
 KOR_REFUSE_BUILDER(BuildRectAbsorber, "ABSORBER")
 KOR_REFUSE_BUILDER(BuildCircleAbsorber, "ABSORBER")
@@ -30,11 +29,10 @@ KOR_REFUSE_BUILDER(BuildCircleMagnetic, "MAGNETIC")
 KOR_REFUSE_BUILDER(BuildPolygonMagnetic, "MAGNETIC")
 #undef KOR_REFUSE_BUILDER
 
-#define KOR_REFUSE_PORT(name)                                                              \
-  const CKorLibError& CKorVXHNodeDiel::name(const CKorVXH_BlockList*,                    \
-                                            const CKorVXH_IndanParam&,                   \
-                                            const CKorVXH_IndanOutput*) {                \
-    return Refuse(*this, "input port");                                                  \
+#define KOR_REFUSE_PORT(name)                                                                    \
+  const CKorLibError& CKorVXHNodeDiel::name(const CKorVXH_BlockList*, const CKorVXH_IndanParam&, \
+                                            const CKorVXH_IndanOutput*) {                        \
+    return Refuse(*this, "input port");                                                          \
   }
 KOR_REFUSE_PORT(BuildInputLeft)
 KOR_REFUSE_PORT(BuildInputRight)

@@ -51,13 +51,23 @@ bool ClipShape(CKorVXHNodeDiel& block, const ShapeBounds& bounds, const CKorVXH_
                const CellTexts& texts, ClippedBox& box) {
   const char* text = nullptr;
   switch (ClipToGrid(bounds, params, box)) {
-    case ClipFailure::kNone: return true;
-    case ClipFailure::kXLowCell: text = texts.xLow; break;
-    case ClipFailure::kXHighCell: text = texts.xHigh; break;
-    case ClipFailure::kYLowCell: text = texts.yLow; break;
-    case ClipFailure::kYHighCell: text = texts.yHigh; break;
+    case ClipFailure::kNone:
+      return true;
+    case ClipFailure::kXLowCell:
+      text = texts.xLow;
+      break;
+    case ClipFailure::kXHighCell:
+      text = texts.xHigh;
+      break;
+    case ClipFailure::kYLowCell:
+      text = texts.yLow;
+      break;
+    case ClipFailure::kYHighCell:
+      text = texts.yHigh;
+      break;
     case ClipFailure::kEmptyX:
-    case ClipFailure::kEmptyY: return false;
+    case ClipFailure::kEmptyY:
+      return false;
   }
   block.error.SetErrorString(FormatC(text, block.blockNumber));
   return false;
@@ -254,8 +264,7 @@ const CKorLibError& CKorVXHNodeDiel::BuildPolygonMetal(const CKorVXH_BlockList* 
   if (!list.Allocate(length)) return error;
   for (int i = 1; i < count; ++i) {
     ForEachStaircasePoint(x0 + px[i - 1], y0 + py[i - 1], cellX[i] - cellX[i - 1],
-                          cellY[i] - cellY[i - 1], d,
-                          [&](double x, double y) { list.Add(x, y); });
+                          cellY[i] - cellY[i - 1], d, [&](double x, double y) { list.Add(x, y); });
   }
   list.Squeeze();
   return error;

@@ -30,8 +30,8 @@ TEST_F(BlockTest, BoxNotAlignedWithTheGrid) {
 TEST_F(BlockTest, BoxWeightsThreeByThreeAndSingleColumn) {
   CKorVXHNodeDiel block;
   block.BuildRectDiel(Add(1, "RECT_MOVE 2; 0; 2; 0; 2;\n", 4, 1), param_, folder_);
-  const NodeWeights square = {{15, 0.25}, {26, 0.5}, {37, 0.25}, {16, 0.5}, {27, 1.0},
-                              {38, 0.5},  {17, 0.25}, {28, 0.5}, {39, 0.25}};
+  const NodeWeights square = {{15, 0.25}, {26, 0.5},  {37, 0.25}, {16, 0.5}, {27, 1.0},
+                              {38, 0.5},  {17, 0.25}, {28, 0.5},  {39, 0.25}};
   EXPECT_EQ(ListOf(block), square);
   // A box beyond X_MAX clipped to the last column: 0.125 at the ends.
   CKorVXHNodeDiel column;
@@ -78,8 +78,8 @@ TEST_F(BlockTest, SectorClippedByTheGridEdge) {
 TEST_F(BlockTest, ConcavePolygonFromItsOuterCorner) {
   // An L drawn from (4, 0): the fan from that point also covers (2, 2),
   // which lies outside the L (on the fan edge from (4, 0) to (1, 3)).
-  CKorVXH_BlockList* e = Add(
-      1, "POLYGON_STAT 2;\nL 4;0;\nL 4;1;\nL 1;1;\nL 1;3;\nL 0;3;\nL 0;0;\n", 1, 1);
+  CKorVXH_BlockList* e =
+      Add(1, "POLYGON_STAT 2;\nL 4;0;\nL 4;1;\nL 1;1;\nL 1;3;\nL 0;3;\nL 0;0;\n", 1, 1);
   CKorVXHNodeDiel block;
   block.BuildPolygonDiel(e, param_);
   ASSERT_FALSE(block.error.IsError()) << block.error.GetText();

@@ -16,10 +16,14 @@ TEST(EpsExpression, Classification) {
   const struct {
     const char* text;
     int kind;
-  } cases[] = {{"2.25", kEpsConstant},       {"2+x", kEpsPositional},
-               {"exp(1)", kEpsConstant},     {"a=2;a", kEpsAssignments},
-               {"sqrt(2)*asin(0.5)", kEpsConstant}, {"sqrt(r)", kEpsPositional},
-               {"return(3)", kEpsConstant},  {"1+f", kEpsPositional},
+  } cases[] = {{"2.25", kEpsConstant},
+               {"2+x", kEpsPositional},
+               {"exp(1)", kEpsConstant},
+               {"a=2;a", kEpsAssignments},
+               {"sqrt(2)*asin(0.5)", kEpsConstant},
+               {"sqrt(r)", kEpsPositional},
+               {"return(3)", kEpsConstant},
+               {"1+f", kEpsPositional},
                {"cosh(y)", kEpsPositional}};
   for (const auto& c : cases) EXPECT_EQ(ClassifyEpsExpression(c.text), c.kind) << c.text;
 }
@@ -148,7 +152,7 @@ TEST_F(EpsFillTest, NodeListBlocksKeepOrDropTheirLists) {
   Init(stat, e2);
   EXPECT_EQ(stat.nodeCount, 0);
   EXPECT_EQ(e2->GetNodeCount(), kBlockRecordBytes + 4 * 88);
-  EXPECT_EQ(medium_.SumColumn(3)[1 + 121], 1.0);  // 4 * 0.25
+  EXPECT_EQ(medium_.SumColumn(3)[1 + 121], 1.0);      // 4 * 0.25
   EXPECT_EQ(medium_.SumColumn(0)[1 + 121], 1.0 / 2);  // 2 * 0.25 of the RECT_MOVE
 }
 
