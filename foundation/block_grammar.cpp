@@ -16,7 +16,17 @@ using platform::FormatC;
 
 namespace {
 
-enum class BlockKind { kFile, kRect, kCircle, kPolygon, kRectMove, kCircleMove, kPolygonMove, kInputX, kInputY };
+enum class BlockKind {
+  kFile,
+  kRect,
+  kCircle,
+  kPolygon,
+  kRectMove,
+  kCircleMove,
+  kPolygonMove,
+  kInputX,
+  kInputY
+};
 
 struct BlockForm {
   const char* keyword;
@@ -73,15 +83,28 @@ void ReportUnknownKeyword(const BlockEntry& entry, int n, CKorLibError& error) {
 void ParseForm(const BlockForm& form, BlockParseContext& c) {
   bool materialRead = false;
   switch (form.kind) {
-    case BlockKind::kFile: ParseFileBlock(c); return;
-    case BlockKind::kRectMove: ParseRectOrCircle(c, form.keyword, false, true, materialRead); return;
-    case BlockKind::kCircleMove: ParseRectOrCircle(c, form.keyword, true, true, materialRead); return;
-    case BlockKind::kPolygonMove: ParsePolygon(c, form.keyword, true, materialRead); return;
-    case BlockKind::kInputX: ParseInput(c, true); return;
-    case BlockKind::kInputY: ParseInput(c, false); return;
+    case BlockKind::kFile:
+      ParseFileBlock(c);
+      return;
+    case BlockKind::kRectMove:
+      ParseRectOrCircle(c, form.keyword, false, true, materialRead);
+      return;
+    case BlockKind::kCircleMove:
+      ParseRectOrCircle(c, form.keyword, true, true, materialRead);
+      return;
+    case BlockKind::kPolygonMove:
+      ParsePolygon(c, form.keyword, true, materialRead);
+      return;
+    case BlockKind::kInputX:
+      ParseInput(c, true);
+      return;
+    case BlockKind::kInputY:
+      ParseInput(c, false);
+      return;
     case BlockKind::kRect:
     case BlockKind::kCircle:
-    case BlockKind::kPolygon: break;
+    case BlockKind::kPolygon:
+      break;
   }
   // The resting forms: the shape parser works with a holder of its own so
   // that the material check can replace its message.
@@ -102,7 +125,8 @@ void ParseForm(const BlockForm& form, BlockParseContext& c) {
 
 }  // namespace
 
-void ParseBlockText(BlockEntry& entry, int n, const CKorVXH_IndanParam* param, CKorLibError& error) {
+void ParseBlockText(BlockEntry& entry, int n, const CKorVXH_IndanParam* param,
+                    CKorLibError& error) {
   if (error.IsError()) return;
   for (const BlockForm& form : kForms) {
     if (!StartsWith(entry.keyword, form.keyword)) continue;
@@ -208,8 +232,8 @@ void CKorVXH_BlockList::AddBlockLine(std::string_view text, CKorLibError& error,
     return;
   }
   if (n < 1) {
-    error.SetErrorString(FormatC("%s number at {%s %d;}, must be >= 1", "BLOCK ", "BLOCK ",
-                                 static_cast<int>(n)));
+    error.SetErrorString(
+        FormatC("%s number at {%s %d;}, must be >= 1", "BLOCK ", "BLOCK ", static_cast<int>(n)));
     return;
   }
   const int number = static_cast<int>(n);

@@ -40,9 +40,9 @@ void ParseInput(BlockParseContext& c, bool alongX) {
   }
   const double* v = e.coord;
   if (v[1] <= v[0]) {
-    c.error.SetErrorString(FormatC(alongX ? "In{%s%d;} Ymin(%lg) >= Ymax(%lg)"
-                                          : "In{%s%d;} Xmin(%lg) >= Xmax(%lg)",
-                                   "BLOCK ", c.n, v[0] / length, v[1] / length));
+    c.error.SetErrorString(
+        FormatC(alongX ? "In{%s%d;} Ymin(%lg) >= Ymax(%lg)" : "In{%s%d;} Xmin(%lg) >= Xmax(%lg)",
+                "BLOCK ", c.n, v[0] / length, v[1] / length));
     return;
   }
   if (v[3] <= v[2]) {

@@ -5,7 +5,9 @@
 
 CKorVXH_BlockList::CKorVXH_BlockList() = default;
 
-CKorVXH_BlockList::~CKorVXH_BlockList() { Clear(); }
+CKorVXH_BlockList::~CKorVXH_BlockList() {
+  Clear();
+}
 
 void CKorVXH_BlockList::Clear() {
   // Unlink each node before it is destroyed, so that destroying it never

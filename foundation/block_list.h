@@ -111,8 +111,12 @@ class CKorVXH_BlockList {
   const std::string& GetParamText9() const { return GetParamText(9); }
   int32_t GetPointCount() const { return entry_.PointCount(); }
   // The point arrays (owned by the node), null when there are no points.
-  const double* GetPointsX() const { return entry_.pointsX.empty() ? nullptr : entry_.pointsX.data(); }
-  const double* GetPointsY() const { return entry_.pointsY.empty() ? nullptr : entry_.pointsY.data(); }
+  const double* GetPointsX() const {
+    return entry_.pointsX.empty() ? nullptr : entry_.pointsX.data();
+  }
+  const double* GetPointsY() const {
+    return entry_.pointsY.empty() ? nullptr : entry_.pointsY.data();
+  }
   // The whole record of this node.
   const BlockEntry& GetEntry() const { return entry_; }
 

@@ -16,7 +16,8 @@ namespace {
 
 // One point line at the start of line: "L " and two fields. pos is the
 // position of the line in points and moves to the next line.
-bool ParsePointLine(BlockParseContext& c, std::string_view points, size_t& pos, double& x, double& y) {
+bool ParsePointLine(BlockParseContext& c, std::string_view points, size_t& pos, double& x,
+                    double& y) {
   const std::string line(points.substr(std::min(pos, points.size())));
   if (!StartsWith(line, "L ")) {
     c.error.SetErrorString(
@@ -87,7 +88,8 @@ void ParsePolygon(BlockParseContext& c, const char* keyword, bool moving, bool& 
     e.pointsX.assign(count, 0.0);
   } catch (const std::bad_alloc&) {
     e.pointsX.clear();
-    c.error.SetErrorString(FormatC("In{%s%d;} memory allocation error for dX array", "BLOCK ", c.n));
+    c.error.SetErrorString(
+        FormatC("In{%s%d;} memory allocation error for dX array", "BLOCK ", c.n));
     return;
   }
   try {
@@ -95,7 +97,8 @@ void ParsePolygon(BlockParseContext& c, const char* keyword, bool moving, bool& 
   } catch (const std::bad_alloc&) {
     e.pointsX.clear();
     e.pointsY.clear();
-    c.error.SetErrorString(FormatC("In{%s%d;} memory allocation error for dY array", "BLOCK ", c.n));
+    c.error.SetErrorString(
+        FormatC("In{%s%d;} memory allocation error for dY array", "BLOCK ", c.n));
     return;
   }
   size_t at = 0;

@@ -65,7 +65,8 @@ void ParseRectOrCircle(BlockParseContext& c, const char* keyword, bool circle, b
   if (BlockTextTooLong(c)) return;
   const std::string text = e.keyword;
   if (moving) e.keyword = keyword;
-  const std::string stripped = RemoveFieldBlanks(std::string_view(text).substr(std::strlen(keyword)));
+  const std::string stripped =
+      RemoveFieldBlanks(std::string_view(text).substr(std::strlen(keyword)));
   const std::string work = keyword + stripped;
 
   size_t pos = 0;
@@ -89,9 +90,10 @@ void ParseRectOrCircle(BlockParseContext& c, const char* keyword, bool circle, b
   std::string* t = e.paramTexts;
   std::string* restingRect[] = {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5]};
   std::string* restingCircle[] = {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]};
-  std::string* movingRect[] = {&t[0], &t[1], &t[2], &t[3], &e.signal, &e.phase, &e.w, &t[8], &t[4], &t[5]};
-  std::string* movingCircle[] = {&t[0],    &t[1], &t[2], &t[3], &e.signal, &e.phase,
-                                 &e.w,     &t[8], &t[4], &t[5], &t[6],     &t[7]};
+  std::string* movingRect[] = {&t[0],    &t[1], &t[2], &t[3], &e.signal,
+                               &e.phase, &e.w,  &t[8], &t[4], &t[5]};
+  std::string* movingCircle[] = {&t[0], &t[1], &t[2], &t[3], &e.signal, &e.phase,
+                                 &e.w,  &t[8], &t[4], &t[5], &t[6],     &t[7]};
   std::span<std::string* const> slots =
       moving ? (circle ? std::span<std::string* const>(movingCircle) : movingRect)
              : (circle ? std::span<std::string* const>(restingCircle) : restingRect);

@@ -8,7 +8,7 @@
 enum BlockTypeCode : int {
   kBlockDielectric = 0,
   kBlockAbsorber = 100,
-  kBlockMetal = 101,  // also the type of the empty end node of a list
+  kBlockMetal = 101,        // also the type of the empty end node of a list
   kBlockInputLeft = 102,    // INPUT_X at X_MIN
   kBlockInputRight = 103,   // INPUT_X at X_MAX
   kBlockInputTop = 104,     // INPUT_Y at Y_MAX

@@ -7,7 +7,9 @@ CKorVXH_IndanParam::CKorVXH_IndanParam() {
   SetTrigInRadians(1);
 }
 
-CKorVXH_IndanParam::~CKorVXH_IndanParam() { Reset(); }
+CKorVXH_IndanParam::~CKorVXH_IndanParam() {
+  Reset();
+}
 
 void CKorVXH_IndanParam::Reset() {
   SetDefaults();

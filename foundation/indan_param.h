@@ -125,7 +125,8 @@ class CKorVXH_IndanParam {
   bool TakeValue(std::string_view line, size_t& pos, double& value);
   bool UnitWrittenAfterItsValue(std::string_view line, UnitKind kind);
   bool CheckValues(CKorLibError& error) const;
-  bool DeriveAxis(const char* axis, double minimum, double maximumWritten, double& maximum, int& count);
+  bool DeriveAxis(const char* axis, double minimum, double maximumWritten, double& maximum,
+                  int& count);
 
   CKorLibError error_;
   Unit units_[kUnitKindCount];

@@ -18,7 +18,8 @@ constexpr double kSmallestCell = 1.1754943508222875e-38;
 // A cell shortfall up to this fraction still reaches the written maximum.
 constexpr double kAlignSlack = 1e-7;
 
-const char* const kRequiredKeyNames[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX", "DELTA", "TIME", "FREQ"};
+const char* const kRequiredKeyNames[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX",
+                                         "DELTA", "TIME",  "FREQ"};
 
 }  // namespace
 
@@ -58,8 +59,8 @@ bool CKorVXH_IndanParam::CheckValues(CKorLibError& error) const {
   const struct {
     const char* name;
     double value;
-  } values[] = {{"X_MIN", xMin_}, {"X_MAX", xMax_}, {"Y_MIN", yMin_}, {"Y_MAX", yMax_},
-                {"DELTA", delta_}, {"TIME", tMin_}, {"TIME", tMax_}, {"FREQ", freq_}};
+  } values[] = {{"X_MIN", xMin_},  {"X_MAX", xMax_}, {"Y_MIN", yMin_}, {"Y_MAX", yMax_},
+                {"DELTA", delta_}, {"TIME", tMin_},  {"TIME", tMax_},  {"FREQ", freq_}};
   for (const auto& v : values) {
     if (std::isfinite(v.value)) continue;
     error.SetErrorString(
@@ -146,8 +147,8 @@ namespace {
 // Nearest node of (x, y) clamped into the box; within marginCells cells of
 // X_MAX the node fromEnd places before the row's end, within marginCells of
 // X_MIN the node fromStart places after its start.
-int64_t NearestNodeWithMargin(const CKorVXH_IndanParam& p, double x, double y,
-                                     double marginCells, int64_t fromEnd, int64_t fromStart) {
+int64_t NearestNodeWithMargin(const CKorVXH_IndanParam& p, double x, double y, double marginCells,
+                              int64_t fromEnd, int64_t fromStart) {
   const int nX = p.GetNX();
   const double delta = p.GetDelta();
   double xMin, xMax, yMin, yMax;

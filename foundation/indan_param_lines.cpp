@@ -56,7 +56,8 @@ bool OrderRuleOf(UnitKind kind, UnitOrderRule& rule) {
     case UnitKind::kFrequency:
       rule = {64, "FREQ "};
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -129,7 +130,8 @@ void CKorVXH_IndanParam::Dispatch(std::string_view line) {
         mechanicalTimeStep_ = value;
         seenMask_ |= kSeenMechanicalTimeStep;
         break;
-      case ValueKey::kTime: break;
+      case ValueKey::kTime:
+        break;
     }
     return;
   }

@@ -22,7 +22,9 @@ int InputSideType(int type, double x0, double y0, const CKorVXH_IndanParam& para
   double xMin, xMax, yMin, yMax;
   param.GetBounds(xMin, xMax, yMin, yMax);
   const double delta = param.GetDelta();
-  if (type == kBlockInputLeft) return SideAlong(x0, xMin, xMax, delta, kBlockInputLeft, kBlockInputRight);
-  if (type == kBlockInputTop) return SideAlong(y0, yMin, yMax, delta, kBlockInputBottom, kBlockInputTop);
+  if (type == kBlockInputLeft)
+    return SideAlong(x0, xMin, xMax, delta, kBlockInputLeft, kBlockInputRight);
+  if (type == kBlockInputTop)
+    return SideAlong(y0, yMin, yMax, delta, kBlockInputBottom, kBlockInputTop);
   return type;
 }

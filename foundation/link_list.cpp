@@ -18,7 +18,8 @@ namespace {
 // The block number must be a whole number that fits an int (the range test
 // also refuses NaN and infinities before any conversion).
 bool IsWholeBlockNumber(double value) {
-  if (!(value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX))) return false;
+  if (!(value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX)))
+    return false;
   return static_cast<double>(static_cast<int>(value)) == value;
 }
 
@@ -76,12 +77,12 @@ void CKorVXH_IndanTopology::ParseLinkLine(std::string_view line, CKorLibError& e
   double xMin, xMax, yMin, yMax;
   param_->GetBounds(xMin, xMax, yMin, yMax);
   if (type == kBlockInputLeft) {
-    error.SetErrorString(FormatC(
-        "%s %d %s in %s section x0 must be %lg - for left input or %lg - for right input",
-        "BLOCK ", n, "INPUT_X ", "#LINK_LIST", xMin / factor, xMax / factor));
+    error.SetErrorString(
+        FormatC("%s %d %s in %s section x0 must be %lg - for left input or %lg - for right input",
+                "BLOCK ", n, "INPUT_X ", "#LINK_LIST", xMin / factor, xMax / factor));
   } else {
-    error.SetErrorString(FormatC(
-        "%s %d %s in %s section y0 must be %lg - for bottom input or %lg - for top input",
-        "BLOCK ", n, "INPUT_Y ", "#LINK_LIST", yMin / factor, yMax / factor));
+    error.SetErrorString(
+        FormatC("%s %d %s in %s section y0 must be %lg - for bottom input or %lg - for top input",
+                "BLOCK ", n, "INPUT_Y ", "#LINK_LIST", yMin / factor, yMax / factor));
   }
 }

@@ -24,6 +24,10 @@ int SetMechanicalTimeStepText(const char* text) {
   return 1;
 }
 
-double GetMechanicalTimeStep() { return g_mechanicalTimeStep.load(); }
+double GetMechanicalTimeStep() {
+  return g_mechanicalTimeStep.load();
+}
 
-int IsMechanicalTimeStepSet() { return g_mechanicalTimeStepSet.load(); }
+int IsMechanicalTimeStepSet() {
+  return g_mechanicalTimeStepSet.load();
+}

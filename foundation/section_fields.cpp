@@ -9,12 +9,24 @@ bool NextSectionField(std::string_view text, size_t& pos, std::string& field) {
   const size_t limit = pos + kMaxSectionField;
   for (size_t i = pos; i < text.size() && i < limit; ++i) {
     switch (text[i]) {
-      case '(': ++parentheses; break;
-      case ')': --parentheses; break;
-      case '[': ++squares; break;
-      case ']': --squares; break;
-      case '{': ++braces; break;
-      case '}': --braces; break;
+      case '(':
+        ++parentheses;
+        break;
+      case ')':
+        --parentheses;
+        break;
+      case '[':
+        ++squares;
+        break;
+      case ']':
+        --squares;
+        break;
+      case '{':
+        ++braces;
+        break;
+      case '}':
+        --braces;
+        break;
       case ';':
         if (parentheses == 0 && squares == 0 && braces == 0) {
           field.assign(text.substr(pos, i - pos));
@@ -22,7 +34,8 @@ bool NextSectionField(std::string_view text, size_t& pos, std::string& field) {
           return true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;

@@ -48,11 +48,12 @@ TEST_F(BlockGrammarTest, TypeFollowsMaterialExactly) {
   struct {
     const char* material;
     int type;
-  } cases[] = {{"METAL", 101}, {"ABSORBER", 100}, {"MAGNETIC", 107}, {"2.2", 0},
-               {"[eps.dat]x+1", 0}, {"METALL", 0}, {"metal", 0}};
+  } cases[] = {{"METAL", 101},      {"ABSORBER", 100}, {"MAGNETIC", 107}, {"2.2", 0},
+               {"[eps.dat]x+1", 0}, {"METALL", 0},     {"metal", 0}};
   int n = 1;
   for (const auto& c : cases) {
-    const CKorVXH_BlockList* b = Add(n++, std::string("RECT_STAT ") + c.material + "; 0; 1; 0; 1;\n");
+    const CKorVXH_BlockList* b =
+        Add(n++, std::string("RECT_STAT ") + c.material + "; 0; 1; 0; 1;\n");
     ASSERT_FALSE(error_.IsError()) << ErrorText();
     EXPECT_EQ(b->GetBlockType(), c.type) << c.material;
     EXPECT_EQ(b->GetMaterial(), c.material);
@@ -144,7 +145,8 @@ TEST_F(BlockGrammarTest, SuffixFormsKeepTheirKeyword) {
     EXPECT_EQ(b->GetBlockType(), 0);
     EXPECT_EQ(b->GetMaterial(), "1e18*x");
   }
-  for (const char* form : {"CIRCLE_STAT_N ", "CIRCLE_STAT_B ", "CIRCLE_STAT_Y ", "CIRCLE_STAT_S "}) {
+  for (const char* form :
+       {"CIRCLE_STAT_N ", "CIRCLE_STAT_B ", "CIRCLE_STAT_Y ", "CIRCLE_STAT_S "}) {
     const CKorVXH_BlockList* b = Add(n++, std::string(form) + "1; 0; 1; 0; 1;\n");
     ASSERT_FALSE(error_.IsError()) << form << ErrorText();
     EXPECT_EQ(b->GetKeyword(), form);
@@ -186,8 +188,8 @@ TEST_F(BlockGrammarTest, InputRecords) {
   EXPECT_EQ(file->GetInputW(), "");
 
   for (const char* w : {"1e-3", "sqrt(2)", ""}) {
-    const CKorVXH_BlockList* b =
-        Add(10 + static_cast<int>(std::string(w).size()), std::string("INPUT_Y ; 0; 5; 0; 10; 1; 0; ") + w + ";\n");
+    const CKorVXH_BlockList* b = Add(10 + static_cast<int>(std::string(w).size()),
+                                     std::string("INPUT_Y ; 0; 5; 0; 10; 1; 0; ") + w + ";\n");
     ASSERT_FALSE(error_.IsError()) << w << ": " << ErrorText();
     EXPECT_EQ(b->GetInputW(), w);
   }
@@ -232,10 +234,12 @@ TEST_F(BlockGrammarTest, ErrorMessages) {
       {"BLOCK 4; comment\n", "Missing string at BLOCK  4 "},
       {"BLOCK 99999999999;\nRECT_STAT 1;0;1;0;1;\n",
        "BLOCK  number at {BLOCK 99999999999;}, must be from 1 to 2147483647"},
-      {"BLOCK 2;\nRECTANGLE 1;\n", "Unknown keyword {RECTANGLE 1;\n} in BLOCK  2; use following keywords " + unknownList},
+      {"BLOCK 2;\nRECTANGLE 1;\n",
+       "Unknown keyword {RECTANGLE 1;\n} in BLOCK  2; use following keywords " + unknownList},
       {"BLOCK 5;\nRECT_STAT METAL; 2; 2; 0; 1;\n", "In{BLOCK 5;} Xmin(2) >= Xmax(2)"},
       {"BLOCK 5;\nRECT_MOVE METAL; 0; 2; 1; 0;\n", "In{BLOCK 5;} Ymin(1) >= Ymax(0)"},
-      {"BLOCK 5;\nRECT_STAT METAL; 0; 1; 0;\n", "Missing separator ';' in {RECT_STAT METAL;0;1;0;}"},
+      {"BLOCK 5;\nRECT_STAT METAL; 0; 1; 0;\n",
+       "Missing separator ';' in {RECT_STAT METAL;0;1;0;}"},
       {"BLOCK 5;\nRECT_STAT METAL\n", "Missing separator ;"},
       {"BLOCK 5;\nCIRCLE_STAT 1; 2; 1; 0; 1;\n", "In{BLOCK 5;} Rmin(2) >= Rmax(1)"},
       {"BLOCK 5;\nCIRCLE_STAT 1; -1; 1; 0; 1;\n", "In{BLOCK 5;} Rmin(-1) < 0.0"},
@@ -267,7 +271,8 @@ TEST_F(BlockGrammarTest, ErrorMessages) {
       {"BLOCK 6;\nINPUT_X ; 1; 1; 0; 1;\n", "In{BLOCK 6;} Ymin(1) >= Ymax(1)"},
       {"BLOCK 6;\nINPUT_Y ; 2; 1; 0; 1;\n", "In{BLOCK 6;} Xmin(2) >= Xmax(1)"},
       {"BLOCK 6;\nINPUT_Y ; 0; 1; 2; 1;\n", "In{BLOCK 6;} Tmin(2) >= Tmax(1)"},
-      {"BLOCK 6;\nINPUT_X ; 0; 1; 0; 1; sin(t);\n", "Missing separator ';' in {INPUT_X ;0;1;0;1;sin(t);}"},
+      {"BLOCK 6;\nINPUT_X ; 0; 1; 0; 1; sin(t);\n",
+       "Missing separator ';' in {INPUT_X ;0;1;0;1;sin(t);}"},
       {"BLOCK 6;\nINPUT_X ; 0; 1; 0; 1; 1; 0; -1;\n", "Error: input epsilon must be > 0 (block 6)"},
       {"BLOCK 6;\nINPUT_X ; 0; 1; 0; 1; 1; 0; 2*t;\n",
        "Error: the 8th parameter W {2*t} of the input (block 6) must not depend on t or f; use a "
@@ -347,9 +352,9 @@ TEST(UsesTimeOrFrequency, NamesNotNumbersOrFunctions) {
     const char* text;
     int expected;
   } cases[] = {
-      {"2*t", 1}, {"f", 1}, {"3.5*f+1", 1}, {"exp(t)", 1}, {"2e+f", 1}, {"t(1)", 0},
-      {"tt", 0}, {"x_t", 0}, {"ft", 0}, {"1e-3", 0}, {"1e3", 0}, {"1.5e+10*x", 0},
-      {"sqrt(2)", 0}, {"", 0}, {"_t", 0}, {"a+b*c", 0}, {"(t)", 1},
+      {"2*t", 1},     {"f", 1},   {"3.5*f+1", 1}, {"exp(t)", 1}, {"2e+f", 1}, {"t(1)", 0},
+      {"tt", 0},      {"x_t", 0}, {"ft", 0},      {"1e-3", 0},   {"1e3", 0},  {"1.5e+10*x", 0},
+      {"sqrt(2)", 0}, {"", 0},    {"_t", 0},      {"a+b*c", 0},  {"(t)", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(UsesTimeOrFrequency(c.text), c.expected) << c.text;
 }

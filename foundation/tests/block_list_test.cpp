@@ -10,7 +10,8 @@
 class BlockListTest : public StepRecordsTest {
  protected:
   void AddRect(CKorVXH_BlockList& list, int n) {
-    list.AddBlockLine("BLOCK " + std::to_string(n) + ";\nRECT_STAT 2; 0; 1; 0; 1;\n", error_, &param_);
+    list.AddBlockLine("BLOCK " + std::to_string(n) + ";\nRECT_STAT 2; 0; 1; 0; 1;\n", error_,
+                      &param_);
     ASSERT_FALSE(error_.IsError()) << ErrorText();
   }
   void AddFile(CKorVXH_BlockList& list, int n, const std::string& name) {
@@ -52,7 +53,8 @@ TEST_F(BlockListTest, CountFindAndTotal) {
 }
 
 TEST_F(BlockListTest, DuplicatedBlockNamesTheFirstOfThePair) {
-  for (int n : {1, 2, 9, 3, 4, 5, 6, 7, 8, 3, 10, 11, 12, 13, 14, 9, 15, 16, 17, 18}) AddRect(list_, n);
+  for (int n : {1, 2, 9, 3, 4, 5, 6, 7, 8, 3, 10, 11, 12, 13, 14, 9, 15, 16, 17, 18})
+    AddRect(list_, n);
   ASSERT_EQ(list_.CountBlocks(), 20);
   CKorLibError duplicated;
   list_.CheckDuplicateBlocks(duplicated);
@@ -129,7 +131,8 @@ TEST_F(BlockListTest, FileNamesBecomeAbsoluteWithDefaultExtension) {
 }
 
 TEST_F(BlockListTest, CopyFromCopiesEveryFieldAndEndsWithAnEmptyNode) {
-  list_.AddBlockLine("BLOCK 4;\nPOLYGON_MOVE 2; sin(t); 1; 0.5;\nL 0;0;\nL 1;0;\nL 0;1;\n", error_, &param_);
+  list_.AddBlockLine("BLOCK 4;\nPOLYGON_MOVE 2; sin(t); 1; 0.5;\nL 0;0;\nL 1;0;\nL 0;1;\n", error_,
+                     &param_);
   list_.AddBlockLine("BLOCK 5;\nRECT_STAT 2; 0; 1; 0; 1; a; b;\n", error_, &param_);
   ASSERT_FALSE(error_.IsError()) << ErrorText();
   list_.SetNodeCount(77);

@@ -21,7 +21,9 @@ std::FILE* StreamOf(const std::string& text) {
   return stream;
 }
 
-std::string AfterBeginLine(const std::string& text) { return text.substr(text.find('\n') + 1); }
+std::string AfterBeginLine(const std::string& text) {
+  return text.substr(text.find('\n') + 1);
+}
 
 void ExpectSameBlocks(const CKorVXH_BlockList& a, const CKorVXH_BlockList& b) {
   const CKorVXH_BlockList* x = &a;

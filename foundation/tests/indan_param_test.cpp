@@ -38,10 +38,18 @@ double ReadXMin(const CKorVXH_IndanParam& p) {
   p.GetBounds(a, b, c, d);
   return a;
 }
-double ReadTmax(const CKorVXH_IndanParam& p) { return p.GetTmax(); }
-double ReadFreq(const CKorVXH_IndanParam& p) { return p.GetFreq(); }
-double ReadHeight(const CKorVXH_IndanParam& p) { return p.GetHeight(); }
-double ReadMechanical(const CKorVXH_IndanParam& p) { return p.GetMechanicalTimeStep(); }
+double ReadTmax(const CKorVXH_IndanParam& p) {
+  return p.GetTmax();
+}
+double ReadFreq(const CKorVXH_IndanParam& p) {
+  return p.GetFreq();
+}
+double ReadHeight(const CKorVXH_IndanParam& p) {
+  return p.GetHeight();
+}
+double ReadMechanical(const CKorVXH_IndanParam& p) {
+  return p.GetMechanicalTimeStep();
+}
 
 TEST_F(ParamTest, UnitConversions) {
   const UnitCase cases[] = {
@@ -217,6 +225,9 @@ TEST_F(ParamTest, ValidateMessages) {
        "Section #PARM Delta(-0.001) <= 0"},
       {{"X_MIN 0;", "X_MAX 1;", "Y_MIN 0;", "Y_MAX 5;", "DELTA 1;", "TIME 0;1;", "FREQ 0;"},
        "Section #PARM Freq(0) <= 0"},
+      // 1e300 GHz is beyond the range of a double.
+      {{"X_MIN 0;", "X_MAX 1;", "Y_MIN 0;", "Y_MAX 5;", "DELTA 1;", "TIME 0;1;", "FREQ 1e300;"},
+       "Section #PARM: FREQ is not a finite number (inf)"},
       // Wavelength 299792458 / 1e11 m; limit one fifth of it, shown in mm.
       {{"X_MIN 0;", "X_MAX 10;", "Y_MIN 0;", "Y_MAX 5;", "DELTA 1;", "TIME 0;1;", "FREQ 100;"},
        "Section #PARM Delta(0.001) > WaveLenght(0.00299792)/5; make please parameter DELTA  less "
@@ -236,8 +247,11 @@ TEST_F(ParamTest, GridIsAlignedOneCellBeyondTheWrittenMaximum) {
     const char* xMax;
     int nX;
     double alignedXMax;
-  } cases[] = {{"X_MAX 10;", 12, 11.0}, {"X_MAX 10.5;", 12, 11.0}, {"X_MAX 9.99999999;", 12, 11.0},
-               {"X_MAX 9.9;", 11, 10.0}, {"X_MAX 0.5;", 2, 1.0}};
+  } cases[] = {{"X_MAX 10;", 12, 11.0},
+               {"X_MAX 10.5;", 12, 11.0},
+               {"X_MAX 9.99999999;", 12, 11.0},
+               {"X_MAX 9.9;", 11, 10.0},
+               {"X_MAX 0.5;", 2, 1.0}};
   for (const auto& c : cases) {
     CKorVXH_IndanParam p;
     CKorLibError e;
@@ -262,7 +276,18 @@ TEST_F(ParamTest, GridTooLargeForAnIntIsAnErrorNamingTheSection) {
         "DELTA 1e-12;", "TIME 0;1;", "FREQ 1;"},
        true);
   EXPECT_THAT(ErrorText(), StartsWith("Section #PARM: the grid would have "));
-  EXPECT_THAT(ErrorText(), ::testing::HasSubstr(" nodes along X (from 0 m to 10 m with DELTA 1e-12 m)"));
+  EXPECT_THAT(ErrorText(),
+              ::testing::HasSubstr(" nodes along X (from 0 m to 10 m with DELTA 1e-12 m)"));
+}
+
+TEST_F(ParamTest, GridSpanBeyondTheRangeOfADoubleIsAnError) {
+  Parm({"LONG_UNIT m;", "FREQ_UNIT Hz;", "X_MIN -1e308;", "X_MAX 1e308;", "Y_MIN 0;", "Y_MAX 1;",
+        "DELTA 1;", "TIME 0;1;", "FREQ 1;"},
+       true);
+  EXPECT_EQ(ErrorText(),
+            "Section #PARM: the grid would have inf nodes along X (from -1e+308 m to 1e+308 m with "
+            "DELTA 1 m), at most 2147483647 are supported - make DELTA larger or the box smaller");
+  EXPECT_EQ(param_.GetNX(), 0);
 }
 
 TEST_F(ParamTest, TimeStepCount) {
@@ -372,13 +397,13 @@ TEST_F(ParamTest, NodeIndexAndCoordinateMapping) {
   } cases[] = {
       {5.4, 2.6, 12 * 3 + 5, 12 * 3 + 5},
       {5.6, 2.4, 12 * 2 + 6, 12 * 2 + 6},
-      {-100, -100, 0, 1},               // nearest corner
+      {-100, -100, 0, 1},  // nearest corner
       {100, 100, 12 * 7 - 1, 12 * 7 - 2},
-      {10.6, 0, 11, 10},                // within half a cell of X_MAX
+      {10.6, 0, 11, 10},  // within half a cell of X_MAX
       {10.4, 0, 10, 10},
-      {9.4, 1, 12 + 9, 12 + 9},          // 9.4 < 11 - 1.5
-      {9.6, 1, 12 + 10, 12 + 10},        // inner: second-to-last
-      {1.4, 3, 36 + 1, 36 + 1},          // inner: second node
+      {9.4, 1, 12 + 9, 12 + 9},    // 9.4 < 11 - 1.5
+      {9.6, 1, 12 + 10, 12 + 10},  // inner: second-to-last
+      {1.4, 3, 36 + 1, 36 + 1},    // inner: second node
       {0.4, 3, 36, 37},
       {-3, 5.6, 72, 73},
   };

@@ -47,7 +47,8 @@ TEST_F(LinkListTest, LineMessages) {
   Block("BLOCK 1;\nRECT_STAT METAL; 0; 1; 0; 1;\n");
   Block("BLOCK 2;\nRECT_STAT METAL; 0; 1; 0; 1;\n");
   EXPECT_EQ(Link("T 2.5; 0; 0;"), "In{T 2.5; 0; 0;} the block number {2.5} must be an integer");
-  EXPECT_EQ(Link("T 1e300; 0; 0;"), "In{T 1e300; 0; 0;} the block number {1e300} must be an integer");
+  EXPECT_EQ(Link("T 1e300; 0; 0;"),
+            "In{T 1e300; 0; 0;} the block number {1e300} must be an integer");
   EXPECT_EQ(Link("X 1; 0; 0;"), "Unknown keyword {X 1; 0; 0;} in #LINK_LIST section use {T }");
   EXPECT_EQ(Link("T1; 0; 0;"), "Unknown keyword {T1; 0; 0;} in #LINK_LIST section use {T }");
   EXPECT_EQ(Link("T 1; 2;"), "Missing separator ';' in {T 1; 2;}");
@@ -77,20 +78,14 @@ TEST_F(LinkListTest, InputSides) {
     const char* y0;
     int type;  // -1: refused
   } cases[] = {
-      {"INPUT_X", "0.9", "0", 102},   // within DELTA of X_MIN
-      {"INPUT_X", "-0.9", "0", 102},
-      {"INPUT_X", "10.1", "0", 103},  // within DELTA of X_MAX
-      {"INPUT_X", "11.9", "0", 103},
-      {"INPUT_X", "8.25", "0", 103},  // three quarters of the width
-      {"INPUT_X", "5.5", "0", 102},   // the middle goes left
-      {"INPUT_X", "3", "0", 102},
-      {"INPUT_X", "12.5", "0", -1},
-      {"INPUT_X", "-1.5", "0", -1},
-      {"INPUT_Y", "0", "0.5", 105},
-      {"INPUT_Y", "0", "5.5", 104},
-      {"INPUT_Y", "0", "3", 105},     // the middle goes to the bottom
-      {"INPUT_Y", "0", "4", 104},
-      {"INPUT_Y", "0", "8", -1},
+      {"INPUT_X", "0.9", "0", 102},                                  // within DELTA of X_MIN
+      {"INPUT_X", "-0.9", "0", 102}, {"INPUT_X", "10.1", "0", 103},  // within DELTA of X_MAX
+      {"INPUT_X", "11.9", "0", 103}, {"INPUT_X", "8.25", "0", 103},  // three quarters of the width
+      {"INPUT_X", "5.5", "0", 102},                                  // the middle goes left
+      {"INPUT_X", "3", "0", 102},    {"INPUT_X", "12.5", "0", -1},
+      {"INPUT_X", "-1.5", "0", -1},  {"INPUT_Y", "0", "0.5", 105},
+      {"INPUT_Y", "0", "5.5", 104},  {"INPUT_Y", "0", "3", 105},  // the middle goes to the bottom
+      {"INPUT_Y", "0", "4", 104},    {"INPUT_Y", "0", "8", -1},
   };
   int n = 1;
   for (const auto& c : cases) {

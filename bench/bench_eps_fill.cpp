@@ -1,0 +1,85 @@
+// Speed of the parallel permittivity fill: a position-dependent medium text
+// over a 4096 x 4096 grid (one RECT_STAT block covering the whole grid),
+// with one worker and with all workers (KOR_EPS_THREADS unset).
+//
+//   build/release/bench/bench_eps_fill [--benchmark_filter=...]
+//
+// Counters: nodes_per_s (nodes evaluated and added per second) and
+// bytes_per_node (8: the fill writes one double of the medium sum column
+// per node; the text is evaluated per node, which dominates).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/block_list.h"
+#include "foundation/expression_evaluator.h"
+#include "foundation/indan_param.h"
+#include "solver/core/block_medium_view.h"
+#include "solver/core/eps_expression.h"
+#include "solver/core/mode_traits.h"
+#include "solver/core/node_diel.h"
+#include "solver/core/node_medium.h"
+
+namespace {
+
+constexpr int kSide = 4096;
+
+void FillExpression(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  if (threads > 0) {
+    setenv("KOR_EPS_THREADS", std::to_string(threads).c_str(), 1);
+  } else {
+    unsetenv("KOR_EPS_THREADS");
+  }
+  unsetenv("KOR_EPS_SMALL");
+  unsetenv("KOR_EPS_FAST");
+  ScopedExpressionContext context;
+  CKorVXH_IndanParam param;
+  CKorLibError error;
+  const std::string side = std::to_string(kSide - 2);
+  for (std::string line :
+       {std::string("LONG_UNIT m;"), std::string("TIME_UNIT ns;"), std::string("X_MIN 0;"),
+        "X_MAX " + side + ";", std::string("Y_MIN 0;"), "Y_MAX " + side + ";",
+        std::string("DELTA 1;"), std::string("TIME 0; 100;"), std::string("FREQ 0.01;")}) {
+    param.ParseLine(line, error);
+  }
+  param.Validate(error);
+  CKorVXH_BlockList list;
+  list.AddBlockLine("BLOCK 1;\nRECT_STAT 1+0.5*sin(0.01*x)*cos(0.02*y)+r*0.001; 0; " +
+                        std::to_string(kSide) + "; 0; " + std::to_string(kSide) + ";\n",
+                    error, &param);
+  list.SetLinkPosition(1, 0, 0, error);
+  if (error.IsError() || param.GetNX() != kSide) {
+    state.SkipWithError(error.GetText().c_str());
+    return;
+  }
+  kor::core::NodeMedium<kor::core::XModeTraits> medium;
+  std::atomic<int> running{1};
+  for (auto _ : state) {
+    state.PauseTiming();
+    medium.Allocate(kSide, kSide);
+    state.ResumeTiming();
+    CKorVXHNodeDiel block;
+    block.InitBlock(list.FindBlock(1), param, nullptr, BlockMediumView::Of(medium), &running, "");
+    if (block.error.IsError()) state.SkipWithError(block.error.GetText().c_str());
+  }
+  const double nodes = static_cast<double>(kSide) * kSide;
+  state.counters["threads"] = threads > 0 ? threads : GetEpsThreadCount();
+  state.counters["nodes_per_s"] =
+      benchmark::Counter(nodes * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["bytes_per_node"] = sizeof(double);
+}
+
+BENCHMARK(FillExpression)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

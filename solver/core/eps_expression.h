@@ -1,0 +1,44 @@
+#pragma once
+// Medium texts of dielectric blocks: evaluation at a node, classification,
+// and the settings of the parallel fill read from the environment.
+//
+// A medium text is an evaluator expression in x, y, r, f: the node's offset
+// from the block's link point in the task's LONG_UNIT, its distance and its
+// polar angle (NormalizedAtan2) in the task's ANGLE_UNIT.
+
+#include <string>
+
+class CKorVXH_IndanParam;
+
+struct EpsVariables {
+  double x = 0.0, y = 0.0, r = 0.0, f = 0.0;
+};
+
+// The four variables of the node at (dx, dy) metres from the link point.
+EpsVariables MakeEpsVariables(double dx, double dy, const CKorVXH_IndanParam& params);
+
+// Sets x, y, r, f in the calling thread's evaluation context and evaluates a
+// copy of text in buffer (the evaluator strips blanks from buffer in place,
+// so buffer then holds the text without blanks). Returns 0, or -1 on an
+// evaluator error (the value is then 0); reports nothing.
+int EvalEpsAt(const std::string& text, const EpsVariables& at, std::string& buffer, double& value);
+
+enum EpsExpressionKind : int {
+  kEpsConstant = 0,     // evaluated once per block
+  kEpsPositional = 1,   // evaluated per node; may run on worker threads
+  kEpsAssignments = 2,  // holds "=": node by node on the calculation thread
+};
+int ClassifyEpsExpression(const std::string& text);
+
+// 0 when KOR_EPS_FAST begins with "0", else 1.
+int IsEpsFastEnabled();
+// KOR_EPS_THREADS when above 0, else from the processors this process may
+// run on (p, less (p+7)/8 when p >= 2); kept within 1 .. 64.
+int GetEpsThreadCount();
+// KOR_EPS_SMALL (leading number, 0 when none), 1000 when unset: lattices of
+// fewer rows*columns are filled on the calling thread.
+double GetEpsSmallThreshold();
+// Whether a lattice of rows*columns samples is filled on the calling thread.
+bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount);
+// The thread-count rule for a given setting and processor count.
+int EpsThreadCountFor(const char* setting, int processors);
