@@ -41,6 +41,7 @@ class CKorVXH_IndanOutput;
 
 namespace kor::core {
 class RunMessages;
+struct InputPort;
 }
 
 // Memory figure of a block: the record counted as this many bytes, plus
@@ -203,6 +204,8 @@ class CKorVXHNodeDiel {
   std::string wText, signalText, phaseText;
   int32_t linkCellX = 0, linkCellY = 0;
   int32_t typeCode = 101;
+  // The port as its hook consumes it (ports only; set by BuildInput*).
+  std::shared_ptr<kor::core::InputPort> inputPort;
 
  private:
   bool CheckNodesInGrid(const CKorVXH_IndanParam& params);

@@ -1,0 +1,103 @@
+#include "solver/core/port_signal_file.h"
+
+#include <algorithm>
+
+#include "platform/c_locale.h"
+#include "platform/text_lines.h"
+
+namespace kor::core {
+
+using platform::FormatC;
+
+bool PortSignalFilePath(const std::string& signalText, const std::string& taskFolder,
+                        int blockNumber, std::string& path, CKorLibError& error) {
+  path.clear();
+  if (error.IsError() || signalText.empty() || signalText[0] != '[') return false;
+  const size_t close = signalText.find(']', 1);
+  if (close == std::string::npos) {
+    error.SetErrorString(FormatC("missing ] or bad [ in signal expression {%s} for block %d",
+                                 signalText.c_str(), blockNumber));
+    return false;
+  }
+  std::string name = signalText.substr(1, close - 1);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.find('.') == std::string::npos) name += ".sig";
+  if (!taskFolder.empty() && (name.empty() || name[0] != '/'))
+    path = taskFolder + "/" + name;
+  else
+    path = name;
+  return true;
+}
+
+void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibError& error) {
+  samples.times.clear();
+  samples.values.clear();
+  samples.freqText.clear();
+  if (error.IsError()) return;
+  std::string text;
+  if (!platform::ReadWholeFile(samples.path, text)) {
+    error.SetErrorString(FormatC("can not open signal file {%s} for block %d",
+                                 samples.path.c_str(), blockNumber));
+    return;
+  }
+  int lineNumber = 0;
+  int badLine = 0;
+  std::string line;
+  platform::ForEachLine(text, [&](std::string_view view) {
+    ++lineNumber;
+    if (view.starts_with("#FREQ")) {
+      samples.freqText = std::string(view.substr(5));
+      return;
+    }
+    if (view.starts_with("!") || view.starts_with("#")) return;
+    line.assign(view);
+    double time = 0.0, value = 0.0;
+    if (platform::SscanfC(line.c_str(), "%lg %lg", &time, &value) != 2) return;
+    if (badLine == 0 && !samples.times.empty() && !(time > samples.times.back()))
+      badLine = lineNumber;
+    samples.times.push_back(time);
+    samples.values.push_back(value);
+  });
+  if (samples.times.size() < 2) {
+    error.SetErrorString(FormatC("signal file {%s} for block %d has less than 2 points",
+                                 samples.path.c_str(), blockNumber));
+  } else if (badLine != 0) {
+    error.SetErrorString(FormatC("time is not increasing in signal file {%s} at line %d",
+                                 samples.path.c_str(), badLine));
+  }
+  if (error.IsError()) {
+    samples.times.clear();
+    samples.values.clear();
+  }
+}
+
+double InterpolatePortSignal(const PortSignalSamples& samples, double s) {
+  const std::vector<double>& t = samples.times;
+  const std::vector<double>& v = samples.values;
+  if (t.size() < 2 || s < t.front() || s > t.back()) return 0.0;
+  size_t lo = 0, hi = t.size() - 1;
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    if (t[mid] <= s)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  if (t[hi] - t[lo] <= 0) return v[lo];
+  return v[lo] + (v[hi] - v[lo]) * (s - t[lo]) / (t[hi] - t[lo]);
+}
+
+std::string PortSignalPhaseWarning(int blockNumber, const std::string& phaseText,
+                                   const std::string& path) {
+  const size_t first = phaseText.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = phaseText.find_last_not_of(" \t");
+  const std::string number = phaseText.substr(first, last - first + 1);
+  char* end = nullptr;
+  const double value = platform::StrtodC(number.c_str(), &end);
+  if (end && *end == '\0' && value == 0.0) return {};
+  return FormatC("WARNING: block %d: the phase {%s} is not used, the signal comes from the file {%s}",
+                 blockNumber, phaseText.c_str(), path.c_str());
+}
+
+}  // namespace kor::core

@@ -1,0 +1,23 @@
+#pragma once
+// SignalLineHook: starts the signal-file line of each step of time (nT and
+// t) before the input ports append their columns; it goes first in the hook
+// list of a step that writes a signal file.
+//
+// Contract (Excite): writes nothing into the state; a failed write sets the
+// error.
+
+#include "solver/core/input_port_hook.h"
+
+namespace kor::core {
+
+class SignalLineHook final : public TimeStepHook<XModeTraits> {
+ public:
+  explicit SignalLineHook(PortSignalSink sink) : sink_(std::move(sink)) {}
+  unsigned Methods() const override { return kHookExcite; }
+  void Excite(const Context& ctx) override;
+
+ private:
+  PortSignalSink sink_;
+};
+
+}  // namespace kor::core
