@@ -68,7 +68,7 @@ class CKorVXHRectNode final : public StepCalculation {
   int WriteZeroSMatrixColumns() override;
   CalcTimeLog& TimeLog() override { return log_; }
 
-  // --- Menu commands (user-interface thread, not while calculating) ---
+  // --- Menu commands (user-interface thread; nothing while Run executes) ---
   // Writes the directional-pattern files of the step's field integration
   // again; on failure the error holder takes the error and status pane 0
   // shows "Export to Directional pattern error:%s".

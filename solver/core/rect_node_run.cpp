@@ -143,6 +143,7 @@ void CKorVXHRectNode::NotifyFinish() {
 }
 
 void CKorVXHRectNode::ExportPattern() {
+  if (inRun_.load()) return;  // the calculation thread owns the integration
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
   integration->FinishAndWrite(FieldIntegrationUnitsOf(param_));
   if (integration->HasError()) {
@@ -153,6 +154,7 @@ void CKorVXHRectNode::ExportPattern() {
 }
 
 void CKorVXHRectNode::ToggleTopologyOutput() {
+  if (inRun_.load()) return;  // the grid belongs to the calculation thread
   WriteTopologyFile();
   CKorVXH_IndanOutput* output = task_.GetOutput();
   output->SetTopologyOutput(!output->GetTopologyOutput());

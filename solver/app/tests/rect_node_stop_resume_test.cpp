@@ -160,4 +160,26 @@ TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {
   EXPECT_EQ(calc.TimeLog().finished.back().state, kStepError);
 }
 
+TEST_F(RectNodeStopResume, TopologyToggleWritesTheFileWhileTheFlagIsOn) {
+  const fs::path task = Folder("toggle");
+  const fs::path topology = task.parent_path() / "matched_line.tt";
+  CKorVXHRectNode calc;
+  calc.ToggleTopologyOutput();  // no grid yet: only the flag flips
+  EXPECT_FALSE(fs::exists(topology));
+  calc.LoadStep(task.string(), 1);
+  ASSERT_EQ(calc.IsTopologyOutputOn(), 1);
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  ASSERT_TRUE(fs::exists(topology));
+
+  fs::remove(topology);
+  calc.ToggleTopologyOutput();  // written once before the flag goes off
+  EXPECT_EQ(calc.IsTopologyOutputOn(), 0);
+  EXPECT_TRUE(fs::exists(topology));
+  fs::remove(topology);
+  calc.ToggleTopologyOutput();  // written again once the flag is on
+  EXPECT_EQ(calc.IsTopologyOutputOn(), 1);
+  EXPECT_TRUE(fs::exists(topology));
+}
+
 }  // namespace
