@@ -1,0 +1,2 @@
+#define M a;@a
+v = M(x \\ c

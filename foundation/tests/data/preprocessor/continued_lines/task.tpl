@@ -1,0 +1,4 @@
+#define SUM a;b;@a+ \\ rest of the body below
+b
+v = SUM(1; \\ second parameter below
+2;

@@ -1,0 +1,4 @@
+#define K a;@[a]
+v = K(1;
+#include sub\part.inc
+end

@@ -1,0 +1,2 @@
+#define M@#include body.inc
+m = M

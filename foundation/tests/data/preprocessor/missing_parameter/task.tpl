@@ -1,0 +1,2 @@
+#define M a;b;@a
+v = M(x;

@@ -1,0 +1,2 @@
+#define R@1+R
+v = R

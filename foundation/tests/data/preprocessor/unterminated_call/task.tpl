@@ -1,0 +1,3 @@
+#define M a;@a
+v = M(x
+w
