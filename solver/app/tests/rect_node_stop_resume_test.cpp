@@ -1,0 +1,185 @@
+// Stopping the X-mode calculation object in its time loop or in its
+// preparation and running it again gives the same files as a run that was
+// never stopped; the timing log keeps one record per step.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/solver_services.h"
+#include "solver/core/rect_node.h"
+#include "solver/core/run_messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Records the status texts and clears the calculation's running flag (the
+// stop request) when a pane-1 text begins with stopAt, once.
+class StoppingMessages : public kor::core::RunMessages {
+ public:
+  void StatusPane0(const std::string& text) override { pane0.push_back(text); }
+  void StatusPane1(const std::string& text) override {
+    if (calc && !stopAt.empty() && text.rfind(stopAt, 0) == 0) {
+      calc->ClearRunning();
+      stopAt.clear();
+    }
+  }
+  void Warning(const std::string&) override {}
+  CKorVXHRectNode* calc = nullptr;
+  std::string stopAt;
+  std::vector<std::string> pane0;
+};
+
+class RectNodeStopResume : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetServicesForTest();
+    root_ = fs::path(KOR_TEST_TMP_DIR) /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+  }
+  void TearDown() override { ResetServicesForTest(); }
+
+  // A fresh folder with the task; returns the task path.
+  fs::path Folder(const std::string& name) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "matched_line.tpl", dir / "matched_line.tpl");
+    return dir / "matched_line.tpl";
+  }
+
+  fs::path root_;
+};
+
+TEST_F(RectNodeStopResume, StopInTheLoopThenRunAgainContinuesToTheSameFiles) {
+  const fs::path plain = Folder("plain");
+  {
+    CKorVXHRectNode calc;
+    calc.LoadStep(plain.string(), 1);
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+    calc.Run();
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  }
+
+  const fs::path stopped = Folder("stopped");
+  StoppingMessages messages;
+  CKorVXHRectNode calc(&messages);
+  messages.calc = &calc;
+  messages.stopAt = "nT:100;";  // the first progress text, at nT = 100
+  calc.LoadStep(stopped.string(), 1);
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  calc.Run();
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_EQ(calc.GetNT(), 100);  // the turn after the text sees the stop
+  EXPECT_FALSE(fs::exists(stopped.parent_path() / "matched_line.s"));
+  EXPECT_EQ(messages.pane0.back(), "User cancel run step 1 thread");
+  {
+    std::lock_guard<std::mutex> lock(calc.TimeLog().lock);
+    ASSERT_EQ(calc.TimeLog().finished.size(), 1u);
+    EXPECT_EQ(calc.TimeLog().finished.back().state, kStepStopped);
+    EXPECT_EQ(calc.TimeLog().finished.back().timeStepsDone, 100);
+  }
+
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+  {
+    std::lock_guard<std::mutex> lock(calc.TimeLog().lock);
+    ASSERT_EQ(calc.TimeLog().finished.size(), 1u);  // the stopped record was replaced
+    EXPECT_EQ(calc.TimeLog().finished.back().state, kStepFinished);
+  }
+
+  // Same bits as the uninterrupted run (the names inside differ by folder).
+  std::string a = ReadAll(plain.parent_path() / "matched_line.t");
+  std::string b = ReadAll(stopped.parent_path() / "matched_line.t");
+  a = a.substr(a.find("#KOR_GROTS_Freq"));
+  b = b.substr(b.find("#KOR_GROTS_Freq"));
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(ReadAll(plain.parent_path() / "matched_line.ex"),
+            ReadAll(stopped.parent_path() / "matched_line.ex"));
+  EXPECT_TRUE(fs::exists(stopped.parent_path() / "matched_line.s"));
+}
+
+TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
+  const fs::path plain = Folder("plain");
+  {
+    CKorVXHRectNode calc;
+    calc.LoadStep(plain.string(), 1);
+    calc.Run();
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  }
+  const fs::path stopped = Folder("stopped");
+  StoppingMessages messages;
+  CKorVXHRectNode calc(&messages);
+  messages.calc = &calc;
+  messages.stopAt = "nBlock:(";  // while the blocks are being built
+  calc.LoadStep(stopped.string(), 1);
+  calc.Run();
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_FALSE(calc.IsPrepared());
+  EXPECT_EQ(calc.GetNT(), 0);
+  EXPECT_EQ(messages.pane0.back(), "User cancel run step 1 thread");
+
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+  std::string a = ReadAll(plain.parent_path() / "matched_line.t");
+  std::string b = ReadAll(stopped.parent_path() / "matched_line.t");
+  EXPECT_TRUE(a.substr(a.find("#KOR_GROTS_Freq")) == b.substr(b.find("#KOR_GROTS_Freq")));
+}
+
+TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {
+  const fs::path task = Folder("load");
+  StoppingMessages messages;
+  CKorVXHRectNode calc(&messages);
+  calc.LoadStep(task.string(), 1);
+  EXPECT_FALSE(calc.HasError());
+  EXPECT_EQ(messages.pane0.back(), "Step:1;Error:no");
+  EXPECT_FALSE(calc.IsRunning());
+
+  calc.LoadStep(task.string(), 5);
+  EXPECT_EQ(calc.GetErrorText(), "Error: very big step number");
+  EXPECT_EQ(messages.pane0.back(), "Step:5;Error: very big step number");
+  EXPECT_FALSE(calc.IsRunning());
+
+  // A failed load leaves nothing to run: the step ends with state 4.
+  calc.Run();
+  std::lock_guard<std::mutex> lock(calc.TimeLog().lock);
+  ASSERT_FALSE(calc.TimeLog().finished.empty());
+  EXPECT_EQ(calc.TimeLog().finished.back().state, kStepError);
+}
+
+TEST_F(RectNodeStopResume, TopologyToggleWritesTheFileWhileTheFlagIsOn) {
+  const fs::path task = Folder("toggle");
+  const fs::path topology = task.parent_path() / "matched_line.tt";
+  CKorVXHRectNode calc;
+  calc.ToggleTopologyOutput();  // no grid yet: only the flag flips
+  EXPECT_FALSE(fs::exists(topology));
+  calc.LoadStep(task.string(), 1);
+  ASSERT_EQ(calc.IsTopologyOutputOn(), 1);
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  ASSERT_TRUE(fs::exists(topology));
+
+  fs::remove(topology);
+  calc.ToggleTopologyOutput();  // written once before the flag goes off
+  EXPECT_EQ(calc.IsTopologyOutputOn(), 0);
+  EXPECT_TRUE(fs::exists(topology));
+  fs::remove(topology);
+  calc.ToggleTopologyOutput();  // written again once the flag is on
+  EXPECT_EQ(calc.IsTopologyOutputOn(), 1);
+  EXPECT_TRUE(fs::exists(topology));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// CKorVXHRectNode: the time loop of a prepared step, on the card when the
+// process asks for one and the step can go there, else on the processor.
+
+#include "foundation/indan_output.h"
+#include "platform/c_locale.h"
+#include "solver/core/field_integration_hook.h"
+#include "solver/core/gpu_time_step.h"
+#include "solver/core/rect_node.h"
+
+namespace {
+
+// Longest card-decision text the timing record keeps.
+constexpr size_t kComputeTextLimit = 199;
+
+}  // namespace
+
+void CKorVXHRectNode::CopyLoopTicks() {
+  const kor::core::LoopTicks& t = loop_->Ticks();
+  StepTiming& r = log_.current;
+  r.Ticks(StepPhase::C1) = t.portPhase;
+  r.Ticks(StepPhase::C2) = t.nodePass;
+  r.Ticks(StepPhase::C3) = t.boundaries;
+  r.Ticks(StepPhase::C5) = t.fieldOutput;
+  r.Ticks(StepPhase::C6) = t.accumulation;
+  r.Ticks(StepPhase::C7) = t.progressTexts;
+  r.Ticks(StepPhase::Loop) = t.loopTotal;
+  r.Ticks(StepPhase::D1) = t.windowEnd;
+}
+
+void CKorVXHRectNode::RunTimeLoop() {
+  if (error_.IsError() || !IsRunning()) return;
+  if (!prepared_ || !loop_) {
+    error_.SetError("InitDielArray isn't initial");
+    return;
+  }
+  std::vector<kor::core::XHook*> hooks;
+  hooks.reserve(hooks_.size());
+  for (auto& h : hooks_) hooks.push_back(h.get());
+
+  std::string status;
+  const kor::core::LoopEnd end = kor::core::RunTimeLoopOnCardOrProcessor(
+      *loop_, state_, medium_, step_, hooks, kor::core::TheGpuContext(),
+      kor::core::GpuSettingsOfProcess(), messages_, error_, status);
+  log_.current.computeText = status.substr(0, kComputeTextLimit);
+  CopyLoopTicks();
+  log_.current.timeStepsDone = loop_->NT();
+  if (end != kor::core::LoopEnd::kCompleted || !IsRunning()) return;
+
+  const CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
+  if (!error_.IsError() && integration->IsActive() && integration->IsInsideWindow()) {
+    error_.SetErrorString(platform::FormatC(
+        "Directional pattern window ends at %lg %s, after the calculation time: DN files are not "
+        "written",
+        integration->GetWindowEnd() / step_.timeUnitFactor, step_.timeUnitName.c_str()));
+  }
+  const int64_t start = NowTicks();
+  FinishRun();
+  log_.AddPhaseTicks(start, StepPhase::D2);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// StepBlocks: the blocks of one step as the preparation built them, before
+// they become time-step hooks.
+//
+//   records  one block record per block, in block-list order, for the
+//            dielectric, FILE and METAL blocks (their medium values are in
+//            the grid's sum columns; METAL blocks keep their node lists)
+//   ports    input ports (type codes 102 .. 105), in block order
+//   walls    ABSORBER and MAGNETIC blocks with their boundary nodes
+//
+// Building happens block by block in list order (BuildStepBlock); the
+// absorber loads need the converted medium (SetWallLoads); MakeStepHooks
+// then turns everything into the step's hook list in the fixed order of a
+// step of time. Nothing here runs during the time loop.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/kor_lib_error.h"
+#include "solver/core/absorber_block.h"
+#include "solver/core/input_port.h"
+#include "solver/core/input_port_hook.h"
+#include "solver/core/mode_traits.h"
+#include "solver/core/node_medium.h"
+#include "solver/core/signal_file_writer.h"
+#include "solver/core/time_step_hook.h"
+
+class CKorVXH_BlockList;
+class CKorVXH_IndanOutput;
+class CKorVXH_IndanParam;
+class CKorVXHNodeDiel;
+struct StepTiming;
+
+namespace kor::core {
+
+class RunMessages;
+
+struct WallBlock {
+  int blockNumber = 0;
+  WallKind kind = WallKind::kAbsorber;
+  std::vector<BoundaryNode> nodes;
+};
+
+struct StepBlocks {
+  StepBlocks();
+  ~StepBlocks();
+  // Where each block of the step went, in block-list order.
+  enum class Kind { kRecord, kPort, kWall };
+  struct Ref {
+    Kind kind;
+    size_t index;
+  };
+  std::vector<Ref> order;
+  std::vector<std::unique_ptr<CKorVXHNodeDiel>> records;
+  std::vector<InputPort> ports;
+  std::vector<WallBlock> walls;
+};
+
+// What building one block needs besides its list entry. All borrowed.
+struct BlockBuildContext {
+  const CKorVXH_IndanParam* param = nullptr;
+  const CKorVXH_IndanOutput* output = nullptr;
+  NodeMedium<XModeTraits>* medium = nullptr;
+  const std::atomic<int>* running = nullptr;
+  std::string taskFolder;
+  StepTiming* timing = nullptr;  // counters of the step's timing record
+  RunMessages* messages = nullptr;
+};
+
+// Builds the block of entry into blocks; its failure becomes error.
+// Nothing while error is set.
+void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext& context,
+                    StepBlocks& blocks, CKorLibError& error);
+
+// The "#FREQ" text of the first port whose signal file carries one, or "".
+std::string FirstPortFrequencyText(const StepBlocks& blocks);
+
+// The ABSORBER loads from the converted medium. Returns the number of
+// absorber nodes that lie in a medium without a propagating wave.
+int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium, double freqHz,
+                     double deltaM);
+
+// The port lines of the signal-file head, in block order.
+std::vector<SignalPortHeader> PortHeaders(const StepBlocks& blocks);
+
+// The hooks of the blocks: first the signal-file line, then one hook per
+// port, METAL, ABSORBER or MAGNETIC block in block order (dielectric and
+// FILE blocks need none). The ports are moved into their hooks. signal receives the
+// signal-file writes of the ports and the line starts.
+void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
+                      const PortSignalSink& signal,
+                      std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks);
+
+}  // namespace kor::core
