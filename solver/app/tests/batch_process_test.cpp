@@ -1,0 +1,154 @@
+// The solver program run as a process in batch mode, without a display.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/smatrix_file_reader.h"
+#include "platform/text_lines.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs kor_vxx with args in folder; when stopAfter is non-empty, sends
+// SIGTERM once that text has appeared on standard output.
+ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& folder,
+                        const std::string& stopAfter = "") {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<std::string> all{KOR_VXX_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // No display: the program must run headless.
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    envText.push_back(v);
+  }
+  std::vector<char*> env;
+  for (auto& v : envText) env.push_back(v.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, KOR_VXX_PATH, &actions, nullptr, argv.data(), env.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  ProcessResult result;
+  bool signalled = false;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<size_t>(n));
+    if (!stopAfter.empty() && !signalled && result.output.find(stopAfter) != std::string::npos) {
+      usleep(200 * 1000);  // let the time loop get going
+      kill(pid, SIGTERM);
+      signalled = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class BatchProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(KOR_TEST_TMP_DIR) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void CopyData(const char* name) {
+    fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / name, folder_ / name);
+  }
+  fs::path folder_;
+};
+
+TEST_F(BatchProcess, StartErrorsExitWithOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  const std::string result1 = "[kor_vxx] RESULT 1: ERROR in .tpl file - calculation is not done\n";
+  for (const Case& c : {Case{{"/Ar"}, "[kor_vxx] ERROR: no .tpl file in the command line\n"},
+                        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"}}) {
+    ProcessResult r = RunSolver(c.args, folder_);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, c.firstLine + result1);
+  }
+  // A folder exists but is no task file: the step count fails.
+  fs::create_directory(folder_ / "a_folder");
+  ProcessResult r = RunSolver({"/Ar", "a_folder"}, folder_);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output.rfind("[kor_vxx] File: a_folder\n[kor_vxx] ERROR in .tpl: ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(result1), std::string::npos);
+}
+
+TEST_F(BatchProcess, CleanTaskWritesResultsAndExitsWithZero) {
+  CopyData("matched_line.tpl");
+  ProcessResult r = RunSolver({"/Ar", "matched_line.tpl"}, folder_);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output,
+            "[kor_vxx] File: matched_line.tpl\n[kor_vxx] Steps: 1\n[kor_vxx] Step 1 of 1: start\n"
+            "[kor_vxx] Step 1 of 1: done\n[kor_vxx] RESULT 0: OK - all steps are calculated\n");
+  for (const char* ext : {".t", ".ex", ".tt", ".s"})
+    EXPECT_TRUE(fs::exists(folder_ / (std::string("matched_line") + ext))) << ext;
+  SMatrixFileContents contents;
+  ASSERT_EQ(contents.Read((folder_ / "matched_line.s").string()), 0);
+  EXPECT_EQ(contents.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(contents.frequency(0), 1e10);
+}
+
+TEST_F(BatchProcess, TaskFileErrorExitsWithOneAndItsText) {
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(std::string(KOR_TEST_DATA_DIR) + "/matched_line.tpl", text));
+  text.replace(text.find("DELTA 0.5;"), 10, "DELTA 0.5");  // the separator is missing
+  FILE* f = std::fopen((folder_ / "broken.tpl").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  ProcessResult r = RunSolver({"/Ar", "broken.tpl"}, folder_);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("[kor_vxx] ERROR in .tpl (step 1 of 1): "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DELTA 0.5"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(folder_ / "matched_line.t"));
+}
+
+TEST_F(BatchProcess, SignalStopsTheRunWithThreeAndKeepsTheSignalFile) {
+  CopyData("long_line.tpl");
+  ProcessResult r = RunSolver({"/Ar", "long_line.tpl"}, folder_, "Step 1 of 1: start");
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("[kor_vxx] STOPPED at step 1 of 1\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos);
+  std::string signal;
+  ASSERT_TRUE(platform::ReadWholeFile((folder_ / "long_line.t").string(), signal));
+  EXPECT_EQ(signal.rfind("#KOR_GraphicsOutputSignalFile", 0), 0u);
+  EXPECT_GT(signal.size(), 1000u);
+  EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));  // a stopped step has no S-matrix column
+}
+
+}  // namespace
