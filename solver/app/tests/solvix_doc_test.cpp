@@ -189,6 +189,32 @@ TEST_F(DocumentRun, StopDuringAStepEndsWithResult3) {
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
 }
 
+// A stop that arrives between two steps (here: while pane 0 shows the end
+// of step 1) ends the run before the next step is loaded.
+class StopOnPaneText : public platform::StatusSink {
+ public:
+  StopOnPaneText(CSolvix_HDoc& doc, std::string text) : doc_(doc), text_(std::move(text)) {}
+  void SetPaneText(int pane, const std::string& text, bool) override {
+    if (pane == 0 && text == text_) doc_.ClearBusy();
+  }
+
+ private:
+  CSolvix_HDoc& doc_;
+  std::string text_;
+};
+
+TEST_F(DocumentRun, StopBetweenStepsEndsBeforeTheNextStep) {
+  calc_->stepCount = 3;
+  StopOnPaneText sink(*doc_, "Finish step 1");
+  SetMainFrame(&sink);
+  doc_->RunAll();
+  SetMainFrame(nullptr);
+  auto lines = Lines();
+  EXPECT_EQ(lines[lines.size() - 2], "STOPPED before step 2 of 3");
+  EXPECT_EQ(calc_->runSteps, (std::vector<int>{1}));
+  EXPECT_EQ(GetRunResult(), 3);
+}
+
 TEST_F(DocumentRun, StopDuringAFailingStepStillWritesZeros) {
   calc_->stepCount = 3;
   calc_->steps[2].stopDuringRun = true;
