@@ -234,8 +234,13 @@ int64_t CFieldIntegrated::BorderIndex(int i, int j) const {
   return static_cast<int64_t>(j) * nX_ + i;
 }
 
+bool CFieldIntegrated::WholeGridSumsFit() const {
+  return sumsAllocated_ && static_cast<int64_t>(cosSums_.size()) == static_cast<int64_t>(nX_) * nY_ &&
+         sinSums_.size() == cosSums_.size();
+}
+
 void CFieldIntegrated::AccumulateFull(const double* values, double c, double s) {
-  if (!sumsAllocated_) {
+  if (!sumsAllocated_ || (!borderFlag_ && !WholeGridSumsFit())) {
     error_.SetError(kNoSumsText);
     return;
   }
@@ -257,6 +262,8 @@ void CFieldIntegrated::AccumulateFull(const double* values, double c, double s) 
 
 void CFieldIntegrated::AccumulateBorder(const double* values, double c, double s, int64_t offset) {
   if (!sumsAllocated_ || !borderFlag_) return;
+  // Frequencies listed after the sums were allocated have no block.
+  if (offset < 0 || offset + frame_.cellCount > static_cast<int64_t>(cosSums_.size())) return;
   const int64_t stride = stride_;
   const double dt = dt_;
   double* cosSums = cosSums_.data() + offset;

@@ -141,6 +141,10 @@ class CFieldIntegrated {
   void ReadDistributionFiles();
   void FreeSums();
   void FreeResults();
+  // Whether the memory sums hold one cell per node of the grid nX by nY.
+  // The export reads the grid from existing .AMP and .FAZ files, which may
+  // describe another grid than the sums of a stopped step were made for.
+  bool WholeGridSumsFit() const;
   PatternGrid Grid() const;
   FieldFileHeader DistributionHeader(int stepNumber, double time) const;
 

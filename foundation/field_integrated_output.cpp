@@ -66,7 +66,7 @@ void CFieldIntegrated::WriteDistributionFiles() {
 
 void CFieldIntegrated::WriteDistributionFilesFromMemory() {
   if (error_.IsError() || !activeFlag_ || !memoryFlag_ || borderFlag_) return;
-  if (!sumsAllocated_) {
+  if (!WholeGridSumsFit()) {
     error_.SetError(kNoSumsText);
     return;
   }
@@ -91,11 +91,12 @@ void CFieldIntegrated::WriteDistributionFilesFromMemory() {
 
 void CFieldIntegrated::ComputeAmplitudePhase() {
   FreeResults();
-  if (!sumsAllocated_) {
+  const int64_t cells = frame_.cellCount;
+  const int64_t offset = static_cast<int64_t>(currentFrequency_) * cells;
+  if (!sumsAllocated_ || offset + cells > static_cast<int64_t>(cosSums_.size())) {
     error_.SetError(kNoSumsText);
     return;
   }
-  const int64_t cells = frame_.cellCount;
   try {
     amplitude_.assign(static_cast<size_t>(cells), 0.0);
   } catch (const std::bad_alloc&) {
@@ -109,7 +110,6 @@ void CFieldIntegrated::ComputeAmplitudePhase() {
     error_.SetError("Error when init phase array for directional pattern");
     return;
   }
-  const int64_t offset = static_cast<int64_t>(currentFrequency_) * cells;
   const double window = windowEnd_ - windowStart_;
   for (int64_t n = 0; n < cells; ++n) {
     amplitude_[n] = AmplitudeFromSums(cosSums_[offset + n], sinSums_[offset + n], window);

@@ -312,3 +312,60 @@ TEST(FieldIntegrated, PlaneWaveRadiatesOnlyThroughItsOutgoingSide) {
     }
   }
 }
+
+// A step stopped inside the window, exported (which takes the grid from the
+// .AMP and .FAZ files left by an earlier run on another grid) and continued:
+// the memory sums still belong to the step's own grid, so going on must end
+// in an error instead of running past them.
+TEST(FieldIntegrated, ExportOfFilesFromAnotherGridDoesNotOutgrowTheMemorySums) {
+  struct Case {
+    const char* name;
+    int nextStep;  // first step after the export: inside the window, or the one ending it
+  };
+  SinusoidRun step;
+  for (const Case& c : {Case{"continue_inside", step.firstStep + 6}, Case{"continue_at_end", step.lastWindowStep()}}) {
+    SCOPED_TRACE(c.name);
+    std::string dir = FreshDir("stale_export");
+    SinusoidRun earlier;
+    earlier.nX = 60;
+    earlier.nY = 60;
+    {
+      CFieldIntegrated old;
+      earlier.Request(old, dir + "/f", true);
+      earlier.Setup(old);
+      earlier.Drive(old);
+      ASSERT_EQ(old.HasError(), 0) << old.GetErrorText();
+    }
+
+    CFieldIntegrated fi;
+    step.Request(fi, dir + "/f", true);
+    step.Setup(fi);
+    ASSERT_EQ(fi.IsBorderStorage(), 0);
+    std::vector<double> nodes(static_cast<size_t>(step.nX) * step.nY * kStride, 0.5);
+    for (int k = 0; k < step.firstStep + 5; ++k) fi.AccumulateStep(k * step.dt(), k, nodes.data() + kSlot);
+    ASSERT_EQ(fi.IsInsideWindow(), 1);
+    fi.FinishAndWrite(step.units);
+    ASSERT_EQ(fi.HasError(), 0) << fi.GetErrorText();
+
+    fi.AccumulateStep(c.nextStep * step.dt(), c.nextStep, nodes.data() + kSlot);
+    EXPECT_EQ(fi.GetErrorText(), "Isn't initial prSin or prCos Array for Field Integrate");
+  }
+}
+
+// A frequency list given after the sums were allocated has no sums for its
+// later frequencies: the pattern files of those end in the error, and the
+// accumulation never writes past the sums.
+TEST(FieldIntegrated, FrequencyListWithoutItsSumsEndsInAnError) {
+  ForceBorder force(true);
+  SinusoidRun run;
+  std::string dir = FreshDir("list_late");
+  CFieldIntegrated fi;
+  run.Request(fi, dir + "/p", true);
+  run.Setup(fi);
+  ASSERT_EQ(fi.IsBorderStorage(), 1);
+  fi.ParseFrequencyList("1 1.5 2", 1e9);
+  run.Drive(fi);
+  EXPECT_EQ(fi.GetErrorText(), "Isn't initial prSin or prCos Array for Field Integrate");
+  EXPECT_TRUE(Exists(dir + "/p_1000MHz.DAT"));
+  EXPECT_FALSE(Exists(dir + "/p_1500MHz.DAT"));
+}
