@@ -61,7 +61,7 @@ std::string WithSlashes(std::string name) {
 }
 
 // The file as written, in the task folder, and with ".eps" appended when its
-// last part has no dot.
+// last part has no dot. Folders are passed over.
 std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText) {
   const std::string name = WithSlashes(text);
   const std::string folder = WithSlashes(folderText);
@@ -74,7 +74,15 @@ std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText) {
     if (inFolder) candidates.push_back(folder + "/" + name + ".eps");
   }
   for (const std::string& candidate : candidates) {
-    if (std::FILE* file = std::fopen(candidate.c_str(), "rb")) return file;
+    std::FILE* file = std::fopen(candidate.c_str(), "rb");
+    if (!file) continue;
+    // A folder opens for reading here but is no file: try the next name.
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(file);
+      continue;
+    }
+    return file;
   }
   return nullptr;
 }

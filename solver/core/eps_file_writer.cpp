@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr double kIntLimit = 2147483647.0;
 constexpr int kProgressEvery = 10000;
+constexpr size_t kRecordBytes = 12;  // 8-byte value and 4-byte running number
+constexpr int64_t kRecordsPerWrite = 8192;
 
 // Creates the temporary file of path; like OpenFileRetry, a folder held
 // elsewhere (EACCES, EBUSY) is retried for up to 20 s.
@@ -107,19 +110,27 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
   bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
   Show(r.status, 0, platform::FormatC("%d point in file %s", nPoint, r.path.c_str()));
 
-  std::vector<unsigned char> row(static_cast<size_t>(nX) * 12);
-  int32_t k = 0;
+  // Records are buffered a bounded number at a time: a row may hold up to
+  // 2^31 - 1 of them.
+  std::vector<unsigned char> buffer(
+      static_cast<size_t>(std::min<int64_t>(nPoint, kRecordsPerWrite)) * kRecordBytes);
+  size_t used = 0;
+  int64_t k = 0;
   double y = r.yMin;
   for (int j = 0; j < nY && ok; ++j) {
     double x = r.xMin;
-    unsigned char* out = row.data();
-    for (int i = 0; i < nX; ++i, ++k) {
+    for (int i = 0; i < nX && ok; ++i, ++k) {
       const double value = EdgeWeight(i, j, nX, nY) * r.evaluate(x, y);
       if (error.IsError()) return;  // the writer aborts: no file from a failed expression
-      std::memcpy(out, &value, 8);
-      std::memcpy(out + 8, &k, 4);
-      out += 12;
-      if (k % kProgressEvery == 0 && k > 0) Show(r.status, 1, platform::FormatC("Save n:%d", k));
+      const int32_t number = static_cast<int32_t>(k);
+      std::memcpy(buffer.data() + used, &value, 8);
+      std::memcpy(buffer.data() + used + 8, &number, 4);
+      used += kRecordBytes;
+      if (used == buffer.size()) {
+        ok = std::fwrite(buffer.data(), 1, used, file) == used;
+        used = 0;
+      }
+      if (k % kProgressEvery == 0 && k > 0) Show(r.status, 1, platform::FormatC("Save n:%d", number));
       if (r.running && !r.running()) {
         error.SetErrorString(
             platform::FormatC("User cancel calculated eps array thread in Block %d", r.blockNumber));
@@ -127,9 +138,9 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
       }
       x += r.delta;
     }
-    ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
     y += r.delta;
   }
+  if (ok && used > 0) ok = std::fwrite(buffer.data(), 1, used, file) == used;
   if (!ok || !writer.Commit()) {
     int saved = errno;
     writer.Abort();

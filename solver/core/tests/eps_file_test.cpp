@@ -158,6 +158,49 @@ TEST_F(EpsFile, CancelledWriterKeepsTheOldFile) {
   EXPECT_EQ(dir.EntryCount(), 1);
 }
 
+// More records than the writer buffers at once: every record in order.
+TEST_F(EpsFile, WriterLayoutOfManyRecords) {
+  EpsWriteRequest w = Writer();
+  w.xMax = 0.1;  // 101 columns
+  w.yMax = 0.099;  // 100 rows
+  w.evaluate = [](double x, double y) { return 1 + std::round(x * 1000) + 1000 * std::round(y * 1000); };
+  WriteEpsFile(w, error);
+  ASSERT_FALSE(error.IsError()) << error.GetText();
+  std::string expected = EpsHeader("RECT_STAT ", "0.001", "0", "0", "101", "100", "10100", "8");
+  int32_t k = 0;
+  for (int j = 0; j < 100; ++j) {
+    for (int i = 0; i < 101; ++i) {
+      const double weight = (i == 0 || i == 100 ? 0.5 : 1.0) * (j == 0 || j == 99 ? 0.5 : 1.0);
+      expected += RawDouble(weight * (1 + i + 1000 * j)) + RawInt32(k++);
+    }
+  }
+  EXPECT_EQ(Bytes(dir.File("abc.eps")), expected);
+}
+
+// A row of a billion records is written piecewise: a stop on its first
+// records ends the writer at once, and no file remains.
+TEST_F(EpsFile, WideRowNeedsNoRowSizedBuffer) {
+  EpsWriteRequest w = Writer();
+  w.xMax = 1e6;  // 1e9 + 1 columns, 2 rows
+  int calls = 0;
+  w.running = [&] { return ++calls < 3; };
+  WriteEpsFile(w, error);
+  EXPECT_EQ(error.GetText(), "User cancel calculated eps array thread in Block 4");
+  EXPECT_EQ(dir.EntryCount(), 0);
+}
+
+// A folder of the block's name is no file: its ".eps" file is taken.
+TEST_F(EpsFile, FolderOfTheNameIsPassedOver) {
+  std::filesystem::create_directories(dir.File("shape"));
+  Put(dir.File("shape.eps"), EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + Records({7}));
+  EpsReadRequest r = Reader(dir.File("shape"));
+  EpsReadResult result;
+  ReadEpsFile(r, result, error);
+  ASSERT_FALSE(error.IsError()) << error.GetText();
+  ASSERT_EQ(result.nodes.size(), 1u);
+  EXPECT_EQ(result.nodes[0].weight, 7.0);
+}
+
 TEST_F(EpsFile, FloatRecordsAndDeltaTolerance) {
   std::string records;
   records += std::string("\0\0\xc0\x3f", 4) + RawInt32(0);  // 1.5f
