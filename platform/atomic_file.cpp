@@ -9,6 +9,21 @@
 namespace platform {
 namespace {
 std::atomic<bool> g_failNextCommit{false};
+
+// The process's file-creation mask, read without changing it (umask() would
+// briefly leave other threads' new files world-writable).
+mode_t ProcessUmask() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  unsigned mask = 022;
+  if (f) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    }
+    std::fclose(f);
+  }
+  return static_cast<mode_t>(mask);
+}
 }
 
 void AtomicFileWriter::FailNextCommitForTest() { g_failNextCommit = true; }
@@ -30,9 +45,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     return false;
   }
   // mkstemp creates 0600; result files get the usual mode.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  fchmod(fd, 0666 & ~ProcessUmask());
   temp_ = pattern;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +50,20 @@ TEST(TextLines, ReadLineReadsLongLinesWhole) {
   EXPECT_EQ(line, "next");
   EXPECT_FALSE(platform::ReadLine(f, line));
   std::fclose(f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AtomicFile, NewFileFollowsTheProcessUmask) {
+  mode_t saved = umask(027);
+  std::string path = Scratch("atomic_mode.txt");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "x"));
+  umask(saved);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 }  // namespace
