@@ -108,7 +108,13 @@ bool RunWorkers(CKorVXHNodeDiel& block, const Shape& shape, EpsFillJob& job) {
     try {
       threads.emplace_back([&] {
         LowerThreadPriority();
-        EpsFillWorker(shape, job);
+        // An exception must not leave a worker thread: it would end the process.
+        try {
+          EpsFillWorker(shape, job);
+        } catch (...) {
+          job.outOfMemory.store(1);
+          job.cancelFlag.store(1);
+        }
         std::lock_guard<std::mutex> lock(mutex);
         ++finished;
         finishedSignal.notify_all();
@@ -218,6 +224,10 @@ int FillShape(CKorVXHNodeDiel& block, const Shape& shape, const CKorVXH_BlockLis
   if (!RunWorkers(block, shape, job)) {
     block.error.SetErrorString(
         FormatC("Cannot start the eps worker threads for block %d", block.blockNumber));
+    return 1;
+  }
+  if (job.outOfMemory.load()) {
+    block.error.SetErrorString(FormatC("Not enought memory for block %d", block.blockNumber));
     return 1;
   }
   if (job.cancelFlag.load()) {

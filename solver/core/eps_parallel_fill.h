@@ -38,6 +38,7 @@ struct EpsFillJob {
   std::atomic<int64_t> rowsDone{0};
   std::atomic<int32_t> errorFlag{0};
   std::atomic<int32_t> cancelFlag{0};
+  std::atomic<int32_t> outOfMemory{0};  // a worker could not allocate
   std::atomic<int64_t> nodesFilled{0};
 };
 
