@@ -149,6 +149,8 @@ int CKorVXH_Indan::ReadBlockText(std::string& text) {
     text += line;
     text += '\n';
   }
-  Fail(FormatC("Missing  %s", kEndBlockTag));
+  // The open block is what the user must mend first: its message replaces
+  // that of a section that ends without its end tag as well.
+  error_.SetErrorString(FormatC("Missing  %s", kEndBlockTag));
   return -1;
 }

@@ -330,6 +330,12 @@ TEST_F(TaskModelTest, SectionsAndBlocksMustClose) {
     return text.substr(0, from) + text.substr(after, text.find("#END_STEP") - after) + section +
            "#END_STEP\n#EOF\n";
   };
+  // The last block of a "#TOPOLOGY" section that ends without its end tag.
+  StepText openTopology;
+  openTopology.topology = "BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\n";
+  const std::string openText = openTopology.Text();
+  const std::string lastOpenBlock =
+      openText.substr(0, openText.find("#END_TOPOLOGY")) + "#END_STEP\n#EOF\n";
   const struct {
     std::string text;
     const char* error;
@@ -340,6 +346,7 @@ TEST_F(TaskModelTest, SectionsAndBlocksMustClose) {
       {with("BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\nBLOCK 2;\nRECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"),
        "Missing  END_B"},
       {with("BLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\n"), "Missing  END_B"},
+      {lastOpenBlock, "Missing  END_B"},
       {with("RECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"),
        "{RECT_STAT 2; 0; 1; 0; 1;} must {BLOCK } in #TOPOLOGY section"},
   };
