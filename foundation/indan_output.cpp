@@ -216,6 +216,11 @@ void CKorVXH_IndanOutput::ParseDistributionLine(std::string_view line, size_t po
     error_.SetErrorString(FormatC("In{%s} the frequency must be > 0", text.c_str()));
     return;
   }
+  // A frequency that overflows in hertz would make the window end NaN.
+  if (!std::isfinite(frequency)) {
+    error_.SetErrorString(FormatC("In{%s} the frequency is too large", text.c_str()));
+    return;
+  }
   fieldIntegrated_.SetFrequency(frequency);
 
   if (!TakeValue(line, pos, value)) return;
