@@ -19,9 +19,7 @@ class GpuLoopStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake_opencl::Reset();
-    fake_opencl::Device card;
-    card.name = "Card A";
-    fake_opencl::Fake().platforms = {{"P", {card}}};
+    fake_opencl::Fake().platforms = {{"P", {fake_opencl::Device{"Card A"}}}};
     settings_.requestedCard = 0;
     settings_.minNodes = 0;
   }
