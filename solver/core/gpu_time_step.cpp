@@ -189,11 +189,12 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
     return loop.RunTimeLoop();
   const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);
   std::optional<GpuTurnRunner> card;
-  if (onCard) card.emplace(context, hooks, state, medium, params, error);
-  StatusAfterRunStep runner(card ? &*card : nullptr, messages, status);
-  loop.SetTurnRunner(&runner);
+  std::optional<StatusAfterRunStep> runner;
   LoopEnd end;
   try {
+    if (onCard) card.emplace(context, hooks, state, medium, params, error);
+    runner.emplace(card ? &*card : nullptr, messages, status);
+    loop.SetTurnRunner(&*runner);
     end = loop.RunTimeLoop();
   } catch (...) {
     // The card must not stay taken by a calculation that ended in an exception.
@@ -202,7 +203,7 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
     throw;
   }
   loop.SetTurnRunner(nullptr);
-  if (end != LoopEnd::kNotRun) runner.Show();
+  if (end != LoopEnd::kNotRun) runner->Show();
   if (onCard && !context.Finish() && end == LoopEnd::kCompleted && !error.IsError()) {
     error.SetErrorString(context.ErrorText());
     end = LoopEnd::kFailed;
