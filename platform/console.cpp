@@ -1,9 +1,12 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <climits>
 #include <mutex>
 
@@ -26,6 +29,39 @@ std::string ExecutableName() {
   if (n <= 0) return std::string();
   return std::string(path, static_cast<size_t>(n));
 }
+
+// Writing to a pipe whose reader has gone raises SIGPIPE, whose default
+// action ends the process: a console line must never end a calculation.
+// While it lives, the calling thread has SIGPIPE blocked; a SIGPIPE that a
+// failed write raised meanwhile is taken away before the mask is restored.
+class ScopedBrokenPipeSignalBlock {
+ public:
+  ScopedBrokenPipeSignalBlock() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~ScopedBrokenPipeSignalBlock() {
+    if (brokenPipe_ && !pendingBefore_) {
+      const timespec noWait{};
+      while (sigtimedwait(&pipe_, nullptr, &noWait) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  ScopedBrokenPipeSignalBlock(const ScopedBrokenPipeSignalBlock&) = delete;
+  ScopedBrokenPipeSignalBlock& operator=(const ScopedBrokenPipeSignalBlock&) = delete;
+  void NoteBrokenPipe() { brokenPipe_ = true; }
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool pendingBefore_ = false;
+  bool brokenPipe_ = false;
+};
 
 }  // namespace
 
@@ -57,12 +93,14 @@ void WriteStandardOutput(const std::string& bytes) {
   // where a single write is not guaranteed to be atomic.
   static std::mutex write_mutex;
   std::lock_guard<std::mutex> lock(write_mutex);
+  ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = write(STDOUT_FILENO, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
       return;
     }
     p += n;

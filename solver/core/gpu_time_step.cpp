@@ -1,6 +1,7 @@
 #include "solver/core/gpu_time_step.h"
 
 #include <chrono>
+#include <optional>
 
 #include "solver/core/run_messages.h"
 
@@ -138,6 +139,39 @@ bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
   return !error_.IsError();
 }
 
+namespace {
+
+// Shows the card decision's text in pane 0 once the loop has shown "Run
+// Step %d", that is at its first turn, and then runs the turn on the card
+// (inner) or on the processor (inner null).
+class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
+ public:
+  StatusAfterRunStep(LoopTurnRunner<XModeTraits>* inner, RunMessages& messages,
+                     const std::string& status)
+      : inner_(inner), messages_(messages), status_(status) {}
+  void RunTurn(TimeLoop<XModeTraits>& loop) override {
+    Show();
+    if (inner_)
+      inner_->RunTurn(loop);
+    else
+      loop.CpuStep();
+  }
+  // Also when the loop ran no turn (already at its end, or stopped at once).
+  void Show() {
+    if (shown_ || status_ == "CPU") return;
+    shown_ = true;
+    messages_.StatusPane0(status_);
+  }
+
+ private:
+  LoopTurnRunner<XModeTraits>* inner_;
+  RunMessages& messages_;
+  const std::string& status_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
 LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      NodeStateArrays<XModeTraits>& state,
                                      const NodeMedium<XModeTraits>& medium,
@@ -147,14 +181,30 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      std::string& status) {
   loop.SetHooks(hooks);
   loop.SetTurnRunner(nullptr);
+  // No card decision for a loop that will not run: the loop itself reports
+  // a missing or unconverted grid, and the card records need a ready one.
+  const SNodeState view = state.View();
+  if (error.IsError() || !state.IsAllocated() || !medium.IsReady() || view.nX != medium.NX() ||
+      view.nY != medium.NY())
+    return loop.RunTimeLoop();
   const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);
-  if (status != "CPU") messages.StatusPane0(status);
-  if (!onCard) return loop.RunTimeLoop();
-  GpuTurnRunner runner(context, hooks, state, medium, params, error);
-  loop.SetTurnRunner(&runner);
-  LoopEnd end = loop.RunTimeLoop();
+  std::optional<GpuTurnRunner> card;
+  std::optional<StatusAfterRunStep> runner;
+  LoopEnd end;
+  try {
+    if (onCard) card.emplace(context, hooks, state, medium, params, error);
+    runner.emplace(card ? &*card : nullptr, messages, status);
+    loop.SetTurnRunner(&*runner);
+    end = loop.RunTimeLoop();
+  } catch (...) {
+    // The card must not stay taken by a calculation that ended in an exception.
+    loop.SetTurnRunner(nullptr);
+    if (onCard) context.Finish();
+    throw;
+  }
   loop.SetTurnRunner(nullptr);
-  if (!context.Finish() && end == LoopEnd::kCompleted && !error.IsError()) {
+  if (end != LoopEnd::kNotRun) runner->Show();
+  if (onCard && !context.Finish() && end == LoopEnd::kCompleted && !error.IsError()) {
     error.SetErrorString(context.ErrorText());
     end = LoopEnd::kFailed;
   }

@@ -84,10 +84,12 @@ class GpuTurnRunner : public LoopTurnRunner<XModeTraits> {
 };
 
 // The time loop of a step on the card when Start chooses it, else on the
-// processor. Shows the status text in pane 0 unless it is exactly "CPU"
-// and returns it in status. After a card run the node arrays and the
-// boundary history are back on the host; a card error becomes the step's
-// error when it has none.
+// processor. Shows the status text in pane 0, after the loop's "Run Step
+// %d", unless it is exactly "CPU", and returns it in status. No card
+// decision is made when the error is set or the grid is not ready. After a
+// card run (also one ended by an exception) the node arrays and the
+// boundary history are back on the host and the card is free; a card error
+// becomes the step's error when it has none.
 LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      NodeStateArrays<XModeTraits>& state,
                                      const NodeMedium<XModeTraits>& medium,

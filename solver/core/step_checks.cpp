@@ -1,5 +1,6 @@
 #include "solver/core/step_checks.h"
 
+#include <climits>
 #include <cstdint>
 
 #include "platform/c_locale.h"
@@ -9,6 +10,9 @@ namespace kor::core {
 
 namespace {
 constexpr const char* kSection = "#PARM";
+// The loop runs whole turns of up to four steps of time past nTmax; the
+// step counter must not overflow on the way.
+constexpr int kLargestStepCount = INT_MAX - 3;
 
 bool Fail(CKorLibError& error, const std::string& text) {
   error.SetErrorString(text);
@@ -21,7 +25,7 @@ bool CheckStepDiscretisation(const StepParameters& p, RunMessages& messages,
   using platform::FormatC;
   if (error.IsError()) return false;
   messages.StatusPane1(FormatC("nTmax %d", p.nTmax));
-  if (p.nTmax <= 0)
+  if (p.nTmax <= 0 || p.nTmax > kLargestStepCount)
     return Fail(error,
                 FormatC("Error : very long time interval ( Tmax-Tmin ) in %s section", kSection));
   messages.StatusPane1(FormatC("dTcurrent %lg", p.tStart));
@@ -33,9 +37,13 @@ bool CheckStepDiscretisation(const StepParameters& p, RunMessages& messages,
   messages.StatusPane1(
       FormatC("X:(%lg)-(%lg); Y:(%lg)-(%lg)", p.xMin, p.xMax, p.yMin, p.yMax));
   if (10 * p.dDelta > p.xMax - p.xMin)
-    return Fail(error, FormatC("Error : space discret dDelta(%lg) < 10*(X_max-X_min) ", p.dDelta));
+    return Fail(error, FormatC("Error : space discret dDelta(%lg) > (X_max-X_min)/10 - the box "
+                               "must be at least 10 cells across in X ",
+                               p.dDelta));
   if (10 * p.dDelta > p.yMax - p.yMin)
-    return Fail(error, FormatC("Error : space discret dDelta(%lg) < 10*(Y_max-Y_min) ", p.dDelta));
+    return Fail(error, FormatC("Error : space discret dDelta(%lg) > (Y_max-Y_min)/10 - the box "
+                               "must be at least 10 cells across in Y ",
+                               p.dDelta));
   const std::string xText = FormatC("Error : very long X-size ( Xmax-Xmin ) in %s section", kSection);
   const std::string yText = FormatC("Error : very long Y-size ( Ymax-Ymin ) in %s section", kSection);
   if ((p.xMax - p.xMin) / p.dDelta > 2147483647.0) return Fail(error, xText);

@@ -39,12 +39,17 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
   } cases[] = {
       {"nTmax", [](StepParameters& p) { p.nTmax = 0; },
        "Error : very long time interval ( Tmax-Tmin ) in #PARM section"},
+      // The loop runs up to three steps of time past nTmax: nT must stay an int.
+      {"nTmax near the int limit", [](StepParameters& p) { p.nTmax = 2147483645; },
+       "Error : very long time interval ( Tmax-Tmin ) in #PARM section"},
       {"dT", [](StepParameters& p) { p.dT = 0; }, "Error : time discret dT(0) <= 0 "},
       {"delta", [](StepParameters& p) { p.dDelta = -1; }, "Error : space discret dDelta(-1) <= 0 "},
       {"x cells", [](StepParameters& p) { p.xMax = 0.00999; },
-       "Error : space discret dDelta(0.001) < 10*(X_max-X_min) "},
+       "Error : space discret dDelta(0.001) > (X_max-X_min)/10 - the box must be at least 10 "
+       "cells across in X "},
       {"y cells", [](StepParameters& p) { p.yMax = 0.009; },
-       "Error : space discret dDelta(0.001) < 10*(Y_max-Y_min) "},
+       "Error : space discret dDelta(0.001) > (Y_max-Y_min)/10 - the box must be at least 10 "
+       "cells across in Y "},
       {"x size", [](StepParameters& p) { p.xMax = 1e7; },
        "Error : very long X-size ( Xmax-Xmin ) in #PARM section"},
       {"y size", [](StepParameters& p) { p.yMax = 1e7; },
@@ -64,6 +69,14 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
     EXPECT_FALSE(CheckStepDiscretisation(p, messages, error)) << c.what;
     EXPECT_EQ(error.GetText(), c.text) << c.what;
   }
+}
+
+TEST(CheckStepDiscretisation, LargestStepCountWithinTheCounterPasses) {
+  StepParameters p = Good();
+  p.nTmax = 2147483644;  // whole turns of four end at 2147483644
+  testing::RecordingMessages messages;
+  CKorLibError error;
+  EXPECT_TRUE(CheckStepDiscretisation(p, messages, error)) << error.GetText();
 }
 
 TEST(CheckStepDiscretisation, TenCellsExactlyPasses) {
