@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/field_distribution_file.h"
+#include "platform/paths.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
@@ -70,8 +71,7 @@ void CFieldIntegrated::SetDistributionFileNames(const std::string& base) {
     error_.SetError("Bad file name, lenght < 1");
     return;
   }
-  std::string name = base;
-  std::replace(name.begin(), name.end(), '\\', '/');
+  const std::string name = platform::ForwardSlashes(base);
   sinName_ = name + ".SIN";
   cosName_ = name + ".COS";
   fazName_ = name + ".FAZ";

@@ -7,6 +7,7 @@
 
 #include "foundation/indan.h"
 #include "foundation/section_fields.h"
+#include "platform/paths.h"
 #include "platform/c_locale.h"
 
 using platform::FormatC;
@@ -34,8 +35,7 @@ bool SMatrixNameAndFrequency(const std::string& line, std::string& name, std::st
     fields[field].push_back(c);
   }
   if (field < 2) return false;
-  name = fields[0];
-  std::replace(name.begin(), name.end(), '\\', '/');
+  name = platform::ForwardSlashes(fields[0]);
   if (name.find('.') == std::string::npos) name += ".s";
   // Numbers that print alike are one frequency; an expression counts by its
   // text.

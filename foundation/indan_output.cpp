@@ -9,6 +9,7 @@
 #include "foundation/expression_evaluator.h"
 #include "foundation/indan_param.h"
 #include "foundation/section_fields.h"
+#include "platform/paths.h"
 #include "platform/c_locale.h"
 
 using platform::FormatC;
@@ -24,11 +25,6 @@ constexpr const char* kFieldsKeyword = "FIELDS";
 constexpr const char* kSMatrixKeyword = "SMATRIX";
 constexpr const char* kDistributionKeyword = "FIELD_DISTRIBUTION ";
 constexpr const char* kDistributionMemoryKeyword = "FIELD_DISTRIBUTION_M ";
-
-std::string Slashes(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
 
 bool OnlyBlanksLeft(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -152,7 +148,7 @@ void CKorVXH_IndanOutput::ParseFileLine(std::string_view line, size_t pos) {
     error_.SetErrorString(FormatC("Missing file name in {%s}", text.c_str()));
     return;
   }
-  const std::string base = Slashes(field);
+  const std::string base = platform::ForwardSlashes(field);
   const size_t lastSlash = base.rfind('/');
   const size_t lastPart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
   if (base.find('.', lastPart) != std::string::npos) {
@@ -170,7 +166,7 @@ void CKorVXH_IndanOutput::ParseSMatrixLine(std::string_view line, size_t pos) {
     error_.SetErrorString(FormatC("Missing S matrix file name in {%s}", text.c_str()));
     return;
   }
-  name = Slashes(name);
+  name = platform::ForwardSlashes(name);
   if (name.find('.') == std::string::npos) name += ".s";
   names_[static_cast<int>(OutputName::kSMatrix)] = name;
 

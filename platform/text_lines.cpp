@@ -2,17 +2,24 @@
 
 namespace platform {
 
-bool ReadLine(std::FILE* file, std::string& line) {
+LineRead ReadLineBounded(std::FILE* file, std::string& line, size_t maxLength) {
   line.clear();
   int c;
   bool any = false;
   while ((c = std::getc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
+    // One more than the limit is allowed in for a CR that ends the line.
+    if (line.size() > maxLength) return LineRead::kTooLong;
     line.push_back(static_cast<char>(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+  if (line.size() > maxLength) return LineRead::kTooLong;
+  return any ? LineRead::kLine : LineRead::kEnd;
+}
+
+bool ReadLine(std::FILE* file, std::string& line) {
+  return ReadLineBounded(file, line, std::string::npos - 1) == LineRead::kLine;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {

@@ -11,6 +11,11 @@ namespace platform {
 // Reads the next line into line. False at end of file with nothing read.
 bool ReadLine(std::FILE* file, std::string& line);
 
+// The same with a limit: a line of more than maxLength characters (line
+// end not counted) stops the reading with kTooLong.
+enum class LineRead { kLine, kEnd, kTooLong };
+LineRead ReadLineBounded(std::FILE* file, std::string& line, size_t maxLength);
+
 // Splits a whole text into lines (CR LF or LF); a last line without line end
 // counts.
 template <typename Callback>

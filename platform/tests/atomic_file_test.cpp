@@ -67,3 +67,19 @@ TEST(AtomicFile, NewFileFollowsTheProcessUmask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLines, BoundedReadStopsAtTheLimit) {
+  std::string path = Scratch("bounded.txt");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "12345\r\n123456\nabc"));
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string line;
+  EXPECT_EQ(platform::ReadLineBounded(f, line, 5), platform::LineRead::kLine);
+  EXPECT_EQ(line, "12345");
+  EXPECT_EQ(platform::ReadLineBounded(f, line, 5), platform::LineRead::kTooLong);
+  std::fclose(f);
+}
+
+}  // namespace

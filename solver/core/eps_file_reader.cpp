@@ -6,6 +6,8 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "platform/paths.h"
+#include "platform/text_lines.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "solver/core/eps_file.h"
@@ -33,17 +35,7 @@ const char* PrimitiveForKeyword(const std::string& keyword) {
 // A header line without its line end; false at the end of the file or for a
 // line longer than kEpsHeaderLineLimit.
 bool ReadHeaderLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::getc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() == kEpsHeaderLineLimit) return false;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+  return platform::ReadLineBounded(file, line, kEpsHeaderLineLimit) == platform::LineRead::kLine;
 }
 
 // An integer field; values beyond the int range are clamped to it.
@@ -53,20 +45,13 @@ int ParseInt(const char* text) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-bool IsAbsolute(const std::string& name) { return !name.empty() && name[0] == '/'; }
-
-std::string WithSlashes(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-}
-
 // The file as written, in the task folder, and with ".eps" appended when its
 // last part has no dot. Folders are passed over.
 std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText) {
-  const std::string name = WithSlashes(text);
-  const std::string folder = WithSlashes(folderText);
+  const std::string name = platform::ForwardSlashes(text);
+  const std::string folder = platform::ForwardSlashes(folderText);
   std::vector<std::string> candidates{name};
-  const bool inFolder = !IsAbsolute(name) && !folder.empty();
+  const bool inFolder = !platform::IsAbsolutePath(name) && !folder.empty();
   if (inFolder) candidates.push_back(folder + "/" + name);
   const size_t slash = name.find_last_of('/');
   if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {

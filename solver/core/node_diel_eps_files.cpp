@@ -6,6 +6,7 @@
 #include "foundation/block_list.h"
 #include "foundation/expression_evaluator.h"
 #include "foundation/indan_param.h"
+#include "platform/paths.h"
 #include "platform/c_locale.h"
 #include "solver/core/calc_time_log.h"
 #include "solver/core/eps_expression.h"
@@ -30,8 +31,7 @@ double CKorVXHNodeDiel::EvalEpsExpression(double dx, double dy, const CKorVXH_In
 void CKorVXHNodeDiel::ParseEpsFileName(const std::string& folder) {
   std::string name, expression;
   if (!::ParseEpsFileName(material, blockNumber, name, expression, error)) return;
-  std::replace(name.begin(), name.end(), '\\', '/');
-  epsFileName = name;
+  epsFileName = platform::ForwardSlashes(name);
   material = expression;
   AddEpsExtension();
   MakeEpsFilePath(folder);

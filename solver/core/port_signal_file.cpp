@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/paths.h"
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
@@ -19,8 +20,7 @@ bool PortSignalFilePath(const std::string& signalText, const std::string& taskFo
                                  signalText.c_str(), blockNumber));
     return false;
   }
-  std::string name = signalText.substr(1, close - 1);
-  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string name = platform::ForwardSlashes(signalText.substr(1, close - 1));
   if (name.find('.') == std::string::npos) name += ".sig";
   if (!taskFolder.empty() && (name.empty() || name[0] != '/'))
     path = taskFolder + "/" + name;
