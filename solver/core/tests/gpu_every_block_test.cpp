@@ -112,8 +112,8 @@ const BlockText kBlocks[] = {
 // The step built onto its grid, with the hooks a calculation makes.
 class EveryBlockStep {
  public:
-  // The task folder is a folder of its own under the test folder, so that
-  // two runs write files of the same names.
+  // The task folder is folderName under the test folder; runs one after
+  // the other in the same folder write files of the same names.
   explicit EveryBlockStep(const std::string& folderName)
       : folder_(std::string(KOR_TEST_TMP_DIR) + "/" + folderName),
         signalPath_(folder_ + "/every_block.t"),
@@ -332,8 +332,14 @@ class GpuEveryBlockTest : public ::testing::Test {
  protected:
   void TearDown() override { card_.Release(); }
 
+  // The runs of one test share a task folder, named after the test so that
+  // tests running at the same time never share files.
+  static std::string TaskFolder() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
   void RunReference() {
-    EveryBlockStep cpu("every_block");
+    EveryBlockStep cpu(TaskFolder());
     cpu.Build();
     if (HasFatalFailure()) return;
     ASSERT_EQ(cpu.PortCount(), 3);
@@ -389,7 +395,7 @@ class GpuEveryBlockTest : public ::testing::Test {
 TEST_F(GpuEveryBlockTest, CardWritesTheProcessorsSignalFileAndFrames) {
   RunReference();
   if (HasFatalFailure()) return;
-  EveryBlockStep card("every_block");
+  EveryBlockStep card(TaskFolder());
   card.Build();
   if (HasFatalFailure()) return;
   if (!RunOnCard(card, reference_.steps)) GTEST_SKIP() << "no OpenCL device with double precision";
@@ -402,7 +408,7 @@ TEST_F(GpuEveryBlockTest, CardWritesTheProcessorsSignalFileAndFrames) {
 TEST_F(GpuEveryBlockTest, ProcessorCardProcessorGivesTheUninterruptedRun) {
   RunReference();
   if (HasFatalFailure()) return;
-  EveryBlockStep mixed("every_block");
+  EveryBlockStep mixed(TaskFolder());
   mixed.Build();
   if (HasFatalFailure()) return;
   const int first = reference_.steps / 3, second = 2 * reference_.steps / 3;
