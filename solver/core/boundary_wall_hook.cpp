@@ -68,7 +68,17 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
                                    const NodeMedium<XModeTraits>& medium) {
   const int64_t nX = medium.NX();
   const int64_t count = medium.NodeCount();
+  cardNodes_.reserve(nodes.size());
+  cardCodes_.reserve(nodes.size());
+  cardLoads_.reserve(nodes.size());
   for (const BoundaryNode& entry : nodes) {
+    cardNodes_.push_back(entry.node);
+    cardCodes_.push_back(entry.code);
+    cardLoads_.push_back(entry.load);
+  }
+  cardSlots_.assign(nodes.size(), HistorySlot{});
+  for (size_t e = 0; e < nodes.size(); ++e) {
+    const BoundaryNode& entry = nodes[e];
     const int64_t n = entry.node;
     // The four neighbours must lie in the arrays.
     if (n < 1 || n - nX < 0 || n + nX > count - 1 || n + 1 > count - 1) continue;
@@ -106,6 +116,7 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
     if (!shape) continue;  // 17 .. 20 and codes outside 1 .. 24
     CodeGroup* g = GroupOf(code, nX);
     const double yy = y[1], load = entry.load;
+    cardSlots_[e] = HistorySlot{g - groups_.data(), static_cast<int64_t>(g->node.size())};
     g->node.push_back(n);
     switch (g->kind) {
       case kHalf:
@@ -126,6 +137,28 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
     }
     g->previous.push_back(0.0);
   }
+}
+
+std::string BoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
+  cardHistory_.assign(cardNodes_.size(), 0.0);
+  for (size_t e = 0; e < cardSlots_.size(); ++e) {
+    const HistorySlot& slot = cardSlots_[e];
+    if (slot.group >= 0) cardHistory_[e] = groups_[slot.group].previous[slot.index];
+  }
+  GpuBoundaryBlock block;
+  block.nodes = cardNodes_.data();
+  block.codes = cardCodes_.data();
+  block.loads = cardLoads_.data();
+  block.history = cardHistory_.data();
+  block.count = static_cast<int64_t>(cardNodes_.size());
+  block.storeHistory = [this](const double* history, int64_t entries) {
+    for (int64_t e = 0; e < entries && e < static_cast<int64_t>(cardSlots_.size()); ++e) {
+      const HistorySlot& slot = cardSlots_[e];
+      if (slot.group >= 0) groups_[slot.group].previous[slot.index] = history[e];
+    }
+  };
+  records.boundaries.push_back(std::move(block));
+  return {};
 }
 
 int64_t BoundaryWallHook::UpdatedNodeCount() const {

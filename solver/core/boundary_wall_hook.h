@@ -40,7 +40,15 @@
 //
 // Contract (UpdateBoundaries): reads the newest and older levels of the
 // block's nodes and their neighbours, writes the new level of the block's
-// own nodes only; history lives in the hook. Processor only.
+// own nodes only; history lives in the hook.
+//
+// Card path: the card updates the builder's whole list with the same
+// formulas (gpu_kernel_source.cpp, held to this hook's bits by the card
+// tests), starting from the history held here; at the end of the card run
+// the card's history comes back, so a run continued on the processor goes
+// on with the values this hook would hold. Magnetised plasma nodes and the
+// bad codes have no card form: the card start keeps such a step on the
+// processor.
 
 #include <array>
 #include <cstdint>
@@ -48,13 +56,14 @@
 #include <vector>
 
 #include "solver/core/absorber_block.h"
+#include "solver/core/gpu_card_hook.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_medium.h"
 #include "solver/core/time_step_hook.h"
 
 namespace kor::core {
 
-class BoundaryWallHook final : public TimeStepHook<XModeTraits> {
+class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
  public:
   // nodes in list order (codes and loads as built; no repeated index).
   // Requires: the medium's admittances are set; it must outlive nothing
@@ -64,6 +73,11 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits> {
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override;
+
+  // The whole list with codes, loads and the current history; its
+  // storeHistory writes the card's history back into this hook.
+  std::string AddCardRecords(GpuStepRecords& records) const override;
+  bool NeedsHostState(const XPhaseContext&) const override { return false; }
 
   // Nodes that take part in the update (for tests and the statistics).
   int64_t UpdatedNodeCount() const;
@@ -79,7 +93,13 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits> {
     std::vector<double> mediumTerm;  // a*y: y/2, 0.75*y or y/4
     std::vector<double> loadTerm;    // b*Y: Y, Y/2 or 1.5*Y
     std::vector<double> factor;      // D
-    std::vector<double> previous;    // p
+    // p: run state, also written back by the card at the end of its run.
+    mutable std::vector<double> previous;
+  };
+  // Where the history of one entry of the builder's list lives here.
+  struct HistorySlot {
+    int64_t group = -1;  // -1: none (the update keeps no history for it)
+    int64_t index = 0;
   };
   struct PlasmaNode {
     int64_t node = 0;
@@ -102,6 +122,13 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits> {
   std::vector<int64_t> zeroNodes_;  // codes 15 and 16
   std::vector<PlasmaNode> plasma_;
   std::string badCodeText_;  // set when a bad code ends the list
+
+  // The builder's list as the card takes it, every entry in list order.
+  std::vector<int64_t> cardNodes_;
+  std::vector<int32_t> cardCodes_;
+  std::vector<double> cardLoads_;
+  std::vector<HistorySlot> cardSlots_;
+  mutable std::vector<double> cardHistory_;  // filled by AddCardRecords
 };
 
 // "Bad Absorber or Magnetic Type dddd" for a code of 0 .. 15.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/kor_lib_error.h"
+#include "solver/core/gpu_card_hook.h"
 #include "solver/core/gpu_context.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_medium.h"
@@ -32,24 +33,6 @@
 namespace kor::core {
 
 class RunMessages;
-
-using XHook = TimeStepHook<XModeTraits>;
-using XPhaseContext = TimePhaseContext<XModeTraits>;
-
-// What a hook gives the card path. A hook implements this beside
-// TimeStepHook when it can run with the card.
-class GpuCardHook {
- public:
-  virtual ~GpuCardHook() = default;
-  // Adds the hook's records (port nodes, MAGNETIC port nodes, boundary
-  // lists, all made at set-up) to records. Returns the status text
-  // "CPU (...)" when this step of the hook cannot go to the card, else "".
-  virtual std::string AddCardRecords(GpuStepRecords& records) const = 0;
-  // Whether WriteOutput or Accumulate of phase ctx reads the whole state
-  // (a field frame is written, an accumulation window is open). Hooks that
-  // are no GpuCardHook are assumed to need it in every phase.
-  virtual bool NeedsHostState(const XPhaseContext& ctx) const = 0;
-};
 
 // The card records of a step: the grid from the processor's arrays and
 // the hooks' records; a hook that acts around the node pass without a card

@@ -104,4 +104,12 @@ void InputPortHook::RestoreAfterNodePass(const Context& ctx) { Restore(*ctx.stat
 
 void InputPortHook::RestoreAfterBoundaries(const Context& ctx) { Restore(*ctx.state); }
 
+std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
+  records.portNodes.insert(records.portNodes.end(), port_.nodes.begin(), port_.nodes.end());
+  if (port_.magnetic)
+    records.magneticPortNodes.insert(records.magneticPortNodes.end(), port_.nodes.begin(),
+                                     port_.nodes.end());
+  return {};
+}
+
 }  // namespace kor::core

@@ -26,12 +26,16 @@
 //   SaveBeforeNodePass / RestoreAfterNodePass: all slots of the port nodes.
 //   RestoreAfterBoundaries (MAGNETIC ports only): the same restore, so walls
 //     cannot change a MAGNETIC port either.
-// Processor only; the card path calls Excite on the host copies.
+// Card path: Excite and SaveBeforeNodePass run on the host copies of the
+// squares around the port nodes (the nodes behind lie in them); the card
+// puts the port nodes back after its node pass, and the MAGNETIC port nodes
+// again after its boundary update, from the values the host sent.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "solver/core/gpu_card_hook.h"
 #include "solver/core/input_port.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/signal_file_writer.h"
@@ -49,7 +53,7 @@ struct PortSignalSink {
   int64_t* ticks = nullptr;
 };
 
-class InputPortHook final : public TimeStepHook<XModeTraits> {
+class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
  public:
   InputPortHook(InputPort port, PortSignalSink sink);
 
@@ -58,6 +62,9 @@ class InputPortHook final : public TimeStepHook<XModeTraits> {
   void SaveBeforeNodePass(const Context& ctx) override;
   void RestoreAfterNodePass(const Context& ctx) override;
   void RestoreAfterBoundaries(const Context& ctx) override;
+
+  std::string AddCardRecords(GpuStepRecords& records) const override;
+  bool NeedsHostState(const XPhaseContext&) const override { return false; }
 
   const InputPort& Port() const { return port_; }
   // e and b of the last update (the columns written).
