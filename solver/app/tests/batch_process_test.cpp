@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "foundation/smatrix_file_reader.h"
+#include "platform/opencl_devices.h"
+#include "platform/opencl_loader.h"
 #include "platform/text_lines.h"
 
 extern char** environ;
@@ -28,7 +30,8 @@ struct ProcessResult {
 // Runs kor_vxx with args in folder; when stopAfter is non-empty, sends
 // SIGTERM once that text has appeared on standard output.
 ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& folder,
-                        const std::string& stopAfter = "") {
+                        const std::string& stopAfter = "",
+                        const std::vector<std::string>& extraEnv = {}) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
   posix_spawn_file_actions_t actions;
@@ -48,6 +51,7 @@ ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& fo
     if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
     envText.push_back(v);
   }
+  envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> env;
   for (auto& v : envText) env.push_back(v.data());
   env.push_back(nullptr);
@@ -149,6 +153,43 @@ TEST_F(BatchProcess, SignalStopsTheRunWithThreeAndKeepsTheSignalFile) {
   EXPECT_EQ(signal.rfind("#KOR_GraphicsOutputSignalFile", 0), 0u);
   EXPECT_GT(signal.size(), 1000u);
   EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));  // a stopped step has no S-matrix column
+}
+
+// A double-precision OpenCL device of any type (PoCL's processor device
+// in tests).
+bool HasOpenClDevice() {
+  platform::OpenClApi api;
+  if (!api.Load()) return false;
+  bool any = !platform::DoublePrecisionDevices(
+                  platform::EnumerateClDevices(api, CL_DEVICE_TYPE_ALL)).empty();
+  api.Unload();
+  return any;
+}
+
+TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
+  if (!HasOpenClDevice()) GTEST_SKIP() << "no OpenCL device with double precision";
+  CopyData("matched_line.tpl");
+  ProcessResult cpu = RunSolver({"/Ar", "/CPU", "matched_line.tpl"}, folder_);
+  ASSERT_EQ(cpu.exitCode, 0) << cpu.output;
+  std::string cpuFiles[3];
+  const char* exts[3] = {".t", ".ex", ".s"};
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / (std::string("matched_line") + exts[i])).string(),
+                                        cpuFiles[i]));
+  fs::remove(folder_ / "matched_line.s");  // the card run writes its own column
+  ProcessResult card =
+      RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",
+                {"KOR_GPU_MIN_NODES=1", "KOR_OPENCL_DEVICE_TYPE=all",
+                 std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
+                 // The OpenCL runtime keeps its allocations until the process ends.
+                 "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(card.exitCode, 0) << card.output;
+  for (int i = 0; i < 3; ++i) {
+    std::string cardFile;
+    ASSERT_TRUE(platform::ReadWholeFile(
+        (folder_ / (std::string("matched_line") + exts[i])).string(), cardFile));
+    EXPECT_TRUE(cardFile == cpuFiles[i]) << exts[i] << " differs between card and processor";
+  }
 }
 
 }  // namespace
