@@ -167,6 +167,11 @@ bool HasOpenClDevice() {
 }
 
 TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer runtime cannot tear down the OpenCL runtime's threads of a
+  // whole program; the card path is checked in-process by the core's tests.
+  GTEST_SKIP() << "the whole-program card run is checked in the release build";
+#endif
   if (!HasOpenClDevice()) GTEST_SKIP() << "no OpenCL device with double precision";
   CopyData("matched_line.tpl");
   ProcessResult cpu = RunSolver({"/Ar", "/CPU", "matched_line.tpl"}, folder_);
