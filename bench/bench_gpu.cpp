@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "bench/bench_grid.h"
 #include "solver/core/gpu_time_step.h"
 #include "solver/core/init_node_array.h"
 #include "solver/core/node_admittance.h"
@@ -24,39 +25,19 @@ namespace {
 
 using namespace kor::core;
 
-class SilentMessages : public RunMessages {
- public:
-  void StatusPane0(const std::string&) override {}
-  void StatusPane1(const std::string&) override {}
-  void Warning(const std::string&) override {}
-};
-
 void BM_TimeLoopX(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const bool onCard = state.range(1) != 0;
-  StepParameters params;
-  params.stepNumber = 1;
-  params.nX = params.nY = side;
-  params.dDelta = 1e-3;
-  params.dT = params.dDelta * 2.358654336633344e-9;
-  params.freqHz = 1e10;
-  params.timeUnitFactor = 1e-12;
+  StepParameters params = BenchStepParameters(side);
   NodeStateArrays<XModeTraits> grid;
   NodeMedium<XModeTraits> medium;
   CKorLibError error;
   SilentMessages messages;
   std::atomic<int> running{1};
-  if (!InitNodeArray(side, side, grid, medium, error)) {
-    state.SkipWithError(error.GetText().c_str());
+  if (!SetUpBenchGrid(
+          state, params, grid, medium, [&](int64_t n) { return (n / side) < side / 2 ? 3.0 : 0.0; },
+          running, messages, error))
     return;
-  }
-  double* g = medium.SumColumn(0);
-  for (int64_t n = 0; n < medium.NodeCount(); ++n) g[n] = (n / side) < side / 2 ? 3.0 : 0.0;
-  AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, 1};
-  if (!SetNodeAdmittance(medium, setup, running, messages, error)) {
-    state.SkipWithError(error.GetText().c_str());
-    return;
-  }
   SNodeState view = grid.View();
   for (int iy = 1; iy < side - 1; ++iy)
     for (int ix = 1; ix < side - 1; ++ix)

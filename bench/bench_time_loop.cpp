@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_grid.h"
 #include "solver/core/init_node_array.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_admittance.h"
@@ -32,13 +33,6 @@
 namespace {
 
 using namespace kor::core;
-
-class SilentMessages : public RunMessages {
- public:
-  void StatusPane0(const std::string&) override {}
-  void StatusPane1(const std::string&) override {}
-  void Warning(const std::string&) override {}
-};
 
 // Bytes one node update reads and writes with this layout.
 template <class Mode>
@@ -100,29 +94,16 @@ void BM_TimeLoop(benchmark::State& state) {
   const bool dielectric = state.range(1) != 0;
   const int threads = static_cast<int>(state.range(2));
 
-  StepParameters params;
-  params.stepNumber = 1;
-  params.nX = params.nY = side;
-  params.dDelta = 1e-3;
-  params.dT = params.dDelta * 2.358654336633344e-9;
-  params.freqHz = 1e10;
-  params.timeUnitFactor = 1e-12;
+  StepParameters params = BenchStepParameters(side);
   NodeStateArrays<Mode> grid;
   NodeMedium<Mode> medium;
   CKorLibError error;
   SilentMessages messages;
   std::atomic<int> running{1};
-  if (!InitNodeArray(side, side, grid, medium, error)) {
-    state.SkipWithError(error.GetText().c_str());
+  if (!SetUpBenchGrid(
+          state, params, grid, medium, [&](int64_t) { return dielectric ? 3.0 : 0.0; }, running,
+          messages, error))
     return;
-  }
-  double* g = medium.SumColumn(0);
-  for (int64_t n = 0; n < medium.NodeCount(); ++n) g[n] = dielectric ? 3.0 : 0.0;
-  AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, 1};
-  if (!SetNodeAdmittance(medium, setup, running, messages, error)) {
-    state.SkipWithError(error.GetText().c_str());
-    return;
-  }
   // A smooth mode, so that the values are ordinary numbers.
   SNodeState view = grid.View();
   for (int iy = 1; iy < side - 1; ++iy)
@@ -150,15 +131,16 @@ void BM_TimeLoop(benchmark::State& state) {
       static_cast<double>(NodeStateArrays<Mode>::kBytesPerNode * medium.NodeCount() +
                           medium.SteppingBytes()) /
       medium.NodeCount();
-  state.counters["updates_per_s"] = benchmark::Counter(static_cast<double>(updates),
-                                                       benchmark::Counter::kIsRate);
+  state.counters["updates_per_s"] =
+      benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
   state.counters["bytes_per_node"] = bytesPerNode;
   state.counters["threads"] = loop.BandCount();
   state.counters["moved_GBps"] = benchmark::Counter(
       static_cast<double>(updates) * kBytesMovedPerUpdate<Mode> / 1e9, benchmark::Counter::kIsRate);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  const double movedGBps = static_cast<double>(updates) * kBytesMovedPerUpdate<Mode> / seconds / 1e9;
+  const double movedGBps =
+      static_cast<double>(updates) * kBytesMovedPerUpdate<Mode> / seconds / 1e9;
   const auto triad = g_triadGBps.find(threads);
   if (triad != g_triadGBps.end()) {
     state.counters["triad_GBps"] = triad->second;
@@ -174,7 +156,10 @@ int main(int argc, char** argv) {
   std::vector<int> threadCounts = {1};
   if (all > 1) threadCounts.push_back(all);
   for (int t : threadCounts)
-    benchmark::RegisterBenchmark("Triad", BM_Triad)->Arg(t)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Triad", BM_Triad)
+        ->Arg(t)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   for (int side : {256, 2048, 4096})
     for (int dielectric : {0, 1})
       for (int t : threadCounts)
