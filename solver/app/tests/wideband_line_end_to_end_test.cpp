@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -50,18 +51,18 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kSpeedOfLight = 299792458.0;
-constexpr double kDelta = 0.5e-3;              // DELTA of the task, m
-constexpr double kLineLength = 80 * kDelta;    // port column 0 to port column 80
-constexpr double kReferenceFrequency = 30e9;   // FREQ of the task
+constexpr double kDelta = 0.5e-3;             // DELTA of the task, m
+constexpr double kLineLength = 80 * kDelta;   // port column 0 to port column 80
+constexpr double kReferenceFrequency = 30e9;  // FREQ of the task
 constexpr double kMagnitudeTolerance = 1e-4;
-constexpr double kPhaseTolerance = 1e-4;       // rad
+constexpr double kPhaseTolerance = 1e-4;  // rad
 constexpr double kReflectionBound = 1e-3;
 
 // Phase of S21 of the line for the grid's own wave number (see above).
 double GridLinePhase(double frequencyHz) {
   const double dt = kDelta / (std::sqrt(2.0) * kSpeedOfLight);
-  const double kDelta_ = std::acos(2 * std::cos(2 * kPi * frequencyHz * dt) - 1);
-  return -kDelta_ / kDelta * kLineLength;
+  const double phasePerCell = std::acos(2 * std::cos(2 * kPi * frequencyHz * dt) - 1);
+  return -phasePerCell / kDelta * kLineLength;
 }
 
 // Phase of S21 for a wave that travels at c at every frequency.
