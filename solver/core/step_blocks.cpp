@@ -37,15 +37,19 @@ void ShowBlockLine(RunMessages* messages, const BlockEntry& e, int64_t points) {
                                           e.material.c_str()));
 }
 
-void BuildWall(const BlockEntry& e, const CKorVXH_IndanParam& param, WallBlock& wall,
-               CKorLibError& error) {
+// Returns the entry count the builder left: a rectangle's list still holds
+// its repeated grid indices, which the block's status line counts.
+int64_t BuildWall(const BlockEntry& e, const CKorVXH_IndanParam& param, WallBlock& wall,
+                  CKorLibError& error) {
   const bool absorber = e.type == kBlockAbsorber;
   wall.kind = absorber ? WallKind::kAbsorber : WallKind::kMagnetic;
   const std::string& k = e.keyword;
   if (KeywordIs(k, "RECT_STAT ")) {
     absorber ? BuildRectAbsorber(&e, param, wall.nodes, error)
              : BuildRectMagnetic(&e, param, wall.nodes, error);
+    const int64_t built = static_cast<int64_t>(wall.nodes.size());
     KeepFirstOfEachNode(wall.nodes);
+    return built;
   } else if (KeywordIs(k, "POLYGON_STAT ")) {
     absorber ? BuildPolygonAbsorber(&e, param, wall.nodes, error)
              : BuildPolygonMagnetic(&e, param, wall.nodes, error);
@@ -57,6 +61,7 @@ void BuildWall(const BlockEntry& e, const CKorVXH_IndanParam& param, WallBlock& 
         platform::FormatC("Unknow type block %d or for Block type %s the non-authorized link %s",
                           e.number, k.c_str(), e.material.c_str()));
   }
+  return static_cast<int64_t>(wall.nodes.size());
 }
 
 }  // namespace
@@ -78,9 +83,9 @@ void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext& c, StepBl
   if (e.type == kBlockAbsorber || e.type == kBlockMagnetic) {
     WallBlock wall;
     wall.blockNumber = e.number;
-    BuildWall(e, *c.param, wall, error);
+    const int64_t built = BuildWall(e, *c.param, wall, error);
     if (error.IsError()) return;
-    ShowBlockLine(c.messages, e, static_cast<int64_t>(wall.nodes.size()));
+    ShowBlockLine(c.messages, e, built);
     entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(wall.nodes.size())));
     blocks.order.push_back({StepBlocks::Kind::kWall, blocks.walls.size()});
     blocks.walls.push_back(std::move(wall));
