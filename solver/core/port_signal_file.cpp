@@ -1,6 +1,8 @@
 #include "solver/core/port_signal_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 #include "platform/paths.h"
 #include "platform/c_locale.h"
@@ -9,6 +11,10 @@
 namespace kor::core {
 
 using platform::FormatC;
+
+namespace {
+constexpr size_t kMaxLineChars = 29999;
+}  // namespace
 
 bool PortSignalFilePath(const std::string& signalText, const std::string& taskFolder,
                         int blockNumber, std::string& path, CKorLibError& error) {
@@ -35,15 +41,23 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
   samples.freqText.clear();
   if (error.IsError()) return;
   std::string text;
-  if (!platform::ReadWholeFile(samples.path, text)) {
+  bool opened = false;
+  try {
+    opened = platform::ReadWholeFile(samples.path, text);
+  } catch (const std::bad_alloc&) {
+    error.SetErrorString(FormatC("not enough memory for signal file {%s}", samples.path.c_str()));
+    return;
+  }
+  if (!opened) {
     error.SetErrorString(FormatC("can not open signal file {%s} for block %d",
                                  samples.path.c_str(), blockNumber));
     return;
   }
   int lineNumber = 0;
   int badLine = 0;
+  int notFiniteLine = 0;
   std::string line;
-  platform::ForEachLine(text, [&](std::string_view view) {
+  auto readLine = [&](std::string_view view) {
     ++lineNumber;
     if (view.starts_with("#FREQ")) {
       samples.freqText = std::string(view.substr(5));
@@ -53,14 +67,36 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
     line.assign(view);
     double time = 0.0, value = 0.0;
     if (platform::SscanfC(line.c_str(), "%lg %lg", &time, &value) != 2) return;
+    // "nan" and "inf" read as numbers; the excitation would carry them
+    // into every node of the grid.
+    if (notFiniteLine == 0 && !(std::isfinite(time) && std::isfinite(value)))
+      notFiniteLine = lineNumber;
     if (badLine == 0 && !samples.times.empty() && !(time > samples.times.back()))
       badLine = lineNumber;
     samples.times.push_back(time);
     samples.values.push_back(value);
-  });
+  };
+  try {
+    platform::ForEachLine(text, [&](std::string_view view) {
+      // A line holds at most kMaxLineChars characters; the rest of a longer
+      // line is read as the next line(s).
+      for (size_t start = 0;; start += kMaxLineChars) {
+        readLine(view.substr(start, kMaxLineChars));
+        if (view.size() - start < kMaxLineChars) break;
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    samples.times.clear();
+    samples.values.clear();
+    error.SetErrorString(FormatC("not enough memory for signal file {%s}", samples.path.c_str()));
+    return;
+  }
   if (samples.times.size() < 2) {
     error.SetErrorString(FormatC("signal file {%s} for block %d has less than 2 points",
                                  samples.path.c_str(), blockNumber));
+  } else if (notFiniteLine != 0 && (badLine == 0 || notFiniteLine <= badLine)) {
+    error.SetErrorString(FormatC("bad number in signal file {%s} at line %d",
+                                 samples.path.c_str(), notFiniteLine));
   } else if (badLine != 0) {
     error.SetErrorString(FormatC("time is not increasing in signal file {%s} at line %d",
                                  samples.path.c_str(), badLine));

@@ -7,7 +7,9 @@
 // rest of the line, blanks kept; a later one replaces an earlier one); other
 // lines beginning with "!" or "#" are comments; any other line from which
 // "%lg %lg" reads two numbers is a sample, and other lines are ignored. At
-// least two samples, times strictly increasing.
+// least two samples, times strictly increasing, every number finite. A line
+// holds at most 29999 characters; the rest of a longer one is read as the
+// next line.
 
 #include <string>
 #include <vector>
@@ -36,7 +38,9 @@ bool PortSignalFilePath(const std::string& signalText, const std::string& taskFo
 // Reads the file at samples.path (replacing the samples). Errors: "can not
 // open signal file {%s} for block %d", "signal file {%s} for block %d has
 // less than 2 points", "time is not increasing in signal file {%s} at line
-// %d" (the line of the offending sample, counted from 1).
+// %d", "bad number in signal file {%s} at line %d" (a "nan" or "inf"; the
+// line of the offending sample, counted from 1; the first of the two), "not
+// enough memory for signal file {%s}".
 void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibError& error);
 
 // The excitation at s (TIME_UNIT): linear between the samples around s, 0

@@ -185,7 +185,10 @@ TEST(PortSignalFile, RefusesBadFiles) {
     const char* text;
     const char* message;
   } cases[] = {{"one.sig", "# x\n0 1\n", "signal file {%s} for block 3 has less than 2 points"},
-               {"same.sig", "0 1\n# c\n1 2\n1 3\n", "time is not increasing in signal file {%s} at line 4"}};
+               {"same.sig", "0 1\n# c\n1 2\n1 3\n", "time is not increasing in signal file {%s} at line 4"},
+               {"nan.sig", "0 1\n1 nan\n2 3\n", "bad number in signal file {%s} at line 2"},
+               {"inf.sig", "0 1\n-inf 2\n2 3\n", "bad number in signal file {%s} at line 2"},
+               {"late.sig", "0 1\n0 2\n2 inf\n", "time is not increasing in signal file {%s} at line 2"}};
   for (const Case& c : cases) {
     PortSignalSamples s;
     s.path = WriteFile(c.name, c.text);
@@ -201,6 +204,28 @@ TEST(PortSignalFile, RefusesBadFiles) {
   CKorLibError error;
   ReadPortSignalFile(s, 3, error);
   EXPECT_EQ(error.GetText(), "can not open signal file {" + s.path + "} for block 3");
+}
+
+// A line of more than 29999 characters is read as several lines: the tail
+// of the first line is a sample of its own (line 2), and the next line of
+// the file is line 3.
+TEST(PortSignalFile, LongLinesAreReadInPieces) {
+  std::string text = "0 0";
+  text.resize(29999, ' ');
+  text += "1 1\n0.5 2\n";
+  PortSignalSamples s;
+  s.path = WriteFile("long.sig", text.c_str());
+  CKorLibError error;
+  ReadPortSignalFile(s, 3, error);
+  EXPECT_EQ(error.GetText(), "time is not increasing in signal file {" + s.path + "} at line 3");
+
+  text.resize(29999);  // "0 0" and blanks: exactly one full line
+  text += "\n1 1\n";
+  s.path = WriteFile("full.sig", text.c_str());
+  error = CKorLibError();
+  ReadPortSignalFile(s, 3, error);
+  ASSERT_FALSE(error.IsError()) << error.GetText();
+  EXPECT_EQ(s.times, (std::vector<double>{0, 1}));
 }
 
 TEST(PortSignalFile, WarnsOnlyAboutAPhaseThatIsNotZero) {
