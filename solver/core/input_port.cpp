@@ -5,6 +5,7 @@
 
 #include "foundation/block_type_code.h"
 #include "foundation/expression_evaluator.h"
+#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "solver/core/cell_position.h"
 #include "solver/core/node_admittance.h"
@@ -215,7 +216,11 @@ void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
     if (ex.fromFile && messages) {
       const std::string warning =
           PortSignalPhaseWarning(port.blockNumber, ex.phaseText, ex.samples.path);
-      if (!warning.empty()) messages->Warning(warning);
+      // Only a notice: it is no closing message of the run.
+      if (!warning.empty()) {
+        messages->StatusPane0(warning);
+        ConsolePrintf("%s", warning.c_str());
+      }
     }
   }
   if (error.IsError()) return;

@@ -57,7 +57,8 @@ struct InputPort {
 
 // Builds the port of a block of type 102 .. 105. taskFolder resolves
 // relative signal-file names; a phase text that a file signal ignores is
-// reported to messages (when not null) as a warning.
+// reported in status pane 0 of messages (when not null) and as a console
+// line.
 void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                     const std::string& taskFolder, InputPort& port, CKorLibError& error,
                     RunMessages* messages = nullptr);

@@ -235,6 +235,25 @@ TEST(PortSignalFile, WarnsOnlyAboutAPhaseThatIsNotZero) {
             "WARNING: block 1: the phase {90} is not used, the signal comes from the file {/a.sig}");
 }
 
+// The phase warning of a file signal is a notice in status pane 0, not a
+// warning that would become the run's closing message.
+TEST(InputPortBuild, PhaseOfAFileSignalIsANoticeOnly) {
+  WriteFile("phase.sig", "0 0\n1 1\n");
+  MillimetreGrid g(20, 14, 30);
+  InputPort port;
+  BlockEntry e = PortEntry(kBlockInputLeft, 2, 12);
+  e.signal = "[phase]";
+  e.phase = "90";
+  testing::RecordingMessages messages;
+  BuildInputPort(&e, g.param, KOR_TEST_TMP_DIR, port, g.error, &messages);
+  ASSERT_FALSE(g.error.IsError()) << g.error.GetText();
+  EXPECT_TRUE(port.excitation.fromFile);
+  EXPECT_TRUE(messages.warnings.empty());
+  ASSERT_FALSE(messages.pane0.empty());
+  EXPECT_EQ(messages.pane0.back(), "WARNING: block 2: the phase {90} is not used, the signal comes "
+                                   "from the file {" KOR_TEST_TMP_DIR "/phase.sig}");
+}
+
 TEST(PortExcitation, ExpressionsUnitsAndWindow) {
   ScopedExpressionContext context;
   PortExcitation ex;
