@@ -12,10 +12,6 @@ namespace kor::core {
 
 using platform::FormatC;
 
-namespace {
-constexpr size_t kMaxLineChars = 29999;
-}  // namespace
-
 bool PortSignalFilePath(const std::string& signalText, const std::string& taskFolder,
                         int blockNumber, std::string& path, CKorLibError& error) {
   path.clear();
@@ -77,14 +73,9 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
     samples.values.push_back(value);
   };
   try {
-    platform::ForEachLine(text, [&](std::string_view view) {
-      // A line holds at most kMaxLineChars characters; the rest of a longer
-      // line is read as the next line(s).
-      for (size_t start = 0;; start += kMaxLineChars) {
-        readLine(view.substr(start, kMaxLineChars));
-        if (view.size() - start < kMaxLineChars) break;
-      }
-    });
+    // Whole lines: cutting a long line at a fixed length would read its
+    // rest as made-up samples.
+    platform::ForEachLine(text, readLine);
   } catch (const std::bad_alloc&) {
     samples.times.clear();
     samples.values.clear();

@@ -7,9 +7,8 @@
 // rest of the line, blanks kept; a later one replaces an earlier one); other
 // lines beginning with "!" or "#" are comments; any other line from which
 // "%lg %lg" reads two numbers is a sample, and other lines are ignored. At
-// least two samples, times strictly increasing, every number finite. A line
-// holds at most 29999 characters; the rest of a longer one is read as the
-// next line.
+// least two samples, times strictly increasing, every number finite. Lines
+// are read whole, whatever their length.
 
 #include <string>
 #include <vector>

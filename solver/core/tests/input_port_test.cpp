@@ -206,26 +206,19 @@ TEST(PortSignalFile, RefusesBadFiles) {
   EXPECT_EQ(error.GetText(), "can not open signal file {" + s.path + "} for block 3");
 }
 
-// A line of more than 29999 characters is read as several lines: the tail
-// of the first line is a sample of its own (line 2), and the next line of
-// the file is line 3.
-TEST(PortSignalFile, LongLinesAreReadInPieces) {
+// A line longer than any fixed buffer is one line: its tail must not turn
+// into a made-up sample.
+TEST(PortSignalFile, LongLinesAreReadWhole) {
   std::string text = "0 0";
-  text.resize(29999, ' ');
-  text += "1 1\n0.5 2\n";
+  text.resize(40000, ' ');
+  text += "7 7\n1 1\n";
   PortSignalSamples s;
   s.path = WriteFile("long.sig", text.c_str());
   CKorLibError error;
   ReadPortSignalFile(s, 3, error);
-  EXPECT_EQ(error.GetText(), "time is not increasing in signal file {" + s.path + "} at line 3");
-
-  text.resize(29999);  // "0 0" and blanks: exactly one full line
-  text += "\n1 1\n";
-  s.path = WriteFile("full.sig", text.c_str());
-  error = CKorLibError();
-  ReadPortSignalFile(s, 3, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
   EXPECT_EQ(s.times, (std::vector<double>{0, 1}));
+  EXPECT_EQ(s.values, (std::vector<double>{0, 1}));
 }
 
 TEST(PortSignalFile, WarnsOnlyAboutAPhaseThatIsNotZero) {
