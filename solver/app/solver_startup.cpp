@@ -28,6 +28,10 @@ bool IsSwitchArgument(const std::string& arg) {
 }
 
 // Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
+// Once signalled it repeats the stop request every slice until the run ends:
+// a request that lands before the worker has set its busy flag, or just
+// before a step sets its running flag, would otherwise be lost and the step
+// calculated to its end.
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
@@ -37,8 +41,10 @@ class SignalStopper {
     pthread_sigmask(SIG_BLOCK, &set_, nullptr);
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
+      bool stopRequested = false;
       while (!done_) {
-        if (sigtimedwait(&set_, nullptr, &slice) > 0) doc_.ClearBusy();
+        if (sigtimedwait(&set_, nullptr, &slice) > 0) stopRequested = true;
+        if (stopRequested) doc_.ClearBusy();
       }
     });
   }
@@ -55,6 +61,10 @@ class SignalStopper {
 };
 
 }  // namespace
+
+int ComputeGpuApplies(int storedComputeGpu, const std::vector<std::string>& args) {
+  return storedComputeGpu != 0 && !HasGpuCpuSwitch(args);
+}
 
 std::string FindTaskFileArgument(const std::vector<std::string>& args) {
   // Probing a word must not disturb the flags that the real parse sets.
@@ -92,7 +102,8 @@ int RunSolverBatch(const SolverIdentity& identity, int argc, char** argv,
   std::string file = FindTaskFileArgument(args);
   ParseBatchSwitches(args);
   std::string profile = platform::SettingsFilePath(identity.profileKey);
-  InitGpuEnvironment(platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0) != 0);
+  InitGpuEnvironment(ComputeGpuApplies(
+      platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), args));
 
   if (IsAutoRun()) {
     if (file.empty()) {
@@ -101,8 +112,9 @@ int RunSolverBatch(const SolverIdentity& identity, int argc, char** argv,
       PrintResultLine();
       return 1;
     }
+    // A folder is no task file: refused like a missing one.
     struct stat st {};
-    if (stat(file.c_str(), &st) != 0) {
+    if (stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
       ConsolePrintf("ERROR: can't open file %s", file.c_str());
       SetRunResult(1);
       PrintResultLine();

@@ -24,6 +24,10 @@ using CalculationFactory = std::function<std::unique_ptr<StepCalculation>()>;
 // The task file of the command line: the first argument that is no switch.
 std::string FindTaskFileArgument(const std::vector<std::string>& args);
 
+// The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"
+// or "CPU" switch of the command line wins over it.
+int ComputeGpuApplies(int storedComputeGpu, const std::vector<std::string>& args);
+
 // True when no window can be shown (no display, or the offscreen platform).
 bool IsHeadless();
 

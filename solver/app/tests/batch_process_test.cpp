@@ -98,18 +98,15 @@ TEST_F(BatchProcess, StartErrorsExitWithOne) {
     std::string firstLine;
   };
   const std::string result1 = "[kor_vxx] RESULT 1: ERROR in .tpl file - calculation is not done\n";
+  // A folder exists but is no task file: refused like a missing file.
+  fs::create_directory(folder_ / "a_folder");
   for (const Case& c : {Case{{"/Ar"}, "[kor_vxx] ERROR: no .tpl file in the command line\n"},
-                        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"}}) {
+                        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"},
+                        Case{{"/Ar", "a_folder"}, "[kor_vxx] ERROR: can't open file a_folder\n"}}) {
     ProcessResult r = RunSolver(c.args, folder_);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, c.firstLine + result1);
   }
-  // A folder exists but is no task file: the step count fails.
-  fs::create_directory(folder_ / "a_folder");
-  ProcessResult r = RunSolver({"/Ar", "a_folder"}, folder_);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output.rfind("[kor_vxx] File: a_folder\n[kor_vxx] ERROR in .tpl: ", 0), 0u) << r.output;
-  EXPECT_NE(r.output.find(result1), std::string::npos);
 }
 
 TEST_F(BatchProcess, CleanTaskWritesResultsAndExitsWithZero) {

@@ -1,0 +1,102 @@
+// Start-up of the batch solver: the stored card setting against the command
+// line, and a stop signal that arrives while a step is starting.
+
+#include "solver/app/solver_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/solver_services.h"
+
+namespace {
+
+TEST(SolverStartup, CommandLineCardSwitchWinsOverStoredComputeGpu) {
+  struct Case {
+    int stored;
+    std::vector<std::string> args;
+    int applies;
+  };
+  const Case cases[] = {
+      {1, {"/Ar", "a.tpl"}, 1},          {0, {"/Ar", "a.tpl"}, 0},
+      {1, {"/Ar", "a.tpl", "/GPU:2"}, 0}, {1, {"-cpu", "/Ar", "a.tpl"}, 0},
+      {1, {"/Ar", "a.tpl", "/gpu"}, 0},   {0, {"/Ar", "a.tpl", "/GPU"}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ComputeGpuApplies(c.stored, c.args), c.applies) << c.args.back();
+}
+
+// Set by the step below; outlives the document that owns the step.
+std::atomic<int> g_StopReachedRun{0};
+
+// A step whose Run, like the real one, sets its running flag when it starts:
+// a stop request that came just before is overwritten. It records whether a
+// stop request still reached it while it ran.
+class StepThatStartsRunning : public StepCalculation {
+ public:
+  std::atomic<int> clearCalls{0};
+
+  int CountSteps(const std::string&) override { return 1; }
+  void LoadStep(const std::string&, int) override {}
+  void Run() override {
+    const int before = clearCalls.load();
+    kill(getpid(), SIGTERM);
+    // Bounds only against a hang; the outcome is the flag, not the time.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clearCalls.load() == before && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    running_ = 1;  // the step starts and takes its flag
+    while (running_.load() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    g_StopReachedRun = running_.load() == 0;
+    running_ = 0;
+  }
+  int HasError() const override { return 0; }
+  std::string GetErrorText() const override { return "Error:no"; }
+  int IsRunning() const override { return running_.load(); }
+  void ClearRunning() override {
+    ++clearCalls;
+    running_ = 0;
+  }
+  int IsInRun() const override { return 0; }
+  double StepFrequencyInUnit() const override { return 1; }
+  std::string FrequencyUnitName() const override { return "GHz"; }
+  int WriteZeroSMatrixColumns() override { return 0; }
+  CalcTimeLog& TimeLog() override { return log_; }
+
+ private:
+  std::atomic<int> running_{0};
+  CalcTimeLog log_;
+};
+
+// In a child process of its own: the signal and its mask concern no other test.
+void RunWithStopAtTheStartOfTheStep() {
+  const std::string task =
+      (std::filesystem::path(KOR_TEST_TMP_DIR) / "stop_at_step_start.tpl").string();
+  if (FILE* f = std::fopen(task.c_str(), "wb")) std::fclose(f);
+  std::string console;
+  SetConsoleOutputForTest(&console);
+  std::string arg0 = "kor_vxx", ar = "/Ar", file = task;
+  char* argv[] = {arg0.data(), ar.data(), file.data(), nullptr};
+  const int code = RunSolverBatch({"Solvixar_X"}, 3, argv,
+                                 [] { return std::make_unique<StepThatStartsRunning>(); });
+  const bool ok = code == 3 && g_StopReachedRun.load() &&
+                  console.find("STOPPED at step 1 of 1") != std::string::npos;
+  std::_Exit(ok ? 0 : 1);
+}
+
+TEST(SolverStartupDeathTest, StopSignalJustBeforeTheStepStartsStillStopsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunWithStopAtTheStartOfTheStep(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
