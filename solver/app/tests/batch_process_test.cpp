@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +151,26 @@ TEST_F(BatchProcess, SignalStopsTheRunWithThreeAndKeepsTheSignalFile) {
   EXPECT_EQ(signal.rfind("#KOR_GraphicsOutputSignalFile", 0), 0u);
   EXPECT_GT(signal.size(), 1000u);
   EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));  // a stopped step has no S-matrix column
+}
+
+// Every clean example runs to RESULT 0, and its lossless structure keeps
+// the energy of the driven port's column: |S11|^2 + |S21|^2 = 1.
+TEST_F(BatchProcess, ExamplesRunAndKeepTheEnergy) {
+  const fs::path examples =
+      (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples").lexically_normal();
+  for (const char* name : {"straight_line", "waveguide_two_ports", "shorted_stub"}) {
+    const std::string task = std::string(name) + ".tpl";
+    fs::copy_file(examples / task, folder_ / task, fs::copy_options::overwrite_existing);
+    ProcessResult r = RunSolver({"/Ar", task}, folder_);
+    EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.output;
+    SMatrixFileContents contents;
+    ASSERT_EQ(contents.Read((folder_ / (std::string(name) + ".s")).string()), 0) << name;
+    const int d = contents.head(0).dimension;
+    ASSERT_GE(d, 2);
+    const std::complex<double>* m = contents.matrix(0);
+    const double s11 = std::abs(m[0]), s21 = std::abs(m[d]);
+    EXPECT_NEAR(s11 * s11 + s21 * s21, 1.0, 0.03) << name << ": |S11| " << s11 << " |S21| " << s21;
+  }
 }
 
 // A double-precision OpenCL device of any type (PoCL's processor device
