@@ -122,12 +122,8 @@ namespace {
 
 // Opens an atomic writer for path with the retries of the other writers.
 bool OpenAtomicWithRetry(platform::AtomicFileWriter& writer, const std::string& path) {
-  const int attempts = g_openAttempts.load();
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kOpenRetryDelay);
-    if (writer.Open(path)) return true;
-  }
-  return false;
+  return platform::OpenAtomicWithRetry(writer, path, g_openAttempts.load(),
+                                       [] { std::this_thread::sleep_for(kOpenRetryDelay); });
 }
 
 bool WriteRow(std::FILE* file, const double* values, int nX) {

@@ -4,6 +4,7 @@
 // and is renamed over the target on Commit. Without a successful Commit the
 // target stays byte-identical and the temporary file is removed.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +37,22 @@ class AtomicFileWriter {
   std::string target_;
   std::string temp_;
 };
+
+// Opens writer on target, trying up to attempts times (at least once) and
+// calling wait() between two attempts: the folder may be held briefly by
+// another program. False when every attempt failed (errno of the last one
+// kept).
+template <class Wait>
+bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target, int attempts,
+                         Wait&& wait) {
+  for (int attempt = 1;; ++attempt) {
+    if (writer.Open(target)) return true;
+    if (attempt >= attempts) return false;
+    const int saved = errno;
+    wait();
+    errno = saved;
+  }
+}
 
 // Writes the whole of data to path through an AtomicFileWriter.
 bool WriteFileAtomically(const std::string& path, const std::string& data);

@@ -8,6 +8,7 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "solver/core/absorber_block.h"
+#include "solver/core/block_build_start.h"
 #include "solver/core/cell_position.h"
 #include "solver/core/wave_admittance.h"
 
@@ -136,11 +137,7 @@ double LoadOf(WallKind kind, const CKorVXH_IndanParam& param) {
 
 void BuildCircle(WallKind kind, const BlockEntry* entry, const CKorVXH_IndanParam& param,
                  std::vector<BoundaryNode>& nodes, CKorLibError& error) {
-  if (error.IsError()) return;
-  if (!entry) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   const int block = entry->number;
   const Grid g = GridOf(param);
   const double x0 = entry->x0, y0 = entry->y0;
@@ -180,11 +177,7 @@ void BuildCircle(WallKind kind, const BlockEntry* entry, const CKorVXH_IndanPara
 
 void BuildPolygon(WallKind kind, const BlockEntry* entry, const CKorVXH_IndanParam& param,
                   std::vector<BoundaryNode>& nodes, CKorLibError& error) {
-  if (error.IsError()) return;
-  if (!entry) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   const int block = entry->number;
   if (entry->pointsX.empty()) {
     error.SetError("Init pointer pX is NULL for block ");

@@ -6,6 +6,7 @@
 
 #include "platform/c_locale.h"
 #include "solver/core/absorber_block.h"
+#include "solver/core/block_build_start.h"
 #include "solver/core/cell_position.h"
 #include "solver/core/wave_admittance.h"
 
@@ -84,11 +85,7 @@ bool CheckCells(const RectBox& b, double lowerRow, const CKorVXH_IndanParam& par
 
 void BuildRectAbsorber(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                        std::vector<BoundaryNode>& nodes, CKorLibError& error) {
-  if (error.IsError()) return;
-  if (!entry) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   const int block = entry->number;
   double xMin, xMax, yMin, yMax;
   param.GetBounds(xMin, xMax, yMin, yMax);
@@ -127,11 +124,7 @@ void BuildRectAbsorber(const BlockEntry* entry, const CKorVXH_IndanParam& param,
 
 void BuildRectMagnetic(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                        std::vector<BoundaryNode>& nodes, CKorLibError& error) {
-  if (error.IsError()) return;
-  if (!entry) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   const int block = entry->number;
   double xMin, xMax, yMin, yMax;
   param.GetBounds(xMin, xMax, yMin, yMax);

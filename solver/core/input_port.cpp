@@ -7,6 +7,7 @@
 #include "foundation/expression_evaluator.h"
 #include "foundation/solver_services.h"
 #include "platform/c_locale.h"
+#include "solver/core/block_build_start.h"
 #include "solver/core/cell_position.h"
 #include "solver/core/node_admittance.h"
 #include "solver/core/run_messages.h"
@@ -181,11 +182,7 @@ void SetPortWeights(InputPort& port, double deltaM) {
 void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                     const std::string& taskFolder, InputPort& port, CKorLibError& error,
                     RunMessages* messages) {
-  if (error.IsError()) return;
-  if (!entry) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   port = InputPort{};
   port.blockNumber = entry->number;
   port.typeCode = entry->type;

@@ -8,6 +8,7 @@
 #include "foundation/indan_param.h"
 #include "platform/paths.h"
 #include "platform/c_locale.h"
+#include "solver/core/block_build_start.h"
 #include "solver/core/calc_time_log.h"
 #include "solver/core/eps_expression.h"
 #include "solver/core/eps_file.h"
@@ -39,11 +40,7 @@ void CKorVXHNodeDiel::ParseEpsFileName(const std::string& folder) {
 
 void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
                                    const std::string& folder) {
-  if (error.IsError()) return;
-  if (entry == nullptr) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return;
-  }
+  if (!StartBlockBuild(entry, error)) return;
   ParseEpsFileName(folder);
   if (error.IsError() || epsFileName.empty()) return;
   EpsWriteRequest request;
@@ -77,11 +74,7 @@ void CKorVXHNodeDiel::WriteEpsFileCounted(const CKorVXH_BlockList* entry,
 const CKorLibError& CKorVXHNodeDiel::ReadEpsFile(CKorVXH_BlockList* entry,
                                                  const CKorVXH_IndanParam& params,
                                                  const std::string& folder) {
-  if (error.IsError()) return error;
-  if (entry == nullptr) {
-    error.SetError("Init Diel Node pointer is NULL");
-    return error;
-  }
+  if (!StartBlockBuild(entry, error)) return error;
   EpsReadRequest request;
   request.fileText = material;
   request.folder = folder;

@@ -9,6 +9,7 @@
 #include "foundation/block_list.h"
 #include "foundation/indan_param.h"
 #include "platform/c_locale.h"
+#include "solver/core/block_build_start.h"
 #include "solver/core/block_lattice.h"
 #include "solver/core/block_outline.h"
 #include "solver/core/block_raster.h"
@@ -34,11 +35,7 @@ constexpr CellTexts kRingCellTexts = {"Very big Rmax for block %d", "Very big Rm
                                       "Very big Rmax for block %d", "Very big Rmax for block %d"};
 
 bool StartBuilder(CKorVXHNodeDiel& block, const CKorVXH_BlockList* entry) {
-  if (block.error.IsError()) return false;
-  if (entry == nullptr) {
-    block.error.SetError("Init Diel Node pointer is NULL");
-    return false;
-  }
+  if (!StartBlockBuild(entry, block.error)) return false;
   block.FreeNodes();
   block.x0 = entry->GetX0();
   block.y0 = entry->GetY0();
