@@ -1,8 +1,8 @@
 #include "solver/core/gpu_time_step.h"
 
-#include <chrono>
 #include <optional>
 
+#include "solver/core/calc_time_log.h"
 #include "solver/core/run_messages.h"
 
 namespace kor::core {
@@ -11,12 +11,6 @@ namespace {
 
 static_assert(sizeof(SNodeAdmittance) == 6 * sizeof(double),
               "the card reads the medium table as six doubles per medium");
-
-int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 constexpr unsigned kCardReplacedMethods =
     kHookRestoreAfterNodePass | kHookUpdateBoundaries | kHookRestoreAfterBoundaries;
@@ -95,21 +89,21 @@ bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
     return false;
   };
   if (error_.IsError()) return false;
-  const int64_t c0 = Now();
+  const int64_t c0 = NowTicks();
   if (!context_.ReadPorts()) return failed();
-  ticks_.portPhase += Now() - c0;
+  ticks_.portPhase += NowTicks() - c0;
   loop.HooksBeforeNodePass(k);  // Excite, SaveBeforeNodePass on the host
   if (error_.IsError()) return false;
-  const int64_t c1 = Now();
+  const int64_t c1 = NowTicks();
   if (!context_.WritePorts()) return failed();
-  const int64_t c2 = Now();
+  const int64_t c2 = NowTicks();
   ticks_.portPhase += c2 - c1;
   if (!context_.UpdateNodes(k)) return failed();
-  const int64_t c3 = Now();
+  const int64_t c3 = NowTicks();
   ticks_.nodePass += c3 - c2;
   if (!context_.RestorePorts(false) || !context_.RunBlocks(k) || !context_.RestorePorts(true))
     return failed();
-  const int64_t c4 = Now();
+  const int64_t c4 = NowTicks();
   ticks_.boundaries += c4 - c3;
 
   XPhaseContext ctx;
@@ -126,12 +120,12 @@ bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
     if (error_.IsError()) return false;
     h->WriteOutput(ctx);
   }
-  int64_t c5 = Now();
+  int64_t c5 = NowTicks();
   ticks_.fieldOutput += c5 - c4;
   for (XHook* h : accumulate_) {
     if (error_.IsError()) return false;
     const bool windowEnd = h->Accumulate(ctx);
-    const int64_t c6 = Now();
+    const int64_t c6 = NowTicks();
     (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c6 - c5;
     c5 = c6;
   }

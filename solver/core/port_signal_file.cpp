@@ -24,10 +24,7 @@ bool PortSignalFilePath(const std::string& signalText, const std::string& taskFo
   }
   std::string name = platform::ForwardSlashes(signalText.substr(1, close - 1));
   if (name.find('.') == std::string::npos) name += ".sig";
-  if (!taskFolder.empty() && (name.empty() || name[0] != '/'))
-    path = taskFolder + "/" + name;
-  else
-    path = name;
+  path = platform::ResolveInFolder(taskFolder, name);
   return true;
 }
 

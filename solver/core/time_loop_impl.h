@@ -2,25 +2,17 @@
 // Template bodies of TimeLoop; instantiated in mode_instantiations.cpp.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "platform/c_locale.h"
+#include "solver/core/calc_time_log.h"
 #include "solver/core/loop_progress_text.h"
 #include "solver/core/node_pass_pool.h"
 #include "solver/core/run_messages.h"
 #include "solver/core/time_loop.h"
 
 namespace kor::core {
-
-namespace detail {
-inline int64_t SteadyNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-}  // namespace detail
 
 template <class Mode>
 struct TimeLoop<Mode>::PassJob {
@@ -121,7 +113,7 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
     progressCounter_ = nT_ % 100;
   }
   loopNowTime_ = now;
-  const int64_t loopBegin = detail::SteadyNanoseconds();
+  const int64_t loopBegin = NowTicks();
   StartPool();
   LoopEnd end = LoopEnd::kCompleted;
   while (nT_ < params_.nTmax) {
@@ -141,7 +133,7 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
     progressCounter_ += Mode::kPhasesPerTurn;
   }
   StopPool();
-  ticks_.loopTotal += detail::SteadyNanoseconds() - loopBegin;
+  ticks_.loopTotal += NowTicks() - loopBegin;
   if (end == LoopEnd::kFailed) return end;
   loopNowTime_ = std::time(nullptr);
   const long elapsed = static_cast<long>(loopNowTime_ - loopStartTime_);
@@ -156,12 +148,12 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
 
 template <class Mode>
 void TimeLoop<Mode>::ShowProgress() {
-  const int64_t begin = detail::SteadyNanoseconds();
+  const int64_t begin = NowTicks();
   loopNowTime_ = std::time(nullptr);
   messages_.StatusPane1(ProgressText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName));
   messages_.StatusPane0(ElapsedTimeText(params_.stepNumber,
                                         static_cast<int32_t>(loopNowTime_ - loopStartTime_)));
-  ticks_.progressTexts += detail::SteadyNanoseconds() - begin;
+  ticks_.progressTexts += NowTicks() - begin;
   progressCounter_ = 0;
 }
 
@@ -184,37 +176,37 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
 template <class Mode>
 void TimeLoop<Mode>::StepOfTime(int k) {
   HooksBeforeNodePass(k);
-  const int64_t c1 = detail::SteadyNanoseconds();
+  const int64_t c1 = NowTicks();
   if (!error_.IsError()) NodePass(k);
-  ticks_.nodePass += detail::SteadyNanoseconds() - c1;
+  ticks_.nodePass += NowTicks() - c1;
   HooksAfterNodePass(k);
   AdvanceTime();
 }
 
 template <class Mode>
 void TimeLoop<Mode>::HooksBeforeNodePass(int k) {
-  const int64_t c0 = detail::SteadyNanoseconds();
+  const int64_t c0 = NowTicks();
   CallHooks(excite_, &Hook::Excite, k);
   CallHooks(save_, &Hook::SaveBeforeNodePass, k);
-  ticks_.portPhase += detail::SteadyNanoseconds() - c0;
+  ticks_.portPhase += NowTicks() - c0;
 }
 
 template <class Mode>
 void TimeLoop<Mode>::HooksAfterNodePass(int k) {
-  const int64_t c2 = detail::SteadyNanoseconds();
+  const int64_t c2 = NowTicks();
   CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
   CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
   CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
-  const int64_t c3 = detail::SteadyNanoseconds();
+  const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
   CallHooks(output_, &Hook::WriteOutput, k);
-  int64_t c4 = detail::SteadyNanoseconds();
+  int64_t c4 = NowTicks();
   ticks_.fieldOutput += c4 - c3;
   const TimePhaseContext<Mode> ctx = Context(k);
   for (Hook* h : accumulate_) {
     if (error_.IsError()) break;
     const bool windowEnd = h->Accumulate(ctx);
-    const int64_t c5 = detail::SteadyNanoseconds();
+    const int64_t c5 = NowTicks();
     (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c5 - c4;
     c4 = c5;
   }
