@@ -4,7 +4,6 @@
 #include "solver/core/node_diel.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -13,7 +12,6 @@
 #include "foundation/indan_param.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
-#include "solver/core/calc_time_log.h"
 #include "solver/core/eps_expression.h"
 #include "solver/core/run_messages.h"
 

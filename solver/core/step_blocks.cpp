@@ -1,7 +1,6 @@
 #include "solver/core/step_blocks.h"
 
 #include "foundation/block_list.h"
-#include "foundation/indan_output.h"
 #include "foundation/indan_param.h"
 #include "platform/c_locale.h"
 #include "solver/core/block_medium_view.h"
