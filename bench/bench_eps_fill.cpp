@@ -17,11 +17,10 @@
 #include "foundation/block_list.h"
 #include "foundation/expression_evaluator.h"
 #include "foundation/indan_param.h"
-#include "solver/core/block_medium_view.h"
 #include "solver/core/eps_expression.h"
 #include "solver/core/mode_traits.h"
-#include "solver/core/node_diel.h"
 #include "solver/core/node_medium.h"
+#include "solver/core/step_blocks.h"
 
 namespace {
 
@@ -62,9 +61,13 @@ void FillExpression(benchmark::State& state) {
     state.PauseTiming();
     medium.Allocate(kSide, kSide);
     state.ResumeTiming();
-    CKorVXHNodeDiel block;
-    block.InitBlock(list.FindBlock(1), param, nullptr, BlockMediumView::Of(medium), &running, "");
-    if (block.error.IsError()) state.SkipWithError(block.error.GetText().c_str());
+    kor::core::BlockBuildContext<kor::core::XModeTraits> build;
+    build.param = &param;
+    build.medium = &medium;
+    build.running = &running;
+    kor::core::StepBlocks blocks;
+    kor::core::BuildStepBlock(list.FindBlock(1), build, blocks, error);
+    if (error.IsError()) state.SkipWithError(error.GetText().c_str());
   }
   const double nodes = static_cast<double>(kSide) * kSide;
   state.counters["threads"] = threads > 0 ? threads : GetEpsThreadCount();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/block_form.h"
 #include "foundation/block_type_code.h"
 
 constexpr int kBlockParamTextCount = 9;
@@ -30,6 +31,8 @@ struct BlockEntry {
   // The whole block text until it is parsed, then the keyword with its
   // trailing blank ("RECT_STAT ").
   std::string keyword;
+  // The keyword's shape, motion and medium kind (set with the keyword).
+  BlockForm form;
   std::string material;
   std::string paramTexts[kBlockParamTextCount];  // optional texts 1 to 9
   std::string signal;

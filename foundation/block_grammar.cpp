@@ -28,9 +28,10 @@ enum class BlockKind {
   kInputY
 };
 
-struct BlockForm {
+struct GrammarForm {
   const char* keyword;
   BlockKind kind;
+  BlockForm form;
   // For the "_N", "_B", "_Y" and "_S" forms: the keyword the material
   // message names and the message itself; null for the other forms.
   const char* checkKeyword;
@@ -42,33 +43,51 @@ constexpr const char* kOnlyN =
 constexpr const char* kOnlyB = "In{%s%d;} for type {%s} must be only B(Tl) distribution ";
 constexpr const char* kOnlyY = "In{%s%d;} for type {%s} must be only Y (loss) distribution ";
 
+constexpr BlockShape kRect = BlockShape::kRect;
+constexpr BlockShape kCircle = BlockShape::kCircle;
+constexpr BlockShape kPolygon = BlockShape::kPolygon;
+constexpr BlockShape kFileShape = BlockShape::kFile;
+constexpr BlockMotion kStat = BlockMotion::kStationary;
+constexpr BlockMotion kMove = BlockMotion::kMoving;
+constexpr BlockMediumKind kG = BlockMediumKind::kPermittivity;
+constexpr BlockMediumKind kN = BlockMediumKind::kElectrons;
+constexpr BlockMediumKind kY = BlockMediumKind::kLoss;
+constexpr BlockMediumKind kS = BlockMediumKind::kConductivity;
+constexpr BlockMediumKind kB = BlockMediumKind::kMagnetisation;
+
 // Compared in this order against the start of the block text.
-constexpr BlockForm kForms[] = {
-    {"FILE ", BlockKind::kFile, nullptr, nullptr},
-    {"FILE_N ", BlockKind::kFile, nullptr, nullptr},
-    {"FILE_B ", BlockKind::kFile, nullptr, nullptr},
-    {"FILE_Y ", BlockKind::kFile, nullptr, nullptr},
-    {"RECT_STAT ", BlockKind::kRect, nullptr, nullptr},
-    {"RECT_STAT_N ", BlockKind::kRect, "RECT_STAT_N ", kOnlyN},
-    {"RECT_STAT_B ", BlockKind::kRect, "RECT_STAT_B ", kOnlyB},
-    {"RECT_STAT_Y ", BlockKind::kRect, "RECT_STAT_Y ", kOnlyY},
-    {"CIRCLE_STAT ", BlockKind::kCircle, nullptr, nullptr},
-    {"CIRCLE_STAT_N ", BlockKind::kCircle, "CIRCLE_STAT_N ", kOnlyN},
-    {"CIRCLE_STAT_B ", BlockKind::kCircle, "CIRCLE_STAT_B ", kOnlyB},
-    {"CIRCLE_STAT_Y ", BlockKind::kCircle, "CIRCLE_STAT_Y ", kOnlyY},
-    {"POLYGON_STAT ", BlockKind::kPolygon, nullptr, nullptr},
-    {"POLYGON_STAT_N ", BlockKind::kPolygon, "POLYGON_STAT_N ", kOnlyN},
-    {"POLYGON_STAT_B ", BlockKind::kPolygon, "POLYGON_STAT_B ", kOnlyB},
-    {"POLYGON_STAT_Y ", BlockKind::kPolygon, "POLYGON_STAT_Y ", kOnlyY},
-    {"RECT_STAT_S ", BlockKind::kRect, "RECT_STAT_Y ", kOnlyY},
-    {"CIRCLE_STAT_S ", BlockKind::kCircle, "CIRCLE_STAT_Y ", kOnlyY},
-    {"POLYGON_STAT_S ", BlockKind::kPolygon, "POLYGON_STAT_Y ", kOnlyY},
-    {"RECT_MOVE ", BlockKind::kRectMove, nullptr, nullptr},
-    {"CIRCLE_MOVE ", BlockKind::kCircleMove, nullptr, nullptr},
-    {"POLYGON_MOVE ", BlockKind::kPolygonMove, nullptr, nullptr},
-    {"INPUT_X ", BlockKind::kInputX, nullptr, nullptr},
-    {"INPUT_Y ", BlockKind::kInputY, nullptr, nullptr},
+constexpr GrammarForm kForms[] = {
+    {"FILE ", BlockKind::kFile, {kFileShape, kStat, kG}, nullptr, nullptr},
+    {"FILE_N ", BlockKind::kFile, {kFileShape, kStat, kN}, nullptr, nullptr},
+    {"FILE_B ", BlockKind::kFile, {kFileShape, kStat, kB}, nullptr, nullptr},
+    {"FILE_Y ", BlockKind::kFile, {kFileShape, kStat, kY}, nullptr, nullptr},
+    {"RECT_STAT ", BlockKind::kRect, {kRect, kStat, kG}, nullptr, nullptr},
+    {"RECT_STAT_N ", BlockKind::kRect, {kRect, kStat, kN}, "RECT_STAT_N ", kOnlyN},
+    {"RECT_STAT_B ", BlockKind::kRect, {kRect, kStat, kB}, "RECT_STAT_B ", kOnlyB},
+    {"RECT_STAT_Y ", BlockKind::kRect, {kRect, kStat, kY}, "RECT_STAT_Y ", kOnlyY},
+    {"CIRCLE_STAT ", BlockKind::kCircle, {kCircle, kStat, kG}, nullptr, nullptr},
+    {"CIRCLE_STAT_N ", BlockKind::kCircle, {kCircle, kStat, kN}, "CIRCLE_STAT_N ", kOnlyN},
+    {"CIRCLE_STAT_B ", BlockKind::kCircle, {kCircle, kStat, kB}, "CIRCLE_STAT_B ", kOnlyB},
+    {"CIRCLE_STAT_Y ", BlockKind::kCircle, {kCircle, kStat, kY}, "CIRCLE_STAT_Y ", kOnlyY},
+    {"POLYGON_STAT ", BlockKind::kPolygon, {kPolygon, kStat, kG}, nullptr, nullptr},
+    {"POLYGON_STAT_N ", BlockKind::kPolygon, {kPolygon, kStat, kN}, "POLYGON_STAT_N ", kOnlyN},
+    {"POLYGON_STAT_B ", BlockKind::kPolygon, {kPolygon, kStat, kB}, "POLYGON_STAT_B ", kOnlyB},
+    {"POLYGON_STAT_Y ", BlockKind::kPolygon, {kPolygon, kStat, kY}, "POLYGON_STAT_Y ", kOnlyY},
+    {"RECT_STAT_S ", BlockKind::kRect, {kRect, kStat, kS}, "RECT_STAT_Y ", kOnlyY},
+    {"CIRCLE_STAT_S ", BlockKind::kCircle, {kCircle, kStat, kS}, "CIRCLE_STAT_Y ", kOnlyY},
+    {"POLYGON_STAT_S ", BlockKind::kPolygon, {kPolygon, kStat, kS}, "POLYGON_STAT_Y ", kOnlyY},
+    {"RECT_MOVE ", BlockKind::kRectMove, {kRect, kMove, kG}, nullptr, nullptr},
+    {"CIRCLE_MOVE ", BlockKind::kCircleMove, {kCircle, kMove, kG}, nullptr, nullptr},
+    {"POLYGON_MOVE ", BlockKind::kPolygonMove, {kPolygon, kMove, kG}, nullptr, nullptr},
+    {"INPUT_X ", BlockKind::kInputX, {BlockShape::kEdge, kStat, kG}, nullptr, nullptr},
+    {"INPUT_Y ", BlockKind::kInputY, {BlockShape::kEdge, kStat, kG}, nullptr, nullptr},
 };
+
+const GrammarForm* FindForm(std::string_view text) {
+  for (const GrammarForm& form : kForms)
+    if (StartsWith(text, form.keyword)) return &form;
+  return nullptr;
+}
 
 void ReportUnknownKeyword(const BlockEntry& entry, int n, CKorLibError& error) {
   error.SetErrorString(FormatC(
@@ -80,8 +99,9 @@ void ReportUnknownKeyword(const BlockEntry& entry, int n, CKorLibError& error) {
       "CIRCLE_MOVE ", "POLYGON_MOVE ", "INPUT_X ", "INPUT_Y ", "FILE ", "FILE_N ", "FILE_B "));
 }
 
-void ParseForm(const BlockForm& form, BlockParseContext& c) {
+void ParseForm(const GrammarForm& form, BlockParseContext& c) {
   bool materialRead = false;
+  c.entry.form = form.form;
   switch (form.kind) {
     case BlockKind::kFile:
       ParseFileBlock(c);
@@ -128,17 +148,24 @@ void ParseForm(const BlockForm& form, BlockParseContext& c) {
 void ParseBlockText(BlockEntry& entry, int n, const CKorVXH_IndanParam* param,
                     CKorLibError& error) {
   if (error.IsError()) return;
-  for (const BlockForm& form : kForms) {
-    if (!StartsWith(entry.keyword, form.keyword)) continue;
-    if (param == nullptr) {
-      error.SetError("pointer for parametrs is NULL");
-      return;
-    }
-    BlockParseContext c{entry, n, *param, error};
-    ParseForm(form, c);
+  const GrammarForm* form = FindForm(entry.keyword);
+  if (form == nullptr) {
+    ReportUnknownKeyword(entry, n, error);
     return;
   }
-  ReportUnknownKeyword(entry, n, error);
+  if (param == nullptr) {
+    error.SetError("pointer for parametrs is NULL");
+    return;
+  }
+  BlockParseContext c{entry, n, *param, error};
+  ParseForm(*form, c);
+}
+
+bool BlockFormOfKeyword(std::string_view keyword, BlockForm& form) {
+  const GrammarForm* found = FindForm(keyword);
+  if (found == nullptr) return false;
+  form = found->form;
+  return true;
 }
 
 bool BlockTextTooLong(BlockParseContext& c) {

@@ -93,7 +93,9 @@ class CKorVXH_BlockList {
   void SetYmin(double v) { entry_.coord[2] = v; }
   void SetYmax(double v) { entry_.coord[3] = v; }
   const std::string& GetKeyword() const { return entry_.keyword; }
-  void SetKeyword(const std::string& keyword) { entry_.keyword = keyword; }
+  const BlockForm& GetForm() const { return entry_.form; }
+  BlockRole GetRole() const { return RoleOfType(entry_.type); }
+  BlockInputSide GetInputSide() const { return InputSideOfType(entry_.type); }
   const std::string& GetMaterial() const { return entry_.material; }
   const std::string& GetInputSignal() const { return entry_.signal; }
   const std::string& GetInputPhase() const { return entry_.phase; }

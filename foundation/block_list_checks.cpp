@@ -54,13 +54,6 @@ void CKorVXH_BlockList::CheckAllLinked(CKorLibError& error) const {
 
 namespace {
 
-bool IsFileBlock(const std::string& keyword) {
-  for (const char* form : {"FILE ", "FILE_N ", "FILE_B ", "FILE_Y "}) {
-    if (StartsWith(keyword, form)) return true;
-  }
-  return false;
-}
-
 // A name without "." after its last folder separator gets ".eps".
 void AddDefaultEpsExtension(std::string& name) {
   if (name.empty()) return;
@@ -73,7 +66,7 @@ void AddDefaultEpsExtension(std::string& name) {
 
 void CKorVXH_BlockList::MakeFilePathsAbsolute(const std::string& taskFolder) {
   for (CKorVXH_BlockList* node = this; node; node = node->next_.get()) {
-    if (!IsFileBlock(node->entry_.keyword)) continue;
+    if (node->entry_.number == 0 || node->entry_.form.shape != BlockShape::kFile) continue;
     std::string& name = node->entry_.material;
     // Names written on Windows keep working.
     for (char& ch : name) {

@@ -157,6 +157,7 @@ void CKorVXH_BlockList::ReadBlockList(std::FILE*& stream, CKorLibError& error) {
       BlockEntry& e = node->entry_;
       e = BlockEntry();
       e.keyword.assign(CutLineEnd(line));
+      BlockFormOfKeyword(e.keyword, e.form);
       if (!ReadEntryBody(stream, line, e)) {
         failure = kBadText;
         break;

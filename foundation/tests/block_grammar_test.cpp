@@ -160,6 +160,88 @@ TEST_F(BlockGrammarTest, SuffixFormsKeepTheirKeyword) {
   }
 }
 
+// Every form of the grammar with the shape, motion and medium sum slot it
+// stands for; the role comes from the material and the side from the link.
+TEST_F(BlockGrammarTest, EveryKeywordGivesItsTypedForm) {
+  using S = BlockShape;
+  using M = BlockMediumKind;
+  struct Case {
+    const char* text;
+    BlockShape shape;
+    bool moving;
+    BlockMediumKind medium;
+    int slot;
+    BlockRole role;
+  };
+  const Case cases[] = {
+      {"RECT_STAT 2; 0; 1; 0; 1;\n", S::kRect, false, M::kPermittivity, 0, BlockRole::kDielectric},
+      {"RECT_STAT_N 1; 0; 1; 0; 1;\n", S::kRect, false, M::kElectrons, 1, BlockRole::kDielectric},
+      {"RECT_STAT_Y 1; 0; 1; 0; 1;\n", S::kRect, false, M::kLoss, 2, BlockRole::kDielectric},
+      {"RECT_STAT_S 1; 0; 1; 0; 1;\n", S::kRect, false, M::kConductivity, 3, BlockRole::kDielectric},
+      {"RECT_STAT_B 1; 0; 1; 0; 1;\n", S::kRect, false, M::kMagnetisation, 4, BlockRole::kDielectric},
+      {"RECT_STAT METAL; 0; 1; 0; 1;\n", S::kRect, false, M::kPermittivity, 0, BlockRole::kMetal},
+      {"RECT_MOVE 2; 0; 1; 0; 1;\n", S::kRect, true, M::kPermittivity, 0, BlockRole::kDielectric},
+      {"CIRCLE_STAT ABSORBER; 0; 1; 0; 1;\n", S::kCircle, false, M::kPermittivity, 0,
+       BlockRole::kAbsorber},
+      {"CIRCLE_STAT_B 1; 0; 1; 0; 1;\n", S::kCircle, false, M::kMagnetisation, 4,
+       BlockRole::kDielectric},
+      {"CIRCLE_MOVE 2; 0; 1; 0; 1;\n", S::kCircle, true, M::kPermittivity, 0,
+       BlockRole::kDielectric},
+      {"POLYGON_STAT MAGNETIC;\nL 0;0;\nL 1;0;\nL 1;1;\n", S::kPolygon, false, M::kPermittivity, 0,
+       BlockRole::kMagnetic},
+      {"POLYGON_STAT_S 1;\nL 0;0;\nL 1;0;\nL 1;1;\n", S::kPolygon, false, M::kConductivity, 3,
+       BlockRole::kDielectric},
+      {"POLYGON_MOVE 2; 1; 0; 1;\nL 0;0;\nL 1;0;\nL 1;1;\n", S::kPolygon, true, M::kPermittivity, 0,
+       BlockRole::kDielectric},
+      {"FILE a.eps;\n", S::kFile, false, M::kPermittivity, 0, BlockRole::kDielectric},
+      {"FILE_N a.eps;\n", S::kFile, false, M::kElectrons, 1, BlockRole::kDielectric},
+      {"FILE_Y a.eps;\n", S::kFile, false, M::kLoss, 2, BlockRole::kDielectric},
+      {"FILE_B a.eps;\n", S::kFile, false, M::kMagnetisation, 4, BlockRole::kDielectric},
+      {"INPUT_X ; 0; 5; 0; 10;\n", S::kEdge, false, M::kPermittivity, 0, BlockRole::kInput},
+      {"INPUT_Y MAGNETIC; 0; 5; 0; 10;\n", S::kEdge, false, M::kPermittivity, 0, BlockRole::kInput},
+  };
+  int n = 1;
+  for (const Case& c : cases) {
+    const CKorVXH_BlockList* b = Add(n++, c.text);
+    ASSERT_FALSE(error_.IsError()) << c.text << ErrorText();
+    const BlockForm& form = b->GetForm();
+    EXPECT_EQ(form.shape, c.shape) << c.text;
+    EXPECT_EQ(form.IsMoving(), c.moving) << c.text;
+    EXPECT_EQ(form.medium, c.medium) << c.text;
+    EXPECT_EQ(static_cast<int>(form.medium), c.slot) << c.text;
+    EXPECT_EQ(b->GetRole(), c.role) << c.text;
+    BlockForm again;
+    ASSERT_TRUE(BlockFormOfKeyword(b->GetKeyword(), again)) << c.text;
+    EXPECT_TRUE(again == form) << c.text;
+  }
+  BlockForm none;
+  EXPECT_FALSE(BlockFormOfKeyword("RECT_STATIC ", none));
+}
+
+TEST(BlockRoleOfType, TypeCodesGiveRoleAndSide) {
+  struct Case {
+    int type;
+    BlockRole role;
+    BlockInputSide side;
+  };
+  const Case cases[] = {
+      {0, BlockRole::kDielectric, BlockInputSide::kNone},
+      {100, BlockRole::kAbsorber, BlockInputSide::kNone},
+      {101, BlockRole::kMetal, BlockInputSide::kNone},
+      {102, BlockRole::kInput, BlockInputSide::kLeft},
+      {103, BlockRole::kInput, BlockInputSide::kRight},
+      {104, BlockRole::kInput, BlockInputSide::kTop},
+      {105, BlockRole::kInput, BlockInputSide::kBottom},
+      {106, BlockRole::kUnknown, BlockInputSide::kNone},
+      {107, BlockRole::kMagnetic, BlockInputSide::kNone},
+      {-1, BlockRole::kUnknown, BlockInputSide::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoleOfType(c.type), c.role) << c.type;
+    EXPECT_EQ(InputSideOfType(c.type), c.side) << c.type;
+  }
+}
+
 TEST_F(BlockGrammarTest, InputRecords) {
   Parm({"TIME_UNIT ns;"});
   const CKorVXH_BlockList* x = Add(1, "INPUT_X METAL; 0; 5; 0; 10; sin(2*t); 0; 0.5;\n");

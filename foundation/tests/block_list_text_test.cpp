@@ -32,6 +32,7 @@ void ExpectSameBlocks(const CKorVXH_BlockList& a, const CKorVXH_BlockList& b) {
     const int n = x->GetBlockNumber();
     EXPECT_EQ(y->GetBlockNumber(), n);
     EXPECT_EQ(y->GetKeyword(), x->GetKeyword()) << n;
+    EXPECT_TRUE(y->GetForm() == x->GetForm()) << n;
     EXPECT_EQ(y->GetMaterial(), x->GetMaterial()) << n;
     EXPECT_EQ(y->GetInputSignal(), x->GetInputSignal()) << n;
     EXPECT_EQ(y->GetInputPhase(), x->GetInputPhase()) << n;

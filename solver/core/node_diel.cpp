@@ -1,10 +1,9 @@
-// CKorVXHNodeDiel: reset, InitBlock with its dispatch and the steps common
-// to every block, and the permittivity file names.
+// CKorVXHNodeDiel: reset, the first and last steps of building a block with
+// the steps common to every shape, and the permittivity file names.
 
 #include "solver/core/node_diel.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -13,38 +12,10 @@
 #include "foundation/indan_param.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
-#include "solver/core/calc_time_log.h"
 #include "solver/core/eps_expression.h"
 #include "solver/core/run_messages.h"
 
 using platform::FormatC;
-
-bool KeywordIs(const std::string& keyword, const char* word) {
-  return keyword.compare(0, std::strlen(word), word) == 0;
-}
-
-namespace {
-
-bool IsFileKeyword(const std::string& k) {
-  return KeywordIs(k, "FILE ") || KeywordIs(k, "FILE_N ") || KeywordIs(k, "FILE_B ") ||
-         KeywordIs(k, "FILE_Y ");
-}
-
-// "<stem>STAT " and its _N, _B, _Y, _S forms.
-bool IsStationaryForm(const std::string& k, const char* stem) {
-  static const char* const kSuffixes[] = {"STAT ", "STAT_N ", "STAT_B ", "STAT_Y ", "STAT_S "};
-  for (const char* suffix : kSuffixes) {
-    if (KeywordIs(k, (std::string(stem) + suffix).c_str())) return true;
-  }
-  return false;
-}
-
-bool IsMoveKeyword(const std::string& k) {
-  return KeywordIs(k, "RECT_MOVE ") || KeywordIs(k, "CIRCLE_MOVE ") ||
-         KeywordIs(k, "POLYGON_MOVE ");
-}
-
-}  // namespace
 
 CKorVXHNodeDiel::CKorVXHNodeDiel() = default;
 
@@ -55,35 +26,15 @@ CKorVXHNodeDiel::~CKorVXHNodeDiel() {
 void CKorVXHNodeDiel::Reset() {
   error.Clear();
   blockNumber = 0;
-  weightNormaliser = 1.0;
   FreeNodes();
-  savedPortNodes.clear();
-  savedPortNodes.shrink_to_fit();
-  wValue = 0.0;
-  signalTmin = -kSignalWindowLimit;
-  signalTmax = kSignalWindowLimit;
   centreX = centreY = 0.0;
   keyword.clear();
+  form = BlockForm{};
   material.clear();
-  wText.clear();
-  signalText.clear();
-  phaseText.clear();
   epsFileName.clear();
   linkCellX = linkCellY = 0;
   typeCode = kBlockMetal;
   runFlag = nullptr;
-  FreeSignal();
-}
-
-void CKorVXHNodeDiel::FreeSignal() {
-  signalTimes.clear();
-  signalTimes.shrink_to_fit();
-  signalValues.clear();
-  signalValues.shrink_to_fit();
-  signalCount = 0;
-  signalFromFile = 0;
-  signalFilePath.clear();
-  signalFreqText.clear();
 }
 
 bool CKorVXHNodeDiel::AllocateNodes(int64_t count) {
@@ -112,45 +63,22 @@ void CKorVXHNodeDiel::StatusPane1(const std::string& text) const {
   if (messages) messages->StatusPane1(text);
 }
 
-int CKorVXHNodeDiel::GetMediumSlot() const {
-  const std::string& k = keyword;
-  if (KeywordIs(k, "RECT_STAT_S ") || KeywordIs(k, "CIRCLE_STAT_S ") ||
-      KeywordIs(k, "POLYGON_STAT_S ")) {
-    return 3;
-  }
-  if (KeywordIs(k, "FILE_B ") || KeywordIs(k, "RECT_STAT_B ") || KeywordIs(k, "CIRCLE_STAT_B ") ||
-      KeywordIs(k, "POLYGON_STAT_B ")) {
-    return 4;
-  }
-  if (KeywordIs(k, "FILE_Y ") || KeywordIs(k, "RECT_STAT_Y ") || KeywordIs(k, "CIRCLE_STAT_Y ") ||
-      KeywordIs(k, "POLYGON_STAT_Y ")) {
-    return 2;
-  }
-  if (KeywordIs(k, "FILE_N ") || KeywordIs(k, "RECT_STAT_N ") || KeywordIs(k, "CIRCLE_STAT_N ") ||
-      KeywordIs(k, "POLYGON_STAT_N ")) {
-    return 1;
-  }
-  return 0;
-}
-
-const CKorLibError& CKorVXHNodeDiel::InitBlock(
-    CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params, const CKorVXH_IndanOutput* output,
-    const BlockMediumView& medium, const std::atomic<int>* running, const std::string& folder) {
+bool CKorVXHNodeDiel::BeginBlock(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+                                 const std::atomic<int>* running, const std::string& folder) {
   Reset();
   taskFolder = folder;
   if (entry == nullptr) {
     error.SetError("Init Diel Node pointer is NULL");
-    return error;
+    return false;
   }
-  blockNumber = entry->GetBlockNumber();
-  keyword = entry->GetKeyword();
-  signalText = entry->GetInputSignal();
-  phaseText = entry->GetInputPhase();
-  wText = entry->GetInputW();
-  typeCode = entry->GetBlockType();
-  material = entry->GetMaterial();
-  x0 = entry->GetX0();
-  y0 = entry->GetY0();
+  const BlockEntry& e = entry->GetEntry();
+  blockNumber = e.number;
+  keyword = e.keyword;
+  form = e.form;
+  typeCode = e.type;
+  material = e.material;
+  x0 = e.x0;
+  y0 = e.y0;
   runFlag = running;
 
   double xMin, xMax, yMin, yMax;
@@ -160,19 +88,29 @@ const CKorLibError& CKorVXHNodeDiel::InitBlock(
   if (!(std::fabs(ax) < 2147483647.0)) {
     error.SetErrorString(
         FormatC("Very big x0 in %s section for block %d", "#LINK_LIST", blockNumber));
-    return error;
+    return false;
   }
   linkCellX = static_cast<int32_t>(ax);
   const double ay = (y0 - yMin) / d + 0.5;
   if (!(std::fabs(ay) < 2147483647.0)) {
     error.SetErrorString(
         FormatC("Very big y0 in %s section for block %d", "#LINK_LIST", blockNumber));
-    return error;
+    return false;
   }
   linkCellY = static_cast<int32_t>(ay);
+  return true;
+}
 
-  bool filledWithoutList = false;
-  Dispatch(entry, params, output, medium, folder, filledWithoutList);
+void CKorVXHNodeDiel::RefuseForm() {
+  error.SetErrorString(
+      FormatC("Unknow type block %d or for Block type %s the non-authorized link %s", blockNumber,
+              keyword.c_str(), material.c_str()));
+}
+
+const CKorLibError& CKorVXHNodeDiel::FinishBlock(CKorVXH_BlockList* entry,
+                                                 const CKorVXH_IndanParam& params,
+                                                 const BlockMediumView& medium,
+                                                 bool filledWithoutList) {
   const std::string setLine = FormatC("Set block %d; points:%.0f; Type or eps = {%s}", blockNumber,
                                       static_cast<double>(nodeCount), material.c_str());
   StatusPane0(setLine);
@@ -188,7 +126,6 @@ const CKorLibError& CKorVXHNodeDiel::InitBlock(
   CalcCenter(params);
   SetnType();
   AddBlockMedium(params, medium);
-  if (!error.IsError()) SetPortWeights(params);
   // The entry's field is 32 bits wide: larger figures saturate.
   int64_t figure = kBlockRecordBytes;
   if (nodeCount >
@@ -203,137 +140,13 @@ const CKorLibError& CKorVXHNodeDiel::InitBlock(
   return error;
 }
 
-void CKorVXHNodeDiel::Dispatch(CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
-                               const CKorVXH_IndanOutput* output, const BlockMediumView& medium,
-                               const std::string& folder, bool& filledWithoutList) {
-  const std::string& k = keyword;
-  switch (typeCode) {
-    case kBlockDielectric:
-      if (IsFileKeyword(k)) {
-        const int64_t start = NowTicks();
-        ReadEpsFile(entry, params, folder);
-        AddProgress(NowTicks() - start);
-        return;
-      }
-      if (IsStationaryForm(k, "RECT_")) {
-        filledWithoutList = SetBlockEps(entry, params, folder, medium, 0, GetMediumSlot()) != 0;
-        if (!filledWithoutList) BuildRectDiel(entry, params, folder);
-        return;
-      }
-      if (KeywordIs(k, "RECT_MOVE ")) {
-        BuildRectDiel(entry, params, folder);
-        return;
-      }
-      if (IsStationaryForm(k, "CIRCLE_")) {
-        filledWithoutList = SetBlockEps(entry, params, folder, medium, 1, GetMediumSlot()) != 0;
-        if (!filledWithoutList) BuildCircleDiel(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "CIRCLE_MOVE ")) {
-        BuildCircleDiel(entry, params);
-        return;
-      }
-      if (IsStationaryForm(k, "POLYGON_")) {
-        filledWithoutList = SetBlockEps(entry, params, folder, medium, 2, GetMediumSlot()) != 0;
-        if (!filledWithoutList) BuildPolygonDiel(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "POLYGON_MOVE ")) {
-        BuildPolygonDiel(entry, params);
-        return;
-      }
-      break;
-    case kBlockAbsorber:
-      if (KeywordIs(k, "RECT_STAT ")) {
-        BuildRectAbsorber(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "POLYGON_STAT ")) {
-        BuildPolygonAbsorber(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "CIRCLE_STAT ")) {
-        BuildCircleAbsorber(entry, params);
-        return;
-      }
-      break;
-    case kBlockMetal:
-      if (KeywordIs(k, "RECT_STAT ")) {
-        BuildRectMetal(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "POLYGON_STAT ")) {
-        BuildPolygonMetal(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "CIRCLE_STAT ")) {
-        BuildCircleMetal(entry, params);
-        return;
-      }
-      break;
-    case kBlockMagnetic:
-      if (KeywordIs(k, "RECT_STAT ")) {
-        BuildRectMagnetic(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "POLYGON_STAT ")) {
-        BuildPolygonMagnetic(entry, params);
-        return;
-      }
-      if (KeywordIs(k, "CIRCLE_STAT ")) {
-        BuildCircleMagnetic(entry, params);
-        return;
-      }
-      break;
-    case kBlockInputLeft:
-      BuildInputLeft(entry, params, output);
-      return;
-    case kBlockInputRight:
-      BuildInputRight(entry, params, output);
-      return;
-    case kBlockInputTop:
-      BuildInputTop(entry, params, output);
-      return;
-    case kBlockInputBottom:
-      BuildInputBottom(entry, params, output);
-      return;
-    default:
-      break;
-  }
-  error.SetErrorString(
-      FormatC("Unknow type block %d or for Block type %s the non-authorized link %s", blockNumber,
-              keyword.c_str(), material.c_str()));
-}
-
 bool CKorVXHNodeDiel::CheckNodesInGrid(const CKorVXH_IndanParam& params) {
   const int nX = params.GetNX();
   const int nY = params.GetNY();
   const int64_t count = static_cast<int64_t>(nX) * nY;
-  double xMin, xMax, yMin, yMax;
-  params.GetBounds(xMin, xMax, yMin, yMax);
-  const double h = 0.99999 * params.GetDelta();
   for (int64_t i = 0; i < nodeCount; ++i) {
     const int64_t n = nodes[i].node;
-    bool fails = n < 0 || n >= count;
-    if (!fails) {
-      switch (typeCode) {
-        case kBlockInputLeft:
-          fails = n + 1 >= count || (params.NodeX(n) > xMin + h && n - 1 < 0);
-          break;
-        case kBlockInputRight:
-          fails = n - 1 < 0 || (params.NodeX(n) < xMax - h && n + 1 >= count);
-          break;
-        case kBlockInputTop:
-          fails = n - nX < 0 || (params.NodeY(n) < yMax - h && n + nX >= count);
-          break;
-        case kBlockInputBottom:
-          fails = n + nX >= count || (params.NodeY(n) > yMin + h && n - nX < 0);
-          break;
-        default:
-          break;
-      }
-    }
-    if (fails) {
+    if (n < 0 || n >= count) {
       error.SetErrorString(
           FormatC("Block %d: node %.0f (row %.0f, column %.0f) or its neighbour is outside the "
                   "grid %d x %d",
@@ -345,12 +158,12 @@ bool CKorVXHNodeDiel::CheckNodesInGrid(const CKorVXH_IndanParam& params) {
   return true;
 }
 
-// The first occurrence of every grid index is kept (the ABSORBER and
-// MAGNETIC builders rely on it); one pass with a set of the indices seen
-// gives the same list as comparing every pair.
+// The first occurrence of every grid index is kept; one pass with a set of
+// the indices seen gives the same list as comparing every pair. A METAL box
+// lists every node once already.
 void CKorVXHNodeDiel::DeleteDuplicatedNodes() {
   if (error.IsError() || nodeCount == 0 || typeCode == kBlockDielectric) return;
-  if (typeCode == kBlockMetal && KeywordIs(keyword, "RECT_STAT ")) return;
+  if (typeCode == kBlockMetal && form.shape == BlockShape::kRect) return;
   if (!nodes) {
     error.SetError("Init Diel Node pointer is NULL");
     return;
@@ -404,9 +217,8 @@ void CKorVXHNodeDiel::CalcCenter(const CKorVXH_IndanParam& params) {
 void CKorVXHNodeDiel::SetnType() {
   if (error.IsError() || !nodes || nodeCount <= 0) return;
   StatusPane1("SetnType");
-  const bool keepCodes = typeCode == kBlockAbsorber || typeCode == kBlockMagnetic;
   for (int64_t i = 0; i < nodeCount; ++i) {
-    if (!keepCodes) nodes[i].code = typeCode;
+    nodes[i].code = typeCode;
     for (double& v : nodes[i].values) v = 0.0;
   }
 }
@@ -419,7 +231,7 @@ void CKorVXHNodeDiel::AddBlockMedium(const CKorVXH_IndanParam& params,
     error.SetErrorString(FormatC("No medium array for block %d", blockNumber));
     return;
   }
-  const bool fromFile = IsFileKeyword(keyword);
+  const bool fromFile = form.shape == BlockShape::kFile;
   const bool constant =
       !fromFile && IsEpsFastEnabled() && ClassifyEpsExpression(material) == kEpsConstant;
   StatusPane0(FormatC("Set block %d; points:%.0f; eps = {%s}", blockNumber,
@@ -460,7 +272,7 @@ void CKorVXHNodeDiel::AddBlockMedium(const CKorVXH_IndanParam& params,
 }
 
 void CKorVXHNodeDiel::DeleteStationaryData() {
-  if (typeCode != kBlockDielectric || IsMoveKeyword(keyword)) return;
+  if (typeCode != kBlockDielectric || form.IsMoving()) return;
   StatusPane1("Delete Stationary Data");
   FreeNodes();
 }

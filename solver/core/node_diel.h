@@ -1,25 +1,28 @@
 #pragma once
-// CKorVXHNodeDiel: one block of a step, built onto the grid.
+// CKorVXHNodeDiel: one dielectric, FILE or METAL block of a step, built onto
+// the grid. Input ports and walls are built by their own builders
+// (input_port.h, absorber_block.h); the step's block dispatcher
+// (step_blocks.h) decides from the block's form and role which builder
+// runs.
 //
-// InitBlock copies a block-list entry (CKorVXH_BlockList) into the record,
-// dispatches by type code and keyword to a builder, then runs the steps
-// common to every builder: grid check, duplicate removal, centre, node
-// codes, medium sums, port weights, memory figure, and the release of node
-// lists nobody needs later. Dielectric and FILE blocks live on only in the
-// step's medium sums (except *_MOVE blocks); ABSORBER, METAL, MAGNETIC and
-// port blocks keep their node lists for the time loop.
+// Building a record: BeginBlock copies the block-list entry and finds the
+// link cell, the dispatcher runs one shape builder, FinishBlock runs the
+// steps common to every shape: grid check, duplicate removal, centre, node
+// codes, medium sums, memory figure, and the release of node lists nobody
+// needs later. Dielectric and FILE blocks live on only in the step's medium
+// sums (except *_MOVE blocks); METAL blocks keep their node lists for their
+// time-loop hook.
 //
 // Builders, by file:
-//   node_diel.cpp             InitBlock, the common steps, eps path helpers
+//   node_diel.cpp             Begin/FinishBlock, the common steps, eps paths
 //   node_diel_shapes.cpp      dielectric and METAL boxes, sectors, polygons
 //   node_diel_eps_files.cpp   permittivity file writer/reader of a block
 //   eps_parallel_fill.cpp     SetBlockEps: stationary blocks without a list
-//   (absorbers, MAGNETIC walls and input ports live in their own files)
 //
 // Every operation that changes the record returns at once while error is
 // set, unless its comment says otherwise; builders report only through
 // error. The record is a plain data record: its members are read and
-// written by the builders and the time-loop hooks of all block kinds.
+// written by the builders and the METAL hook's set-up.
 //
 // Threads: everything runs on the calculation thread; the running flag is
 // written by another thread (cooperative cancel). Only SetBlockEps starts
@@ -31,17 +34,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/block_form.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/block_medium_view.h"
 #include "solver/core/block_node.h"
 
 class CKorVXH_BlockList;
 class CKorVXH_IndanParam;
-class CKorVXH_IndanOutput;
 
 namespace kor::core {
 class RunMessages;
-struct InputPort;
 }
 
 // Memory figure of a block: the record counted as this many bytes, plus
@@ -50,8 +52,6 @@ inline constexpr int64_t kBlockRecordBytes = 568;
 // Most the 32-bit memory field of a block-list entry holds; larger figures
 // are stored as this value.
 inline constexpr int64_t kBlockMemoryFigureLimit = 2147483647;
-// Signal window of a record after Reset, seconds.
-inline constexpr double kSignalWindowLimit = 2147483647.0;
 
 class CKorVXHNodeDiel {
  public:
@@ -61,27 +61,29 @@ class CKorVXHNodeDiel {
   CKorVXHNodeDiel& operator=(const CKorVXHNodeDiel&) = delete;
 
   // Defaults again (runs also while error is set). Keeps the task folder,
-  // the counter pointers, messages, the link position, plasmaHistoryReady,
-  // nonPropagatingNodes, portAdmittance and portWidth.
+  // the counter pointers, messages and the link position.
   void Reset();
-  // Frees the signal samples; runs also while error is set.
-  void FreeSignal();
 
-  // Builds the block of entry (null: "Init Diel Node pointer is NULL").
-  // output is passed to the port builders (may be null for other blocks);
-  // medium receives dielectric values; runFlag (borrowed, may be null =
-  // running) is cleared by another thread to stop. Returns error.
-  const CKorLibError& InitBlock(CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
-                                const CKorVXH_IndanOutput* output, const BlockMediumView& medium,
-                                const std::atomic<int>* runFlag, const std::string& folder);
+  // First step of building the block of entry (null: "Init Diel Node
+  // pointer is NULL"): Reset, the entry's values and the link cell. runFlag
+  // (borrowed, may be null = running) is cleared by another thread to stop.
+  // False with error set on failure.
+  bool BeginBlock(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+                  const std::atomic<int>* runFlag, const std::string& folder);
+  // Last steps, after one shape builder ran (also after it failed: the
+  // block's status line is shown either way). filledWithoutList: the
+  // parallel fill has put the block into medium already. Sets the entry's
+  // memory figure. Returns error.
+  const CKorLibError& FinishBlock(CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
+                                  const BlockMediumView& medium, bool filledWithoutList);
+  // The failure of a form the record has no builder for.
+  void RefuseForm();
 
   const CKorLibError& GetError() const { return error; }
-  // Medium slot of the keyword: 3 for _S, 4 for _B, 2 for _Y, 1 for _N
-  // forms, 0 for every other keyword.
-  int GetMediumSlot() const;
+  // Medium sum slot of the block's form (g 0, N 1, Y 2, S 3, B 4).
+  int GetMediumSlot() const { return static_cast<int>(form.medium); }
 
-  // Common steps of InitBlock (public for the absorber, MAGNETIC and port
-  // builders, which call some of them themselves).
+  // Common steps of FinishBlock.
   void DeleteDuplicatedNodes();
   void CalcCenter(const CKorVXH_IndanParam& params);
   void SetnType();
@@ -130,34 +132,6 @@ class CKorVXHNodeDiel {
   const CKorLibError& BuildPolygonMetal(const CKorVXH_BlockList* entry,
                                         const CKorVXH_IndanParam& params);
 
-  // ABSORBER and MAGNETIC blocks, input ports (defined beside their hooks).
-  const CKorLibError& BuildRectAbsorber(const CKorVXH_BlockList* entry,
-                                        const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildCircleAbsorber(const CKorVXH_BlockList* entry,
-                                          const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildPolygonAbsorber(const CKorVXH_BlockList* entry,
-                                           const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildRectMagnetic(const CKorVXH_BlockList* entry,
-                                        const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildCircleMagnetic(const CKorVXH_BlockList* entry,
-                                          const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildPolygonMagnetic(const CKorVXH_BlockList* entry,
-                                           const CKorVXH_IndanParam& params);
-  const CKorLibError& BuildInputLeft(const CKorVXH_BlockList* entry,
-                                     const CKorVXH_IndanParam& params,
-                                     const CKorVXH_IndanOutput* output);
-  const CKorLibError& BuildInputRight(const CKorVXH_BlockList* entry,
-                                      const CKorVXH_IndanParam& params,
-                                      const CKorVXH_IndanOutput* output);
-  const CKorLibError& BuildInputTop(const CKorVXH_BlockList* entry,
-                                    const CKorVXH_IndanParam& params,
-                                    const CKorVXH_IndanOutput* output);
-  const CKorLibError& BuildInputBottom(const CKorVXH_BlockList* entry,
-                                       const CKorVXH_IndanParam& params,
-                                       const CKorVXH_IndanOutput* output);
-  // Port weights of a port block; nothing for other blocks.
-  void SetPortWeights(const CKorVXH_IndanParam& params);
-
   // Status panes through messages (nothing while it is null).
   void StatusPane0(const std::string& text) const;
   void StatusPane1(const std::string& text) const;
@@ -170,50 +144,28 @@ class CKorVXHNodeDiel {
   bool AllocateNodes(int64_t count);
   void FreeNodes();
 
-  // ---- The record (members in their documented order) --------------------
-  int32_t plasmaHistoryReady = 0;
-  std::vector<double> savedPortNodes;  // 6 per port node
-  double weightNormaliser = 1.0;
+  // ---- The record ----------------------------------------------------------
   std::string epsFileName;
-  int32_t signalFromFile = 0;
-  std::vector<double> signalTimes, signalValues;
-  int32_t signalCount = 0;
-  std::string signalFilePath;
-  std::string signalFreqText;
   std::string taskFolder;
   const std::atomic<int>* runFlag = nullptr;  // borrowed
-  int64_t* signalWriteTicks = nullptr;        // borrowed counters of the
-  int64_t* epsWriteTicks = nullptr;           // step's timing record
+  int64_t* epsWriteTicks = nullptr;           // borrowed counters of the
+                                              // step's timing record
   int64_t* epsReadTicks = nullptr;
   int32_t* epsFilesWritten = nullptr;
   int32_t* epsFilesRead = nullptr;
   kor::core::RunMessages* messages = nullptr;  // borrowed; null shows nothing
   double y0 = 0.0, x0 = 0.0;                   // link position, metres
-  int64_t nonPropagatingNodes = 0;
-  double portAdmittance = 1.0;
-  double portWidth = 1.0;
   CKorLibError error;
   int32_t blockNumber = 0;
-  std::string keyword;  // with its trailing blank
+  std::string keyword;  // with its trailing blank (named in eps files)
+  BlockForm form;
   int64_t nodeCount = 0;
   std::unique_ptr<SBlockNode[]> nodes;
   double centreX = 0.0, centreY = 0.0;
-  double wValue = 0.0;
-  double signalTmin = -kSignalWindowLimit, signalTmax = kSignalWindowLimit;
   std::string material;
-  std::string wText, signalText, phaseText;
   int32_t linkCellX = 0, linkCellY = 0;
   int32_t typeCode = 101;
-  // The port as its hook consumes it (ports only; set by BuildInput*).
-  std::shared_ptr<kor::core::InputPort> inputPort;
 
  private:
   bool CheckNodesInGrid(const CKorVXH_IndanParam& params);
-  void Dispatch(CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
-                const CKorVXH_IndanOutput* output, const BlockMediumView& medium,
-                const std::string& folder, bool& filledWithoutList);
 };
-
-// Whether keyword begins with word over word's whole length (trailing blank
-// included, so "RECT_STAT " does not match "RECT_STAT_N ").
-bool KeywordIs(const std::string& keyword, const char* word);

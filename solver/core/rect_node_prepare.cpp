@@ -151,9 +151,8 @@ void CKorVXHRectNode::InitBlocksToDiel() {
     error_.SetError("InitDielArray isn't initial");
     return;
   }
-  kor::core::BlockBuildContext context;
+  kor::core::BlockBuildContext<kor::core::XModeTraits> context;
   context.param = &param_;
-  context.output = task_.GetOutput();
   context.medium = &medium_;
   context.running = &running_;
   context.taskFolder = task_.GetTaskFolder();

@@ -1,7 +1,6 @@
 #include "solver/core/step_blocks.h"
 
 #include "foundation/block_list.h"
-#include "foundation/indan_output.h"
 #include "foundation/indan_param.h"
 #include "platform/c_locale.h"
 #include "solver/core/block_medium_view.h"
@@ -19,8 +18,6 @@ StepBlocks::~StepBlocks() = default;
 
 namespace {
 
-bool IsPortType(int type) { return type >= kBlockInputLeft && type <= kBlockInputBottom; }
-
 // The memory figure of a block-list entry: the record and 88 bytes per
 // listed node, saturated at the entry's 32-bit limit.
 int32_t MemoryFigure(int64_t nodes) {
@@ -37,78 +34,151 @@ void ShowBlockLine(RunMessages* messages, const BlockEntry& e, int64_t points) {
                                           e.material.c_str()));
 }
 
-// Returns the entry count the builder left: a rectangle's list still holds
-// its repeated grid indices, which the block's status line counts.
-int64_t BuildWall(const BlockEntry& e, const CKorVXH_IndanParam& param, WallBlock& wall,
-                  CKorLibError& error) {
-  const bool absorber = e.type == kBlockAbsorber;
-  wall.kind = absorber ? WallKind::kAbsorber : WallKind::kMagnetic;
-  const std::string& k = e.keyword;
-  if (KeywordIs(k, "RECT_STAT ")) {
-    absorber ? BuildRectAbsorber(&e, param, wall.nodes, error)
-             : BuildRectMagnetic(&e, param, wall.nodes, error);
-    const int64_t built = static_cast<int64_t>(wall.nodes.size());
-    KeepFirstOfEachNode(wall.nodes);
-    return built;
-  } else if (KeywordIs(k, "POLYGON_STAT ")) {
-    absorber ? BuildPolygonAbsorber(&e, param, wall.nodes, error)
-             : BuildPolygonMagnetic(&e, param, wall.nodes, error);
-  } else if (KeywordIs(k, "CIRCLE_STAT ")) {
-    absorber ? BuildCircleAbsorber(&e, param, wall.nodes, error)
-             : BuildCircleMagnetic(&e, param, wall.nodes, error);
-  } else if (!error.IsError()) {
-    error.SetErrorString(
-        platform::FormatC("Unknow type block %d or for Block type %s the non-authorized link %s",
-                          e.number, k.c_str(), e.material.c_str()));
-  }
-  return static_cast<int64_t>(wall.nodes.size());
+bool IsOutlineShape(const BlockForm& form) {
+  return !form.IsMoving() && (form.shape == BlockShape::kRect ||
+                              form.shape == BlockShape::kCircle ||
+                              form.shape == BlockShape::kPolygon);
 }
 
-}  // namespace
-
-void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext& c, StepBlocks& blocks,
+void BuildPortBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepBlocks& blocks,
                     CKorLibError& error) {
-  if (error.IsError()) return;
   const BlockEntry& e = entry->GetEntry();
-  if (IsPortType(e.type)) {
-    InputPort port;
-    BuildInputPort(&e, *c.param, c.taskFolder, port, error, c.messages);
-    if (error.IsError()) return;
-    ShowBlockLine(c.messages, e, static_cast<int64_t>(port.nodes.size()));
-    entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(port.nodes.size())));
-    blocks.order.push_back({StepBlocks::Kind::kPort, blocks.ports.size()});
-    blocks.ports.push_back(std::move(port));
+  InputPort port;
+  BuildInputPort(&e, *c.param, c.taskFolder, port, error, c.messages);
+  if (error.IsError()) return;
+  ShowBlockLine(c.messages, e, static_cast<int64_t>(port.nodes.size()));
+  entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(port.nodes.size())));
+  blocks.order.push_back({StepBlocks::Kind::kPort, blocks.ports.size()});
+  blocks.ports.push_back(std::move(port));
+}
+
+using WallBuilder = void (*)(const BlockEntry*, const CKorVXH_IndanParam&,
+                             std::vector<BoundaryNode>&, CKorLibError&);
+
+WallBuilder WallBuilderOf(BlockShape shape, WallKind kind) {
+  const bool absorber = kind == WallKind::kAbsorber;
+  switch (shape) {
+    case BlockShape::kRect:
+      return absorber ? BuildRectAbsorber : BuildRectMagnetic;
+    case BlockShape::kCircle:
+      return absorber ? BuildCircleAbsorber : BuildCircleMagnetic;
+    case BlockShape::kPolygon:
+      return absorber ? BuildPolygonAbsorber : BuildPolygonMagnetic;
+    default:
+      return nullptr;
+  }
+}
+
+// The status line counts a rectangle's list as its builder left it,
+// repeated grid indices included.
+void BuildWallBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepBlocks& blocks,
+                    CKorLibError& error) {
+  const BlockEntry& e = entry->GetEntry();
+  WallBlock wall;
+  wall.blockNumber = e.number;
+  wall.kind = e.type == kBlockAbsorber ? WallKind::kAbsorber : WallKind::kMagnetic;
+  if (!IsOutlineShape(e.form)) {
+    error.SetErrorString(
+        platform::FormatC("Unknow type block %d or for Block type %s the non-authorized link %s",
+                          e.number, e.keyword.c_str(), e.material.c_str()));
     return;
   }
-  if (e.type == kBlockAbsorber || e.type == kBlockMagnetic) {
-    WallBlock wall;
-    wall.blockNumber = e.number;
-    const int64_t built = BuildWall(e, *c.param, wall, error);
-    if (error.IsError()) return;
-    ShowBlockLine(c.messages, e, built);
-    entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(wall.nodes.size())));
-    blocks.order.push_back({StepBlocks::Kind::kWall, blocks.walls.size()});
-    blocks.walls.push_back(std::move(wall));
+  WallBuilderOf(e.form.shape, wall.kind)(&e, *c.param, wall.nodes, error);
+  const int64_t built = static_cast<int64_t>(wall.nodes.size());
+  if (e.form.shape == BlockShape::kRect) KeepFirstOfEachNode(wall.nodes);
+  if (error.IsError()) return;
+  ShowBlockLine(c.messages, e, built);
+  entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(wall.nodes.size())));
+  blocks.order.push_back({StepBlocks::Kind::kWall, blocks.walls.size()});
+  blocks.walls.push_back(std::move(wall));
+}
+
+// The shape builder of a dielectric, FILE or METAL record. filled: the
+// parallel fill has put a stationary dielectric block into the medium
+// without a node list.
+void BuildRecordShape(CKorVXHNodeDiel& r, CKorVXH_BlockList* entry, const BlockBuildServices& c,
+                      const BlockMediumView& medium, bool& filled) {
+  const CKorVXH_IndanParam& param = *c.param;
+  const BlockForm form = r.form;
+  if (r.typeCode == kBlockDielectric && form.shape == BlockShape::kFile) {
+    const int64_t start = NowTicks();
+    r.ReadEpsFile(entry, param, c.taskFolder);
+    r.AddProgress(NowTicks() - start);
     return;
   }
+  const bool dielectric = r.typeCode == kBlockDielectric;
+  if (!(dielectric && form.shape != BlockShape::kEdge) &&
+      !(r.typeCode == kBlockMetal && IsOutlineShape(form))) {
+    r.RefuseForm();
+    return;
+  }
+  if (dielectric && !form.IsMoving()) {
+    filled = r.SetBlockEps(entry, param, c.taskFolder, medium, static_cast<int>(form.shape),
+                           r.GetMediumSlot()) != 0;
+    if (filled) return;
+  }
+  switch (form.shape) {
+    case BlockShape::kRect:
+      dielectric ? r.BuildRectDiel(entry, param, c.taskFolder) : r.BuildRectMetal(entry, param);
+      return;
+    case BlockShape::kCircle:
+      dielectric ? r.BuildCircleDiel(entry, param) : r.BuildCircleMetal(entry, param);
+      return;
+    case BlockShape::kPolygon:
+      dielectric ? r.BuildPolygonDiel(entry, param) : r.BuildPolygonMetal(entry, param);
+      return;
+    default:
+      r.RefuseForm();
+      return;
+  }
+}
+
+void BuildRecordBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
+                      const BlockMediumView& medium, StepBlocks& blocks, CKorLibError& error) {
   auto record = std::make_unique<CKorVXHNodeDiel>();
   if (c.timing) {
-    record->signalWriteTicks = &c.timing->Ticks(StepPhase::C4);
     record->epsWriteTicks = &c.timing->Ticks(StepPhase::B5);
     record->epsReadTicks = &c.timing->Ticks(StepPhase::B5a);
     record->epsFilesWritten = &c.timing->epsFilesWritten;
     record->epsFilesRead = &c.timing->epsFilesRead;
   }
   record->messages = c.messages;
-  const CKorLibError& blockError =
-      record->InitBlock(entry, *c.param, c.output, BlockMediumView::Of(*c.medium), c.running,
-                        c.taskFolder);
-  if (blockError.IsError()) {
-    error.CopyFrom(blockError);
+  if (record->BeginBlock(entry, *c.param, c.running, c.taskFolder)) {
+    bool filled = false;
+    BuildRecordShape(*record, entry, c, medium, filled);
+    record->FinishBlock(entry, *c.param, medium, filled);
+  }
+  if (record->error.IsError()) {
+    error.CopyFrom(record->error);
     return;
   }
   blocks.order.push_back({StepBlocks::Kind::kRecord, blocks.records.size()});
   blocks.records.push_back(std::move(record));
+}
+
+}  // namespace
+
+void BuildAcceptedBlock(CKorVXH_BlockList* entry, const BlockBuildServices& services,
+                        const BlockMediumView& medium, StepBlocks& blocks, CKorLibError& error) {
+  if (error.IsError()) return;
+  if (entry == nullptr) {
+    error.SetError("Init Diel Node pointer is NULL");
+    return;
+  }
+  switch (RoleOfType(entry->GetBlockType())) {
+    case BlockRole::kInput:
+      BuildPortBlock(entry, services, blocks, error);
+      return;
+    case BlockRole::kAbsorber:
+    case BlockRole::kMagnetic:
+      BuildWallBlock(entry, services, blocks, error);
+      return;
+    case BlockRole::kDielectric:
+    case BlockRole::kMetal:
+    case BlockRole::kUnknown:
+      BuildRecordBlock(entry, services, medium, blocks, error);
+      return;
+  }
 }
 
 std::string FirstPortFrequencyText(const StepBlocks& blocks) {

@@ -8,10 +8,12 @@
 //   ports    input ports (type codes 102 .. 105), in block order
 //   walls    ABSORBER and MAGNETIC blocks with their boundary nodes
 //
-// Building happens block by block in list order (BuildStepBlock); the
-// absorber loads need the converted medium (SetWallLoads); MakeStepHooks
-// then turns everything into the step's hook list in the fixed order of a
-// step of time. Nothing here runs during the time loop.
+// Building happens block by block in list order (BuildStepBlock, the one
+// dispatcher of every block kind: the entry's role picks port, wall or
+// record, its form the shape builder); the absorber loads need the
+// converted medium (SetWallLoads); AppendBlockHooks then turns everything
+// into the block hooks in the fixed order of a step of time. Nothing here
+// runs during the time loop.
 
 #include <atomic>
 #include <cstdint>
@@ -19,8 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/block_list.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/absorber_block.h"
+#include "solver/core/block_medium_view.h"
+#include "solver/core/block_roles.h"
 #include "solver/core/input_port.h"
 #include "solver/core/input_port_hook.h"
 #include "solver/core/mode_traits.h"
@@ -28,8 +33,6 @@
 #include "solver/core/signal_file_writer.h"
 #include "solver/core/time_step_hook.h"
 
-class CKorVXH_BlockList;
-class CKorVXH_IndanOutput;
 class CKorVXH_IndanParam;
 class CKorVXHNodeDiel;
 struct StepTiming;
@@ -59,21 +62,37 @@ struct StepBlocks {
   std::vector<WallBlock> walls;
 };
 
-// What building one block needs besides its list entry. All borrowed.
-struct BlockBuildContext {
+// What building one block needs besides its list entry and the medium.
+// All borrowed.
+struct BlockBuildServices {
   const CKorVXH_IndanParam* param = nullptr;
-  const CKorVXH_IndanOutput* output = nullptr;
-  NodeMedium<XModeTraits>* medium = nullptr;
   const std::atomic<int>* running = nullptr;
   std::string taskFolder;
   StepTiming* timing = nullptr;  // counters of the step's timing record
   RunMessages* messages = nullptr;
 };
 
-// Builds the block of entry into blocks; its failure becomes error.
-// Nothing while error is set.
-void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext& context,
-                    StepBlocks& blocks, CKorLibError& error);
+template <class Mode>
+struct BlockBuildContext : BlockBuildServices {
+  NodeMedium<Mode>* medium = nullptr;
+};
+
+// The dispatch of BuildStepBlock once the mode has accepted the block.
+void BuildAcceptedBlock(CKorVXH_BlockList* entry, const BlockBuildServices& services,
+                        const BlockMediumView& medium, StepBlocks& blocks, CKorLibError& error);
+
+// Builds the block of entry into blocks, or refuses a block the mode does
+// not build (block_roles.h); its failure becomes error. Nothing while error
+// is set.
+template <class Mode>
+void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext<Mode>& context,
+                    StepBlocks& blocks, CKorLibError& error) {
+  if (error.IsError()) return;
+  if (entry != nullptr &&
+      !CheckBlockRole(entry->GetEntry(), BlockRolesOf<Mode>::kSet, Mode::kName, error))
+    return;
+  BuildAcceptedBlock(entry, context, BlockMediumView::Of(*context.medium), blocks, error);
+}
 
 // The "#FREQ" text of the first port whose signal file carries one, or "".
 std::string FirstPortFrequencyText(const StepBlocks& blocks);

@@ -153,9 +153,9 @@ TEST_F(BlockTest, WeightsOfNeighbourCountsAndAngles) {
 TEST_F(BlockTest, ShapeBesideTheGridIsAnEmptyBlock) {
   for (const char* text : {"RECT_STAT 2; 1; 2; 0; 1;\n", "CIRCLE_STAT 2; 0; 1; 0; 6.28;\n",
                            "RECT_STAT METAL; 1; 2; 0; 1;\n"}) {
-    CKorVXHNodeDiel block;
     CKorVXH_BlockList* e = Add(1, text, 20, 2);
-    EXPECT_FALSE(Init(block, e).IsError()) << text << block.error.GetText();
+    const CKorVXHNodeDiel& block = BuildBlock(e);
+    EXPECT_FALSE(error_.IsError()) << text << error_.GetText();
     EXPECT_EQ(block.nodeCount, 0);
     EXPECT_EQ(e->GetNodeCount(), kBlockRecordBytes);
     list_.Clear();
@@ -165,9 +165,8 @@ TEST_F(BlockTest, ShapeBesideTheGridIsAnEmptyBlock) {
 
 TEST_F(BlockTest, MetalBoxOutlineKeepsItsDoubledCorners) {
   // 4 x 3 nodes at columns 2..5, rows 1..3.
-  CKorVXHNodeDiel block;
-  Init(block, Add(1, "RECT_STAT METAL; 0; 3; 0; 2;\n", 2, 1));
-  ASSERT_FALSE(block.error.IsError()) << block.error.GetText();
+  const CKorVXHNodeDiel& block = BuildBlock(Add(1, "RECT_STAT METAL; 0; 3; 0; 2;\n", 2, 1));
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   std::vector<int64_t> nodes;
   for (int64_t i = 0; i < block.nodeCount; ++i) nodes.push_back(block.nodes[i].node);
   const std::vector<int64_t> expected = {13, 14, 15, 16, 35, 36, 37, 38, 13, 24, 16, 27};

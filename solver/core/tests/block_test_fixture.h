@@ -18,6 +18,7 @@
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_diel.h"
 #include "solver/core/node_medium.h"
+#include "solver/core/step_blocks.h"
 #include "solver/core/tests/test_support.h"
 
 // Sets an environment variable for one scope (tests run single-threaded
@@ -86,9 +87,22 @@ class BlockTest : public ::testing::Test {
 
   BlockMediumView View() { return BlockMediumView::Of(medium_); }
 
-  const CKorLibError& Init(CKorVXHNodeDiel& block, CKorVXH_BlockList* entry) {
-    block.messages = &messages_;
-    return block.InitBlock(entry, param_, nullptr, View(), &running_, folder_);
+  // Builds entry as the step does (BuildStepBlock) into blocks_, with a
+  // fresh error_. Returns the record it made, or an empty record for ports,
+  // walls and failures.
+  const CKorVXHNodeDiel& BuildBlock(CKorVXH_BlockList* entry) {
+    kor::core::BlockBuildContext<kor::core::XModeTraits> context;
+    context.param = &param_;
+    context.medium = &medium_;
+    context.running = &running_;
+    context.taskFolder = folder_;
+    context.messages = &messages_;
+    error_.Clear();
+    const size_t before = blocks_.order.size();
+    kor::core::BuildStepBlock(entry, context, blocks_, error_);
+    if (blocks_.order.size() == before || blocks_.order.back().kind != Kind::kRecord)
+      return noRecord_;
+    return *blocks_.records[blocks_.order.back().index];
   }
 
   static NodeWeights ListOf(const CKorVXHNodeDiel& block) {
@@ -106,4 +120,10 @@ class BlockTest : public ::testing::Test {
   kor::core::testing::RecordingMessages messages_;
   std::atomic<int> running_{1};
   std::string folder_ = KOR_TEST_TMP_DIR;
+  kor::core::StepBlocks blocks_;
+  CKorLibError error_;
+
+ private:
+  using Kind = kor::core::StepBlocks::Kind;
+  CKorVXHNodeDiel noRecord_;
 };

@@ -82,9 +82,8 @@ class EpsFillTest : public BlockTest {
   std::vector<double> Build() {
     EXPECT_TRUE(medium_.Allocate(param_.GetNX(), param_.GetNY()));
     for (int n = 1; n <= 5; ++n) {
-      CKorVXHNodeDiel block;
-      Init(block, list_.FindBlock(n));
-      EXPECT_FALSE(block.error.IsError()) << block.error.GetText();
+      BuildBlock(list_.FindBlock(n));
+      EXPECT_FALSE(error_.IsError()) << error_.GetText();
     }
     std::vector<double> all;
     for (int s = 0; s < 5; ++s) {
@@ -125,9 +124,8 @@ TEST_F(EpsFillTest, ParallelBlockShowsItsCountAndRecordsTheRecordAlone) {
   ScopedEnv count("KOR_EPS_THREADS", "2");
   ScopedEnv small("KOR_EPS_SMALL", "0");
   CKorVXH_BlockList* e = Add(1, "RECT_STAT 2+x; 0; 3; 0; 2;\n", 1, 1);
-  CKorVXHNodeDiel block;
-  Init(block, e);
-  ASSERT_FALSE(block.error.IsError()) << block.error.GetText();
+  const CKorVXHNodeDiel& block = BuildBlock(e);
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   EXPECT_EQ(e->GetNodeCount(), kBlockRecordBytes);
   EXPECT_EQ(block.nodeCount, 0);
   EXPECT_EQ(messages_.pane0.back(), "Set block 1; points:12; Type or eps = {2+x}");
@@ -141,15 +139,15 @@ TEST_F(EpsFillTest, ParallelBlockShowsItsCountAndRecordsTheRecordAlone) {
 
 TEST_F(EpsFillTest, NodeListBlocksKeepOrDropTheirLists) {
   ScopedEnv fast("KOR_EPS_FAST", "0");
-  CKorVXHNodeDiel move, stat;
   CKorVXH_BlockList* e1 = Add(1, "RECT_MOVE 2; 0; 3; 0; 2; s; p; w;\n", 1, 1);
-  Init(move, e1);
-  ASSERT_FALSE(move.error.IsError()) << move.error.GetText();
+  const CKorVXHNodeDiel& move = BuildBlock(e1);
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   EXPECT_EQ(move.nodeCount, 12);
   EXPECT_EQ(e1->GetNodeCount(), kBlockRecordBytes + 12 * 88);
   EXPECT_EQ(move.nodes[0].code, 0);
   CKorVXH_BlockList* e2 = Add(2, "RECT_STAT_S 4; 0; 1; 0; 1;\n", 1, 1);
-  Init(stat, e2);
+  const CKorVXHNodeDiel& stat = BuildBlock(e2);
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   EXPECT_EQ(stat.nodeCount, 0);
   EXPECT_EQ(e2->GetNodeCount(), kBlockRecordBytes + 4 * 88);
   EXPECT_EQ(medium_.SumColumn(3)[1 + 121], 1.0);      // 4 * 0.25
@@ -162,9 +160,8 @@ TEST_F(EpsFillTest, CancelBeforeAndDuringTheFillJoinsEveryThread) {
   const int before = ThreadsOfProcess();
   CKorVXH_BlockList* e = Add(1, "RECT_STAT 1+sqrt(x*x+y*y)*sin(x)*cos(y); 0; 119; 0; 89;\n", 0, 0);
   running_ = 0;
-  CKorVXHNodeDiel block;
-  Init(block, e);
-  EXPECT_EQ(block.error.GetText(), "User cancel calculated eps array thread in Block 1");
+  BuildBlock(e);
+  EXPECT_EQ(error_.GetText(), "User cancel calculated eps array thread in Block 1");
   EXPECT_EQ(ThreadsOfProcess(), before);
 
   UseGrid("X_MAX 1999;", "Y_MAX 1999;");
@@ -173,29 +170,24 @@ TEST_F(EpsFillTest, CancelBeforeAndDuringTheFillJoinsEveryThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     running_ = 0;
   });
-  CKorVXHNodeDiel big;
   CKorVXH_BlockList* e2 =
       Add(2, "RECT_STAT 1+sqrt(x*x+y*y)*sin(x)*cos(y)*exp(0.001*x); 0; 1999; 0; 1999;\n", 0, 0);
-  Init(big, e2);
+  BuildBlock(e2);
   stopper.join();
-  EXPECT_EQ(big.error.GetText(), "User cancel calculated eps array thread in Block 2");
+  EXPECT_EQ(error_.GetText(), "User cancel calculated eps array thread in Block 2");
   EXPECT_EQ(ThreadsOfProcess(), before);
 }
 
 TEST_F(EpsFillTest, FailingTextOnWorkersNamesTheFirstFailingNode) {
   ScopedEnv count("KOR_EPS_THREADS", "4");
   ScopedEnv small("KOR_EPS_SMALL", "0");
-  CKorVXHNodeDiel block;
-  Init(block, Add(1, "RECT_STAT 1 + sqrt(x-3); 0; 50; 0; 50;\n", 0, 0));
-  EXPECT_EQ(block.error.GetText(), "In{1+sqrt(x-3)}argument SQRT < 0 (bad); r=0;f=0; x=0; y=0");
+  BuildBlock(Add(1, "RECT_STAT 1 + sqrt(x-3); 0; 50; 0; 50;\n", 0, 0));
+  EXPECT_EQ(error_.GetText(), "In{1+sqrt(x-3)}argument SQRT < 0 (bad); r=0;f=0; x=0; y=0");
 }
 
 TEST_F(EpsFillTest, UnknownTypeOrLinkIsRefused) {
-  CKorVXHNodeDiel block;
-  CKorVXH_BlockList* e = Add(1, "RECT_STAT METAL; 0; 1; 0; 1;\n", 1, 1);
-  e->SetKeyword("RECT_MOVE ");
-  Init(block, e);
-  EXPECT_EQ(block.error.GetText(),
+  BuildBlock(Add(1, "RECT_MOVE METAL; 0; 1; 0; 1;\n", 1, 1));
+  EXPECT_EQ(error_.GetText(),
             "Unknow type block 1 or for Block type RECT_MOVE  the non-authorized link METAL");
 }
 
@@ -221,13 +213,12 @@ TEST_F(EpsFillTest, DuplicatesGoExceptInDielectricBlocks) {
 
 TEST_F(EpsFillTest, BracketedFileRoundTripsIntoAFileBlock) {
   const std::string name = "round_trip_block";
-  CKorVXHNodeDiel writer;
-  Init(writer, Add(1, "RECT_STAT [" + name + "]1.5; 0; 2; 0; 1;\n", 3, 4));
-  ASSERT_FALSE(writer.error.IsError()) << writer.error.GetText();
+  const CKorVXHNodeDiel& writer =
+      BuildBlock(Add(1, "RECT_STAT [" + name + "]1.5; 0; 2; 0; 1;\n", 3, 4));
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   EXPECT_EQ(writer.material, "1.5");
-  CKorVXHNodeDiel reader;
-  Init(reader, Add(2, "FILE_N " + name + ";\n", 3, 4));
-  ASSERT_FALSE(reader.error.IsError()) << reader.error.GetText();
+  BuildBlock(Add(2, "FILE_N " + name + ";\n", 3, 4));
+  ASSERT_FALSE(error_.IsError()) << error_.GetText();
   // Slot 0 holds the box (1.5 * edge weights), slot 1 the file's values,
   // which are the same products.
   for (int64_t n = 0; n < medium_.NodeCount(); ++n) {

@@ -1,5 +1,5 @@
-// A step with every block kind, built from block texts by the real block
-// building and run with the real hooks, on the processor and on the card
+// A step with every block kind, built from block texts by the step's block
+// building and run with the hooks it makes, on the processor and on the card
 // (PoCL's processor device in the tests): the signal file and the field
 // frames must be the same bytes. Skipped where no OpenCL device with double
 // precision exists.
@@ -26,19 +26,14 @@
 #include "foundation/field_file_header.h"
 #include "foundation/indan_param.h"
 #include "foundation/input_side.h"
-#include "solver/core/absorber_block.h"
-#include "solver/core/block_medium_view.h"
-#include "solver/core/boundary_wall_hook.h"
 #include "solver/core/field_file_writer.h"
 #include "solver/core/gpu_time_step.h"
 #include "solver/core/init_node_array.h"
-#include "solver/core/input_port_hook.h"
-#include "solver/core/metal_wall_hook.h"
 #include "solver/core/node_admittance.h"
 #include "solver/core/node_diel.h"
 #include "solver/core/open_file_table.h"
 #include "solver/core/signal_file_writer.h"
-#include "solver/core/signal_line_hook.h"
+#include "solver/core/step_blocks.h"
 #include "solver/core/tests/test_support.h"
 
 namespace {
@@ -150,8 +145,7 @@ class EveryBlockStep {
 
     AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, number};
     ASSERT_TRUE(SetNodeAdmittance(medium, setup, running, messages, e)) << e.GetText();
-    for (auto& wall : walls_)
-      if (wall.absorber) SetAbsorberLoads(wall.nodes, medium, params.freqHz, params.dDelta);
+    SetWallLoads(blocks_, medium, params.freqHz, params.dDelta);
     MakeSignalFile();
     MakeHooks();
   }
@@ -190,9 +184,12 @@ class EveryBlockStep {
       if (y[6 * m + 3] != 0.0) return true;
     return false;
   }
-  int PortCount() const { return static_cast<int>(ports_.size()); }
-  int WallCount() const { return static_cast<int>(walls_.size()); }
-  int MetalCount() const { return static_cast<int>(metals_.size()); }
+  int PortCount() const { return portCount_; }
+  int WallCount() const { return static_cast<int>(blocks_.walls.size()); }
+  int MetalCount() const {
+    return static_cast<int>(std::count_if(blocks_.records.begin(), blocks_.records.end(),
+                                          [](const auto& r) { return r->typeCode == kBlockMetal; }));
+  }
 
   ScopedExpressionContext context;
   StepParameters params;
@@ -203,11 +200,6 @@ class EveryBlockStep {
   kor::core::testing::RecordingMessages messages;
 
  private:
-  struct Wall {
-    bool absorber = false;
-    std::vector<BoundaryNode> nodes;
-  };
-
   void FillParameters() {
     params.stepNumber = 1;
     params.nTmax = param_.GetStepCount();
@@ -222,50 +214,30 @@ class EveryBlockStep {
     params.timeUnitFactor = param_.GetTimeUnitFactor();
   }
 
-  // Every block goes through the block record; ports, walls and METAL blocks
-  // keep what their hooks consume.
+  // Every block goes through the step's block building.
   void BuildBlock(CKorVXH_BlockList* entry, int number) {
-    auto block = std::make_unique<CKorVXHNodeDiel>();
-    block->messages = &messages;
-    const CKorLibError& e =
-        block->InitBlock(entry, param_, nullptr, BlockMediumView::Of(medium), &running, folder_);
-    ASSERT_FALSE(e.IsError()) << "block " << number << ": " << e.GetText();
-    const int type = block->typeCode;
-    if (type >= kBlockInputLeft && type <= kBlockInputBottom) {
-      ASSERT_TRUE(block->inputPort);
-      ports_.push_back(*block->inputPort);
-      order_.push_back({'P', ports_.size() - 1});
-    } else if (type == kBlockAbsorber || type == kBlockMagnetic) {
-      Wall wall;
-      wall.absorber = type == kBlockAbsorber;
-      for (int64_t i = 0; i < block->nodeCount; ++i)
-        wall.nodes.push_back(
-            BoundaryNode{block->nodes[i].node, block->nodes[i].code, block->nodes[i].weight});
-      ASSERT_FALSE(wall.nodes.empty()) << number;
-      walls_.push_back(std::move(wall));
-      order_.push_back({'W', walls_.size() - 1});
-    } else if (type == kBlockMetal) {
-      std::vector<int64_t> nodes;
-      for (int64_t i = 0; i < block->nodeCount; ++i) nodes.push_back(block->nodes[i].node);
-      ASSERT_FALSE(nodes.empty()) << number;
-      metals_.push_back(std::move(nodes));
-      order_.push_back({'M', metals_.size() - 1});
+    BlockBuildContext<XModeTraits> context;
+    context.param = &param_;
+    context.medium = &medium;
+    context.running = &running;
+    context.taskFolder = folder_;
+    context.messages = &messages;
+    BuildStepBlock(entry, context, blocks_, error);
+    ASSERT_FALSE(error.IsError()) << "block " << number << ": " << error.GetText();
+    const StepBlocks::Ref& built = blocks_.order.back();
+    if (built.kind == StepBlocks::Kind::kWall) {
+      ASSERT_FALSE(blocks_.walls[built.index].nodes.empty()) << number;
+    }
+    const bool metal = built.kind == StepBlocks::Kind::kRecord &&
+                       blocks_.records[built.index]->typeCode == kBlockMetal;
+    if (metal) {
+      ASSERT_GT(blocks_.records[built.index]->nodeCount, 0) << number;
     }
   }
 
   void MakeSignalFile() {
     CreateSignalFile(signalPath_, fieldPath_, folder_ + "/unused.top", params.freqHz, this, error);
-    std::vector<SignalPortHeader> headers;
-    for (const InputPort& port : ports_) {
-      SignalPortHeader h;
-      h.blockNumber = port.blockNumber;
-      h.portWidthM = port.portWidthM;
-      h.signalFromFile = port.excitation.fromFile;
-      h.signalFreqText = port.excitation.fromFile ? port.excitation.samples.freqText : "";
-      h.magneticEnds = port.magnetic;
-      headers.push_back(h);
-    }
-    WriteSignalHeaderPorts(signalPath_, this, headers, params.dDelta, params.freqHz,
+    WriteSignalHeaderPorts(signalPath_, this, PortHeaders(blocks_), params.dDelta, params.freqHz,
                            param_.GetFreqUnitFactor(), error);
     ASSERT_FALSE(error.IsError()) << error.GetText();
   }
@@ -274,15 +246,8 @@ class EveryBlockStep {
   // then the field frames.
   void MakeHooks() {
     const PortSignalSink sink{signalPath_, this, SignalFileFormats{}, nullptr};
-    owned_.push_back(std::make_unique<SignalLineHook>(sink));
-    for (const auto& [kind, index] : order_) {
-      if (kind == 'P')
-        owned_.push_back(std::make_unique<InputPortHook>(ports_[index], sink));
-      else if (kind == 'W')
-        owned_.push_back(std::make_unique<BoundaryWallHook>(walls_[index].nodes, medium));
-      else
-        owned_.push_back(std::make_unique<MetalWallHook<XModeTraits>>(metals_[index]));
-    }
+    portCount_ = static_cast<int>(blocks_.ports.size());
+    AppendBlockHooks(blocks_, medium, sink, owned_);
     FieldFileHeader grid;
     grid.delta = params.dDelta;
     grid.xMin = params.xMin;
@@ -298,10 +263,8 @@ class EveryBlockStep {
   std::string folder_, signalPath_, fieldPath_;
   CKorVXH_IndanParam param_;
   CKorVXH_BlockList list_;
-  std::vector<InputPort> ports_;
-  std::vector<Wall> walls_;
-  std::vector<std::vector<int64_t>> metals_;
-  std::vector<std::pair<char, size_t>> order_;
+  StepBlocks blocks_;
+  int portCount_ = 0;
   std::vector<std::unique_ptr<XHook>> owned_;
   std::vector<XHook*> hooks_;
   FrameFileHook* frames_ = nullptr;
