@@ -80,7 +80,7 @@ void c2DArray::ReadEmitterFile() {
   double frequencyGHz = 0.0;
   // A frequency that is not finite would only give a pattern of NaN.
   if (!ReadLinePiece(file.get(), line) || platform::SscanfC(line.c_str(), "Frequence = %lg Ghz;", &frequencyGHz) != 1 ||
-      !std::isfinite(frequencyGHz)) {
+      !std::isfinite(frequencyGHz * 1e9)) {
     SetError(platform::FormatC("Error when read Frequence from input data file %s", name));
     return;
   }
