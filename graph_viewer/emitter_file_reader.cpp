@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <sys/stat.h>
 
 #include "graph_viewer/pattern_array.h"
@@ -14,10 +13,6 @@
 using namespace pattern;
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // One emitter line in file units; false when neither form matches.
 struct EmitterValues {
@@ -71,7 +66,7 @@ void c2DArray::ReadEmitterFile() {
     return;
   }
   const char* name = inputName_.c_str();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
+  InputFile file = OpenForReading(inputName_);
   if (!file) {
     SetError(platform::FormatC("Error when open input data file %s", name));
     return;

@@ -24,6 +24,9 @@
 #include "graph_viewer/emitter.h"
 
 class RandomSequence;
+namespace platform {
+class AtomicFileWriter;
+}
 
 class c2DArray {
  public:
@@ -111,6 +114,11 @@ class c2DArray {
   void ComputeKnd();
   bool Integrate();
   void WriteResultFile();
+  // The emitter file part of the result and emitter files: the text of the
+  // first failure, or an empty text.
+  std::string WriteEmitterSection(std::FILE* file, const char* name) const;
+  // Opens writer on path; false with the error set.
+  bool OpenOutputFile(platform::AtomicFileWriter& writer, const std::string& path);
   void WriteCache();
   CacheRead ReadCache();
   bool IsCacheValid();

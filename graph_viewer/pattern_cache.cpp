@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <sys/stat.h>
 
 #include "graph_viewer/pattern_array.h"
@@ -19,11 +18,6 @@
 using namespace pattern;
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string CheckFileName(const std::string& cacheName) { return cacheName + ".chk"; }
 
@@ -47,10 +41,9 @@ void c2DArray::WriteCache() {
     SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row, resultName_.c_str()));
   };
   for (int i = 0; i < gridCount_; ++i) {
-    if (std::fputs(platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
-                                     amplitudes_[i] * normalisation_, amplitudes_[i], phases_[i] * 180 / kPi)
-                       .c_str(),
-                   writer.file()) < 0)
+    if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
+                                                  amplitudes_[i] * normalisation_, amplitudes_[i],
+                                                  phases_[i] * 180 / kPi)))
       return rowFailed(i + 1);
   }
   if (!writer.Commit()) return rowFailed(gridCount_);
@@ -65,16 +58,16 @@ void c2DArray::WriteCache() {
 
 bool c2DArray::IsCacheValid() {
   if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty()) return false;
-  if (File input{std::fopen(inputName_.c_str(), "rb")}; !input) {
+  if (InputFile input = OpenForReading(inputName_); !input) {
     SetError(platform::FormatC("Error when open input data file %s", inputName_.c_str()));
     return false;
   }
-  if (File cache{std::fopen(cacheName_.c_str(), "rb")}; !cache) return false;
+  if (InputFile cache = OpenForReading(cacheName_); !cache) return false;
   const int64_t inputTime = GetFileWriteTime(inputName_);
   if (inputTime == 0 || inputTime > GetFileWriteTime(cacheName_)) return false;
   std::string signature;
   if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature)) return false;
-  File check{std::fopen(CheckFileName(cacheName_).c_str(), "rb")};
+  InputFile check = OpenForReading(CheckFileName(cacheName_));
   std::string line;
   if (!check || !ReadLinePiece(check.get(), line)) return false;
   return line.substr(0, line.find_first_of("\r\n")) == signature;
@@ -84,7 +77,7 @@ bool c2DArray::IsCacheValid() {
 // was. A cache of another grid (row count, first or last angle) is not used,
 // so the grid always follows the requested range.
 c2DArray::CacheRead c2DArray::ReadCache() {
-  File cache{std::fopen(cacheName_.c_str(), "rb")};
+  InputFile cache = OpenForReading(cacheName_);
   if (!cache) {
     SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", 1, cacheName_.c_str()));
     return CacheRead::kCorrupt;

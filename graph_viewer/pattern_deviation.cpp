@@ -3,9 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
-#include "graph_viewer/emitter_dat_line.h"
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"
 #include "graph_viewer/pattern_text_lines.h"
@@ -16,12 +14,6 @@
 using namespace pattern;
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool Put(std::FILE* file, const std::string& text) { return std::fputs(text.c_str(), file) >= 0; }
 
 // A line of a required-pattern file counts when it starts with two numbers:
 // angle in degrees, required amplitude.
@@ -47,38 +39,16 @@ void c2DArray::MakeDeviation(const std::string& source, const std::string& desti
 }
 
 void c2DArray::WriteEmitterFile(const std::string& path) {
-  if (errorFlag_) return;
-  if (path.empty()) {
-    SetError("Output File name is NULL");
-    return;
-  }
-  const char* name = path.c_str();
   platform::AtomicFileWriter writer;
-  if (!writer.Open(path)) {
-    SetError(platform::FormatC("Error when open output data file %s", name));
-    return;
-  }
-  std::FILE* file = writer.file();
-  const auto fail = [&](const std::string& text) {
+  if (errorFlag_ || !OpenOutputFile(writer, path)) return;
+  if (std::string error = WriteEmitterSection(writer.file(), path.c_str()); !error.empty()) {
     writer.Abort();
-    SetError(text);
-  };
-  const int count = static_cast<int>(emitters_.size());
-  if (!Put(file, FormatDatFrequencyLine(frequencyHz_ / 1e9)))
-    return fail(platform::FormatC("Error when write Frequence to output data file %s", name));
-  if (!Put(file, FormatDatCountLine(count)))
-    return fail(platform::FormatC("Error when write Number of emitter to output data file %s", name));
-  // The expression was read with its line end (or stripped by evaluation):
-  // exactly one line end, so the first emitter line stays on its own.
-  if (!Put(file, WithoutLineEnd(arrayExpression_) + "\r\n"))
-    return fail(platform::FormatC(
-        "Error when write Expression for one element of array of emitter to output data file %s", name));
-  for (int i = 0; i < count; ++i) {
-    if (!Put(file, FormatDatEmitterLine(EmitterDatLine(emitters_[i], i + 1))))
-      return fail(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
+    SetError(error);
+    return;
   }
   if (!writer.Commit())
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", count, name));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s",
+                               static_cast<int>(emitters_.size()), path.c_str()));
 }
 
 void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
@@ -88,7 +58,7 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
     return;
   }
   const char* name = path.c_str();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
+  InputFile file = OpenForReading(path);
   if (!file) {
     SetError(platform::FormatC("Error when open optimization file %s", name));
     return;
@@ -124,23 +94,20 @@ void c2DArray::WriteDeviationFile(const std::string& path) {
   if (errorFlag_) return;
   ComputePattern();
   if (errorFlag_) return;
-  if (path.empty() || !HasGrid() || required_.size() != amplitudes_.size()) {
+  if (!HasGrid() || required_.size() != amplitudes_.size()) {
     SetError("Output File name is NULL");
     return;
   }
   const char* name = path.c_str();
   platform::AtomicFileWriter writer;
-  if (!writer.Open(path)) {
-    SetError(platform::FormatC("Error when open output data file %s", name));
-    return;
-  }
-  if (!Put(writer.file(), "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n")) {
+  if (!OpenOutputFile(writer, path)) return;
+  if (!PutText(writer.file(), "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n")) {
     writer.Abort();
     SetError(platform::FormatC("Error when write emitter N 0 to output data file %s", name));
     return;
   }
   for (int i = 0; i < gridCount_; ++i) {
-    if (!Put(writer.file(),
+    if (!PutText(writer.file(),
              platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, required_[i], amplitudes_[i]))) {
       writer.Abort();
       SetError(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));

@@ -24,20 +24,24 @@ class EngineExpressionContext {
   ScopedExpressionContext scope_;
 };
 
+// cos(phi − theta) · r · k with k = 2π·F / c: the path phase of an emitter
+// at r, theta towards phi (the operations in this order, the program's 2π).
+double PathPhase(const cIzl& emitter, double phi, double frequencyHz) {
+  const double x = emitter.GetX();
+  const double y = emitter.GetY();
+  const double r = std::sqrt(x * x + y * y);
+  return std::cos(phi - std::atan2(y, x)) * (r * (frequencyHz * kTwoPi)) / kLightSpeed;
+}
+
 }  // namespace
 
 // Far field of emitter i at phi: weight_i · e^(j·argument_i) with
-// argument_i = cos(phi − theta_i) · r_i · k + p_i, k = 2π·F / c
-// (the operations in this order, with the program's 2π).
+// argument_i = path phase_i + p_i.
 c2DArray::SinCos c2DArray::SinCosSum(double phi) const {
   SinCos sum;
   if (errorFlag_) return sum;
   for (const cIzl& emitter : emitters_) {
-    const double x = emitter.GetX();
-    const double y = emitter.GetY();
-    const double r = std::sqrt(x * x + y * y);
-    const double argument =
-        std::cos(phi - std::atan2(y, x)) * (r * (frequencyHz_ * kTwoPi)) / kLightSpeed + emitter.GetPhase();
+    const double argument = PathPhase(emitter, phi, frequencyHz_) + emitter.GetPhase();
     const double weight = emitter.GetWeightedElementValue(phi);
     sum.sin += weight * std::sin(argument);
     sum.cos += weight * std::cos(argument);
@@ -50,10 +54,7 @@ c2DArray::SinCos c2DArray::UniformSinCosSum(double phi) const {
   SinCos sum;
   if (errorFlag_) return sum;
   for (const cIzl& emitter : emitters_) {
-    const double x = emitter.GetX();
-    const double y = emitter.GetY();
-    const double r = std::sqrt(x * x + y * y);
-    const double argument = std::cos(phi - std::atan2(y, x)) * (r * (frequencyHz_ * kTwoPi)) / kLightSpeed;
+    const double argument = PathPhase(emitter, phi, frequencyHz_);
     sum.sin += std::sin(argument);
     sum.cos += std::cos(argument);
   }

@@ -15,9 +15,37 @@ using namespace pattern;
 
 namespace {
 
-bool Put(std::FILE* file, const std::string& text) { return std::fputs(text.c_str(), file) >= 0; }
-
 }  // namespace
+
+std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) const {
+  const int count = static_cast<int>(emitters_.size());
+  if (!PutText(file, FormatDatFrequencyLine(frequencyHz_ / 1e9)))
+    return platform::FormatC("Error when write Frequence to output data file %s", name);
+  if (!PutText(file, FormatDatCountLine(count)))
+    return platform::FormatC("Error when write Number of emitter to output data file %s", name);
+  // The expression was read with its line end (or stripped by evaluation):
+  // exactly one line end, so the first emitter line stays on its own.
+  if (!PutText(file, WithoutLineEnd(arrayExpression_) + "\r\n"))
+    return platform::FormatC("Error when write Expression for one element of array of emitter to output data file %s",
+                             name);
+  for (int i = 0; i < count; ++i) {
+    if (!PutText(file, FormatDatEmitterLine(EmitterDatLine(emitters_[i], i + 1))))
+      return platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name);
+  }
+  return std::string();
+}
+
+bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::string& path) {
+  if (path.empty()) {
+    SetError("Output File name is NULL");
+    return false;
+  }
+  if (!writer.Open(path)) {
+    SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
+    return false;
+  }
+  return true;
+}
 
 void c2DArray::SetOutputName(const std::string& resultBase) {
   if (IsFrozenLarge() || errorFlag_) return;
@@ -47,18 +75,8 @@ void c2DArray::WriteResultFile() {
     writer.Abort();
     SetError(text);
   };
+  if (std::string error = WriteEmitterSection(file, name); !error.empty()) return fail(error);
   const int count = static_cast<int>(emitters_.size());
-  if (!Put(file, FormatDatFrequencyLine(frequencyHz_ / 1e9)))
-    return fail(platform::FormatC("Error when write Frequence to output data file %s", name));
-  if (!Put(file, FormatDatCountLine(count)))
-    return fail(platform::FormatC("Error when write Number of emitter to output data file %s", name));
-  if (!Put(file, WithoutLineEnd(arrayExpression_) + "\r\n"))
-    return fail(platform::FormatC(
-        "Error when write Expression for one element of array of emitter to output data file %s", name));
-  for (int i = 0; i < count; ++i) {
-    if (!Put(file, FormatDatEmitterLine(EmitterDatLine(emitters_[i], i + 1))))
-      return fail(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
-  }
   const std::string trailer =
       count <= kLargeArrayThreshold
           ? platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nKip = %lg;\r\nKip = %lg dB;\r\nDiagrNapr\r\n"
@@ -67,10 +85,10 @@ void c2DArray::WriteResultFile() {
           : platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n"
                               "AngleDegree\tAmplitue\tFazaDegree\r\n",
                               knd_, 10 * std::log10(knd_), kip_);
-  if (!Put(file, trailer))
+  if (!PutText(file, trailer))
     return fail(platform::FormatC("Error when write Number of emitter to output data file %s", name));
   for (int i = 0; i < gridCount_; ++i) {
-    if (!Put(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, amplitudes_[i],
+    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, amplitudes_[i],
                                      phases_[i] * 180 / kPi)))
       return fail(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
   }

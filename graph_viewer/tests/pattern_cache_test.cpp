@@ -85,6 +85,13 @@ struct CacheFiles {
   }
 };
 
+// One object's life: load, compute, write, destroy.
+void LoadOnce(const CacheFiles& files) {
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+}
+
 TEST(PatternCache, Below400TheCacheLivesWithTheObject) {
   CacheFiles files("cache_399");
   WriteText(files.input, ArrayText(399));
@@ -103,11 +110,7 @@ TEST(PatternCache, Below400TheCacheLivesWithTheObject) {
 TEST(PatternCache, At400TheCacheIsKeptAndUsedForTheSameGrid) {
   CacheFiles files("cache_400");
   WriteText(files.input, ArrayText(400));
-  {
-    c2DArray array;
-    array.LoadComputeWrite(files.input, files.base);
-    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
-  }
+  LoadOnce(files);
   ASSERT_TRUE(Exists(files.cache));
   std::string signature;
   ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
@@ -170,7 +173,7 @@ TEST(PatternCache, ChangesInvalidateTheCache) {
     CacheFiles files(std::string("cache_change_") + c.name);
     WriteText(files.input, ArrayText(400));
     SetWriteTime(files.input, WriteTimeSeconds(files.input) - 100);
-    { c2DArray().LoadComputeWrite(files.input, files.base); }
+    LoadOnce(files);
     ASSERT_TRUE(Exists(files.check));
     PoisonCache(files.cache);
     c.change(files);
@@ -185,7 +188,7 @@ TEST(PatternCache, ChangesInvalidateTheCache) {
 TEST(PatternCache, ACorruptCacheIsDeletedAndRecomputed) {
   CacheFiles files("cache_corrupt");
   WriteText(files.input, ArrayText(400));
-  { c2DArray().LoadComputeWrite(files.input, files.base); }
+  LoadOnce(files);
   std::vector<std::string> lines = Lines(files.cache);
   const std::string goodRow = lines[100];
   lines[100] = "garbage";
