@@ -3,9 +3,7 @@
 // emitter file in "<cache>.chk", so that reopening an unchanged file skips
 // the grid pass.
 
-#include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
@@ -30,9 +28,13 @@ bool SameGridAngle(double degreesA, double degreesB) {
 
 void c2DArray::WriteCache() {
   if (errorFlag_ || IsFrozenLarge()) return;
+  if (cacheName_.empty()) {  // an array built without an input file
+    frozen_ = 1;
+    return;
+  }
   std::remove(CheckFileName(cacheName_).c_str());
   platform::AtomicFileWriter writer;
-  if (cacheName_.empty() || !writer.Open(cacheName_)) {
+  if (!writer.Open(cacheName_)) {
     frozen_ = 1;
     return;
   }

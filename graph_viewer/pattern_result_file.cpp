@@ -1,5 +1,6 @@
 // The result file "<base><sector flag>": the emitter file as read, KND and
-// Kip (or the emitted power) and the normalised pattern over the grid.
+// Kip (or the emitted power) and the normalised pattern over the grid; and
+// the emitter-file part that written emitter files share with it.
 
 #include <cmath>
 

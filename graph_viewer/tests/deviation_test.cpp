@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,8 +142,13 @@ TEST(Deviation, FirstAfterStartIsTheSameInEveryRun) {
     std::string self = "/proc/self/exe";
     std::string filter = "--gtest_filter=Deviation.FirstOfAProcess";
     char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const int spawned = posix_spawn(&child, self.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -189,6 +195,9 @@ TEST(RequiredPattern, Messages) {
   }
   EXPECT_EQ(CalculateDeviationPattern({Scratch("required.dev"), emitters, ""}),
             "Error: File name for required directional pattern is bad {}");
+  const std::string good = Scratch("required_good.opt");
+  WriteText(good, "0 1\n90 1\n");
+  EXPECT_EQ(CalculateDeviationPattern({"", emitters, good}), "Output File name is NULL");
   const std::string missing = Scratch("no_such.opt");
   EXPECT_EQ(CalculateDeviationPattern({Scratch("required.dev"), emitters, missing}),
             "Error when open optimization file " + missing);

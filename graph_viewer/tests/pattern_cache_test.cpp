@@ -9,6 +9,7 @@
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
+#include "platform/atomic_file.h"
 #include "platform/text_lines.h"
 #include "pattern_test_files.h"
 
@@ -232,6 +233,23 @@ TEST(PatternCache, Above400TheGridIsFixedAndTheArrayFrozen) {
   EXPECT_EQ(array.GetEmitterCount(), 401);
   EXPECT_EQ(array.GetAmplitude(500), before);
   EXPECT_FALSE(Exists(Scratch("cache_401_other1")));
+}
+
+// A result file that fails to be written keeps the old one; the cache is
+// not written either.
+TEST(PatternResult, AFailedWriteKeepsTheOldFile) {
+  CacheFiles files("result_failure");
+  WriteText(files.input, ArrayText(8));
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  const std::string result = ReadText(files.base + "1");
+  const std::string cache = ReadText(files.cache);
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  array.SetAngleRange(0.5, 1.5);
+  EXPECT_EQ(array.GetErrorText(), "Error when write emitter N 400 to output data file " + files.base + "1");
+  EXPECT_EQ(ReadText(files.base + "1"), result);
+  EXPECT_EQ(ReadText(files.cache), cache);
 }
 
 // The result file is an emitter file with the pattern behind it.
