@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "foundation/dat_file_format.h"
 #include "platform/c_locale.h"
 
 namespace {
@@ -116,9 +117,8 @@ bool DirectionalPatternWriter::Begin(const std::string& path, double frequencyHz
     return false;
   }
   std::FILE* f = file_.file();
-  if (platform::FprintfC(f, "Frequence = %lg Ghz;\r\n", frequencyHz / 1e9) < 0 ||
-      platform::FprintfC(f, "N = %lld;\r\n", static_cast<long long>(6 * (countX_ + countY_))) < 0 ||
-      std::fputs("1.\r\n", f) < 0) {
+  if (std::fputs(FormatDatFrequencyLine(frequencyHz / 1e9).c_str(), f) < 0 ||
+      std::fputs(FormatDatCountLine(6 * (countX_ + countY_)).c_str(), f) < 0 || std::fputs("1.\r\n", f) < 0) {
     file_.Abort();
     error.SetError(kWriteErrorText);
     return false;
@@ -187,12 +187,9 @@ bool DirectionalPatternWriter::WriteEmitters(double x, double y, const EmitterFi
                          {fields.sinAmplitude, fields.sinPhase, "sin(f)"}};
   for (const Line& line : lines) {
     ++emitterCount_;
-    if (platform::FprintfC(file_.file(),
-                           "%lld   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg degree; "
-                           "FiMax = %lg degree; %s\r\n",
-                           static_cast<long long>(emitterCount_), x * 1000, y * 1000,
-                           normalisation_ * line.amplitude, line.phase * 180 / kPi, fiMin, fiMax,
-                           line.pattern) < 0) {
+    const DatEmitterLine emitter{emitterCount_,        x * 1000, y * 1000, normalisation_ * line.amplitude,
+                                 line.phase * 180 / kPi, fiMin,    fiMax,    line.pattern};
+    if (std::fputs(FormatDatEmitterLine(emitter).c_str(), file_.file()) < 0) {
       file_.Abort();
       error.SetError("Error when add emitter to output data file for directional pattern");
       return false;

@@ -1,0 +1,10 @@
+#pragma once
+// An emitter as its .DAT line: millimetres, degrees, "1." for no element
+// expression.
+
+#include <cstdint>
+
+#include "foundation/dat_file_format.h"
+#include "graph_viewer/emitter.h"
+
+DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number);

@@ -1,0 +1,112 @@
+// The cache of the grid pass ("<input>_Temp<sector>"): one row per grid
+// angle. Arrays of 400 and more emitters keep it, with the signature of the
+// emitter file in "<cache>.chk", so that reopening an unchanged file skips
+// the grid pass.
+
+#include <cstdio>
+
+#include "graph_viewer/pattern_array.h"
+#include "graph_viewer/pattern_cache_signature.h"
+#include "graph_viewer/pattern_constants.h"
+#include "graph_viewer/pattern_text_lines.h"
+#include "platform/atomic_file.h"
+#include "platform/c_locale.h"
+#include "platform/file_time.h"
+
+using namespace pattern;
+
+namespace {
+
+std::string CheckFileName(const std::string& cacheName) { return cacheName + ".chk"; }
+
+// Two angles in degrees are the same grid point when they print alike.
+bool SameGridAngle(double degreesA, double degreesB) {
+  return platform::FormatC("%lg", degreesA) == platform::FormatC("%lg", degreesB);
+}
+
+}  // namespace
+
+void c2DArray::WriteCache() {
+  if (errorFlag_ || IsFrozenLarge()) return;
+  if (cacheName_.empty()) {  // an array built without an input file
+    frozen_ = 1;
+    return;
+  }
+  std::remove(CheckFileName(cacheName_).c_str());
+  platform::AtomicFileWriter writer;
+  if (!writer.Open(cacheName_)) {
+    frozen_ = 1;
+    return;
+  }
+  const auto rowFailed = [&](int row) {
+    writer.Abort();
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row, resultName_.c_str()));
+  };
+  for (int i = 0; i < gridCount_; ++i) {
+    if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
+                                                  amplitudes_[i] * normalisation_, amplitudes_[i],
+                                                  phases_[i] * 180 / kPi)))
+      return rowFailed(i + 1);
+  }
+  if (!writer.Commit()) return rowFailed(gridCount_);
+  if (emitters_.size() >= static_cast<size_t>(kLargeArrayThreshold)) {
+    std::string signature;
+    // Without a signature or check file the cache is only unused next time.
+    if (MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature))
+      platform::WriteFileAtomically(CheckFileName(cacheName_), signature + "\r\n");
+  }
+  frozen_ = 1;
+}
+
+bool c2DArray::IsCacheValid() {
+  if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty()) return false;
+  if (InputFile input = OpenForReading(inputName_); !input) {
+    SetError(platform::FormatC("Error when open input data file %s", inputName_.c_str()));
+    return false;
+  }
+  if (InputFile cache = OpenForReading(cacheName_); !cache) return false;
+  const int64_t inputTime = GetFileWriteTime(inputName_);
+  if (inputTime == 0 || inputTime > GetFileWriteTime(cacheName_)) return false;
+  std::string signature;
+  if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature)) return false;
+  InputFile check = OpenForReading(CheckFileName(cacheName_));
+  std::string line;
+  if (!check || !ReadLinePiece(check.get(), line)) return false;
+  return line.substr(0, line.find_first_of("\r\n")) == signature;
+}
+
+// Reads into new arrays: a cache that fails leaves the requested grid as it
+// was. A cache of another grid (row count, first or last angle) is not used,
+// so the grid always follows the requested range.
+c2DArray::CacheRead c2DArray::ReadCache() {
+  InputFile cache = OpenForReading(cacheName_);
+  if (!cache) {
+    SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", 1, cacheName_.c_str()));
+    return CacheRead::kCorrupt;
+  }
+  const size_t count = static_cast<size_t>(gridCount_);
+  std::vector<double> angles(count), amplitudes(count), phases(count);
+  std::string line;
+  for (int i = 0; i < gridCount_; ++i) {
+    progress_.store(i, std::memory_order_relaxed);
+    double degrees = 0, raw = 0, normalised = 0, phaseDegrees = 0;
+    if (!ReadLinePiece(cache.get(), line) ||
+        platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &degrees, &raw, &normalised, &phaseDegrees) != 4) {
+      SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", i + 1,
+                                 cacheName_.c_str()));
+      return CacheRead::kCorrupt;
+    }
+    if ((i == 0 || i == gridCount_ - 1) && !SameGridAngle(degrees, angles_[i] / kPi * 180))
+      return CacheRead::kOtherGrid;
+    angles[i] = degrees * kPi / 180;
+    amplitudes[i] = raw;
+    phases[i] = phaseDegrees * kPi / 180;
+  }
+  while (ReadLinePiece(cache.get(), line)) {
+    if (!WithoutLineEnd(line).empty()) return CacheRead::kOtherGrid;
+  }
+  angles_ = std::move(angles);
+  amplitudes_ = std::move(amplitudes);
+  phases_ = std::move(phases);
+  return CacheRead::kRead;
+}

@@ -1,0 +1,102 @@
+// The result file "<base><sector flag>": the emitter file as read, KND and
+// Kip (or the emitted power) and the normalised pattern over the grid; and
+// the emitter-file part that written emitter files share with it.
+
+#include <cmath>
+
+#include "foundation/dat_file_format.h"
+#include "graph_viewer/emitter_dat_line.h"
+#include "graph_viewer/pattern_array.h"
+#include "graph_viewer/pattern_constants.h"
+#include "graph_viewer/pattern_text_lines.h"
+#include "platform/atomic_file.h"
+#include "platform/c_locale.h"
+
+using namespace pattern;
+
+namespace {
+
+}  // namespace
+
+std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) const {
+  const int count = static_cast<int>(emitters_.size());
+  if (!PutText(file, FormatDatFrequencyLine(frequencyHz_ / 1e9)))
+    return platform::FormatC("Error when write Frequence to output data file %s", name);
+  if (!PutText(file, FormatDatCountLine(count)))
+    return platform::FormatC("Error when write Number of emitter to output data file %s", name);
+  // The expression was read with its line end (or stripped by evaluation):
+  // exactly one line end, so the first emitter line stays on its own.
+  if (!PutText(file, WithoutLineEnd(arrayExpression_) + "\r\n"))
+    return platform::FormatC("Error when write Expression for one element of array of emitter to output data file %s",
+                             name);
+  for (int i = 0; i < count; ++i) {
+    if (!PutText(file, FormatDatEmitterLine(EmitterDatLine(emitters_[i], i + 1))))
+      return platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name);
+  }
+  return std::string();
+}
+
+bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::string& path) {
+  if (path.empty()) {
+    SetError("Output File name is NULL");
+    return false;
+  }
+  if (!writer.Open(path)) {
+    SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
+    return false;
+  }
+  return true;
+}
+
+void c2DArray::SetOutputName(const std::string& resultBase) {
+  if (IsFrozenLarge() || errorFlag_) return;
+  if (resultBase.size() > static_cast<size_t>(kNameLimit)) {
+    SetError(platform::FormatC("Output file name is too long (%d characters)", static_cast<int>(resultBase.size())));
+    return;
+  }
+  resultName_ = platform::FormatC("%s%d", resultBase.c_str(), sectorFlag_);
+  WriteResultFile();
+}
+
+void c2DArray::WriteResultFile() {
+  if (IsFrozenLarge() || errorFlag_) return;
+  if (resultName_.empty()) {
+    SetError("Output File name is NULL");
+    return;
+  }
+  const char* name = resultName_.c_str();
+  platform::AtomicFileWriter writer;
+  // A result file that cannot be created is no error: the cache still helps.
+  if (!writer.Open(resultName_)) {
+    WriteCache();
+    return;
+  }
+  std::FILE* file = writer.file();
+  const auto fail = [&](const std::string& text) {
+    writer.Abort();
+    SetError(text);
+  };
+  if (std::string error = WriteEmitterSection(file, name); !error.empty()) return fail(error);
+  const int count = static_cast<int>(emitters_.size());
+  const std::string trailer =
+      count <= kLargeArrayThreshold
+          ? platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nKip = %lg;\r\nKip = %lg dB;\r\nDiagrNapr\r\n"
+                              "AngleDegree\tAmplitue\tFazaDegree\r\n",
+                              knd_, 10 * std::log10(knd_), kip_, 10 * std::log10(kip_))
+          : platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n"
+                              "AngleDegree\tAmplitue\tFazaDegree\r\n",
+                              knd_, 10 * std::log10(knd_), kip_);
+  if (!PutText(file, trailer))
+    return fail(platform::FormatC("Error when write Number of emitter to output data file %s", name));
+  for (int i = 0; i < gridCount_; ++i) {
+    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, amplitudes_[i],
+                                     phases_[i] * 180 / kPi)))
+      return fail(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
+  }
+  // Buffered writes fail at the latest here: counted against the last row.
+  if (!writer.Commit()) {
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_, name));
+    return;
+  }
+  WriteCache();
+}

@@ -1,0 +1,301 @@
+// Result and cache files: which arrays keep a cache, when a kept cache is
+// used, and when it is not.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "graph_viewer/pattern_array.h"
+#include "graph_viewer/pattern_cache_signature.h"
+#include "platform/atomic_file.h"
+#include "platform/text_lines.h"
+#include "pattern_test_files.h"
+
+using namespace patterntest;
+
+namespace {
+
+// n emitters 1 mm apart on the x axis with varied amplitudes and phases.
+std::string ArrayText(int n, double frequencyGHz = 1.0) {
+  std::vector<TestEmitter> emitters;
+  for (int i = 0; i < n; ++i) {
+    TestEmitter e;
+    e.xMm = i;
+    e.amplitude = 1 + (i % 7) * 0.125;
+    e.phaseDegrees = i * 3;
+    emitters.push_back(e);
+  }
+  return DatText(frequencyGHz, emitters);
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  platform::ForEachLine(ReadText(path), [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteText(path, text);
+}
+
+// Every raw amplitude of the cache becomes 5: a pattern that no computation
+// gives, so a used cache shows.
+void PoisonCache(const std::string& cache) {
+  std::vector<std::string> lines = Lines(cache);
+  for (std::string& line : lines) {
+    double angle = 0, raw = 0, normalised = 0, phase = 0;
+    ASSERT_EQ(platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &angle, &raw, &normalised, &phase), 4);
+    line = platform::FormatC("%lg\t5\t%lg\t%lg", angle, normalised, phase);
+  }
+  WriteLines(cache, lines);
+}
+
+void SetWriteTime(const std::string& path, time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+time_t WriteTimeSeconds(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mtime;
+}
+
+double Raw(const c2DArray& array, int i) { return array.GetAmplitude(i) * array.GetNormalization(); }
+
+// The raw amplitude at grid index 200 of the file computed afresh (a copy
+// under another name has no cache).
+double FreshRaw(const std::string& path, int index = 200) {
+  const std::string copy = path + "_fresh.dat";
+  WriteText(copy, ReadText(path));
+  c2DArray array;
+  array.LoadComputeWrite(copy, copy + "_result");
+  return Raw(array, index);
+}
+
+struct CacheFiles {
+  std::string input, cache, check, base;
+  explicit CacheFiles(const std::string& name)
+      : input(Scratch(name + ".dat")), cache(input + "_Temp1"), check(cache + ".chk"), base(Scratch(name + "_result")) {
+    std::remove(cache.c_str());
+    std::remove(check.c_str());
+  }
+};
+
+// One object's life: load, compute, write, destroy.
+void LoadOnce(const CacheFiles& files) {
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+}
+
+TEST(PatternCache, Below400TheCacheLivesWithTheObject) {
+  CacheFiles files("cache_399");
+  WriteText(files.input, ArrayText(399));
+  {
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_TRUE(Exists(files.cache));
+    EXPECT_TRUE(Exists(files.base + "1"));
+    EXPECT_FALSE(Exists(files.check));
+  }
+  EXPECT_FALSE(Exists(files.cache));
+  EXPECT_FALSE(Exists(files.base + "1"));
+}
+
+TEST(PatternCache, At400TheCacheIsKeptAndUsedForTheSameGrid) {
+  CacheFiles files("cache_400");
+  WriteText(files.input, ArrayText(400));
+  LoadOnce(files);
+  ASSERT_TRUE(Exists(files.cache));
+  std::string signature;
+  ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
+  EXPECT_EQ(ReadText(files.check), signature + "\r\n");
+  EXPECT_EQ(Lines(files.cache).size(), 400u);
+
+  PoisonCache(files.cache);
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_DOUBLE_EQ(Raw(array, 0), 5.0);
+  EXPECT_DOUBLE_EQ(Raw(array, 200), 5.0);
+
+  // Another range: computed over the requested grid, and cached for it.
+  array.SetAngleRange(0.1, 1.0);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_EQ(array.GetAngle(0), 0.1);
+  EXPECT_EQ(array.GetAngle(399), 1.0);
+  c2DArray fresh;
+  const std::string copy = files.input + "_copy.dat";
+  WriteText(copy, ReadText(files.input));
+  fresh.LoadComputeWrite(copy, copy + "_result");
+  fresh.SetAngleRange(0.1, 1.0);
+  for (int i : {0, 123, 399}) EXPECT_DOUBLE_EQ(Raw(array, i), Raw(fresh, i));
+  EXPECT_EQ(Lines(files.cache).front().substr(0, 8), platform::FormatC("%lg\t", 0.1 / 3.141592653589 * 180));
+}
+
+TEST(PatternCache, ChangesInvalidateTheCache) {
+  struct Case {
+    const char* name;
+    void (*change)(const CacheFiles&);
+  } cases[] = {
+      {"touched", [](const CacheFiles& f) { SetWriteTime(f.input, WriteTimeSeconds(f.cache) + 5); }},
+      {"resized",
+       [](const CacheFiles& f) {
+         const time_t time = WriteTimeSeconds(f.input);
+         WriteText(f.input, ReadText(f.input) + "\r\n");  // lines after the emitters are not read
+         SetWriteTime(f.input, time);
+       }},
+      {"other_frequency",
+       [](const CacheFiles& f) {
+         const time_t time = WriteTimeSeconds(f.input);
+         std::string text = ReadText(f.input);
+         text.replace(text.find("= 1 Ghz"), 7, "= 2 Ghz");
+         WriteText(f.input, text);
+         SetWriteTime(f.input, time);
+       }},
+      {"other_count",
+       [](const CacheFiles& f) {
+         std::string check = ReadText(f.check);
+         check.replace(check.find("N 400"), 5, "N 401");
+         WriteText(f.check, check);
+       }},
+      {"no_check_file", [](const CacheFiles& f) { std::remove(f.check.c_str()); }},
+      {"extra_row",
+       [](const CacheFiles& f) { WriteText(f.cache, ReadText(f.cache) + "181\t5\t1\t0\r\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CacheFiles files(std::string("cache_change_") + c.name);
+    WriteText(files.input, ArrayText(400));
+    SetWriteTime(files.input, WriteTimeSeconds(files.input) - 100);
+    LoadOnce(files);
+    ASSERT_TRUE(Exists(files.check));
+    PoisonCache(files.cache);
+    c.change(files);
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_NE(Raw(array, 200), 5.0);
+    EXPECT_DOUBLE_EQ(Raw(array, 200), FreshRaw(files.input));
+  }
+}
+
+TEST(PatternCache, ACorruptCacheIsDeletedAndRecomputed) {
+  CacheFiles files("cache_corrupt");
+  WriteText(files.input, ArrayText(400));
+  LoadOnce(files);
+  std::vector<std::string> lines = Lines(files.cache);
+  const std::string goodRow = lines[100];
+  lines[100] = "garbage";
+  WriteLines(files.cache, lines);
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_DOUBLE_EQ(Raw(array, 200), FreshRaw(files.input));
+  // Written anew by the recomputation.
+  ASSERT_TRUE(Exists(files.check));
+  EXPECT_EQ(Lines(files.cache)[100], goodRow);
+}
+
+TEST(PatternCache, Above400TheGridIsFixedAndTheArrayFrozen) {
+  CacheFiles files("cache_401");
+  WriteText(files.input, ArrayText(401));
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  ASSERT_EQ(array.GetAngleCount(), 1000);
+  EXPECT_EQ(array.IsLargeArray(), 1);
+  EXPECT_EQ(array.GetAngle(0), -3.141592653589);
+  EXPECT_NEAR(array.GetAngle(999), 3.141592653589, 1e-15);
+  double peak = 0;
+  for (int i = 0; i < 1000; ++i) peak = std::max(peak, array.GetAmplitude(i));
+  EXPECT_EQ(peak, 1.0);
+  const std::string result = ReadText(files.base + "1");
+  EXPECT_NE(result.find(platform::FormatC("\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n", array.GetKip())),
+            std::string::npos);
+  EXPECT_EQ(result.find("Kip"), std::string::npos);
+  EXPECT_EQ(Lines(files.cache).size(), 1000u);
+  EXPECT_TRUE(Exists(files.check));
+
+  // Frozen: neither a range change nor another file changes anything.
+  const double before = array.GetAmplitude(500);
+  array.SetAngleRange(0, 1);
+  EXPECT_EQ(array.GetAngle(0), -3.141592653589);
+  const std::string other = Scratch("cache_401_other.dat");
+  WriteText(other, ArrayText(8));
+  array.LoadComputeWrite(other, Scratch("cache_401_other"));
+  EXPECT_EQ(array.GetEmitterCount(), 401);
+  EXPECT_EQ(array.GetAmplitude(500), before);
+  EXPECT_FALSE(Exists(Scratch("cache_401_other1")));
+}
+
+// A result file that fails to be written keeps the old one; the cache is
+// not written either.
+TEST(PatternResult, AFailedWriteKeepsTheOldFile) {
+  CacheFiles files("result_failure");
+  WriteText(files.input, ArrayText(8));
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  const std::string result = ReadText(files.base + "1");
+  const std::string cache = ReadText(files.cache);
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  array.SetAngleRange(0.5, 1.5);
+  EXPECT_EQ(array.GetErrorText(), "Error when write emitter N 400 to output data file " + files.base + "1");
+  EXPECT_EQ(ReadText(files.base + "1"), result);
+  EXPECT_EQ(ReadText(files.cache), cache);
+}
+
+// The result file is an emitter file with the pattern behind it.
+TEST(PatternResult, ReadsBackAsTheSameArray) {
+  std::vector<TestEmitter> emitters = {{0, 0, 1, 0, "", -180, 180},
+                                       {50, 25, 0.5, 45, "cos(f)", -90, 90},
+                                       {-30, 80, 2, -30, "sin(f)", 300, 60},
+                                       {10, -20, 1.25, 90, "cos(f)^2", 0, 359}};
+  const std::string input = Scratch("result_source.dat");
+  WriteText(input, DatText(2.0, emitters, "1+0*f"));
+  c2DArray first;
+  first.LoadComputeWrite(input, Scratch("result_source"));
+  ASSERT_FALSE(first.HasError()) << first.GetErrorText();
+  const std::string result = Scratch("result_source1");
+  const std::vector<std::string> lines = Lines(result);
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "Frequence = 2 Ghz;");
+  EXPECT_EQ(lines[1], "N = 4;");
+  EXPECT_EQ(lines[2], "1+0*f");
+  EXPECT_EQ(lines[3], "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 "
+                      "degree; 1.");
+  EXPECT_EQ(lines[5], "3   X = -30 mm; Y = 80 mm; Amplitude = 2; Faza = -30 degree; FiMin = 300 degree; FiMax = 60 "
+                      "degree; sin(f)");
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], platform::FormatC("KND = %lg;", first.GetKnd()));
+  EXPECT_EQ(lines[13], "AngleDegree\tAmplitue\tFazaDegree");
+  EXPECT_EQ(lines.size(), 14u + 400u);
+  EXPECT_EQ(ReadText(result).find("\n\n"), std::string::npos);  // CR LF throughout
+
+  const std::string again = Scratch("result_again.dat");
+  WriteText(again, ReadText(result));
+  c2DArray second;
+  second.LoadComputeWrite(again, Scratch("result_again"));
+  ASSERT_FALSE(second.HasError()) << second.GetErrorText();
+  EXPECT_NEAR(second.GetKnd(), first.GetKnd(), 1e-9 * first.GetKnd());
+  for (int i = 0; i < first.GetAngleCount(); ++i) EXPECT_NEAR(second.GetAmplitude(i), first.GetAmplitude(i), 1e-9);
+}
+
+TEST(PatternResult, CacheSignatureText) {
+  const std::string path = Scratch("signature.dat");
+  WriteText(path, std::string(123, 'x'));
+  SetWriteTime(path, 1000000000);
+  std::string signature;
+  ASSERT_TRUE(MakeCacheSignature(path, 400, 1.5e9, signature));
+  EXPECT_EQ(signature, "KORLOBE cache v1; size 123; mtime 1000000000; N 400; F 1500000000;");
+  EXPECT_FALSE(MakeCacheSignature(Scratch("no_such_signature.dat"), 400, 1e9, signature));
+}
+
+}  // namespace
