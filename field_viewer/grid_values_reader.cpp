@@ -17,7 +17,8 @@ uint64_t LittleEndianBits(const unsigned char* bytes, int count) {
 
 double DecodeValue(const unsigned char* bytes, int accuracy) {
   if (accuracy == 4) {
-    return static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(LittleEndianBits(bytes, 4))));
+    return static_cast<double>(
+        std::bit_cast<float>(static_cast<uint32_t>(LittleEndianBits(bytes, 4))));
   }
   return std::bit_cast<double>(LittleEndianBits(bytes, 8));
 }
@@ -71,7 +72,8 @@ bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out) 
   for (int iy = 0; iy < nY; ++iy) {
     const size_t got = std::fread(row.data(), 1, row.size(), file);
     const size_t whole = got / static_cast<size_t>(accuracy);
-    for (size_t ix = 0; ix < whole; ++ix) *out++ = DecodeValue(row.data() + ix * accuracy, accuracy);
+    for (size_t ix = 0; ix < whole; ++ix)
+      *out++ = DecodeValue(row.data() + ix * accuracy, accuracy);
     if (got != row.size()) return false;
     // The separator; at the end of the file these reads simply fail.
     std::getc(file);

@@ -15,7 +15,8 @@ constexpr int kValueBytes = 8;
 
 // The next line when it begins with tag; value points behind the tag.
 bool ReadTaggedLine(std::FILE* file, std::string_view tag, std::string& line, const char*& value) {
-  if (platform::ReadLineBounded(file, line, kHeaderLineLimit) != platform::LineRead::kLine) return false;
+  if (platform::ReadLineBounded(file, line, kHeaderLineLimit) != platform::LineRead::kLine)
+    return false;
   if (line.compare(0, tag.size(), tag) != 0) return false;
   value = line.c_str() + tag.size();
   return true;
@@ -88,7 +89,8 @@ bool CKorBlockTpl::ReadHeader(std::FILE*& file) {
          ReadTaggedValue(file, "#KORGROFLD_Delta ", "%lg", delta_) &&
          ReadTaggedValue(file, "#KORGROFLD_Xmin ", "%lg", xMin_) &&
          ReadTaggedValue(file, "#KORGROFLD_Ymin ", "%lg", yMin_) &&
-         ReadTaggedValue(file, "#KORGROFLD_nX ", "%d", nX_) && ReadTaggedValue(file, "#KORGROFLD_nY ", "%d", nY_);
+         ReadTaggedValue(file, "#KORGROFLD_nX ", "%d", nX_) &&
+         ReadTaggedValue(file, "#KORGROFLD_nY ", "%d", nY_);
 }
 
 void CKorBlockTpl::ReadTopologyFile() {

@@ -33,7 +33,8 @@ void CKorBoundaryTpl::BuildRect(const CKorVXH_BlockList* block, CKorLibError& er
   AddExtraSize({xMin, yMax}, {xMax, yMax}, xMax - xMin);
 }
 
-void CKorBoundaryTpl::BuildPolygon(const CKorVXH_BlockList* block, CKorLibError& error, double delta) {
+void CKorBoundaryTpl::BuildPolygon(const CKorVXH_BlockList* block, CKorLibError& error,
+                                   double delta) {
   if (!BeginShape(block, error)) return;
   const int n = block->GetPointCount();
   const double* xs = block->GetPointsX();
@@ -59,7 +60,8 @@ void CKorBoundaryTpl::BuildPolygon(const CKorVXH_BlockList* block, CKorLibError&
   if (closed) AddEdgeStrip({xs[n - 1], ys[n - 1]}, {xs[0], ys[0]}, h);
 }
 
-void CKorBoundaryTpl::BuildCircle(const CKorVXH_BlockList* block, CKorLibError& error, double delta) {
+void CKorBoundaryTpl::BuildCircle(const CKorVXH_BlockList* block, CKorLibError& error,
+                                  double delta) {
   if (!BeginShape(block, error) || !Reserve(0, 2, error)) return;
   const double rMin = block->GetXmin(), rMax = block->GetXmax();
   const double fMin = block->GetYmin(), fMax = block->GetYmax();
@@ -84,10 +86,10 @@ void CKorBoundaryTpl::BuildCircle(const CKorVXH_BlockList* block, CKorLibError& 
   AddArc(rMax, fMin, fMax, outer > 0 ? sweep / outer : 0.0, outer + 1);
   if (fullSector) return;
   const double h = delta / 2;
-  AddEdgeStrip({rMax * std::cos(fMin), rMax * std::sin(fMin)}, {rMin * std::cos(fMin), rMin * std::sin(fMin)},
-               h);
-  AddEdgeStrip({rMin * std::cos(fMax), rMin * std::sin(fMax)}, {rMax * std::cos(fMax), rMax * std::sin(fMax)},
-               h);
+  AddEdgeStrip({rMax * std::cos(fMin), rMax * std::sin(fMin)},
+               {rMin * std::cos(fMin), rMin * std::sin(fMin)}, h);
+  AddEdgeStrip({rMin * std::cos(fMax), rMin * std::sin(fMax)},
+               {rMax * std::cos(fMax), rMax * std::sin(fMax)}, h);
   if (inner == 1) {
     AddArcBox(rMin, fMin, fMax);
   } else if (inner >= 2) {
@@ -95,7 +97,8 @@ void CKorBoundaryTpl::BuildCircle(const CKorVXH_BlockList* block, CKorLibError& 
   }
 }
 
-void CKorBoundaryTpl::BuildInputX(const CKorVXH_BlockList* block, CKorLibError& error, double delta) {
+void CKorBoundaryTpl::BuildInputX(const CKorVXH_BlockList* block, CKorLibError& error,
+                                  double delta) {
   if (!BeginShape(block, error) || !Reserve(1, 1, error)) return;
   const double h = delta / 2;
   const double y1 = block->GetXmin(), y2 = block->GetXmax();
@@ -103,7 +106,8 @@ void CKorBoundaryTpl::BuildInputX(const CKorVXH_BlockList* block, CKorLibError& 
   AddExtraSize({0.0, y1}, {0.0, y2}, y2 - y1);
 }
 
-void CKorBoundaryTpl::BuildInputY(const CKorVXH_BlockList* block, CKorLibError& error, double delta) {
+void CKorBoundaryTpl::BuildInputY(const CKorVXH_BlockList* block, CKorLibError& error,
+                                  double delta) {
   if (!BeginShape(block, error) || !Reserve(1, 1, error)) return;
   const double h = delta / 2;
   const double x1 = block->GetXmin(), x2 = block->GetXmax();

@@ -13,11 +13,15 @@ bool HasPrefix(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsInputKind(int kind) { return kind >= kBlockInputLeft && kind <= kBlockInputBottom; }
+bool IsInputKind(int kind) {
+  return kind >= kBlockInputLeft && kind <= kBlockInputBottom;
+}
 
 }  // namespace
 
-void CKorBoundaryTpl::Clear() { *this = CKorBoundaryTpl(); }
+void CKorBoundaryTpl::Clear() {
+  *this = CKorBoundaryTpl();
+}
 
 bool CKorBoundaryTpl::BeginShape(const CKorVXH_BlockList* block, CKorLibError& error) {
   if (error.IsError()) return false;
@@ -92,7 +96,8 @@ void CKorBoundaryTpl::Offset() {
   for (CKorTopSize& arrow : extraSizes_) arrow.Offset(linkX0_, linkY0_);
 }
 
-void CKorBoundaryTpl::BuildFromBlock(const CKorVXH_BlockList* block, CKorLibError& error, double delta) {
+void CKorBoundaryTpl::BuildFromBlock(const CKorVXH_BlockList* block, CKorLibError& error,
+                                     double delta) {
   if (error.IsError()) return;
   if (block == nullptr) {
     error.SetError("pointer for BlockList is NULL");
@@ -147,7 +152,8 @@ void BuildBlockOutlines(const CKorVXH_BlockList& list, double delta, CKorLibErro
   }
   int inputs = 0;
   size_t index = 0;
-  for (const CKorVXH_BlockList* node = &list; node && node->GetBlockNumber() != 0 && index < outlines.size();
+  for (const CKorVXH_BlockList* node = &list;
+       node && node->GetBlockNumber() != 0 && index < outlines.size();
        node = node->GetNext(), ++index) {
     CKorBoundaryTpl& outline = outlines[index];
     outline.BuildFromBlock(node, error, delta);

@@ -50,7 +50,9 @@ class CKorBoundaryTpl {
   const double* GetCellY4() const { return Data(y4_); }
   const CKorTopSize& GetSizeX() const { return sizeX_; }
   const CKorTopSize& GetSizeY() const { return sizeY_; }
-  const CKorTopSize* GetExtraSizes() const { return extraSizes_.empty() ? nullptr : extraSizes_.data(); }
+  const CKorTopSize* GetExtraSizes() const {
+    return extraSizes_.empty() ? nullptr : extraSizes_.data();
+  }
   int GetExtraSizeCount() const { return static_cast<int>(extraSizes_.size()); }
   const std::string& GetKeyword() const { return keyword_; }
   const std::string& GetParamText() const { return materialText_; }

@@ -12,38 +12,32 @@
 
 namespace {
 
+// The header values before anything is read: SI units, a 1 mm grid step.
+FieldFileHeader ResetHeader() {
+  FieldFileHeader header;
+  header.delta = 0.001;
+  return header;
+}
+
 // A factor that cannot scale anything leaves lengths or times in SI units.
-double UsableUnitFactor(double factor) { return std::isfinite(factor) && factor > 0.0 ? factor : 1.0; }
+double UsableUnitFactor(double factor) {
+  return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
 
 }  // namespace
 
-COrnavuDoc::COrnavuDoc() { ResetValues(); }
+COrnavuDoc::COrnavuDoc() : header_(ResetHeader()) {}
 
 COrnavuDoc::~COrnavuDoc() {
   ResetFieldData();
   if (!path_.empty()) platform::MarkFrameNew(path_);
 }
 
-void COrnavuDoc::ResetValues() {
-  longUnitName_ = "m";
-  longUnitFactor_ = 1.0;
-  timeUnitName_ = "s";
-  timeUnitFactor_ = 1.0;
-  nX_ = 0;
-  nY_ = 0;
-  stepNumber_ = 0;
-  time_ = 0.0;
-  delta_ = 0.001;
-  xMin_ = 0.0;
-  yMin_ = 0.0;
-  accuracy_ = 8;
-}
-
 void COrnavuDoc::ResetFieldData() {
   fieldData_.clear();
   fieldData_.shrink_to_fit();
   error_.Clear();
-  ResetValues();
+  header_ = ResetHeader();
   CloseFieldFile();
   CloseFrameDescriptor();
 }
@@ -90,64 +84,48 @@ void COrnavuDoc::OpenFieldFile() {
 
 void COrnavuDoc::ReadFieldHeader() {
   if (error_.IsError() || file_ == nullptr) return;
-  FieldFileHeader header;
-  header.stepNumber = stepNumber_;
-  header.time = time_;
-  header.delta = delta_;
-  header.xMin = xMin_;
-  header.yMin = yMin_;
-  header.accuracy = accuracy_;
-  header.longUnitName = longUnitName_;
-  header.longUnitFactor = longUnitFactor_;
-  header.timeUnitName = timeUnitName_;
-  header.timeUnitFactor = timeUnitFactor_;
-  header.nX = nX_;
-  header.nY = nY_;
-  const bool whole = ReadFieldFileHeader(file_, header);
-  // What was read before a failure stays readable.
-  stepNumber_ = header.stepNumber;
-  time_ = header.time;
-  delta_ = header.delta;
-  xMin_ = header.xMin;
-  yMin_ = header.yMin;
-  accuracy_ = header.accuracy;
-  longUnitName_ = header.longUnitName;
-  longUnitFactor_ = UsableUnitFactor(header.longUnitFactor);
-  timeUnitName_ = header.timeUnitName;
-  timeUnitFactor_ = UsableUnitFactor(header.timeUnitFactor);
-  nX_ = header.nX;
-  nY_ = header.nY;
+  // What is read before a failure stays readable.
+  const bool whole = ReadFieldFileHeader(file_, header_);
+  header_.longUnitFactor = UsableUnitFactor(header_.longUnitFactor);
+  header_.timeUnitFactor = UsableUnitFactor(header_.timeUnitFactor);
   if (!whole) {
     FailReading(kFieldFileBadHeaderText);
-  } else if (!std::isfinite(delta_) || delta_ <= 0.0) {
-    FailReading(platform::FormatC("bad data file Delta = %lg", delta_));
-  } else if (!std::isfinite(xMin_)) {
-    FailReading(platform::FormatC("bad data file Xmin = %lg", xMin_));
-  } else if (!std::isfinite(yMin_)) {
-    FailReading(platform::FormatC("bad data file Ymin = %lg", yMin_));
+  } else if (!std::isfinite(header_.delta) || header_.delta <= 0.0) {
+    FailReading(platform::FormatC("bad data file Delta = %lg", header_.delta));
+  } else if (!std::isfinite(header_.xMin)) {
+    FailReading(platform::FormatC("bad data file Xmin = %lg", header_.xMin));
+  } else if (!std::isfinite(header_.yMin)) {
+    FailReading(platform::FormatC("bad data file Ymin = %lg", header_.yMin));
   }
 }
 
 void COrnavuDoc::AllocFieldArray() {
   if (error_.IsError() || file_ == nullptr) return;
-  if (nX_ < 2) return FailReading(platform::FormatC("bad data file nX = %d < 2", nX_));
-  if (nY_ < 2) return FailReading(platform::FormatC("bad data file nY = %d < 2", nY_));
-  const int64_t count = GridValueCount(nX_, nY_);
+  if (header_.nX < 2)
+    return FailReading(platform::FormatC("bad data file nX = %d < 2", header_.nX));
+  if (header_.nY < 2)
+    return FailReading(platform::FormatC("bad data file nY = %d < 2", header_.nY));
+  const int64_t count = GridValueCount(header_.nX, header_.nY);
   if (count > kMaxGridValues) {
-    return FailReading(platform::FormatC("bad data file nX*nY = %lld too big", static_cast<long long>(count)));
+    return FailReading(
+        platform::FormatC("bad data file nX*nY = %lld too big", static_cast<long long>(count)));
   }
   // Checked before the allocation, so no size from the header allocates more
   // than the file holds.
-  if (accuracy_ != 4 && accuracy_ != 8) {
-    return FailReading(platform::FormatC("abnormal accuracy [%d], but must be 4 or 8", accuracy_));
+  if (header_.accuracy != 4 && header_.accuracy != 8) {
+    return FailReading(
+        platform::FormatC("abnormal accuracy [%d], but must be 4 or 8", header_.accuracy));
   }
-  if (!FileHoldsGrid(file_, nX_, nY_, accuracy_)) return FailReading("when read data file");
-  if (!AllocateGrid(nX_, nY_, fieldData_)) {
-    return FailReading(platform::FormatC("allocation memory for double array[%d]", static_cast<int>(count)));
+  if (!FileHoldsGrid(file_, header_.nX, header_.nY, header_.accuracy))
+    return FailReading("when read data file");
+  if (!AllocateGrid(header_.nX, header_.nY, fieldData_)) {
+    return FailReading(
+        platform::FormatC("allocation memory for double array[%d]", static_cast<int>(count)));
   }
 }
 
 void COrnavuDoc::ReadFieldData() {
   if (error_.IsError() || file_ == nullptr || fieldData_.empty()) return;
-  if (!ReadGridValues(file_, nX_, nY_, accuracy_, fieldData_.data())) FailReading("when read data file");
+  if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data()))
+    FailReading("when read data file");
 }

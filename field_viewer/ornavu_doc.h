@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/field_file_header.h"
 #include "foundation/kor_lib_error.h"
 
 class COrnavuDoc {
@@ -43,18 +44,18 @@ class COrnavuDoc {
 
   // After a failed reading: what was read before the failure, reset values
   // for the rest.
-  int GetNX() const { return nX_; }
-  int GetNY() const { return nY_; }
-  int GetStepNumber() const { return stepNumber_; }
-  double GetTime() const { return time_; }
-  double GetDelta() const { return delta_; }
-  double GetXmin() const { return xMin_; }
-  double GetYmin() const { return yMin_; }
-  int GetAccuracy() const { return accuracy_; }
-  double GetLongUnitScale() const { return longUnitFactor_; }
-  double GetTimeUnitScale() const { return timeUnitFactor_; }
-  std::string GetLongUnitName() const { return longUnitName_; }
-  std::string GetTimeUnitName() const { return timeUnitName_; }
+  int GetNX() const { return header_.nX; }
+  int GetNY() const { return header_.nY; }
+  int GetStepNumber() const { return header_.stepNumber; }
+  double GetTime() const { return header_.time; }
+  double GetDelta() const { return header_.delta; }
+  double GetXmin() const { return header_.xMin; }
+  double GetYmin() const { return header_.yMin; }
+  int GetAccuracy() const { return header_.accuracy; }
+  double GetLongUnitScale() const { return header_.longUnitFactor; }
+  double GetTimeUnitScale() const { return header_.timeUnitFactor; }
+  std::string GetLongUnitName() const { return header_.longUnitName; }
+  std::string GetTimeUnitName() const { return header_.timeUnitName; }
   // nX·nY values, X fastest (column i, row j at i + nX·j); null when none.
   const double* GetFieldData() const { return fieldData_.empty() ? nullptr : fieldData_.data(); }
 
@@ -79,7 +80,6 @@ class COrnavuDoc {
   void MarkFrameConsumed();
 
  private:
-  void ResetValues();
   void CloseFrameDescriptor();
   // Sets the error and closes the file (the read steps' failure).
   void FailReading(const std::string& text);
@@ -87,18 +87,8 @@ class COrnavuDoc {
   CKorLibError error_;
   int viewCount_ = 0;
   int pendingCount_ = 0;
-  std::string longUnitName_;
-  double longUnitFactor_ = 1.0;
-  std::string timeUnitName_;
-  double timeUnitFactor_ = 1.0;
-  int nX_ = 0;
-  int nY_ = 0;
-  int stepNumber_ = 0;
-  double time_ = 0.0;
-  double delta_ = 0.001;
-  double xMin_ = 0.0;
-  double yMin_ = 0.0;
-  int accuracy_ = 8;
+  // The header values of the frame; ResetFieldData sets kResetHeader.
+  FieldFileHeader header_;
   std::vector<double> fieldData_;
   std::FILE* file_ = nullptr;  // open only inside OpenFieldFile
   int frameFd_ = -1;           // the frame read last, kept for the hand-off

@@ -1,10 +1,10 @@
 // The watch behind the hostile-file tests must really see allocations.
 
+#include "field_viewer/tests/allocation_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "field_viewer/tests/allocation_watch.h"
 
 TEST(AllocationWatch, SeesTheLargestAllocation) {
   allocation_watch::Arm();

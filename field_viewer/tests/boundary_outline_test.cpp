@@ -64,8 +64,10 @@ CKorBoundaryTpl Outline(const BlockText& block, std::string* error = nullptr) {
   CKorBoundaryTpl outline;
   CKorLibError e;
   outline.BuildFromBlock(list.get(), e, kDelta);
-  if (error) *error = e.GetText();
-  else EXPECT_FALSE(e.IsError()) << e.GetText();
+  if (error)
+    *error = e.GetText();
+  else
+    EXPECT_FALSE(e.IsError()) << e.GetText();
   return outline;
 }
 
@@ -96,7 +98,8 @@ TEST(BoundaryOutline, LinkPositionMovesCellsAndExtraArrows) {
 TEST(BoundaryOutline, Polygons) {
   const std::vector<std::string> triangle{"0 0", "0.003 0.004", "0.006 0"};
   std::string error;
-  const CKorBoundaryTpl dielectric = Outline({"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 3", triangle});
+  const CKorBoundaryTpl dielectric =
+      Outline({"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 3", triangle});
   ASSERT_EQ(dielectric.GetCellCount(), 3);
   ASSERT_EQ(dielectric.GetExtraSizeCount(), 3);
   // |dy| > |dx|: the strip stands on the edge's end points.
@@ -106,7 +109,8 @@ TEST(BoundaryOutline, Polygons) {
   // The closing edge (0.006, 0) → (0, 0): |dy| <= |dx|.
   ExpectCell(dielectric, 2, {0.0055, -0.0005, 0.0055, 0.0005, 0.0005, 0.0005, 0.0005, -0.0005});
 
-  const CKorBoundaryTpl metal = Outline({"POLYGON_STAT ", "METAL", "0 0 0 0 0 0 1 0 101 3", triangle});
+  const CKorBoundaryTpl metal =
+      Outline({"POLYGON_STAT ", "METAL", "0 0 0 0 0 0 1 0 101 3", triangle});
   EXPECT_EQ(metal.GetCellCount(), 2);
   EXPECT_EQ(metal.GetExtraSizeCount(), 3);
 
@@ -124,7 +128,8 @@ Corners ArcBox(double r, double a, double b) {
 
 TEST(BoundaryOutline, QuarterCircle) {
   // u = int(pi/2 * 0.01 / 0.001 + 0.5) = int(16.208) = 16: 17 cells.
-  const CKorBoundaryTpl o = Outline({"CIRCLE_STAT ", "METAL", "0.001 0.01 0 0.002 1.5707963267948966 0 1 0 101 0", {}});
+  const CKorBoundaryTpl o =
+      Outline({"CIRCLE_STAT ", "METAL", "0.001 0.01 0 0.002 1.5707963267948966 0 1 0 101 0", {}});
   ASSERT_EQ(o.GetCellCount(), 17);
   ASSERT_EQ(o.GetExtraSizeCount(), 1);
   const double s = std::numbers::pi / 2 / 16;
@@ -140,7 +145,8 @@ TEST(BoundaryOutline, QuarterCircle) {
 
 TEST(BoundaryOutline, RingSector) {
   // u = 16, v = int(pi/2 * 0.004 / 0.001 + 0.5) = int(6.78) = 6: u + v + 3 cells.
-  const CKorBoundaryTpl o = Outline({"CIRCLE_STAT ", "2", "0 0.01 0.004 0 1.5707963267948966 0 1 0 0 0", {}});
+  const CKorBoundaryTpl o =
+      Outline({"CIRCLE_STAT ", "2", "0 0.01 0.004 0 1.5707963267948966 0 1 0 0 0", {}});
   ASSERT_EQ(o.GetCellCount(), 16 + 6 + 3);
   ASSERT_EQ(o.GetExtraSizeCount(), 2);
   ExpectArrow(o.GetExtraSizes()[0], 0, 0, 0, 0.01, 0.01);
@@ -161,7 +167,8 @@ TEST(BoundaryOutline, InputsAndUnknownKeywords) {
   ExpectCell(top, 0, {0.0005, 0.0195, 0.0005, 0.0205, 0.0055, 0.0205, 0.0055, 0.0195});
   ExpectArrow(top.GetExtraSizes()[0], 0.001, 0.02, 0.005, 0.02, 0.004);
 
-  const CKorBoundaryTpl unknown = Outline({"RECT_STAT_N ", "1e18", "0.003 0.01 0 0.002 0.005 0 5 0 102 0", {}});
+  const CKorBoundaryTpl unknown =
+      Outline({"RECT_STAT_N ", "1e18", "0.003 0.01 0 0.002 0.005 0 5 0 102 0", {}});
   EXPECT_EQ(unknown.GetCellCount(), 0);
   EXPECT_EQ(unknown.GetCellX1(), nullptr);
   EXPECT_EQ(unknown.GetExtraSizeCount(), 0);

@@ -54,8 +54,10 @@ TEST(FieldDocReader, FrameTable) {
       {"2 x 2", whole2x2, ""},
       {"2 x 2 with a trailing separator", whole2x2 + "\r\n", ""},
       {"Accuracy 4", Frame(Header("3", "2", "4"), 3, 2, 4), ""},
-      {"Accuracy 6", Frame(Header("3", "2", "6"), 3, 2, 8), "abnormal accuracy [6], but must be 4 or 8"},
-      {"ends in the middle of the last row", whole3x2.substr(0, whole3x2.size() - 12), "when read data file"},
+      {"Accuracy 6", Frame(Header("3", "2", "6"), 3, 2, 8),
+       "abnormal accuracy [6], but must be 4 or 8"},
+      {"ends in the middle of the last row", whole3x2.substr(0, whole3x2.size() - 12),
+       "when read data file"},
       {"ends right after the last value", whole3x2, ""},
       {"ends after the header", FieldHeader(Header("3", "2")), "when read data file"},
       {"header cut after nT", FieldHeader(Header("3", "2")).substr(0, 64), "bad data file"},
@@ -75,8 +77,9 @@ TEST(FieldDocReader, FrameTable) {
     const int nX = doc.GetNX();
     for (int j = 0; j < doc.GetNY(); ++j) {
       for (int i = 0; i < nX; ++i) {
-        const double expected =
-            doc.GetAccuracy() == 4 ? static_cast<double>(static_cast<float>(Pattern(i, j))) : Pattern(i, j);
+        const double expected = doc.GetAccuracy() == 4
+                                    ? static_cast<double>(static_cast<float>(Pattern(i, j)))
+                                    : Pattern(i, j);
         EXPECT_EQ(doc.GetFieldData()[i + nX * j], expected) << i << "," << j;
       }
     }
@@ -226,8 +229,8 @@ TEST_F(PointQueries, IndexAndValue) {
       {0.0035, 0.0021, 3 + 10 * 2, Pattern(3, 2)},
       {0.0, 0.0, 0, Pattern(0, 0)},
       {0.0099, 0.0049, 9 + 10 * 4, Pattern(9, 4)},
-      {0.5, 0.5, 49, 0.0},                // beyond both ends: the last node
-      {0.5, 0.0021, 9 + 10 * 2, 0.0},     // column clamped, row kept
+      {0.5, 0.5, 49, 0.0},                 // beyond both ends: the last node
+      {0.5, 0.0021, 9 + 10 * 2, 0.0},      // column clamped, row kept
       {-0.0035, 0.0021, 0 + 10 * 2, 0.0},  // left of the grid
       {0.0035, -1e300, 3, 0.0},
       {NAN, 0.0021, 20, 0.0},

@@ -22,8 +22,8 @@ using viewer_test::RecordingView;
 class HandOff : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = viewer_test::ScratchPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                     ".ex");
+    path_ = viewer_test::ScratchPath(
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ex");
     std::remove(path_.c_str());
     doc_ = std::make_unique<COrnavuDoc>();
     doc_->SetPathName(path_);

@@ -40,7 +40,8 @@ inline constexpr int kFrameNX = 4;
 inline constexpr int kFrameNY = 3;
 
 // Frame nT through the solver's writer (renamed in, flag clear).
-inline FieldFrameResult PublishFrame(const std::string& path, int nT, const FieldHandOff& handOff = {}) {
+inline FieldFrameResult PublishFrame(const std::string& path, int nT,
+                                     const FieldHandOff& handOff = {}) {
   FieldFileHeader header;
   header.stepNumber = nT;
   header.time = nT * 1e-12;
@@ -48,7 +49,8 @@ inline FieldFrameResult PublishFrame(const std::string& path, int nT, const Fiel
   header.nX = kFrameNX;
   header.nY = kFrameNY;
   std::vector<double> values(kFrameNX * kFrameNY, static_cast<double>(nT));
-  return WriteFieldFile(path, FormatFieldFileHeader(header), values.data(), 1, kFrameNX, kFrameNY, "", handOff);
+  return WriteFieldFile(path, FormatFieldFileHeader(header), values.data(), 1, kFrameNX, kFrameNY,
+                        "", handOff);
 }
 
 }  // namespace viewer_test

@@ -43,11 +43,11 @@ TEST(DisplayText, Utf8WhenValidElseLatin1) {
   };
   const Case cases[] = {
       {"mm", "mm"},
-      {"\xC2\xB5m", "\xC2\xB5m"},             // µm in UTF-8 stays
-      {"\xB5m", "\xC2\xB5m"},                 // µm in Latin-1 becomes UTF-8
-      {"\xE2\x82\xAC", "\xE2\x82\xAC"},       // €
-      {"\xE2\x82", "\xC3\xA2\xC2\x82"},       // cut short: Latin-1
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},       // overlong: Latin-1
+      {"\xC2\xB5m", "\xC2\xB5m"},                    // µm in UTF-8 stays
+      {"\xB5m", "\xC2\xB5m"},                        // µm in Latin-1 becomes UTF-8
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},              // €
+      {"\xE2\x82", "\xC3\xA2\xC2\x82"},              // cut short: Latin-1
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},              // overlong: Latin-1
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate: Latin-1
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayTextUtf8(c.in), c.out);

@@ -15,20 +15,24 @@ using viewer_test::GridRows;
 using viewer_test::Pattern;
 
 const BlockText kMetalRect{"RECT_STAT ", "METAL", "0.001 0.01 0 0.002 0.005 0 1 0 101 0", {}};
-const BlockText kTriangle{"POLYGON_STAT ", "2", "0 0 0 0 0 0 2 0 0 3", {"0 0", "0.003 0.004", "0.006 0"}};
+const BlockText kTriangle{
+    "POLYGON_STAT ", "2", "0 0 0 0 0 0 2 0 0 3", {"0 0", "0.003 0.004", "0.006 0"}};
 
 // Map m (0 permittivity, 1 N, 2 losses, 3 B) tells its place and its map.
-double MapValue(int m, int i, int j) { return 1000.0 * m + Pattern(i, j); }
+double MapValue(int m, int i, int j) {
+  return 1000.0 * m + Pattern(i, j);
+}
 
 std::string Maps(int count, int nX, int nY) {
   std::string bytes;
-  for (int m = 0; m < count; ++m) bytes += GridRows(nX, nY, 8, [m](int i, int j) { return MapValue(m, i, j); });
+  for (int m = 0; m < count; ++m)
+    bytes += GridRows(nX, nY, 8, [m](int i, int j) { return MapValue(m, i, j); });
   return bytes;
 }
 
 std::string TopologyFile(int mapCount, int nX = 3, int nY = 2) {
-  return viewer_test::TopologyHeader(viewer_test::BlockListText({kMetalRect, kTriangle}), std::to_string(nX),
-                                     std::to_string(nY)) +
+  return viewer_test::TopologyHeader(viewer_test::BlockListText({kMetalRect, kTriangle}),
+                                     std::to_string(nX), std::to_string(nY)) +
          Maps(mapCount, nX, nY);
 }
 
@@ -43,7 +47,8 @@ std::string Load(CKorBlockTpl& tpl, const std::string& bytes, const char* name =
 void ExpectMap(const double* grid, int m, int nX, int nY) {
   ASSERT_NE(grid, nullptr);
   for (int j = 0; j < nY; ++j) {
-    for (int i = 0; i < nX; ++i) EXPECT_EQ(grid[i + nX * j], MapValue(m, i, j)) << m << ":" << i << "," << j;
+    for (int i = 0; i < nX; ++i)
+      EXPECT_EQ(grid[i + nX * j], MapValue(m, i, j)) << m << ":" << i << "," << j;
   }
 }
 
@@ -87,11 +92,11 @@ TEST(TopologyReader, FileTable) {
       {"X-mode with a trailing line end", whole + "\r\n", 1, true, nullptr},
       {"ends in the middle of the B map", whole.substr(0, whole.size() - 9), 0, true, nullptr},
       {"ends right after the Y map", whole.substr(0, whole.size() - mapBytes), 0, true, nullptr},
-      {"ends in the middle of the permittivity map", TopologyFile(1).substr(0, TopologyFile(1).size() - 5), 0,
-       false, "Bad topology file %s"},
+      {"ends in the middle of the permittivity map",
+       TopologyFile(1).substr(0, TopologyFile(1).size() - 5), 0, false, "Bad topology file %s"},
       {"no maps", TopologyFile(0), 0, false, "Bad topology file %s"},
-      {"signature of another version",
-       "#KOR_TopologyOutputFile FormVer2.0 200 " + whole.substr(39), 0, false, "Bad topology file %s"},
+      {"signature of another version", "#KOR_TopologyOutputFile FormVer2.0 200 " + whole.substr(39),
+       0, false, "Bad topology file %s"},
       {"block list cut short", whole.substr(0, 60), 0, false, "Bad topology file %s"},
       {"nX = 1", TopologyFile(1, 1, 2), 0, false,
        "Bad topology file %s - allocation memory error nX or nY < 2, or nX*nY < 4"},
@@ -151,18 +156,22 @@ TEST(TopologyReader, HostileFilesAllocateNothingBeyondTheFile) {
     const char* error;
   };
   const Case cases[] = {
-      {"nX * nY wraps in 32 bits", viewer_test::TopologyHeader(rect, "65536", "65537") + Maps(1, 2, 2),
+      {"nX * nY wraps in 32 bits",
+       viewer_test::TopologyHeader(rect, "65536", "65537") + Maps(1, 2, 2),
        " - allocation memory error nX or nY < 2, or nX*nY < 4"},
-      {"maps far beyond the file", viewer_test::TopologyHeader(rect, "40000", "40000") + Maps(1, 2, 2), ""},
+      {"maps far beyond the file",
+       viewer_test::TopologyHeader(rect, "40000", "40000") + Maps(1, 2, 2), ""},
       {"2^31 - 1 points",
        viewer_test::TopologyHeader(
-           viewer_test::BlockListText({{"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 2147483647", {"0 0", "1 1"}}}),
+           viewer_test::BlockListText(
+               {{"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 2147483647", {"0 0", "1 1"}}}),
            "2", "2") +
            Maps(1, 2, 2),
        ""},
       {"a negative point count",
-       viewer_test::TopologyHeader(viewer_test::BlockListText({{"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 -3", {}}}),
-                                   "2", "2") +
+       viewer_test::TopologyHeader(
+           viewer_test::BlockListText({{"POLYGON_STAT ", "2", "0 0 0 0 0 0 1 0 0 -3", {}}}), "2",
+           "2") +
            Maps(1, 2, 2),
        ""},
   };
