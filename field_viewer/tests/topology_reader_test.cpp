@@ -5,6 +5,7 @@
 #include <string>
 
 #include "field_viewer/kor_block_tpl.h"
+#include "field_viewer/kor_boundary_tpl.h"
 #include "field_viewer/tests/allocation_watch.h"
 #include "field_viewer/tests/viewer_test_files.h"
 
@@ -187,6 +188,43 @@ TEST(TopologyReader, HostileFilesAllocateNothingBeyondTheFile) {
     // The block-list reader reserves a few thousand points ahead whatever a
     // count says; nothing grows with a count from the file.
     EXPECT_LE(largest, c.bytes.size() + 65536) << "largest allocation";
+  }
+}
+
+TEST(TopologyReader, HostileBlocksGiveTextsAndNoLargeOutlines) {
+  struct Case {
+    const char* name;
+    BlockText block;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"negative Rmin",
+       {"CIRCLE_STAT ", "METAL", "0 0.01 -0.004 0 1.5 0 1 0 101 0", {}},
+       "error data for circle Block, nPoint = 13"},
+      {"huge Rmax",
+       {"CIRCLE_MOVE ", "METAL", "0 1e300 0 0 1.5 0 1 0 101 0", {}},
+       "error data for circle Block, nPoint = 2147483647"},
+      {"kind 102 with an unknown keyword",
+       {"SPIRAL ", "", "0 0.02 0 0 3e-09 0 1 0 102 0", {}},
+       "Error:no"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes =
+        viewer_test::TopologyHeader(viewer_test::BlockListText({c.block}), "2", "2") +
+        Maps(1, 2, 2);
+    CKorBlockTpl tpl;
+    ASSERT_EQ(Load(tpl, bytes, "hostile_block.tt"), "Error:no");
+    std::vector<CKorBoundaryTpl> outlines;
+    CKorLibError error;
+    allocation_watch::Arm();
+    BuildBlockOutlines(tpl, tpl.GetDelta(), error, outlines);
+    const size_t largest = allocation_watch::Disarm();
+    EXPECT_EQ(error.GetText(), c.error);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0].GetCellCount(), 0);
+    // The outline records are allocated; nothing grows with a radius.
+    EXPECT_LE(largest, bytes.size() + 4096) << "largest allocation";
   }
 }
 
