@@ -87,7 +87,7 @@ class COrnavuDoc {
   CKorLibError error_;
   int viewCount_ = 0;
   int pendingCount_ = 0;
-  // The header values of the frame; ResetFieldData sets kResetHeader.
+  // The header values of the frame (Delta 0.001 m and SI units after a reset).
   FieldFileHeader header_;
   std::vector<double> fieldData_;
   std::FILE* file_ = nullptr;  // open only inside OpenFieldFile
