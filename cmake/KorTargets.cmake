@@ -21,12 +21,12 @@ endfunction()
 
 # One test program per folder: every .cpp in <folder>/tests/.
 # KOR_TEST_DATA_DIR points at <folder>/tests/data, KOR_TEST_TMP_DIR at a scratch
-# folder of the build tree.
+# folder of the build tree. PROPERTIES are added to every test of the program.
 function(kor_tests target)
   if(NOT KOR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -39,5 +39,5 @@ function(kor_tests target)
     KOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KOR_TEST_TMP_DIR="${scratch}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache")
+    PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache" ${K_PROPERTIES})
 endfunction()

@@ -65,8 +65,8 @@ bool c2DArray::IsCacheValid() {
     return false;
   }
   if (InputFile cache = OpenForReading(cacheName_); !cache) return false;
-  const int64_t inputTime = GetFileWriteTime(inputName_);
-  if (inputTime == 0 || inputTime > GetFileWriteTime(cacheName_)) return false;
+  const int64_t inputTime = platform::GetFileWriteTime(inputName_);
+  if (inputTime == 0 || inputTime > platform::GetFileWriteTime(cacheName_)) return false;
   std::string signature;
   if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature)) return false;
   InputFile check = OpenForReading(CheckFileName(cacheName_));

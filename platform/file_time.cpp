@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
+
 int64_t GetFileWriteTime(const std::string& path) {
-  // Opened, not only stat'ed: a file that cannot be read counts as absent.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Opened, not only examined: a file we may not read has no usable time.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
-  struct stat info {};
-  const bool ok = fstat(fd, &info) == 0;
+  struct stat st;
+  const bool ok = fstat(fd, &st) == 0;
   close(fd);
   if (!ok) return 0;
-  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
+
+}  // namespace platform

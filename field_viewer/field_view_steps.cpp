@@ -1,0 +1,42 @@
+#include "field_viewer/field_view_steps.h"
+
+UpdateOutcome FieldViewSteps::InitialUpdate() {
+  const UpdateOutcome outcome = UpdateStep();
+  if (!counted_) {
+    doc_.AddViewRef();
+    counted_ = true;
+  }
+  ReloadStep();
+  return outcome;
+}
+
+UpdateOutcome FieldViewSteps::UpdateStep() {
+  if (doc_.IsFrameConsumed()) return UpdateOutcome::kNothingNew;
+  ReloadStep();
+  if (!sink_.ViewError().IsError()) {
+    sink_.DrawScene();
+    doc_.MarkFrameConsumed();
+    return UpdateOutcome::kShown;
+  }
+  sink_.RedrawNow();
+  doc_.MarkFrameConsumed();
+  return UpdateOutcome::kError;
+}
+
+void FieldViewSteps::ReloadStep() {
+  if (reloadBusy_) return;
+  reloadBusy_ = true;
+  doc_.OpenFieldFile();
+  if (!doc_.GetError().IsError()) {
+    sink_.FreeScene();
+    sink_.ViewError().CopyFrom(doc_.GetError());
+    sink_.BuildScene();
+  }
+  reloadBusy_ = false;
+}
+
+void FieldViewSteps::Close() {
+  if (!counted_) return;
+  doc_.ReleaseViewRef();
+  counted_ = false;
+}

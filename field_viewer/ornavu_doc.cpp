@@ -1,0 +1,131 @@
+#include "field_viewer/ornavu_doc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "field_viewer/grid_values_reader.h"
+#include "foundation/field_file_header.h"
+#include "platform/c_locale.h"
+#include "platform/frame_flag.h"
+
+namespace {
+
+// The header values before anything is read: SI units, a 1 mm grid step.
+FieldFileHeader ResetHeader() {
+  FieldFileHeader header;
+  header.delta = 0.001;
+  return header;
+}
+
+// A factor that cannot scale anything leaves lengths or times in SI units.
+double UsableUnitFactor(double factor) {
+  return std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+}  // namespace
+
+COrnavuDoc::COrnavuDoc() : header_(ResetHeader()) {}
+
+COrnavuDoc::~COrnavuDoc() {
+  ResetFieldData();
+  if (!path_.empty()) platform::MarkFrameNew(path_);
+}
+
+void COrnavuDoc::ResetFieldData() {
+  fieldData_.clear();
+  fieldData_.shrink_to_fit();
+  error_.Clear();
+  header_ = ResetHeader();
+  CloseFieldFile();
+  CloseFrameDescriptor();
+}
+
+void COrnavuDoc::CloseFieldFile() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void COrnavuDoc::CloseFrameDescriptor() {
+  if (frameFd_ >= 0) close(frameFd_);
+  frameFd_ = -1;
+}
+
+void COrnavuDoc::FailReading(const std::string& text) {
+  error_.SetErrorString(text);
+  CloseFieldFile();
+}
+
+void COrnavuDoc::OpenFieldFile() {
+  ResetFieldData();
+  if (path_.empty()) {
+    error_.SetError("file name is NULL");
+    MarkFrameConsumed();
+    return;
+  }
+  // The stream reads through its own duplicate, so the frame's descriptor
+  // outlives the reading and the hand-off marks exactly this frame.
+  frameFd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int streamFd = frameFd_ >= 0 ? fcntl(frameFd_, F_DUPFD_CLOEXEC, 0) : -1;
+  file_ = streamFd >= 0 ? fdopen(streamFd, "rb") : nullptr;
+  if (file_ == nullptr) {
+    if (streamFd >= 0) close(streamFd);
+    error_.SetErrorString(platform::FormatC("can't open data file {%s}", path_.c_str()));
+    CloseFrameDescriptor();
+    MarkFrameConsumed();
+    return;
+  }
+  ReadFieldHeader();
+  AllocFieldArray();
+  ReadFieldData();
+  CloseFieldFile();
+}
+
+void COrnavuDoc::ReadFieldHeader() {
+  if (error_.IsError() || file_ == nullptr) return;
+  // What is read before a failure stays readable.
+  const bool whole = ReadFieldFileHeader(file_, header_);
+  header_.longUnitFactor = UsableUnitFactor(header_.longUnitFactor);
+  header_.timeUnitFactor = UsableUnitFactor(header_.timeUnitFactor);
+  if (!whole) {
+    FailReading(kFieldFileBadHeaderText);
+  } else if (!std::isfinite(header_.delta) || header_.delta <= 0.0) {
+    FailReading(platform::FormatC("bad data file Delta = %lg", header_.delta));
+  } else if (!std::isfinite(header_.xMin)) {
+    FailReading(platform::FormatC("bad data file Xmin = %lg", header_.xMin));
+  } else if (!std::isfinite(header_.yMin)) {
+    FailReading(platform::FormatC("bad data file Ymin = %lg", header_.yMin));
+  }
+}
+
+void COrnavuDoc::AllocFieldArray() {
+  if (error_.IsError() || file_ == nullptr) return;
+  if (header_.nX < 2)
+    return FailReading(platform::FormatC("bad data file nX = %d < 2", header_.nX));
+  if (header_.nY < 2)
+    return FailReading(platform::FormatC("bad data file nY = %d < 2", header_.nY));
+  const int64_t count = GridValueCount(header_.nX, header_.nY);
+  if (count > kMaxGridValues) {
+    return FailReading(
+        platform::FormatC("bad data file nX*nY = %lld too big", static_cast<long long>(count)));
+  }
+  // Checked before the allocation, so no size from the header allocates more
+  // than the file holds.
+  if (header_.accuracy != 4 && header_.accuracy != 8) {
+    return FailReading(
+        platform::FormatC("abnormal accuracy [%d], but must be 4 or 8", header_.accuracy));
+  }
+  if (!FileHoldsGrid(file_, header_.nX, header_.nY, header_.accuracy))
+    return FailReading("when read data file");
+  if (!AllocateGrid(header_.nX, header_.nY, fieldData_)) {
+    return FailReading(
+        platform::FormatC("allocation memory for double array[%d]", static_cast<int>(count)));
+  }
+}
+
+void COrnavuDoc::ReadFieldData() {
+  if (error_.IsError() || file_ == nullptr || fieldData_.empty()) return;
+  if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data()))
+    FailReading("when read data file");
+}

@@ -1,0 +1,96 @@
+#pragma once
+// COrnavuDoc: one field file of a solver (the document's path) and the one
+// frame read from it last, as a grid of doubles with its header values.
+// Together with its views it is the viewer's side of the frame hand-off
+// (platform/frame_flag.h): each view re-reads the file while the frame is
+// new, and once every counted view has shown it the document marks it shown
+// on the descriptor it read the frame from, so that a newer frame renamed
+// in meanwhile stays new. The document never writes the field file.
+//
+// Reading errors are texts in the error holder; the file is closed before
+// any public operation returns. A document without a path takes no part in
+// the hand-off.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/field_file_header.h"
+#include "foundation/kor_lib_error.h"
+
+class COrnavuDoc {
+ public:
+  COrnavuDoc();
+  // Reset, then the frame on disk counts as new again for a later viewer.
+  virtual ~COrnavuDoc();
+  COrnavuDoc(const COrnavuDoc&) = delete;
+  COrnavuDoc& operator=(const COrnavuDoc&) = delete;
+
+  void SetPathName(const std::string& path) { path_ = path; }
+  const std::string& GetPathName() const { return path_; }
+
+  // Reads the frame from the file named by the path.
+  void OpenFieldFile();
+  // The steps of OpenFieldFile; each returns at once when an error is set.
+  void ReadFieldHeader();
+  void AllocFieldArray();
+  void ReadFieldData();
+  // Frees the data, clears the error, resets every value, closes the file
+  // and forgets the descriptor of the last frame.
+  void ResetFieldData();
+  void CloseFieldFile();
+
+  const CKorLibError& GetError() const { return error_; }
+
+  // After a failed reading: what was read before the failure, reset values
+  // for the rest.
+  int GetNX() const { return header_.nX; }
+  int GetNY() const { return header_.nY; }
+  int GetStepNumber() const { return header_.stepNumber; }
+  double GetTime() const { return header_.time; }
+  double GetDelta() const { return header_.delta; }
+  double GetXmin() const { return header_.xMin; }
+  double GetYmin() const { return header_.yMin; }
+  int GetAccuracy() const { return header_.accuracy; }
+  double GetLongUnitScale() const { return header_.longUnitFactor; }
+  double GetTimeUnitScale() const { return header_.timeUnitFactor; }
+  std::string GetLongUnitName() const { return header_.longUnitName; }
+  std::string GetTimeUnitName() const { return header_.timeUnitName; }
+  // nX·nY values, X fastest (column i, row j at i + nX·j); null when none.
+  const double* GetFieldData() const { return fieldData_.empty() ? nullptr : fieldData_.data(); }
+
+  // Index of the grid node whose cell holds (x, y) in metres, column and row
+  // clamped into the grid; 0 without data or with an error.
+  int GridIndexAt(double x, double y) const;
+  // The value there; 0.0 outside the grid, without data or with an error.
+  double FieldValueAt(double x, double y) const;
+
+  // Hand-off counts: a view that takes part adds itself from its initial
+  // update and releases itself when its window goes; both reset the pending
+  // count to the new view count.
+  void AddViewRef();
+  void ReleaseViewRef();
+  int GetViewCount() const { return viewCount_; }
+  int GetPendingCount() const { return pendingCount_; }
+  // True while the frame on disk is marked shown (and for a document
+  // without a path); a missing file counts as new.
+  bool IsFrameConsumed() const;
+  // One view has shown the frame; the last one marks it shown on the
+  // descriptor of the frame read last (nothing when there is none).
+  void MarkFrameConsumed();
+
+ private:
+  void CloseFrameDescriptor();
+  // Sets the error and closes the file (the read steps' failure).
+  void FailReading(const std::string& text);
+
+  CKorLibError error_;
+  int viewCount_ = 0;
+  int pendingCount_ = 0;
+  // The header values of the frame (Delta 0.001 m and SI units after a reset).
+  FieldFileHeader header_;
+  std::vector<double> fieldData_;
+  std::FILE* file_ = nullptr;  // open only inside OpenFieldFile
+  int frameFd_ = -1;           // the frame read last, kept for the hand-off
+  std::string path_;
+};

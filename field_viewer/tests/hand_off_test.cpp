@@ -1,0 +1,188 @@
+// The viewer's side of the frame hand-off within one process: counts,
+// marks on the frame's descriptor, the error back-off.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "field_viewer/field_frame_follower.h"
+#include "field_viewer/tests/hand_off_test_support.h"
+#include "field_viewer/tests/viewer_test_files.h"
+#include "platform/frame_flag.h"
+
+namespace {
+
+using platform::FrameFlag;
+using platform::ReadFrameFlag;
+using viewer_test::PublishFrame;
+using viewer_test::RecordingView;
+
+class HandOff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = viewer_test::ScratchPath(
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ex");
+    std::remove(path_.c_str());
+    doc_ = std::make_unique<COrnavuDoc>();
+    doc_->SetPathName(path_);
+  }
+  std::string path_;
+  std::unique_ptr<COrnavuDoc> doc_;
+};
+
+TEST_F(HandOff, TwoViewsMarkTheFrameOnlyWhenBothHaveReadIt) {
+  RecordingView a(*doc_), b(*doc_);
+  FieldViewSteps stepsA(*doc_, a), stepsB(*doc_, b);
+  PublishFrame(path_, 1);
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  // The first view reads the new frame before it is counted: shown at once.
+  stepsA.InitialUpdate();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  stepsB.InitialUpdate();
+  EXPECT_EQ(doc_->GetViewCount(), 2);
+  EXPECT_EQ(doc_->GetPendingCount(), 2);
+
+  PublishFrame(path_, 2);
+  EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(doc_->GetPendingCount(), 1);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  EXPECT_EQ(stepsB.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  EXPECT_EQ(doc_->GetPendingCount(), 2);
+  EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kNothingNew);
+  EXPECT_EQ(a.seen.back(), 2);
+  EXPECT_EQ(b.seen.back(), 2);
+
+  // One view has read frame 3 when the other closes: one view is left to
+  // show it.
+  PublishFrame(path_, 3);
+  stepsA.UpdateStep();
+  EXPECT_EQ(doc_->GetPendingCount(), 1);
+  stepsB.Close();
+  EXPECT_EQ(doc_->GetViewCount(), 1);
+  EXPECT_EQ(doc_->GetPendingCount(), 1);
+  stepsB.Close();
+  EXPECT_EQ(doc_->GetViewCount(), 1);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  stepsA.UpdateStep();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  EXPECT_EQ(doc_->GetPendingCount(), 1);
+}
+
+TEST_F(HandOff, TheMarkGoesToTheFrameThatWasRead) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  steps.InitialUpdate();
+  PublishFrame(path_, 1);
+  doc_->OpenFieldFile();
+  // A newer frame arrives between the reading and the mark.
+  PublishFrame(path_, 2);
+  doc_->MarkFrameConsumed();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  steps.UpdateStep();
+  EXPECT_EQ(a.seen.back(), 2);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+}
+
+TEST_F(HandOff, ABadFrameIsMarkedAndTheLastPictureStays) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 5);
+  steps.InitialUpdate();
+  const int freed = a.scenesFreed;
+  const size_t built = a.seen.size();
+  // A frame with a broken header, renamed in like every frame.
+  const std::string temporary = path_ + ".part";
+  viewer_test::WriteBytes(temporary, "#KOR_GraphicsOutputFieldFile broken\r\n");
+  ASSERT_EQ(std::rename(temporary.c_str(), path_.c_str()), 0);
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(doc_->GetError().GetText(), "bad data file");
+  EXPECT_EQ(a.scenesFreed, freed);
+  EXPECT_EQ(a.seen.size(), built);
+  EXPECT_FALSE(a.error.IsError());
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  PublishFrame(path_, 6);
+  steps.UpdateStep();
+  EXPECT_EQ(a.seen.back(), 6);
+}
+
+TEST_F(HandOff, AMissingFileIsTriedAgainAndCountsTwice) {
+  RecordingView a(*doc_), b(*doc_);
+  FieldViewSteps stepsA(*doc_, a), stepsB(*doc_, b);
+  PublishFrame(path_, 1);
+  stepsA.InitialUpdate();
+  stepsB.InitialUpdate();
+  PublishFrame(path_, 2);
+  stepsA.UpdateStep();
+  stepsB.UpdateStep();
+  ASSERT_EQ(doc_->GetPendingCount(), 2);
+  // The solver deletes the file at the start of a step.
+  std::remove(path_.c_str());
+  EXPECT_FALSE(doc_->IsFrameConsumed());
+  const size_t built = a.seen.size();
+  // The failed open and the update step each count once: one view ends
+  // the whole round.
+  EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(doc_->GetError().GetText(), "can't open data file {" + path_ + "}");
+  EXPECT_EQ(doc_->GetPendingCount(), 2);
+  EXPECT_EQ(a.seen.size(), built);
+  // Every tick tries again; the next frame is read normally.
+  stepsB.UpdateStep();
+  PublishFrame(path_, 3);
+  stepsA.UpdateStep();
+  EXPECT_EQ(a.seen.back(), 3);
+}
+
+TEST_F(HandOff, AnErrorScreenPausesTheTicksForASecond) {
+  RecordingView a(*doc_);
+  a.buildError = "Can't open topology file x.tt";
+  FieldViewSteps steps(*doc_, a);
+  FieldFrameFollower follower;
+  PublishFrame(path_, 1);
+  follower.AddView(steps, 0);
+  EXPECT_EQ(a.errorScreens, 1);
+  EXPECT_TRUE(follower.IsPaused(999));
+  EXPECT_FALSE(follower.IsPaused(1000));
+  PublishFrame(path_, 2);
+  const size_t built = a.seen.size();
+  for (int64_t t = kFrameTimerMs; t < kErrorBackOffMs; t += kFrameTimerMs) follower.Tick(t);
+  EXPECT_EQ(a.seen.size(), built);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  // The topology is back: the next frame clears the error screen.
+  a.buildError.clear();
+  follower.Tick(kErrorBackOffMs);
+  EXPECT_EQ(a.seen.back(), 2);
+  EXPECT_FALSE(a.error.IsError());
+  EXPECT_FALSE(follower.IsPaused(kErrorBackOffMs + kFrameTimerMs));
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  follower.RemoveView(steps);
+  EXPECT_EQ(doc_->GetViewCount(), 0);
+}
+
+TEST_F(HandOff, ClosingTheDocumentMakesTheFrameNewAgain) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 1);
+  steps.InitialUpdate();
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  steps.Close();
+  doc_.reset();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+}
+
+TEST_F(HandOff, ADocumentWithoutAPathTakesNoPart) {
+  COrnavuDoc unnamed;
+  RecordingView a(unnamed);
+  FieldViewSteps steps(unnamed, a);
+  steps.InitialUpdate();
+  EXPECT_TRUE(unnamed.IsFrameConsumed());
+  EXPECT_EQ(unnamed.GetError().GetText(), "file name is NULL");
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+  unnamed.MarkFrameConsumed();
+  EXPECT_EQ(unnamed.GetPendingCount(), 1);
+}
+
+}  // namespace

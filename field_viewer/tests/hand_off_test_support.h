@@ -1,0 +1,56 @@
+#pragma once
+// A field view without a window for the hand-off tests, and frames written
+// by the solver's own field-file writer.
+
+#include <string>
+#include <vector>
+
+#include "field_viewer/field_view_steps.h"
+#include "field_viewer/ornavu_doc.h"
+#include "foundation/field_file_header.h"
+#include "solver/core/field_file_writer.h"
+
+namespace viewer_test {
+
+class RecordingView : public FieldViewSink {
+ public:
+  explicit RecordingView(COrnavuDoc& doc) : doc_(doc) {}
+  CKorLibError& ViewError() override { return error; }
+  void FreeScene() override { ++scenesFreed; }
+  // Notes the frame; a set buildError stands for a failing topology load.
+  void BuildScene() override {
+    seen.push_back(doc_.GetStepNumber());
+    if (!buildError.empty()) error.SetErrorString(buildError);
+  }
+  void DrawScene() override { ++draws; }
+  void RedrawNow() override { ++errorScreens; }
+
+  CKorLibError error;
+  std::vector<int> seen;  // nT of every frame the scene was built from
+  std::string buildError;
+  int scenesFreed = 0;
+  int draws = 0;
+  int errorScreens = 0;
+
+ private:
+  COrnavuDoc& doc_;
+};
+
+inline constexpr int kFrameNX = 4;
+inline constexpr int kFrameNY = 3;
+
+// Frame nT through the solver's writer (renamed in, flag clear).
+inline FieldFrameResult PublishFrame(const std::string& path, int nT,
+                                     const FieldHandOff& handOff = {}) {
+  FieldFileHeader header;
+  header.stepNumber = nT;
+  header.time = nT * 1e-12;
+  header.delta = 0.001;
+  header.nX = kFrameNX;
+  header.nY = kFrameNY;
+  std::vector<double> values(kFrameNX * kFrameNY, static_cast<double>(nT));
+  return WriteFieldFile(path, FormatFieldFileHeader(header), values.data(), 1, kFrameNX, kFrameNY,
+                        "", handOff);
+}
+
+}  // namespace viewer_test
