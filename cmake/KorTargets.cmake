@@ -38,6 +38,8 @@ function(kor_tests target)
   target_compile_definitions(${target} PRIVATE
     KOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KOR_TEST_TMP_DIR="${scratch}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Test names come from the name generators alone: a printed parameter would
+  # put the bytes of a struct (pointers included) into the name.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache")
 endfunction()
