@@ -33,6 +33,11 @@ function(kor_tests target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O3 sees a restrict overlap in its own operator+("text",
+    # std::string&&), which the tests use throughout to build names and lines.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${target}_scratch)
   file(MAKE_DIRECTORY ${scratch})
   target_compile_definitions(${target} PRIVATE
