@@ -33,11 +33,18 @@ function(kor_tests target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O3 sees a restrict overlap in its own operator+("text",
+    # std::string&&), which the tests use throughout to build names and lines.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${target}_scratch)
   file(MAKE_DIRECTORY ${scratch})
   target_compile_definitions(${target} PRIVATE
     KOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     KOR_TEST_TMP_DIR="${scratch}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Test names come from the name generators alone: a printed parameter would
+  # put the bytes of a struct (pointers included) into the name.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache" ${K_PROPERTIES})
 endfunction()

@@ -26,7 +26,9 @@ void AttachLocked() {
 }
 
 std::string ConsoleLine(const std::string& text) {
-  std::string line = "[" + platform::ProgramName() + "] ";
+  std::string line = "[";
+  line += platform::ProgramName();
+  line += "] ";
   if (line.size() > kLineRoom) line.clear();  // a prefix that does not fit is left out
   line.append(text, 0, kLineRoom - line.size());
   line += '\n';

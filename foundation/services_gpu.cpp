@@ -50,10 +50,10 @@ void InitialiseLocked() {
 void SwitchLocked(int on) {
   InitialiseLocked();
   g_Gpu.isSet = true;
-  if (on)
-    g_Gpu.current = ReadInteger(g_Gpu.kept) >= 1 ? g_Gpu.kept : "1";
+  if (on && ReadInteger(g_Gpu.kept) >= 1)
+    g_Gpu.current = g_Gpu.kept;
   else
-    g_Gpu.current = "0";
+    g_Gpu.current = on ? '1' : '0';
 }
 
 // Requires: ValueMutex held.

@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreprocessorGolden,
                                            "include_self", "include_missing", "redefined",
                                            "redefined_before_bad_head", "bad_head", "self_reference",
                                            "define_at_end", "define_ends_in_comment", "include_ends_in_comment",
-                                           "unterminated_call", "missing_parameter", "call_at_text_end"));
+                                           "unterminated_call", "missing_parameter", "call_at_text_end"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---------------------------------------------------------------------------
 // Cases made by the tests in a scratch folder of their own.

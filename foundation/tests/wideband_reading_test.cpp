@@ -62,7 +62,10 @@ TEST_P(LargeHeaderTest, ReadsFortyPortsAndNinetyNineFrequenciesIntact) {
   EXPECT_EQ(wideband.GetSampleCount(), 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, LargeHeaderTest, ::testing::Values("\n", "\r\n"));
+INSTANTIATE_TEST_SUITE_P(LineEnds, LargeHeaderTest, ::testing::Values("\n", "\r\n"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "\n" ? "Lf" : "CrLf";
+                         });
 
 struct HeaderCase {
   const char* name;

@@ -110,7 +110,7 @@ bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
   ctx.phase = k;
   ctx.nT = loop.NT();
   ctx.t = loop.T();
-  ctx.omegaT = ctx.t * params_.freqHz * 2 * kPi;
+  ctx.omegaT = ctx.t * params_.freqHz * 2 * kPiTruncated;
   ctx.state = &view_;
   ctx.medium = &medium_;
   ctx.params = &params_;

@@ -136,7 +136,7 @@ double EvalPortW(const std::string& wText, double freqHz, double deltaM, CKorLib
     return 0.0;
   }
   if (v < 0) {
-    double e = freqHz * deltaM * 2 * kPi / kSpeedOfLight;
+    double e = freqHz * deltaM * 2 * kPiTruncated / kSpeedOfLight;
     e = e * e * 0.5;
     return v * e;
   }
@@ -169,12 +169,13 @@ void SetPortWeights(InputPort& port, double deltaM) {
     const double last = static_cast<double>(n) - 1;
     double s = 0.0;
     for (size_t i = 0; i < n; ++i) {
-      const double shape = std::sin(kPi * static_cast<double>(i) / last);
+      const double shape = std::sin(kPiTruncated * static_cast<double>(i) / last);
       s += shape * shape;
     }
     port.weightNormaliser = std::sqrt(1 / (y * s * d * d));
     for (size_t i = 0; i < n; ++i)
-      port.weights[i] = std::sin(kPi * static_cast<double>(i) / last) * port.weightNormaliser;
+      port.weights[i] =
+          std::sin(kPiTruncated * static_cast<double>(i) / last) * port.weightNormaliser;
   }
   for (double w : port.weights) port.weightSquareSum += w * w;
 }

@@ -99,7 +99,7 @@ SNodeAdmittanceH ConvertMediumH(double g, double e) {
 bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& setup,
                        const std::atomic<int>& running, RunMessages& messages,
                        CKorLibError& error) {
-  const double w = setup.freqHz * 2 * kPi;
+  const double w = setup.freqHz * 2 * kPiTruncated;
   if (!CheckAdmittanceInputs(medium, setup, w * setup.dT * 0.5, error)) return false;
   const double c = kPlasmaConstant / w / w;
   messages.StatusPane0("Set node admitance");
@@ -162,9 +162,10 @@ bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& s
                        const std::atomic<int>& running, RunMessages& messages,
                        CKorLibError& error) {
   if (!CheckAdmittanceInputs(medium, setup,
-                             ((setup.freqHz + setup.freqHz) * kPi * setup.dT) * 0.5, error))
+                             ((setup.freqHz + setup.freqHz) * kPiTruncated * setup.dT) * 0.5,
+                             error))
     return false;
-  const double k = (setup.dDelta * setup.freqHz * 2 * kPi) / kSpeedOfLight;
+  const double k = (setup.dDelta * setup.freqHz * 2 * kPiTruncated) / kSpeedOfLight;
   const double e = k * k * 0.5;
   messages.StatusPane0("Set node admitance");
   if (!medium.GroupNodesByMedium(running, messages)) return false;

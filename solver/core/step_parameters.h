@@ -23,6 +23,6 @@ struct StepParameters {
 };
 
 // pi as the formulas of this system write it (not the full double value).
-inline constexpr double kPi = 3.141592653589;
+inline constexpr double kPiTruncated = 3.141592653589;
 
 }  // namespace kor::core

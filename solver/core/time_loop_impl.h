@@ -86,7 +86,7 @@ TimePhaseContext<Mode> TimeLoop<Mode>::Context(int k) const {
   c.phase = k;
   c.nT = nT_;
   c.t = t_;
-  c.omegaT = t_ * params_.freqHz * 2 * kPi;
+  c.omegaT = t_ * params_.freqHz * 2 * kPiTruncated;
   c.state = &view_;
   c.medium = &medium_;
   c.params = &params_;

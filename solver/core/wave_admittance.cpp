@@ -8,7 +8,7 @@
 namespace kor::core {
 
 double GridPhasePerCell(double freqHz, double deltaM) {
-  return std::sqrt(2.0) * kPi * deltaM * freqHz / kSpeedOfLight;
+  return std::sqrt(2.0) * kPiTruncated * deltaM * freqHz / kSpeedOfLight;
 }
 
 double PlaneWaveCosine(double w, double freqHz, double deltaM) {
@@ -18,7 +18,7 @@ double PlaneWaveCosine(double w, double freqHz, double deltaM) {
 
 double PortModeCosine(double w, double freqHz, double deltaM, double widthM) {
   const double g = GridPhasePerCell(freqHz, deltaM);
-  return (std::fabs(w) / 2 + 2) * std::cos(g) - w / 2 - std::cos(kPi * deltaM / widthM);
+  return (std::fabs(w) / 2 + 2) * std::cos(g) - w / 2 - std::cos(kPiTruncated * deltaM / widthM);
 }
 
 double GetWaveAdmittance(double w, double freqHz, double deltaM) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "solver/core/boundary_wall_hook.h"
 #include "solver/core/metal_wall_hook.h"
@@ -147,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Codes, WallFormulaTest, ::testing::Values(
     FormulaCase{15, 3, 1.1, [](double, double, double, double, double, double, double,
                                double) { return 0.0; }},
     FormulaCase{16, 0, 1.4, [](double, double, double, double, double, double, double,
-                               double) { return 0.0; }}));
+                               double) { return 0.0; }}),
+    [](const auto& info) {
+      const FormulaCase& c = info.param;
+      return "Code" + std::to_string(c.code) + (c.eps == 0 ? "Vacuum" : "Dielectric") +
+             (c.load == 0 ? "Magnetic" : "Absorber");
+    });
 
 TEST(WallUpdate, LeavesCodes17To20AndUnknownCodesToTheNodePass) {
   WallFixture f;
