@@ -121,8 +121,8 @@ TEST(Deviation, TwoDeviationsInOneRunDiffer) {
 // process, with the program's own sequence.
 TEST(Deviation, FirstOfAProcess) {
   const char* out = std::getenv("KOR_DEVIATION_OUT");
-  if (!out) GTEST_SKIP() << "run by Deviation.FirstAfterStartIsTheSameInEveryRun";
-  const std::string source = Scratch("deviation_process_source.dat");
+  const char* source = std::getenv("KOR_DEVIATION_SOURCE");
+  if (!out || !source) GTEST_SKIP() << "run by Deviation.FirstAfterStartIsTheSameInEveryRun";
   ASSERT_EQ(MakeDeviationFile({source, out, 1, 1, 10, 10}, UiRandomSequence()), "");
 }
 
@@ -136,6 +136,7 @@ TEST(Deviation, FirstAfterStartIsTheSameInEveryRun) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back("KOR_DEVIATION_OUT=" + out);
+    env.push_back("KOR_DEVIATION_SOURCE=" + source);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 // Emitter files written by the tests, with full-precision numbers.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,7 +15,13 @@ namespace patterntest {
 inline constexpr double kTruePi = 3.14159265358979323846;
 inline constexpr double kLightSpeed = 299792458.0;
 
-inline std::string Scratch(const std::string& name) { return std::string(KOR_TEST_TMP_DIR) + "/" + name; }
+// ctest runs every test as its own process, side by side: each test gets its
+// own file names.
+inline std::string Scratch(const std::string& name) {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string prefix = test ? std::string(test->name()) + "_" : std::string();
+  return std::string(KOR_TEST_TMP_DIR) + "/" + prefix + name;
+}
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");

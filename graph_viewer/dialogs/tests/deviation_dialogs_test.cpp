@@ -13,7 +13,12 @@
 
 namespace {
 
-std::string Scratch(const std::string& name) { return std::string(KOR_TEST_TMP_DIR) + "/" + name; }
+// ctest runs every test as its own process, side by side: each test gets its
+// own file names.
+std::string Scratch(const std::string& name) {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(KOR_TEST_TMP_DIR) + "/" + test->name() + "_" + name;
+}
 
 void WriteText(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
