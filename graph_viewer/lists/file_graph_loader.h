@@ -37,11 +37,16 @@ struct GraphFigures {
   bool largeArray = false;
 };
 
-// Progress of the graph being loaded, read by the progress display from
-// another thread.
+class FileGraphLoader;
+
+// Progress of a full reload, read by the progress display on the
+// user-interface thread while the reloading thread writes it. loader is the
+// one computing now (null between graphs); it stays alive until the reload's
+// graph set is released on the user-interface thread.
 struct LoadProgress {
   std::atomic<int> index{0};
   std::atomic<int> count{0};
+  std::atomic<const FileGraphLoader*> loader{nullptr};
 };
 
 class FileGraphLoader {
@@ -55,4 +60,7 @@ class FileGraphLoader {
   // the last load failed or the data cannot be recomputed.
   virtual GraphPoints Recompute(const GraphNumbers& numbers, const GraphRange& range) = 0;
   virtual GraphFigures Figures() const { return {}; }
+  // Share of the current load done, 0..100; may be called from another
+  // thread while Load runs.
+  virtual int ProgressPercent() const { return 0; }
 };

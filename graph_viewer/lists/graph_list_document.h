@@ -81,7 +81,7 @@ class GraphListDocument {
   std::string PrepareDocumentFile(std::string& path) const;
   std::string WriteNewList(const std::string& dataPath, const std::string& listPath) const;
   void LoadGraph(GraphSet& set, int index, const GraphLine& line);
-  void LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
+  double LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
   // Loads one data file; the points, or empty with a reason in errorName.
   GraphPoints LoadDataFile(const std::string& listPath, GraphRecord& graph,
                            FileGraphLoader& loader, const std::string& name,

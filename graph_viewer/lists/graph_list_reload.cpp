@@ -89,7 +89,8 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
   graph.SetNumbers(line.numbers);
   progress_.index = index;
   if (IsExpressionName(graph.TFileName)) {
-    LoadExpressionGraph(set, graph);
+    const double frequencyHz = LoadExpressionGraph(set, graph);
+    if (index == 0) set.frequencyHz = frequencyHz;
     return;
   }
   graph.Loader = flavour_.makeLoader();
@@ -120,7 +121,9 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   GraphNumbers numbers = graph.Numbers();
   if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
   graph.SetNumbers(numbers);
+  progress_.loader = &loader;
   GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
+  progress_.loader = nullptr;
   if (points.x.empty() || points.x.size() != points.y.size()) {
     errorName = points.errorText.empty() ? "Error_when_read_" + name
                                          : "Error_when_read_" + name + ":_" + points.errorText;
@@ -129,23 +132,25 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   return points;
 }
 
-void GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph) {
+// Returns the frequency of the files' data, 0 when the graph failed.
+double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph) {
   const std::string& text = graph.TFileName;
   if (flavour_.refuseDoubleBraces && text.compare(0, 2, "{{") == 0) {
     graph.GraphicsName = CutName("Error_expression_double_braces_write_one_pair_{...}_" + text);
-    return;
+    return 0.0;
   }
   try {
     graph.Expression = std::make_unique<CKORGrExpression>(text);
   } catch (const std::bad_alloc&) {
     set.errorText = "memory allocation error for Expression class";
-    return;
+    return 0.0;
   }
   CKORGrExpression& expression = *graph.Expression;
   if (!expression.Parse().empty()) {
     graph.GraphicsName = CutName("Error_expression_absent_or_bad_file_name_" + text);
-    return;
+    return 0.0;
   }
+  double frequencyHz = 0.0;
   for (int item = 0; item < expression.GetFileCount(); ++item) {
     const std::string name = *expression.GetFileName(item);
     graph.ItemLoaders.push_back(flavour_.makeLoader());
@@ -154,15 +159,17 @@ void GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph) {
         LoadDataFile(set.listPath, graph, *graph.ItemLoaders.back(), name, errorName);
     if (points.x.empty()) {
       graph.GraphicsName = CutName("Error_when_read_file_" + name);
-      return;
+      return 0.0;
     }
+    frequencyHz = points.frequencyHz;
     expression.SetItemPoints(item, std::move(points.x), std::move(points.y));
   }
   if (!expression.HasEqualXArrays()) {
     graph.GraphicsName = CutName("Error_expression_different_freq_array_" + text);
-    return;
+    return 0.0;
   }
   graph.XValues = *expression.GetXArray(expression.GetFileCount() - 1);
+  return frequencyHz;
 }
 
 void GraphListDocument::RecomputeAll() {

@@ -27,6 +27,7 @@ TEST_F(GraphListReloadTest, ExpressionGraphsTakeTheLastFilesXValues) {
   EXPECT_EQ(diff.XValues, (std::vector<double>{2.0, 4.0}));
   EXPECT_TRUE(diff.YValues.empty());
   EXPECT_EQ(diff.DataPath, Path("b.dat"));
+  EXPECT_EQ(doc->Frequency(), 2.5e9);  // the first graph's data
   // VSWR 3 - 1.5 and 1.5 - 3 at the two points.
   ScopedExpressionContext context;
   EXPECT_NEAR(diff.Expression->EvaluateVswr(0), 1.5, 1e-12);
@@ -79,6 +80,8 @@ TEST_F(GraphListReloadTest, WorkerBuildsASetThatIsSwappedInWhole) {
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).GraphicsName, "C");
   EXPECT_EQ(doc->Progress().count.load(), 0);
+  EXPECT_EQ(doc->Progress().loader.load(), nullptr);
+  EXPECT_EQ(log_.shownAsCurrent, std::vector<bool>(log_.paths.size(), true));
 }
 
 TEST_F(GraphListReloadTest, ListWithoutGraphLines) {

@@ -16,6 +16,7 @@
 struct LoaderLog {
   std::vector<std::string> paths;
   std::vector<GraphNumbers> numbers;
+  std::vector<bool> shownAsCurrent;  // the progress named this loader
 };
 
 class TableLoader : public FileGraphLoader {
@@ -23,10 +24,11 @@ class TableLoader : public FileGraphLoader {
   explicit TableLoader(LoaderLog* log) : log_(log) {}
 
   GraphPoints Load(const std::string& path, const GraphNumbers& numbers, const GraphRange& range,
-                   LoadProgress&) override {
+                   LoadProgress& progress) override {
     if (log_) {
       log_->paths.push_back(path);
       log_->numbers.push_back(numbers);
+      log_->shownAsCurrent.push_back(progress.loader.load() == this);
     }
     values_.clear();
     std::string text;
