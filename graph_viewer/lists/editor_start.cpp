@@ -22,15 +22,8 @@ bool IsExistingFile(const std::string& path) {
 
 // The confirmed commands, each followed by 0x01.
 std::vector<std::string> ConfirmedCommands(const ProfileStore& profile) {
-  std::vector<std::string> commands;
   const std::optional<std::string> value = profile.ReadString(kConfirmSection, kConfirmEntry);
-  if (!value) return commands;
-  size_t start = 0;
-  for (size_t end = value->find('\x01'); end != std::string::npos;
-       start = end + 1, end = value->find('\x01', start)) {
-    commands.push_back(value->substr(start, end - start));
-  }
-  return commands;
+  return value ? ProfileLines(*value) : std::vector<std::string>{};
 }
 }  // namespace
 

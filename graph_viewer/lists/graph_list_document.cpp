@@ -15,12 +15,8 @@ void GraphListDocument::ReadDefaultParameters() {
   std::optional<std::string> mirror =
       profile_.ReadString(flavour_.mirrorSection, flavour_.mirrorEntry);
   if (!mirror) return;
-  const std::string text = mirror->substr(0, 9999);
-  size_t start = 0;
-  // Each piece ends with its 0x01; text after the last one is ignored.
-  for (size_t end = text.find('\x01'); end != std::string::npos;
-       start = end + 1, end = text.find('\x01', start)) {
-    ParseParameterLine(params_, text.substr(start, end - start), flavour_.extraKeys);
+  for (const std::string& line : ProfileLines(mirror->substr(0, 9999))) {
+    ParseParameterLine(params_, line, flavour_.extraKeys);
   }
 }
 

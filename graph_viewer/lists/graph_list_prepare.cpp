@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "graph_viewer/lists/graph_list_document.h"
@@ -37,6 +38,12 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
                          : FormatC("when open file for write %s", path.c_str());
     }
     return {};
+  }
+  // Only a regular file that can be read is a document (a folder would open
+  // too, a pipe would block).
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return FormatC("file not found %s", path.c_str());
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return FormatC("file not found %s", path.c_str());

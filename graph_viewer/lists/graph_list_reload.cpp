@@ -17,6 +17,12 @@ std::string CutName(std::string name) {
   return name;
 }
 
+// The name a graph gets when its data file cannot be read.
+std::string ReadErrorName(const std::string& name, const std::string& errorText) {
+  return errorText.empty() ? "Error_when_read_" + name
+                           : "Error_when_read_" + name + ":_" + errorText;
+}
+
 // The graph lines of a list: cleaned, not empty, not a parameter line.
 std::vector<std::string> GraphLines(const std::vector<std::string>& lines) {
   std::vector<std::string> graphLines;
@@ -115,7 +121,7 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   }
   graph.DataPath = resolved.path;
   if (!resolved.usable) {
-    errorName = "Error_when_read_" + name;
+    errorName = ReadErrorName(name, "");
     return {};
   }
   GraphNumbers numbers = graph.Numbers();
@@ -125,8 +131,7 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
   progress_.loader = nullptr;
   if (points.x.empty() || points.x.size() != points.y.size()) {
-    errorName = points.errorText.empty() ? "Error_when_read_" + name
-                                         : "Error_when_read_" + name + ":_" + points.errorText;
+    errorName = ReadErrorName(name, points.errorText);
     return {};
   }
   return points;
@@ -186,10 +191,7 @@ void GraphListDocument::RecomputeAll() {
     if (points.x.empty() || points.x.size() != points.y.size()) {
       graph.XValues.clear();
       graph.YValues.clear();
-      graph.GraphicsName = CutName(points.errorText.empty()
-                                       ? "Error_when_read_" + graph.TFileName
-                                       : "Error_when_read_" + graph.TFileName + ":_" +
-                                             points.errorText);
+      graph.GraphicsName = CutName(ReadErrorName(graph.TFileName, points.errorText));
       continue;
     }
     graph.XValues = std::move(points.x);

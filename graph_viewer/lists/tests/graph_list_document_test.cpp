@@ -59,6 +59,9 @@ TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
 
   auto missing = Open(Path("gone.dop"));
   EXPECT_EQ(missing->ErrorText(), "file not found " + Path("gone.dop"));
+  std::filesystem::create_directories(Path("folder"));
+  EXPECT_EQ(Open(Path("folder"))->ErrorText(), "file not found " + Path("folder"));
+  EXPECT_FALSE(std::filesystem::exists(Path("folder.dop")));
 }
 
 TEST_F(GraphListDocumentTest, SavedReadAndSavedAgainIsByteIdentical) {
