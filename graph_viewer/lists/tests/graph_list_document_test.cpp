@@ -230,3 +230,28 @@ TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
   EXPECT_EQ(Read(Path("Untitled.dop")), "#KORGROTS\r\n!Graphics parameters\r\n");
 }
 }  // namespace
+
+namespace {
+// Another program's lists: its own first line and two keys in front.
+TEST_F(GraphListDocumentTest, FlavourWithExtraKeysWritesThemFirst) {
+  GraphListFlavour flavour = Flavour();
+  flavour.signature = "#KORPLOT";
+  flavour.extraKeys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};
+  flavour.refuseDoubleBraces = true;
+  Write("a.dat", kThreePoints);
+  Write("l.soc", "#KORPLOT\n#dXAxiesName MHz\n{{[a.dat]}} X 1 1 1 1 1\n");
+  GraphListDocument doc(flavour, profile_);
+  doc.SetPathName(Path("l.soc"));
+  doc.ReadParameters();
+  doc.ReloadAll();
+  ASSERT_EQ(doc.GraphCount(), 1);
+  EXPECT_EQ(doc.Graph(0).GraphicsName,
+            "Error_expression_double_braces_write_one_pair_{...}_{{[a.dat]}}");
+  ASSERT_EQ(doc.SaveParameters(), 0);
+  const std::string text = Read(Path("l.soc"));
+  EXPECT_EQ(text.rfind("#KORPLOT\r\n!Graphics parameters\r\n#dXAxiesUnit 0\r\n"
+                       "#dXAxiesName MHz\r\n#PointDrawFlag 0; 1;\r\n",
+                       0),
+            0u);
+}
+}  // namespace
