@@ -101,11 +101,12 @@ EditorStartResult StartEditor(const std::string& editorText, const std::string& 
     return result;
   }
   argv[0] = program;
+  // The list's folder is the editor's working folder.
   const size_t slash = documentPath.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : documentPath.substr(0, slash);
+  std::string folder;
+  if (slash != std::string::npos) folder = slash == 0 ? "/" : documentPath.substr(0, slash);
   std::string reason;
-  if (!platform::StartDetachedProcess(argv, folder.empty() && slash == 0 ? "/" : folder,
-                                      reason)) {
+  if (!platform::StartDetachedProcess(argv, folder, reason)) {
     result.statusText = "Error when start editor " + command + ": " + reason;
     return result;
   }

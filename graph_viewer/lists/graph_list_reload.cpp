@@ -11,6 +11,9 @@ using platform::FormatC;
 
 namespace {
 constexpr size_t kMaxName = 9999;
+// More graphs than any plot can show; a list claiming more is refused before
+// their records are made.
+constexpr size_t kMaxGraphs = 100000;
 
 std::string CutName(std::string name) {
   if (name.size() > kMaxName) name.resize(kMaxName);
@@ -53,6 +56,7 @@ GraphSet GraphListDocument::BuildGraphSet() {
     return set;
   }
   try {
+    if (graphLines.size() > kMaxGraphs) throw std::bad_alloc();
     set.graphs.resize(graphLines.size());
   } catch (const std::bad_alloc&) {
     set.graphs.clear();

@@ -92,6 +92,16 @@ TEST_F(GraphListReloadTest, ListWithoutGraphLines) {
   EXPECT_EQ(doc->Parameters().Xmin, 4.0);
 }
 
+TEST_F(GraphListReloadTest, TooManyGraphLinesAreRefusedBeforeAllocation) {
+  std::string list = "#KORGROTS\n";
+  for (int i = 0; i < 100001; ++i) list += "a\n";
+  Write("l.dop", list);
+  auto doc = Open(Path("l.dop"));
+  EXPECT_EQ(doc->ErrorText(), "fatal - not memory for graphics array");
+  EXPECT_EQ(doc->GraphCount(), 0);
+  EXPECT_TRUE(log_.paths.empty());
+}
+
 TEST_F(GraphListReloadTest, StylesComeFromSlotIModulo16) {
   Write("a.dat", kThreePoints);
   std::string list = "#KORGROTS\n#sDrawPointColor 77;\n";
