@@ -7,6 +7,7 @@
 // computed pattern (and its result files) alive in between.
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct GraphPoints {
   // text for emitter files); empty when there is none.
   std::string errorText;
   double frequencyHz = 0.0;  // 0 when the data carry none
+  // Numbers the loader settled on (a reader that clamps them itself); a
+  // successful read stores them into the graph.
+  std::optional<GraphNumbers> numbers;
 };
 
 // What a pattern graph shows besides its points; all 0 for other data.

@@ -138,6 +138,7 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
     errorName = ReadErrorName(name, points.errorText);
     return {};
   }
+  if (points.numbers) graph.SetNumbers(*points.numbers);
   return points;
 }
 

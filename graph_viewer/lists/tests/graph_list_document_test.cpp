@@ -254,4 +254,23 @@ TEST_F(GraphListDocumentTest, FlavourWithExtraKeysWritesThemFirst) {
                        0),
             0u);
 }
+
+// A reader that clamps the numbers itself: only a successful read stores
+// them, and no clamp of the document runs.
+TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
+  GraphListFlavour flavour = Flavour();
+  flavour.clampNumbers = nullptr;
+  flavour.makeLoader = [this] { return std::make_unique<TableLoader>(&log_, true); };
+  Write("a.dat", kThreePoints);
+  Write("l.soc", "#KORGROTS\na.dat A 1 0 0 0 0\nmissing.dat M 1 0 0 0 0\n");
+  GraphListDocument doc(flavour, profile_);
+  doc.SetPathName(Path("l.soc"));
+  doc.ReloadAll();
+  ASSERT_EQ(doc.GraphCount(), 2);
+  EXPECT_EQ(log_.numbers[0].Input1, 0);  // the reader got them unclamped
+  ASSERT_EQ(doc.SaveParameters(), 0);
+  const std::string text = Read(Path("l.soc"));
+  EXPECT_NE(text.find("\r\na.dat A 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nmissing.dat missing.dat 1 0 0 0 0\r\n"), std::string::npos);
+}
 }  // namespace

@@ -21,7 +21,8 @@ struct LoaderLog {
 
 class TableLoader : public FileGraphLoader {
  public:
-  explicit TableLoader(LoaderLog* log) : log_(log) {}
+  explicit TableLoader(LoaderLog* log, bool clampsItself = false)
+      : log_(log), clampsItself_(clampsItself) {}
 
   GraphPoints Load(const std::string& path, const GraphNumbers& numbers, const GraphRange& range,
                    LoadProgress& progress) override {
@@ -51,7 +52,16 @@ class TableLoader : public FileGraphLoader {
       values_.clear();
       return points;
     }
-    return Recompute(numbers, range);
+    points = Recompute(numbers, range);
+    if (clampsItself_ && !values_.empty()) {
+      // As a reader that takes element numbers of at least 1.
+      GraphNumbers clamped = numbers;
+      for (int* n : {&clamped.Input1, &clamped.Mod1, &clamped.Input2, &clamped.Mod2}) {
+        if (*n < 1) *n = 1;
+      }
+      points.numbers = clamped;
+    }
+    return points;
   }
 
   GraphPoints Recompute(const GraphNumbers&, const GraphRange& range) override {
@@ -68,5 +78,6 @@ class TableLoader : public FileGraphLoader {
 
  private:
   LoaderLog* log_;
+  bool clampsItself_;
   std::vector<ComplexValue> values_;
 };
