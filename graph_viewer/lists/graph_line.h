@@ -1,0 +1,33 @@
+#pragma once
+// Graph lines of a list file: "TFileName GraphicsName DrawFlag Input1 Mod1
+// Input2 Mod2" and its three shorter forms.
+
+#include <optional>
+#include <string>
+
+struct GraphNumbers {
+  int Input1 = 1;
+  int Mod1 = 1;
+  int Input2 = 1;
+  int Mod2 = 1;
+};
+
+struct GraphLine {
+  std::string TFileName;     // data-file name or "{...}" expression
+  std::string GraphicsName;  // legend text
+  int DrawFlag = 1;
+  GraphNumbers numbers;
+};
+
+// Reads a cleaned graph line. The first form that fills all its fields wins:
+// name name flag n n n n; name name n n n n (visible); name n n n n (legend
+// = name, visible); name (legend = name, visible, numbers 1). nullopt when
+// the line gives not even one word.
+std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine);
+
+// The line as the list file carries it (no line end); names holding blanks
+// are quoted.
+std::string FormatGraphLine(const GraphLine& line);
+
+// True for a "{...}" expression graph.
+bool IsExpressionName(const std::string& name);

@@ -1,0 +1,31 @@
+#pragma once
+// The program's profile as the graph-list document uses it: the mirror of
+// the last saved parameter block and the editor commands the user confirmed
+// on this machine. The program maps it to its settings file
+// ("KOR Zedud/KORLOBE.ini"); tests keep it in memory.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+  virtual std::optional<std::string> ReadString(const std::string& section,
+                                                const std::string& entry) const = 0;
+  virtual bool WriteString(const std::string& section, const std::string& entry,
+                           const std::string& value) = 0;
+};
+
+// The pieces of a profile value that holds lines ended by 0x01 (the
+// registry's way of keeping several lines in one value); text after the
+// last 0x01 is no piece.
+inline std::vector<std::string> ProfileLines(const std::string& value) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = value.find('\x01'); end != std::string::npos;
+       start = end + 1, end = value.find('\x01', start)) {
+    lines.push_back(value.substr(start, end - start));
+  }
+  return lines;
+}

@@ -1,0 +1,61 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "list_test_fixture.h"
+#include "platform/file_time.h"
+
+namespace {
+// Sets a file's write time to the given second, so that no test waits for
+// the clock.
+void SetWriteTime(const std::string& path, time_t seconds) {
+  struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+using FileTimesTest = ListTest;
+
+TEST_F(FileTimesTest, GetFileWriteTimeInNanoseconds) {
+  Write("f", "x");
+  SetWriteTime(Path("f"), 1700000000);
+  EXPECT_EQ(platform::GetFileWriteTime(Path("f")), 1700000000LL * 1000000000LL);
+  EXPECT_EQ(platform::GetFileWriteTime(Path("none")), 0);
+  EXPECT_EQ(platform::GetFileWriteTime(""), 0);
+}
+
+TEST_F(FileTimesTest, VisibleGraphsAndTheListAreWatched) {
+  for (const char* name : {"shown.dat", "hidden.dat", "first.dat", "last.dat"}) {
+    Write(name, kThreePoints);
+    SetWriteTime(Path(name), 1000);
+  }
+  Write("l.dop",
+        "#KORGROTS\nshown.dat S 1 1 1 1 1\nhidden.dat H 0 1 1 1 1\n"
+        "{[first.dat]+[last.dat]} E 1 1 1 1 1\n");
+  SetWriteTime(Path("l.dop"), 1000);
+  auto doc = Open(Path("l.dop"));
+  EXPECT_EQ(doc->UpdateFileTimes(), 0);
+
+  struct Step {
+    const char* file;
+    time_t seconds;
+    int changed;
+  };
+  const Step steps[] = {
+      {"hidden.dat", 2000, 0},  // hidden graphs are not watched
+      {"first.dat", 2000, 0},   // an expression is watched by its last file
+      {"last.dat", 2000, 1},
+      {"shown.dat", 2000, 1},
+      {"shown.dat", 500, 1},    // an earlier time counts too
+      {"l.dop", 900, 1},
+      {"l.dop", 900, 0},
+  };
+  for (const Step& step : steps) {
+    SetWriteTime(Path(step.file), step.seconds);
+    EXPECT_EQ(doc->UpdateFileTimes(), step.changed) << step.file << " " << step.seconds;
+  }
+  std::filesystem::remove(Path("shown.dat"));
+  EXPECT_EQ(doc->UpdateFileTimes(), 1);  // a file gone reads as time 0
+  EXPECT_EQ(doc->UpdateFileTimes(), 0);
+}
+}  // namespace

@@ -1,0 +1,276 @@
+#include <filesystem>
+#include <string>
+
+#include "list_test_fixture.h"
+#include "platform/atomic_file.h"
+
+namespace {
+const char* kHeader = "!Graphics data\r\n";
+
+std::string DataHeader(const std::string& listPath) {
+  return std::string(kHeader) + "!file name : " + listPath +
+         "\r\n!Data file for draw graphics\r\n"
+         "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2\r\n";
+}
+
+using GraphListDocumentTest = ListTest;
+
+TEST_F(GraphListDocumentTest, DataFileOpensAsANewList) {
+  Write("pat.dat", kThreePoints);
+  auto doc = Open(Path("pat.dat"));
+  EXPECT_EQ(doc->GetPathName(), Path("pat.dop"));
+  EXPECT_EQ(Read(Path("pat.dop")), "#KORGROTS\r\n!Graphics parameters\r\n" +
+                                       DataHeader(Path("pat.dop")) +
+                                       "pat.dat pat.dat 1 1 1 1 1\r\n");
+  EXPECT_EQ(doc->ErrorText(), "");
+  ASSERT_EQ(doc->GraphCount(), 1);
+  EXPECT_EQ(doc->Graph(0).PointCount(), 3);
+  EXPECT_EQ(doc->Graph(0).GraphicsName, "pat.dat");
+  EXPECT_EQ(doc->Frequency(), 2.5e9);
+
+  // A second opening finds pat.dop there and makes pat.$op.
+  auto again = Open(Path("pat.dat"));
+  EXPECT_EQ(again->GetPathName(), Path("pat.$op"));
+  EXPECT_EQ(Read(Path("pat.$op")), "#KORGROTS\r\n!Graphics parameters\r\n" +
+                                       DataHeader(Path("pat.$op")) +
+                                       "pat.dat pat.dat 1 1 1 1 1\r\n");
+  Write("noext", kThreePoints);
+  EXPECT_EQ(Open(Path("noext"))->GetPathName(), Path("noext.dop"));
+}
+
+TEST_F(GraphListDocumentTest, DataFileNameWithBlanksIsQuotedInTheNewList) {
+  Write("my pattern.dat", kThreePoints);
+  auto doc = Open(Path("my pattern.dat"));
+  EXPECT_EQ(doc->GetPathName(), Path("my pattern.dop"));
+  const std::string text = Read(Path("my pattern.dop"));
+  EXPECT_NE(text.find("\r\n\"my pattern.dat\" \"my pattern.dat\" 1 1 1 1 1\r\n"),
+            std::string::npos);
+  ASSERT_EQ(doc->GraphCount(), 1);
+  EXPECT_EQ(doc->Graph(0).PointCount(), 3);
+}
+
+TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
+  Write("x.TOS", "anything");
+  auto doc = Open(Path("x.TOS"));
+  EXPECT_EQ(doc->ErrorText(),
+            Path("x.TOS") + " is a document of KORSIG (signals), not of KORLOBE - open it in KORSIG");
+  EXPECT_EQ(doc->GraphCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("x.dop")));
+
+  auto missing = Open(Path("gone.dop"));
+  EXPECT_EQ(missing->ErrorText(), "file not found " + Path("gone.dop"));
+  std::filesystem::create_directories(Path("folder"));
+  EXPECT_EQ(Open(Path("folder"))->ErrorText(), "file not found " + Path("folder"));
+  EXPECT_FALSE(std::filesystem::exists(Path("folder.dop")));
+}
+
+TEST_F(GraphListDocumentTest, SavedReadAndSavedAgainIsByteIdentical) {
+  Write("a.dat", kThreePoints);
+  Write("sub/b.dat", kThreePoints);
+  Write("l.dop",
+        "#KORGROTS\n#Xmin -90\n#Xmax 90\n#nXType 1\n#sDrawTextFont Arial;-13;0;0;0;700;\n"
+        "a.dat A 1 1 1 1 1\nsub/b.dat B 0 2 0 1 1\n");
+  auto first = Open(Path("l.dop"));
+  ASSERT_EQ(first->SaveParameters(), 0);
+  const std::string once = Read(Path("l.dop"));
+  auto second = Open(Path("l.dop"));
+  ASSERT_EQ(second->SaveParameters(), 0);
+  EXPECT_EQ(Read(Path("l.dop")), once);
+  EXPECT_NE(once.find("\r\n#Xmin -90\r\n"), std::string::npos);
+  EXPECT_NE(once.find("\r\nsub/b.dat B 0 2 0 1 1\r\n"), std::string::npos);
+}
+
+TEST_F(GraphListDocumentTest, ListWrittenOnWindowsKeepsItsNamesAndRoundTrips) {
+  Write("sub/b.dat", kThreePoints);
+  Write("c.dat", kThreePoints);
+  Write("l.dop",
+        "#KORGROTS\r\n!Graphics parameters\r\n#Xmax 45\r\n!Graphics data\r\n"
+        "!file name : C:\\lists\\l.dop\r\nsub\\b.dat B 1 1 1 1 1\r\n"
+        "{[sub\\b.dat]-[c.dat]} D 1 1 1 1 1\r\n");
+  auto first = Open(Path("l.dop"));
+  ASSERT_EQ(first->GraphCount(), 2);
+  EXPECT_EQ(first->Graph(0).PointCount(), 3);
+  EXPECT_EQ(first->Graph(0).DataPath, Path("sub/b.dat"));
+  EXPECT_EQ(first->Graph(1).PointCount(), 3);
+  ASSERT_EQ(first->SaveParameters(), 0);
+  const std::string once = Read(Path("l.dop"));
+  EXPECT_NE(once.find("\r\nsub\\b.dat B 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(once.find("\r\n{[sub\\b.dat]-[c.dat]} D 1 1 1 1 1\r\n"), std::string::npos);
+  auto second = Open(Path("l.dop"));
+  ASSERT_EQ(second->SaveParameters(), 0);
+  EXPECT_EQ(Read(Path("l.dop")), once);
+}
+
+TEST_F(GraphListDocumentTest, KeysInTheFileOverrideTheProfileMirror) {
+  profile_.WriteString("#KORGROTS", "#KORGROTS", "#Xmin 5\x01#Ymax 3\x01#Ymin 2");
+  Write("a.dat", kThreePoints);
+  Write("l.dop", "#KORGROTS\n#Xmin 7\na.dat\n");
+  auto doc = Open(Path("l.dop"));
+  EXPECT_EQ(doc->Parameters().Xmin, 7.0);
+  EXPECT_EQ(doc->Parameters().Ymax, 3.0);
+  EXPECT_EQ(doc->Parameters().Ymin, 1.0);  // after the last 0x01: ignored
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  std::string expected;
+  for (const std::string& line : FormatParameterBlock(doc->Parameters())) {
+    expected += line + '\x01';
+  }
+  EXPECT_EQ(profile_.ReadString("#KORGROTS", "#KORGROTS"), expected);
+  // A new list without keys now shows what was saved.
+  Write("m.dop", "#KORGROTS\na.dat\n");
+  EXPECT_EQ(Open(Path("m.dop"))->Parameters().Xmin, 7.0);
+}
+
+TEST_F(GraphListDocumentTest, NumbersAreClampedAndSavedBack) {
+  Write("a.dat", kThreePoints);
+  Write("l.dop", "#KORGROTS\na.dat Pattern_A 1 1 5 7 -3\na.dat 0 1 1 1\n");
+  auto doc = Open(Path("l.dop"));
+  ASSERT_EQ(doc->GraphCount(), 2);
+  EXPECT_EQ(doc->Graph(1).GraphicsName, "a.dat");
+  EXPECT_EQ(doc->Graph(1).Input1, 1);
+  ASSERT_EQ(log_.numbers.size(), 2u);
+  EXPECT_EQ(log_.numbers[0].Mod1, 1);
+  EXPECT_EQ(log_.numbers[0].Mod2, 0);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  const std::string text = Read(Path("l.dop"));
+  EXPECT_NE(text.find("\r\na.dat Pattern_A 1 1 1 1 0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\na.dat a.dat 1 1 1 1 1\r\n"), std::string::npos);
+}
+
+TEST_F(GraphListDocumentTest, ErrorNamesAreReplacedOnSave) {
+  Write("bad.dat", "FAIL Error when read Frequence from input data file bad.dat\n");
+  Write("l.dop",
+        "#KORGROTS\nmissing.dat Legend 1 1 1 1 1\nbad.dat B 1 1 1 1 1\nC:\\d\\a.dat\n"
+        "{[a.dat] Sum 1 1 1 1 1\n");
+  auto doc = Open(Path("l.dop"));
+  ASSERT_EQ(doc->GraphCount(), 4);
+  EXPECT_EQ(doc->Graph(0).GraphicsName,
+            "Error_when_read_missing.dat:_Error when open input data file " +
+                Path("missing.dat"));
+  EXPECT_EQ(doc->Graph(1).GraphicsName,
+            "Error_when_read_bad.dat:_Error when read Frequence from input data file bad.dat");
+  EXPECT_EQ(doc->Graph(2).GraphicsName, "Error_when_read_C:\\d\\a.dat");
+  // "{[a.dat]" has no closing brace: a file name.
+  EXPECT_EQ(doc->Graph(3).GraphicsName.rfind("Error_when_read_{[a.dat]:_", 0), 0u);
+  EXPECT_EQ(doc->Graph(0).PointCount(), 0);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  const std::string text = Read(Path("l.dop"));
+  EXPECT_NE(text.find("\r\nmissing.dat missing.dat 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nbad.dat bad.dat 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nC:\\d\\a.dat C:\\d\\a.dat 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("Error_"), std::string::npos);
+}
+
+TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
+  Write("a.dat", kThreePoints);
+  Write("l.dop", "#KORGROTS\n#Xmin 3\na.dat\n");
+  auto doc = Open(Path("l.dop"));
+  doc->Parameters().Xmin = 99;
+  const std::string before = Read(Path("l.dop"));
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  EXPECT_EQ(doc->SaveParameters(), 1);
+  EXPECT_EQ(doc->ErrorText(), "when write in data file " + Path("l.dop"));
+  EXPECT_EQ(Read(Path("l.dop")), before);
+  EXPECT_FALSE(profile_.ReadString("#KORGROTS", "#KORGROTS"));
+
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  EXPECT_EQ(doc->AddDataFile(Path("a.dat")), 1);
+  EXPECT_EQ(doc->ErrorText(), "when write line number a.dat in data file " + Path("l.dop"));
+  EXPECT_EQ(Read(Path("l.dop")), before);
+  // Nothing but the list and its data file remain.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);
+
+  // A folder that cannot take the temporary file.
+  doc->SetPathName(Path("no/such/folder/l.dop"));
+  EXPECT_EQ(doc->SaveParameters(), 1);
+  EXPECT_EQ(doc->ErrorText(), "when open file for write " + Path("no/such/folder/l.dop"));
+}
+
+TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
+  Write("lists/l.dop", "#KORGROTS\nlast line without end");
+  auto doc = std::make_unique<GraphListDocument>(Flavour(), profile_);
+  doc->SetPathName(Path("lists/l.dop"));
+  ASSERT_EQ(doc->AddDataFile(Path("x/f.dat")), 0);
+  EXPECT_EQ(Read(Path("lists/l.dop")),
+            "#KORGROTS\nlast line without end\r\n!New S_Matrix file was add.\r\n"
+            "../x/f.dat f.dat 1 1 1 1 1\r\n");
+  doc->SetPathName(Path("none.dop"));
+  EXPECT_EQ(doc->AddDataFile(Path("x/f.dat")), 1);
+  EXPECT_EQ(doc->ErrorText(),
+            "when open file for add " + Path("x/f.dat") + " to " + Path("none.dop"));
+}
+
+TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {
+  Write("f.dat", kThreePoints);
+  Write("l.dop", "#KORGROTS\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n");
+  auto doc = Open(Path("l.dop"));
+  doc->SetPathName(Path("b/l.dop"));
+  doc->RebaseRelativeNames(Path("l.dop"));
+  EXPECT_EQ(doc->Graph(0).TFileName, "../f.dat");
+  EXPECT_EQ(doc->Graph(1).TFileName, "{[f.dat]}");
+  std::filesystem::create_directories(Path("b"));
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  EXPECT_NE(Read(Path("b/l.dop")).find("\r\n../f.dat F 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_EQ(Open(Path("b/l.dop"))->Graph(0).PointCount(), 3);
+}
+
+TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  GraphListDocument doc(Flavour(), profile_);
+  doc.SetTitle("Untitled.dop");
+  doc.ReloadAll();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(doc.GetPathName(), std::filesystem::path(dir_) / "Untitled.dop");
+  EXPECT_EQ(doc.ErrorText(), "number of graphic = 0");
+  EXPECT_EQ(Read(Path("Untitled.dop")), "#KORGROTS\r\n!Graphics parameters\r\n");
+}
+}  // namespace
+
+namespace {
+// Another program's lists: its own first line and two keys in front.
+TEST_F(GraphListDocumentTest, FlavourWithExtraKeysWritesThemFirst) {
+  GraphListFlavour flavour = Flavour();
+  flavour.signature = "#KORPLOT";
+  flavour.extraKeys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};
+  flavour.refuseDoubleBraces = true;
+  Write("a.dat", kThreePoints);
+  Write("l.soc", "#KORPLOT\n#dXAxiesName MHz\n{{[a.dat]}} X 1 1 1 1 1\n");
+  GraphListDocument doc(flavour, profile_);
+  doc.SetPathName(Path("l.soc"));
+  doc.ReadParameters();
+  doc.ReloadAll();
+  ASSERT_EQ(doc.GraphCount(), 1);
+  EXPECT_EQ(doc.Graph(0).GraphicsName,
+            "Error_expression_double_braces_write_one_pair_{...}_{{[a.dat]}}");
+  ASSERT_EQ(doc.SaveParameters(), 0);
+  const std::string text = Read(Path("l.soc"));
+  EXPECT_EQ(text.rfind("#KORPLOT\r\n!Graphics parameters\r\n#dXAxiesUnit 0\r\n"
+                       "#dXAxiesName MHz\r\n#PointDrawFlag 0; 1;\r\n",
+                       0),
+            0u);
+}
+
+// A reader that clamps the numbers itself: only a successful read stores
+// them, and no clamp of the document runs.
+TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
+  GraphListFlavour flavour = Flavour();
+  flavour.clampNumbers = nullptr;
+  flavour.makeLoader = [this] { return std::make_unique<TableLoader>(&log_, true); };
+  Write("a.dat", kThreePoints);
+  Write("l.soc", "#KORGROTS\na.dat A 1 0 0 0 0\nmissing.dat M 1 0 0 0 0\n");
+  GraphListDocument doc(flavour, profile_);
+  doc.SetPathName(Path("l.soc"));
+  doc.ReloadAll();
+  ASSERT_EQ(doc.GraphCount(), 2);
+  EXPECT_EQ(log_.numbers[0].Input1, 0);  // the reader got them unclamped
+  ASSERT_EQ(doc.SaveParameters(), 0);
+  const std::string text = Read(Path("l.soc"));
+  EXPECT_NE(text.find("\r\na.dat A 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nmissing.dat missing.dat 1 0 0 0 0\r\n"), std::string::npos);
+}
+}  // namespace
