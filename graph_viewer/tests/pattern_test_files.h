@@ -19,7 +19,9 @@ inline constexpr double kLightSpeed = 299792458.0;
 // own file names.
 inline std::string Scratch(const std::string& name) {
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string prefix = test ? std::string(test->name()) + "_" : std::string();
+  std::string prefix = test ? std::string(test->name()) + "_" : std::string();
+  for (char& c : prefix)
+    if (c == '/') c = '_';  // parameterised names hold a slash
   return std::string(KOR_TEST_TMP_DIR) + "/" + prefix + name;
 }
 

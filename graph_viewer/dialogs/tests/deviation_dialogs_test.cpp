@@ -17,7 +17,10 @@ namespace {
 // own file names.
 std::string Scratch(const std::string& name) {
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(KOR_TEST_TMP_DIR) + "/" + test->name() + "_" + name;
+  std::string prefix = std::string(test->name()) + "_";
+  for (char& c : prefix)
+    if (c == '/') c = '_';  // parameterised names hold a slash
+  return std::string(KOR_TEST_TMP_DIR) + "/" + prefix + name;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
