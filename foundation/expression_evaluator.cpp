@@ -6,7 +6,6 @@
 #include "foundation/expression_evaluator_arithmetic.h"
 #include "foundation/expression_evaluator_codes.h"
 #include "foundation/expression_evaluator_grammar.h"
-#include "platform/c_locale.h"
 
 namespace {
 
@@ -21,10 +20,6 @@ constexpr int kMaxEvaluationDepth = 512;
 
 constexpr int kWhileIterationLimit = 10000000;
 
-// Decimal integers of up to 15 digits are below 2^53, so every one of them is
-// a double exactly.
-constexpr int kLongestExactInteger = 15;
-
 struct NamedForm {
   const char* name;
   int length;
@@ -34,22 +29,9 @@ constexpr NamedForm kReturnForm = {"return(", 7};
 constexpr NamedForm kIfForm = {"if(", 3};
 constexpr NamedForm kWhileForm = {"while(", 6};
 
-// Function names with their opening bracket; the code is the position. Code 6
-// is a placeholder that never matches.
-constexpr NamedForm kFunctions[] = {
-    {"abs(", 4},  {"exp(", 4},  {"log(", 4},  {"sin(", 4},  {"cos(", 4},
-    {"tan(", 4},  {nullptr, 0}, {"sqrt(", 5}, {"sinh(", 5}, {"cosh(", 5},
-    {"tanh(", 5}, {"asin(", 5}, {"acos(", 5}, {"atan(", 5}, {"log10(", 6},
-};
-constexpr int kFunctionCount = static_cast<int>(sizeof kFunctions / sizeof kFunctions[0]);
-
 bool StartsWith(const char* stretch, int length, const NamedForm& form) {
   return form.name != nullptr && length >= form.length &&
          std::memcmp(stretch, form.name, static_cast<size_t>(form.length)) == 0;
-}
-
-bool IsOperatorChar(char ch) {
-  return ch == '=' || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '^';
 }
 
 bool IsOperatorCode(int code) {
@@ -100,8 +82,6 @@ class Evaluation {
   double EvaluateLoop(int condition_start, int condition_length, int body_start, int body_length);
   int FindConditionEnd(int start, int length) const;
   double EvaluateTerm(int start, int length);
-  double EvaluateNumber(int start, int length);
-  int FindOperatorSplit(int start, int length);
   double ApplyOperation(int code, int left_start, int left_length, int right_start,
                         int right_length);
 
@@ -259,14 +239,18 @@ double Evaluation::EvaluateTerm(int start, int length) {
   if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
-  if (IsNotNumber(stretch, length) == 0) return EvaluateNumber(start, length);
+  if (IsNotNumber(stretch, length) == 0) {
+    double number = 0.0;
+    return ReadNumber(stretch, length, &number) ? number : Fail(kFloatOverflow);
+  }
   if (length <= 0) return Fail(kAbnormalExpression);
   if (CheckVariableName(stretch, length) == 0) {
     return context_.variables[static_cast<unsigned char>(stretch[0])];
   }
 
-  const int split = FindOperatorSplit(start, length);
-  if (Failed()) return 0.0;
+  bool unbalanced = false;
+  const int split = FindOperatorSplit(stretch, length, &unbalanced);
+  if (unbalanced) return Fail(kAbnormalBracket);
   if (split >= 0) {
     return ApplyOperation(static_cast<unsigned char>(stretch[split]), start, split,
                           start + split + 1, length - split - 1);
@@ -274,117 +258,14 @@ double Evaluation::EvaluateTerm(int start, int length) {
 
   if (stretch[0] == '(' && stretch[length - 1] == ')') return EvaluateTerm(start + 1, length - 2);
 
-  for (int code = 0; code < kFunctionCount; ++code) {
-    const NamedForm& function = kFunctions[code];
-    if (StartsWith(stretch, length, function)) {
-      // The argument keeps the name's "(": sin(x) evaluates (x).
-      const int argument_offset = function.length - 1;
-      return ApplyOperation(code, start + argument_offset, length - argument_offset, 0, 0);
-    }
+  int name_length = 0;
+  const int code = FunctionAt(stretch, length, &name_length);
+  if (code >= 0) {
+    // The argument keeps the name's "(": sin(x) evaluates (x).
+    const int argument_offset = name_length - 1;
+    return ApplyOperation(code, start + argument_offset, length - argument_offset, 0, 0);
   }
   return Fail(kAbnormalFunction);
-}
-
-// Kept out of line so that the conversion buffer is not part of every
-// recursive frame.
-__attribute__((noinline)) double Evaluation::EvaluateNumber(int start, int length) {
-  const char* stretch = text_ + start;
-  // Short integers, the common case in formulas, are exact in a double, so
-  // reading them directly gives the conversion's own result faster.
-  const bool negative = stretch[0] == '-';
-  int digit_count = length - (negative ? 1 : 0);
-  if (digit_count <= kLongestExactInteger) {
-    long long integer = 0;
-    for (int i = negative ? 1 : 0; i < length && digit_count > 0; ++i) {
-      const char ch = stretch[i];
-      if (ch < '0' || ch > '9') {
-        digit_count = 0;
-        break;
-      }
-      integer = integer * 10 + (ch - '0');
-    }
-    if (digit_count > 0) {
-      const double value = static_cast<double>(integer);
-      return negative ? -value : value;
-    }
-  }
-
-  char digits[48];  // IsNotNumber admits at most 40 characters
-  std::memcpy(digits, stretch, static_cast<size_t>(length));
-  digits[length] = '\0';
-  const double value = platform::AtofC(digits);
-  if (ExceedsLargestDouble(value)) return Fail(kFloatOverflow);
-  return value;
-}
-
-// Position of the operator at which the stretch splits, or -1. The
-// operators are tried in the order "=", "+", "-", "*", "/", "^": the rightmost
-// occurrence splits for the first five (so a-b-c is (a-b)-c, and a+b-c is
-// a+(b-c) because "+" is tried before "-"), the leftmost for "^" (a^b^c is
-// a^(b^c)). Only occurrences outside all brackets and braces count, and a "+"
-// or "-" right after an operator or inside a number's exponent does not. One
-// scan from the right finds every candidate at once. Sets "abnormal bracket"
-// when there is no "=" and the brackets do not balance.
-__attribute__((noinline)) int Evaluation::FindOperatorSplit(int start, int length) {
-  const char* stretch = text_ + start;
-  int plus = -1;
-  int minus = -1;
-  int times = -1;
-  int divide = -1;
-  int power = -1;
-  int parens = 0;
-  int braces = 0;
-  for (int i = length - 1; i >= 0; --i) {
-    const char ch = stretch[i];
-    switch (ch) {
-      case ')':
-        ++parens;
-        continue;
-      case '(':
-        --parens;
-        continue;
-      case '}':
-        ++braces;
-        continue;
-      case '{':
-        --braces;
-        continue;
-      default:
-        break;
-    }
-    if (parens != 0 || braces != 0 || !IsOperatorChar(ch)) continue;
-    if ((ch == '+' || ch == '-') &&
-        ((i > 0 && IsOperatorChar(stretch[i - 1])) || IsExponentSign(stretch, i, length) != 0)) {
-      continue;
-    }
-    switch (ch) {
-      case '=':
-        return i;  // nothing binds looser: the rightmost one splits
-      case '+':
-        if (plus < 0) plus = i;
-        break;
-      case '-':
-        if (minus < 0) minus = i;
-        break;
-      case '*':
-        if (times < 0) times = i;
-        break;
-      case '/':
-        if (divide < 0) divide = i;
-        break;
-      default:
-        power = i;
-        break;
-    }
-  }
-  if (parens != 0) {
-    Fail(kAbnormalBracket);
-    return -1;
-  }
-  for (int position : {plus, minus, times, divide, power}) {
-    if (position >= 0) return position;
-  }
-  return -1;
 }
 
 // Codes 0..14 are functions of the left stretch (the right one is unused);

@@ -17,3 +17,20 @@ int IsExponentSign(const char* stretch, int position, int length);
 
 // 0 when the stretch is a single ASCII letter, else -1.
 int CheckVariableName(const char* stretch, int length);
+
+// "=", "+", "-", "*", "/" or "^".
+bool IsOperatorChar(char ch);
+
+// Functions, coded 0 .. kFunctionCount-1 (codes as ApplyFunction takes them).
+constexpr int kFunctionCount = 15;
+// The code of the function whose name and "(" begin the stretch (its length
+// including the "(" into *name_length), or -1.
+int FunctionAt(const char* stretch, int length, int* name_length);
+
+// The value of a stretch that IsNotNumber accepts. False (value 0) when it
+// exceeds the largest double.
+bool ReadNumber(const char* stretch, int length, double* value);
+
+// Position of the operator at which the stretch splits, or -1; *unbalanced
+// is set when the brackets do not balance (and there is no "=").
+int FindOperatorSplit(const char* stretch, int length, bool* unbalanced);
