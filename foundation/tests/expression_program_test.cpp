@@ -21,7 +21,8 @@ struct ProgramCase {
 // domain errors at run time, texts that fail to read, control forms.
 const ProgramCase kCases[] = {
     {"2*t + 0.5", true},
-    {"sin(2*pi*f*t)", true},
+    {"sin(360*f*t)", true},
+    {"sin(2*pi*f*t)", false},
     {"exp(-((t-3)/1.5)^2)", true},
     {"-t", true},
     {"a-b-c", true},
