@@ -93,9 +93,9 @@ void BuildStepBlock(CKorVXH_BlockList* entry, const BlockBuildContext& c, StepBl
   }
   auto record = std::make_unique<CKorVXHNodeDiel>();
   if (c.timing) {
-    record->signalWriteTicks = &c.timing->Ticks(StepPhase::C4);
-    record->epsWriteTicks = &c.timing->Ticks(StepPhase::B5);
-    record->epsReadTicks = &c.timing->Ticks(StepPhase::B5a);
+    record->signalWriteTicks = &c.timing->Ticks(StepPhase::SignalFileWrites);
+    record->epsWriteTicks = &c.timing->Ticks(StepPhase::EpsFileWrites);
+    record->epsReadTicks = &c.timing->Ticks(StepPhase::EpsFileBlocks);
     record->epsFilesWritten = &c.timing->epsFilesWritten;
     record->epsFilesRead = &c.timing->epsFilesRead;
   }

@@ -40,13 +40,13 @@ class RunMessages;
 
 // Time spent per phase, in nanoseconds of the steady clock; only increased.
 struct LoopTicks {
-  int64_t portPhase = 0;     // C1: Excite and SaveBeforeNodePass
-  int64_t nodePass = 0;      // C2
-  int64_t boundaries = 0;    // C3: restores and UpdateBoundaries
-  int64_t fieldOutput = 0;   // C5: WriteOutput
-  int64_t accumulation = 0;  // C6: Accumulate
-  int64_t windowEnd = 0;     // D1: an Accumulate call that closed its window
-  int64_t progressTexts = 0; // C7
+  int64_t portPhase = 0;     // Excite and SaveBeforeNodePass
+  int64_t nodePass = 0;
+  int64_t boundaries = 0;    // restores and UpdateBoundaries
+  int64_t fieldOutput = 0;   // WriteOutput
+  int64_t accumulation = 0;  // Accumulate
+  int64_t windowEnd = 0;     // an Accumulate call that closed its window
+  int64_t progressTexts = 0;
   int64_t loopTotal = 0;     // the whole loop, wall time
 };
 
