@@ -11,13 +11,6 @@ namespace {
 
 using namespace expression_codes;
 
-// Frames of the evaluation's own recursion (statements, control forms,
-// terms, operations) that may be open at once. Each frame takes at most a
-// few hundred bytes even in a sanitizer build, so the whole chain stays well
-// inside a 256 KiB worker stack. Real formulas nest far less: this allows
-// about 500 nested brackets or a single sum of about 250 terms.
-constexpr int kMaxEvaluationDepth = 512;
-
 constexpr int kWhileIterationLimit = 10000000;
 
 struct NamedForm {
@@ -47,19 +40,6 @@ int RemoveExpressionBlanks(char* text) {
   *out = '\0';
   return 0;
 }
-
-// Counts one frame of the recursion for as long as it lives.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  bool TooDeep() const { return depth_ > kMaxEvaluationDepth; }
-
- private:
-  int& depth_;
-};
 
 // One evaluation of one text in one context. Every sub-expression is a
 // stretch (start, length) of the text; every step returns 0 at once while the
@@ -107,34 +87,13 @@ double Evaluation::EvaluateText() {
 // costs no stack; braces around the whole stretch are stripped the same way.
 double Evaluation::EvaluateStatements(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   for (;;) {
-    if (length <= 0 || (length == 1 && text_[start] == ';')) return 0.0;
-    if (text_[start] == '{' && text_[start + length - 1] == '}') {
-      start += 1;
-      length -= 2;
-      continue;
-    }
+    if (StripToStatement(text_, &start, &length)) return 0.0;
 
-    int parens = 0;
-    int braces = 0;
-    int separator = -1;
-    for (int i = 0; i < length; ++i) {
-      const char ch = text_[start + i];
-      if (ch == '(') {
-        ++parens;
-      } else if (ch == ')') {
-        --parens;
-      } else if (ch == '{') {
-        ++braces;
-      } else if (ch == '}') {
-        --braces;
-      } else if (ch == ';' && parens == 0 && braces == 0) {
-        separator = i;
-        break;
-      }
-    }
+    bool unbalanced = false;
+    const int separator = FindStatementSeparator(text_ + start, length, &unbalanced);
     if (separator >= 0) {
       const double value = EvaluateStatements(start, separator);
       if (Failed()) return 0.0;
@@ -143,7 +102,7 @@ double Evaluation::EvaluateStatements(int start, int length) {
       length -= separator + 1;
       continue;
     }
-    if (parens != 0 || braces != 0) return Fail(kAbnormalBracket);
+    if (unbalanced) return Fail(kAbnormalBracket);
 
     const double value = EvaluateTerm(start, length);
     if (context_.errorCode != kAbnormalFunction) return Failed() ? 0.0 : value;
@@ -161,7 +120,7 @@ double Evaluation::EvaluateStatements(int start, int length) {
 
 double Evaluation::EvaluateControl(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
@@ -235,7 +194,7 @@ int Evaluation::FindConditionEnd(int start, int length) const {
 
 double Evaluation::EvaluateTerm(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
@@ -274,7 +233,7 @@ double Evaluation::EvaluateTerm(int start, int length) {
 double Evaluation::ApplyOperation(int code, int left_start, int left_length, int right_start,
                                   int right_length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
 
   const double left = left_length > 0 ? EvaluateTerm(left_start, left_length) : 0.0;

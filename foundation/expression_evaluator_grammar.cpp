@@ -202,3 +202,34 @@ int FindOperatorSplit(const char* stretch, int length, bool* unbalanced) {
   return -1;
 }
 
+
+int FindStatementSeparator(const char* stretch, int length, bool* unbalanced) {
+  int parens = 0;
+  int braces = 0;
+  for (int i = 0; i < length; ++i) {
+    const char ch = stretch[i];
+    if (ch == '(') {
+      ++parens;
+    } else if (ch == ')') {
+      --parens;
+    } else if (ch == '{') {
+      ++braces;
+    } else if (ch == '}') {
+      --braces;
+    } else if (ch == ';' && parens == 0 && braces == 0) {
+      *unbalanced = false;
+      return i;
+    }
+  }
+  *unbalanced = parens != 0 || braces != 0;
+  return -1;
+}
+
+bool StripToStatement(const char* text, int* start, int* length) {
+  for (;;) {
+    if (*length <= 0 || (*length == 1 && text[*start] == ';')) return true;
+    if (text[*start] != '{' || text[*start + *length - 1] != '}') return false;
+    *start += 1;
+    *length -= 2;
+  }
+}

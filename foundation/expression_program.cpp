@@ -7,51 +7,23 @@
 #include "foundation/expression_evaluator_arithmetic.h"
 #include "foundation/expression_evaluator_grammar.h"
 
-namespace {
-
-// The evaluator's frame limit; a text that nests deeper is left to the
-// evaluator, which reports it.
-constexpr int kMaxEvaluationDepth = 512;
-
-}  // namespace
-
 // Walks the text exactly as the evaluator does (statements, terms,
 // operations, in the same frames) and emits each operation where the
-// evaluator would perform it. Any failure means "leave it to the evaluator".
+// evaluator would perform it. Any failure, including a nesting deeper than
+// the evaluator allows, means "leave it to the evaluator".
 class ExpressionProgram::Compiler {
  public:
   Compiler(const std::string& text, std::vector<Instruction>& program)
       : text_(text.c_str()), program_(program) {}
 
   bool Statements(int start, int length) {
-    const Frame frame(depth_);
-    if (depth_ > kMaxEvaluationDepth) return false;
+    const ExpressionDepthGuard frame(depth_);
+    if (frame.TooDeep()) return false;
     for (;;) {
-      if (length <= 0 || (length == 1 && text_[start] == ';')) return Emit(Op::kConstant, 0, 0.0);
-      if (text_[start] == '{' && text_[start + length - 1] == '}') {
-        start += 1;
-        length -= 2;
-        continue;
-      }
-      int parens = 0;
-      int braces = 0;
-      int separator = -1;
-      for (int i = 0; i < length; ++i) {
-        const char ch = text_[start + i];
-        if (ch == '(') {
-          ++parens;
-        } else if (ch == ')') {
-          --parens;
-        } else if (ch == '{') {
-          ++braces;
-        } else if (ch == '}') {
-          --braces;
-        } else if (ch == ';' && parens == 0 && braces == 0) {
-          separator = i;
-          break;
-        }
-      }
-      if (separator < 0) return parens == 0 && braces == 0 && Term(start, length);
+      if (StripToStatement(text_, &start, &length)) return Emit(Op::kConstant, 0, 0.0);
+      bool unbalanced = false;
+      const int separator = FindStatementSeparator(text_ + start, length, &unbalanced);
+      if (separator < 0) return !unbalanced && Term(start, length);
       if (!Statements(start, separator)) return false;
       if (separator == length - 1) return true;
       Emit(Op::kDiscard, 0, 0.0);
@@ -61,25 +33,14 @@ class ExpressionProgram::Compiler {
   }
 
  private:
-  class Frame {
-   public:
-    explicit Frame(int& depth) : depth_(depth) { ++depth_; }
-    ~Frame() { --depth_; }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-   private:
-    int& depth_;
-  };
-
   bool Emit(Op op, int32_t code, double constant) {
     program_.push_back(Instruction{op, code, constant});
     return true;
   }
 
   bool Term(int start, int length) {
-    const Frame frame(depth_);
-    if (depth_ > kMaxEvaluationDepth) return false;
+    const ExpressionDepthGuard frame(depth_);
+    if (frame.TooDeep()) return false;
     const char* stretch = text_ + start;
     if (IsNotNumber(stretch, length) == 0) {
       double number = 0.0;
@@ -104,8 +65,8 @@ class ExpressionProgram::Compiler {
   }
 
   bool Operation(int code, int leftStart, int leftLength, int rightStart, int rightLength) {
-    const Frame frame(depth_);
-    if (depth_ > kMaxEvaluationDepth) return false;
+    const ExpressionDepthGuard frame(depth_);
+    if (frame.TooDeep()) return false;
     if (leftLength > 0 ? !Term(leftStart, leftLength) : !Emit(Op::kConstant, 0, 0.0))
       return false;
     if (code >= 0 && code < kFunctionCount) return Emit(Op::kFunction, code, 0.0);
