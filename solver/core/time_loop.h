@@ -1,7 +1,9 @@
 #pragma once
 // TimeLoop<Mode>: advances the grid of one step from its current time step
-// to nTmax on the processor, a loop turn (Mode::kPhasesPerTurn steps of
-// time) at a time, with the hooks of time_step_hook.h around each node pass.
+// to nTmax, a loop turn (Mode::kPhasesPerTurn steps of time) at a time.
+// Every step of time follows one phase list (StepOfTime): the hooks of
+// time_step_hook.h around the node pass, on the processor or, with a card
+// step set, with the card doing the node pass and the boundaries.
 //
 // Ownership: everything is borrowed and must outlive the loop: the state
 // arrays (the only thing the loop writes besides what hooks write), the
@@ -12,7 +14,8 @@
 // the bits an uninterrupted run would have produced.
 //
 // Threads: RunTimeLoop starts a NodePassPool for the run. Each node pass
-// splits the interior rows into one band per thread; each node's new value
+// splits the interior rows into one band per thread (a split that misses a
+// row ends the run with an error); each node's new value
 // comes from the same operands in the same order in any band, so results
 // do not depend on the thread count. Hooks run on the calling thread.
 //
