@@ -6,24 +6,12 @@
 #include "foundation/expression_evaluator_arithmetic.h"
 #include "foundation/expression_evaluator_codes.h"
 #include "foundation/expression_evaluator_grammar.h"
-#include "platform/c_locale.h"
 
 namespace {
 
 using namespace expression_codes;
 
-// Frames of the evaluation's own recursion (statements, control forms,
-// terms, operations) that may be open at once. Each frame takes at most a
-// few hundred bytes even in a sanitizer build, so the whole chain stays well
-// inside a 256 KiB worker stack. Real formulas nest far less: this allows
-// about 500 nested brackets or a single sum of about 250 terms.
-constexpr int kMaxEvaluationDepth = 512;
-
 constexpr int kWhileIterationLimit = 10000000;
-
-// Decimal integers of up to 15 digits are below 2^53, so every one of them is
-// a double exactly.
-constexpr int kLongestExactInteger = 15;
 
 struct NamedForm {
   const char* name;
@@ -34,22 +22,9 @@ constexpr NamedForm kReturnForm = {"return(", 7};
 constexpr NamedForm kIfForm = {"if(", 3};
 constexpr NamedForm kWhileForm = {"while(", 6};
 
-// Function names with their opening bracket; the code is the position. Code 6
-// is a placeholder that never matches.
-constexpr NamedForm kFunctions[] = {
-    {"abs(", 4},  {"exp(", 4},  {"log(", 4},  {"sin(", 4},  {"cos(", 4},
-    {"tan(", 4},  {nullptr, 0}, {"sqrt(", 5}, {"sinh(", 5}, {"cosh(", 5},
-    {"tanh(", 5}, {"asin(", 5}, {"acos(", 5}, {"atan(", 5}, {"log10(", 6},
-};
-constexpr int kFunctionCount = static_cast<int>(sizeof kFunctions / sizeof kFunctions[0]);
-
 bool StartsWith(const char* stretch, int length, const NamedForm& form) {
   return form.name != nullptr && length >= form.length &&
          std::memcmp(stretch, form.name, static_cast<size_t>(form.length)) == 0;
-}
-
-bool IsOperatorChar(char ch) {
-  return ch == '=' || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '^';
 }
 
 bool IsOperatorCode(int code) {
@@ -65,19 +40,6 @@ int RemoveExpressionBlanks(char* text) {
   *out = '\0';
   return 0;
 }
-
-// Counts one frame of the recursion for as long as it lives.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  bool TooDeep() const { return depth_ > kMaxEvaluationDepth; }
-
- private:
-  int& depth_;
-};
 
 // One evaluation of one text in one context. Every sub-expression is a
 // stretch (start, length) of the text; every step returns 0 at once while the
@@ -100,8 +62,6 @@ class Evaluation {
   double EvaluateLoop(int condition_start, int condition_length, int body_start, int body_length);
   int FindConditionEnd(int start, int length) const;
   double EvaluateTerm(int start, int length);
-  double EvaluateNumber(int start, int length);
-  int FindOperatorSplit(int start, int length);
   double ApplyOperation(int code, int left_start, int left_length, int right_start,
                         int right_length);
 
@@ -127,34 +87,13 @@ double Evaluation::EvaluateText() {
 // costs no stack; braces around the whole stretch are stripped the same way.
 double Evaluation::EvaluateStatements(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   for (;;) {
-    if (length <= 0 || (length == 1 && text_[start] == ';')) return 0.0;
-    if (text_[start] == '{' && text_[start + length - 1] == '}') {
-      start += 1;
-      length -= 2;
-      continue;
-    }
+    if (StripToStatement(text_, &start, &length)) return 0.0;
 
-    int parens = 0;
-    int braces = 0;
-    int separator = -1;
-    for (int i = 0; i < length; ++i) {
-      const char ch = text_[start + i];
-      if (ch == '(') {
-        ++parens;
-      } else if (ch == ')') {
-        --parens;
-      } else if (ch == '{') {
-        ++braces;
-      } else if (ch == '}') {
-        --braces;
-      } else if (ch == ';' && parens == 0 && braces == 0) {
-        separator = i;
-        break;
-      }
-    }
+    bool unbalanced = false;
+    const int separator = FindStatementSeparator(text_ + start, length, &unbalanced);
     if (separator >= 0) {
       const double value = EvaluateStatements(start, separator);
       if (Failed()) return 0.0;
@@ -163,7 +102,7 @@ double Evaluation::EvaluateStatements(int start, int length) {
       length -= separator + 1;
       continue;
     }
-    if (parens != 0 || braces != 0) return Fail(kAbnormalBracket);
+    if (unbalanced) return Fail(kAbnormalBracket);
 
     const double value = EvaluateTerm(start, length);
     if (context_.errorCode != kAbnormalFunction) return Failed() ? 0.0 : value;
@@ -181,7 +120,7 @@ double Evaluation::EvaluateStatements(int start, int length) {
 
 double Evaluation::EvaluateControl(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
@@ -255,18 +194,22 @@ int Evaluation::FindConditionEnd(int start, int length) const {
 
 double Evaluation::EvaluateTerm(int start, int length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
   const char* stretch = text_ + start;
 
-  if (IsNotNumber(stretch, length) == 0) return EvaluateNumber(start, length);
+  if (IsNotNumber(stretch, length) == 0) {
+    double number = 0.0;
+    return ReadNumber(stretch, length, &number) ? number : Fail(kFloatOverflow);
+  }
   if (length <= 0) return Fail(kAbnormalExpression);
   if (CheckVariableName(stretch, length) == 0) {
     return context_.variables[static_cast<unsigned char>(stretch[0])];
   }
 
-  const int split = FindOperatorSplit(start, length);
-  if (Failed()) return 0.0;
+  bool unbalanced = false;
+  const int split = FindOperatorSplit(stretch, length, &unbalanced);
+  if (unbalanced) return Fail(kAbnormalBracket);
   if (split >= 0) {
     return ApplyOperation(static_cast<unsigned char>(stretch[split]), start, split,
                           start + split + 1, length - split - 1);
@@ -274,117 +217,14 @@ double Evaluation::EvaluateTerm(int start, int length) {
 
   if (stretch[0] == '(' && stretch[length - 1] == ')') return EvaluateTerm(start + 1, length - 2);
 
-  for (int code = 0; code < kFunctionCount; ++code) {
-    const NamedForm& function = kFunctions[code];
-    if (StartsWith(stretch, length, function)) {
-      // The argument keeps the name's "(": sin(x) evaluates (x).
-      const int argument_offset = function.length - 1;
-      return ApplyOperation(code, start + argument_offset, length - argument_offset, 0, 0);
-    }
+  int name_length = 0;
+  const int code = FunctionAt(stretch, length, &name_length);
+  if (code >= 0) {
+    // The argument keeps the name's "(": sin(x) evaluates (x).
+    const int argument_offset = name_length - 1;
+    return ApplyOperation(code, start + argument_offset, length - argument_offset, 0, 0);
   }
   return Fail(kAbnormalFunction);
-}
-
-// Kept out of line so that the conversion buffer is not part of every
-// recursive frame.
-__attribute__((noinline)) double Evaluation::EvaluateNumber(int start, int length) {
-  const char* stretch = text_ + start;
-  // Short integers, the common case in formulas, are exact in a double, so
-  // reading them directly gives the conversion's own result faster.
-  const bool negative = stretch[0] == '-';
-  int digit_count = length - (negative ? 1 : 0);
-  if (digit_count <= kLongestExactInteger) {
-    long long integer = 0;
-    for (int i = negative ? 1 : 0; i < length && digit_count > 0; ++i) {
-      const char ch = stretch[i];
-      if (ch < '0' || ch > '9') {
-        digit_count = 0;
-        break;
-      }
-      integer = integer * 10 + (ch - '0');
-    }
-    if (digit_count > 0) {
-      const double value = static_cast<double>(integer);
-      return negative ? -value : value;
-    }
-  }
-
-  char digits[48];  // IsNotNumber admits at most 40 characters
-  std::memcpy(digits, stretch, static_cast<size_t>(length));
-  digits[length] = '\0';
-  const double value = platform::AtofC(digits);
-  if (ExceedsLargestDouble(value)) return Fail(kFloatOverflow);
-  return value;
-}
-
-// Position of the operator at which the stretch splits, or -1. The
-// operators are tried in the order "=", "+", "-", "*", "/", "^": the rightmost
-// occurrence splits for the first five (so a-b-c is (a-b)-c, and a+b-c is
-// a+(b-c) because "+" is tried before "-"), the leftmost for "^" (a^b^c is
-// a^(b^c)). Only occurrences outside all brackets and braces count, and a "+"
-// or "-" right after an operator or inside a number's exponent does not. One
-// scan from the right finds every candidate at once. Sets "abnormal bracket"
-// when there is no "=" and the brackets do not balance.
-__attribute__((noinline)) int Evaluation::FindOperatorSplit(int start, int length) {
-  const char* stretch = text_ + start;
-  int plus = -1;
-  int minus = -1;
-  int times = -1;
-  int divide = -1;
-  int power = -1;
-  int parens = 0;
-  int braces = 0;
-  for (int i = length - 1; i >= 0; --i) {
-    const char ch = stretch[i];
-    switch (ch) {
-      case ')':
-        ++parens;
-        continue;
-      case '(':
-        --parens;
-        continue;
-      case '}':
-        ++braces;
-        continue;
-      case '{':
-        --braces;
-        continue;
-      default:
-        break;
-    }
-    if (parens != 0 || braces != 0 || !IsOperatorChar(ch)) continue;
-    if ((ch == '+' || ch == '-') &&
-        ((i > 0 && IsOperatorChar(stretch[i - 1])) || IsExponentSign(stretch, i, length) != 0)) {
-      continue;
-    }
-    switch (ch) {
-      case '=':
-        return i;  // nothing binds looser: the rightmost one splits
-      case '+':
-        if (plus < 0) plus = i;
-        break;
-      case '-':
-        if (minus < 0) minus = i;
-        break;
-      case '*':
-        if (times < 0) times = i;
-        break;
-      case '/':
-        if (divide < 0) divide = i;
-        break;
-      default:
-        power = i;
-        break;
-    }
-  }
-  if (parens != 0) {
-    Fail(kAbnormalBracket);
-    return -1;
-  }
-  for (int position : {plus, minus, times, divide, power}) {
-    if (position >= 0) return position;
-  }
-  return -1;
 }
 
 // Codes 0..14 are functions of the left stretch (the right one is unused);
@@ -393,7 +233,7 @@ __attribute__((noinline)) int Evaluation::FindOperatorSplit(int start, int lengt
 double Evaluation::ApplyOperation(int code, int left_start, int left_length, int right_start,
                                   int right_length) {
   if (Failed()) return 0.0;
-  const DepthGuard guard(context_.depth);
+  const ExpressionDepthGuard guard(context_.depth);
   if (guard.TooDeep()) return Fail(kOverflow);
 
   const double left = left_length > 0 ? EvaluateTerm(left_start, left_length) : 0.0;

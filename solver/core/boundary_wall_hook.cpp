@@ -41,6 +41,28 @@ bool IsBadCode(int32_t code) {
   return code == 1 || code == 2 || code == 4 || code == 5 || code == 8 || code == 10;
 }
 
+// The four neighbours of n lie in the grid's arrays.
+bool NeighboursInside(int64_t n, int64_t nX, int64_t count) {
+  return n >= 1 && n - nX >= 0 && n + nX <= count - 1 && n + 1 <= count - 1;
+}
+
+// Why the card cannot take the list, judged entry by entry in list order:
+// the first entry outside the grid, on a magnetised plasma, or with a bad
+// code that the processor reports.
+std::string CardRefusalOf(const std::vector<BoundaryNode>& nodes,
+                          const NodeMedium<XModeTraits>& medium) {
+  const int64_t count = medium.NodeCount();
+  for (const BoundaryNode& entry : nodes) {
+    const int64_t n = entry.node;
+    if (n < 0 || n >= count) return "CPU (a block node is outside the grid)";
+    if (medium.AdmittanceOf(n).y[3] != 0.0)
+      return "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)";
+    if (IsBadCode(entry.code) && NeighboursInside(n, medium.NX(), count))
+      return "CPU (bad absorber node type - the CPU reports it)";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string BadWallCodeText(int32_t code) {
@@ -65,23 +87,13 @@ BoundaryWallHook::CodeGroup* BoundaryWallHook::GroupOf(int32_t code, int64_t nX)
 }
 
 BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
-                                   const NodeMedium<XModeTraits>& medium) {
+                                   const NodeMedium<XModeTraits>& medium)
+    : cardRefusal_(CardRefusalOf(nodes, medium)) {
   const int64_t nX = medium.NX();
   const int64_t count = medium.NodeCount();
-  cardNodes_.reserve(nodes.size());
-  cardCodes_.reserve(nodes.size());
-  cardLoads_.reserve(nodes.size());
   for (const BoundaryNode& entry : nodes) {
-    cardNodes_.push_back(entry.node);
-    cardCodes_.push_back(entry.code);
-    cardLoads_.push_back(entry.load);
-  }
-  cardSlots_.assign(nodes.size(), HistorySlot{});
-  for (size_t e = 0; e < nodes.size(); ++e) {
-    const BoundaryNode& entry = nodes[e];
     const int64_t n = entry.node;
-    // The four neighbours must lie in the arrays.
-    if (n < 1 || n - nX < 0 || n + nX > count - 1 || n + 1 > count - 1) continue;
+    if (!NeighboursInside(n, nX, count)) continue;
     const int32_t code = entry.code;
     const double* y = medium.AdmittanceOf(n).y;
     const CodeShape* shape = ShapeOf(code);
@@ -116,7 +128,6 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
     if (!shape) continue;  // 17 .. 20 and codes outside 1 .. 24
     CodeGroup* g = GroupOf(code, nX);
     const double yy = y[1], load = entry.load;
-    cardSlots_[e] = HistorySlot{g - groups_.data(), static_cast<int64_t>(g->node.size())};
     g->node.push_back(n);
     switch (g->kind) {
       case kHalf:
@@ -140,23 +151,29 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
 }
 
 std::string BoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
-  cardHistory_.assign(cardNodes_.size(), 0.0);
-  for (size_t e = 0; e < cardSlots_.size(); ++e) {
-    const HistorySlot& slot = cardSlots_[e];
-    if (slot.group >= 0) cardHistory_[e] = groups_[slot.group].previous[slot.index];
-  }
   GpuBoundaryBlock block;
-  block.nodes = cardNodes_.data();
-  block.codes = cardCodes_.data();
-  block.loads = cardLoads_.data();
-  block.history = cardHistory_.data();
-  block.count = static_cast<int64_t>(cardNodes_.size());
-  block.storeHistory = [this](const double* history, int64_t entries) {
-    for (int64_t e = 0; e < entries && e < static_cast<int64_t>(cardSlots_.size()); ++e) {
-      const HistorySlot& slot = cardSlots_[e];
-      if (slot.group >= 0) groups_[slot.group].previous[slot.index] = history[e];
-    }
-  };
+  block.refusal = cardRefusal_;
+  GpuWallGroup zeros;
+  zeros.nodes = zeroNodes_.data();
+  zeros.count = static_cast<int64_t>(zeroNodes_.size());
+  block.groups.push_back(zeros);
+  for (const CodeGroup& g : groups_) {
+    GpuWallGroup card;
+    card.kind = g.kind == kHalf           ? GpuWallGroup::kHalf
+                : g.kind == kThreeQuarter ? GpuWallGroup::kThreeQuarter
+                                          : GpuWallGroup::kQuarter;
+    card.full1 = g.full1;
+    card.full2 = g.full2;
+    card.along1 = g.along1;
+    card.along2 = g.along2;
+    card.nodes = g.node.data();
+    card.mediumTerms = g.mediumTerm.data();
+    card.loadTerms = g.loadTerm.data();
+    card.factors = g.factor.data();
+    card.history = g.previous.data();
+    card.count = static_cast<int64_t>(g.node.size());
+    block.groups.push_back(card);
+  }
   records.boundaries.push_back(std::move(block));
   return {};
 }

@@ -42,13 +42,14 @@
 // block's nodes and their neighbours, writes the new level of the block's
 // own nodes only; history lives in the hook.
 //
-// Card path: the card updates the builder's whole list with the same
-// formulas (gpu_kernel_source.cpp, held to this hook's bits by the card
-// tests), starting from the history held here; at the end of the card run
-// the card's history comes back, so a run continued on the processor goes
-// on with the values this hook would hold. Magnetised plasma nodes and the
-// bad codes have no card form: the card start keeps such a step on the
-// processor.
+// Card path: the card runs the same lists (zeros, then the code groups,
+// with the factors computed here) through the same formulas
+// (gpu_kernel_source.cpp, held to this hook's bits by the card tests),
+// starting from the history held here; at the end of the card run the
+// card's history comes back into the groups, so a run continued on the
+// processor goes on with the values this hook would hold. Magnetised
+// plasma nodes and the bad codes have no card form: the block's refusal
+// keeps such a step on the processor.
 
 #include <array>
 #include <cstdint>
@@ -74,8 +75,8 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override;
 
-  // The whole list with codes, loads and the current history; its
-  // storeHistory writes the card's history back into this hook.
+  // The zero list and the code groups, borrowing this hook's arrays (the
+  // groups' history is written back at the end of the card run).
   std::string AddCardRecords(GpuStepRecords& records) const override;
   bool NeedsHostState(const XPhaseContext&) const override { return false; }
 
@@ -95,11 +96,6 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
     std::vector<double> factor;      // D
     // p: run state, also written back by the card at the end of its run.
     mutable std::vector<double> previous;
-  };
-  // Where the history of one entry of the builder's list lives here.
-  struct HistorySlot {
-    int64_t group = -1;  // -1: none (the update keeps no history for it)
-    int64_t index = 0;
   };
   struct PlasmaNode {
     int64_t node = 0;
@@ -122,13 +118,7 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   std::vector<int64_t> zeroNodes_;  // codes 15 and 16
   std::vector<PlasmaNode> plasma_;
   std::string badCodeText_;  // set when a bad code ends the list
-
-  // The builder's list as the card takes it, every entry in list order.
-  std::vector<int64_t> cardNodes_;
-  std::vector<int32_t> cardCodes_;
-  std::vector<double> cardLoads_;
-  std::vector<HistorySlot> cardSlots_;
-  mutable std::vector<double> cardHistory_;  // filled by AddCardRecords
+  std::string cardRefusal_;  // why the block has no card form, or ""
 };
 
 // "Bad Absorber or Magnetic Type dddd" for a code of 0 .. 15.

@@ -12,15 +12,31 @@
 #include <string>
 #include <vector>
 
-// Phases of a step, in the order of the report.
+// Phases of a step, in the order of the report (the report's labels).
 enum class StepPhase : int {
-  A1, A2, A3,                              // load: reset, preprocessing, section readers
-  B1, B2, B3, B4, B5, B5a, B6, B7,         // preparation
-  C1, C2, C3, C4, C5, C6, C7,              // time loop phases
-  Loop,                                    // the whole time loop
-  D1, D2,                                  // window end, S-matrix
-  E1,                                      // melody
-  StepTotal,                               // the whole Run
+  PreviousStepRelease,     // A1
+  Preprocessor,            // A2
+  SectionReading,          // A3: #PARM, #TOPOLOGY, #LINK_LIST, #OUTPUT
+  OutputFilesSetup,        // B1: old output files deleted, signal file created
+  FieldDistributionFiles,  // B2
+  GridAllocation,          // B3
+  BlocksOnGrid,            // B4, including B5 and B5a
+  EpsFileWrites,           // B5
+  EpsFileBlocks,           // B5a: FILE blocks
+  AdmittanceConversion,    // B6
+  TopologyFile,            // B7
+  PortPhase,               // C1: port excitation, including C4
+  NodePass,                // C2
+  BlockNodes,              // C3: metal, absorber and port nodes
+  SignalFileWrites,        // C4
+  FieldFileWrites,         // C5
+  FieldDistributionSums,   // C6
+  StatusTexts,             // C7
+  LoopTotal,               // the whole time loop, wall time
+  DistributionResults,     // D1: the window end's files and pattern
+  SMatrix,                 // D2
+  Melody,                  // E1
+  StepTotal,               // the whole Run
   Count
 };
 constexpr int kStepPhaseCount = static_cast<int>(StepPhase::Count);  // 23

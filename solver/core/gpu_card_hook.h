@@ -22,12 +22,12 @@ using XPhaseContext = TimePhaseContext<XModeTraits>;
 class GpuCardHook {
  public:
   virtual ~GpuCardHook() = default;
-  // Adds the hook's records (port nodes, MAGNETIC port nodes, boundary
-  // lists, all made at set-up) to records. Returns the status text
-  // "CPU (...)" when this step of the hook cannot go to the card, else "".
+  // Adds the hook's records (port nodes, MAGNETIC port nodes, wall groups,
+  // all made at set-up) to records. Returns the status text "CPU (...)"
+  // when this step of the hook cannot go to the card, else "".
   // The records borrow the hook's arrays: the hook must outlive the card
-  // run, and a boundary's storeHistory hands the card's history back into
-  // the hook at the end of the run.
+  // run, and the card writes its wall history back into the groups' history
+  // arrays at the end of the run.
   virtual std::string AddCardRecords(GpuStepRecords& records) const = 0;
   // Whether WriteOutput or Accumulate of phase ctx reads the whole state
   // (a field frame is written, an accumulation window is open). Hooks that

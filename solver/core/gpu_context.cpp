@@ -14,18 +14,8 @@ constexpr int64_t kTransferChunkNodes = int64_t{1} << 21;  // 16 MB of doubles
 constexpr double kGiB = 1073741824.0;
 constexpr double kUsableMemoryShare = 0.92;
 constexpr int kNeighbourhoodRadius = 4;
-const char* const kKernelNames[] = {"xpass", "xmetal", "xabs", "xgather", "xscatter"};
-
-// Node codes that the processor's absorber update reports as an error; the
-// card would ignore them, so such a step stays on the processor.
-bool IsInvalidBoundaryCode(int32_t code) {
-  return code == 1 || code == 2 || code == 4 || code == 5 || code == 8 || code == 10;
-}
-
-// The four neighbours of n lie inside the grid (the absorber update's test).
-bool NeighboursInside(int64_t n, int64_t nX, int64_t nodes) {
-  return n >= 1 && n - nX >= 0 && n + 1 < nodes && n + nX < nodes;
-}
+const char* const kKernelNames[] = {"xpass",    "xzero",   "xhalf",   "xthreequarter",
+                                    "xquarter", "xgather", "xscatter"};
 
 size_t RoundUp(int64_t value, int64_t multiple) {
   return static_cast<size_t>((value + multiple - 1) / multiple * multiple);
@@ -59,7 +49,7 @@ GpuContext& TheGpuContext() {
 uint64_t GpuContext::CardBytesNeeded(int64_t nodes, int64_t media, int64_t boundaryEntries,
                                      int64_t gathered, int64_t portEntries) {
   return 52 * static_cast<uint64_t>(nodes) + 48 * static_cast<uint64_t>(media) +
-         28 * static_cast<uint64_t>(boundaryEntries) + 64 * static_cast<uint64_t>(gathered) +
+         40 * static_cast<uint64_t>(boundaryEntries) + 64 * static_cast<uint64_t>(gathered) +
          16 * static_cast<uint64_t>(portEntries);
 }
 
@@ -129,7 +119,7 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
 
   const int64_t portEntries = PortCount() + MagneticPortCount();
   const uint64_t need =
-      CardBytesNeeded(nodeCount_, grid_.mediumCount, static_cast<int64_t>(boundaryNodes_.size()),
+      CardBytesNeeded(nodeCount_, grid_.mediumCount, static_cast<int64_t>(wallNodes_.size()),
                       GatheredCount(), portEntries);
   const uint64_t largestArray = std::max<uint64_t>(8 * static_cast<uint64_t>(nodeCount_),
                                                    48 * static_cast<uint64_t>(grid_.mediumCount));
@@ -159,16 +149,15 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
 
 bool GpuContext::CollectRecords(const GpuStepRecords& records) {
   groups_.clear();
-  groupHistoryStores_.clear();
-  boundaryNodes_.clear();
-  boundaryCodes_.clear();
-  boundaryLoads_.clear();
-  boundaryHistory_.clear();
+  wallNodes_.clear();
+  wallMediumTerms_.clear();
+  wallLoadTerms_.clear();
+  wallFactors_.clear();
+  wallHistory_.clear();
   gather_.clear();
   ports_.clear();
   magneticPorts_.clear();
   if (!records.refusal.empty()) return FallBack(records.refusal);
-  const int64_t nX = grid_.nX;
   for (int64_t n : records.portNodes) {
     if (n < 0 || n >= nodeCount_) return FallBack("CPU (a port node is outside the grid)");
     CollectNeighbourhood(gather_, n);
@@ -180,33 +169,24 @@ bool GpuContext::CollectRecords(const GpuStepRecords& records) {
     magneticPorts_.push_back(n);
   }
   for (const GpuBoundaryBlock& block : records.boundaries) {
-    if (block.count == 0) continue;  // no nodes: no effect on either path
-    const int64_t offset = static_cast<int64_t>(boundaryNodes_.size());
-    for (int64_t i = 0; i < block.count; ++i) {
-      const int64_t n = block.nodes[i];
-      if (n < 0 || n >= nodeCount_) return FallBack("CPU (a block node is outside the grid)");
-      if (!block.metal) {
-        uint32_t medium = 0;
-        grid_.mediumIndices(n, 1, &medium);
-        if (grid_.admittanceTable[6 * static_cast<int64_t>(medium) + 3] != 0.0)
-          return FallBack("CPU (a magnetized plasma at an absorber or a MAGNETIC wall)");
-        if (IsInvalidBoundaryCode(block.codes[i]) && NeighboursInside(n, nX, nodeCount_))
-          return FallBack("CPU (bad absorber node type - the CPU reports it)");
+    if (!block.refusal.empty()) return FallBack(block.refusal);
+    for (const GpuWallGroup& group : block.groups) {
+      if (group.count == 0) continue;  // no nodes: no effect on either path
+      const bool zero = group.kind == GpuWallGroup::kZero;
+      const int64_t offset = static_cast<int64_t>(wallNodes_.size());
+      for (int64_t i = 0; i < group.count; ++i) {
+        const int64_t n = group.nodes[i];
+        if (n < 0 || n >= nodeCount_) return FallBack("CPU (a block node is outside the grid)");
+        wallNodes_.push_back(n);
+        wallMediumTerms_.push_back(zero ? 0.0 : group.mediumTerms[i]);
+        wallLoadTerms_.push_back(zero ? 0.0 : group.loadTerms[i]);
+        wallFactors_.push_back(zero ? 0.0 : group.factors[i]);
+        wallHistory_.push_back(zero ? 0.0 : group.history[i]);
       }
-      boundaryNodes_.push_back(n);
-      boundaryCodes_.push_back(block.codes ? block.codes[i] : 0);
-      boundaryLoads_.push_back(block.loads ? block.loads[i] : 0.0);
-      boundaryHistory_.push_back(block.history ? block.history[i] : 0.0);
+      groups_.push_back(GpuBlockGroup{group.kind, group.full1, group.full2, group.along1,
+                                      group.along2, offset, group.count,
+                                      zero ? nullptr : group.history});
     }
-    // A node listed several times in one block is computed once, as its last
-    // occurrence: the processor's last write wins, and all read the same values.
-    std::vector<std::pair<int64_t, int64_t>> order;  // (node, entry)
-    for (int64_t i = 0; i < block.count; ++i) order.emplace_back(block.nodes[i], offset + i);
-    std::sort(order.begin(), order.end());
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-      if (order[i].first == order[i + 1].first) boundaryCodes_[order[i].second] = -1;
-    groups_.push_back(GpuBlockGroup{block.metal, offset, block.count});
-    groupHistoryStores_.push_back(block.metal ? nullptr : block.storeHistory);
   }
   if (!gather_.empty()) CollectNeighbourhood(gather_, 0);
   SortUnique(gather_);
@@ -276,12 +256,13 @@ bool GpuContext::UploadGrid() {
   buffers_[kMedium] = CreateBuffer(static_cast<size_t>(nodeCount_) * sizeof(uint32_t), nullptr);
   buffers_[kTable] = CreateBuffer(static_cast<size_t>(grid_.mediumCount) * 6 * sizeof(double),
                                   grid_.admittanceTable);
-  const size_t entries = boundaryNodes_.size();
+  const size_t entries = wallNodes_.size();
   if (entries > 0) {
-    buffers_[kBoundaryNodes] = CreateBuffer(entries * sizeof(int64_t), boundaryNodes_.data());
-    buffers_[kBoundaryCodes] = CreateBuffer(entries * sizeof(int32_t), boundaryCodes_.data());
-    buffers_[kBoundaryLoads] = CreateBuffer(entries * sizeof(double), boundaryLoads_.data());
-    buffers_[kBoundaryHistory] = CreateBuffer(entries * sizeof(double), boundaryHistory_.data());
+    buffers_[kWallNodes] = CreateBuffer(entries * sizeof(int64_t), wallNodes_.data());
+    buffers_[kWallMediumTerms] = CreateBuffer(entries * sizeof(double), wallMediumTerms_.data());
+    buffers_[kWallLoadTerms] = CreateBuffer(entries * sizeof(double), wallLoadTerms_.data());
+    buffers_[kWallFactors] = CreateBuffer(entries * sizeof(double), wallFactors_.data());
+    buffers_[kWallHistory] = CreateBuffer(entries * sizeof(double), wallHistory_.data());
   }
   if (!gather_.empty()) {
     buffers_[kGather] = CreateBuffer(gather_.size() * sizeof(int64_t), gather_.data());
@@ -356,16 +337,17 @@ bool GpuContext::Download() {
 bool GpuContext::Finish() {
   if (!onCard_) return true;
   if (error_.empty()) Download();
-  if (error_.empty() && buffers_[kBoundaryHistory]) {
-    const cl_int code = api_.clEnqueueReadBuffer(queue_, buffers_[kBoundaryHistory], CL_TRUE, 0,
-                                                 boundaryHistory_.size() * sizeof(double),
-                                                 boundaryHistory_.data(), 0, nullptr, nullptr);
+  if (error_.empty() && buffers_[kWallHistory]) {
+    const cl_int code = api_.clEnqueueReadBuffer(queue_, buffers_[kWallHistory], CL_TRUE, 0,
+                                                 wallHistory_.size() * sizeof(double),
+                                                 wallHistory_.data(), 0, nullptr, nullptr);
     if (code != CL_SUCCESS) {
       RecordError(platform::FormatC("read of absorber states: %s", platform::GetClErrorName(code)));
     } else {
-      for (size_t g = 0; g < groups_.size(); ++g)
-        if (groupHistoryStores_[g])
-          groupHistoryStores_[g](boundaryHistory_.data() + groups_[g].offset, groups_[g].count);
+      // A run continued on the processor goes on from the card's history.
+      for (const GpuBlockGroup& group : groups_)
+        if (group.history)
+          std::copy_n(wallHistory_.data() + group.offset, group.count, group.history);
     }
   }
   ReleaseBuffers();
@@ -434,33 +416,35 @@ bool GpuContext::UpdateNodes(int k) {
 }
 
 bool GpuContext::RunBlocks(int k) {
-  const cl_long nX = grid_.nX, nodes = nodeCount_;
+  const cl_mem w = buffers_[k], u = buffers_[(k + 3) & 3];
   for (const GpuBlockGroup& group : groups_) {
     const cl_long offset = group.offset, count = group.count;
-    if (group.metal) {
-      cl_kernel kernel = kernels_[kMetal];
-      api_.clSetKernelArg(kernel, 0, sizeof(cl_mem), &buffers_[k]);
-      api_.clSetKernelArg(kernel, 1, sizeof(cl_mem), &buffers_[kBoundaryNodes]);
+    if (group.kind == GpuWallGroup::kZero) {
+      cl_kernel kernel = kernels_[kZero];
+      api_.clSetKernelArg(kernel, 0, sizeof(cl_mem), &w);
+      api_.clSetKernelArg(kernel, 1, sizeof(cl_mem), &buffers_[kWallNodes]);
       api_.clSetKernelArg(kernel, 2, sizeof offset, &offset);
       api_.clSetKernelArg(kernel, 3, sizeof count, &count);
-      if (!Enqueue1D(kMetal, count, "blocks")) return false;
-    } else {
-      cl_kernel kernel = kernels_[kAbs];
-      const cl_mem args[] = {buffers_[k],
-                             buffers_[(k + 3) & 3],
-                             buffers_[kMedium],
-                             buffers_[kTable],
-                             buffers_[kBoundaryNodes],
-                             buffers_[kBoundaryCodes],
-                             buffers_[kBoundaryLoads],
-                             buffers_[kBoundaryHistory]};
-      for (cl_uint i = 0; i < 8; ++i) api_.clSetKernelArg(kernel, i, sizeof(cl_mem), &args[i]);
-      api_.clSetKernelArg(kernel, 8, sizeof offset, &offset);
-      api_.clSetKernelArg(kernel, 9, sizeof count, &count);
-      api_.clSetKernelArg(kernel, 10, sizeof nX, &nX);
-      api_.clSetKernelArg(kernel, 11, sizeof nodes, &nodes);
-      if (!Enqueue1D(kAbs, count, "blocks")) return false;
+      if (!Enqueue1D(kZero, count, "blocks")) return false;
+      continue;
     }
+    const Kernel which = group.kind == GpuWallGroup::kHalf           ? kHalf
+                         : group.kind == GpuWallGroup::kThreeQuarter ? kThreeQuarter
+                                                                     : kQuarter;
+    cl_kernel kernel = kernels_[which];
+    const cl_mem args[] = {w,
+                           u,
+                           buffers_[kWallNodes],
+                           buffers_[kWallMediumTerms],
+                           buffers_[kWallLoadTerms],
+                           buffers_[kWallFactors],
+                           buffers_[kWallHistory]};
+    for (cl_uint i = 0; i < 7; ++i) api_.clSetKernelArg(kernel, i, sizeof(cl_mem), &args[i]);
+    const cl_long numbers[] = {group.full1, group.full2, group.along1, group.along2, offset,
+                               count};
+    for (cl_uint i = 0; i < 6; ++i)
+      api_.clSetKernelArg(kernel, 7 + i, sizeof(cl_long), &numbers[i]);
+    if (!Enqueue1D(which, count, "blocks")) return false;
   }
   return true;
 }

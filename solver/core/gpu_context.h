@@ -18,8 +18,9 @@
 //
 // Layout on the card, bytes per node: four levels and two accumulators
 // (48) and a 4-byte medium index (52 in all), plus the medium table
-// (48 bytes per medium), 28 bytes per boundary-list entry and 64 per
-// gathered node (its index, position and packed record).
+// (48 bytes per medium), 40 bytes per wall-group entry (index, the three
+// factors, history) and 64 per gathered node (its index, position and
+// packed record).
 
 #include <atomic>
 #include <cstdint>
@@ -34,10 +35,14 @@
 
 namespace kor::core {
 
+// A wall group on the card: its kind and neighbour offsets, and where its
+// entries lie in the wall buffers.
 struct GpuBlockGroup {
-  bool metal = false;
-  int64_t offset = 0;  // first entry in the boundary-list buffers
+  GpuWallGroup::Kind kind = GpuWallGroup::kZero;
+  int64_t full1 = 0, full2 = 0, along1 = 0, along2 = 0;
+  int64_t offset = 0;  // first entry in the wall buffers
   int64_t count = 0;
+  double* history = nullptr;  // the hook's, written back at Finish
 };
 
 class GpuContext {
@@ -68,7 +73,7 @@ class GpuContext {
   // ---- The card step ----
   // Enqueues xpass for phase k.
   bool UpdateNodes(int k);
-  // Enqueues xmetal or xabs once per boundary group, in block order.
+  // Enqueues the kernel of each wall group, in block and group order.
   bool RunBlocks(int k);
   // xgather, then the gathered nodes' six slots into the host arrays.
   bool ReadPorts();
@@ -103,10 +108,11 @@ class GpuContext {
     kState0 = 0,       // 0..5: state slots
     kMedium = 6,       // per-node medium index (uint32)
     kTable = 7,        // admittances, 6 per medium
-    kBoundaryNodes,    // int64 grid indices, group after group
-    kBoundaryCodes,    // int32 node codes (-1: a repeat within its block)
-    kBoundaryLoads,    // double loads
-    kBoundaryHistory,  // double history, rewritten by xabs
+    kWallNodes,        // int64 grid indices, group after group
+    kWallMediumTerms,  // double a*y
+    kWallLoadTerms,    // double b*Y
+    kWallFactors,      // double D
+    kWallHistory,      // double p, rewritten by the wall kernels
     kGather,           // int64 gather set, ascending
     kGatherPos,        // int64 0 .. g-1
     kPorts,            // int64 port nodes
@@ -116,7 +122,16 @@ class GpuContext {
     kMagneticPortPos,
     kBufferCount
   };
-  enum Kernel { kPass, kMetal, kAbs, kGatherKernel, kScatter, kKernelCount };
+  enum Kernel {
+    kPass,
+    kZero,
+    kHalf,
+    kThreeQuarter,
+    kQuarter,
+    kGatherKernel,
+    kScatter,
+    kKernelCount
+  };
 
   // Requires: the card taken by this caller.
   bool StartOwned(int card, cl_device_type deviceType, const GpuStepRecords& records);
@@ -153,11 +168,8 @@ class GpuContext {
   GpuGrid grid_;
   int64_t nodeCount_ = 0;
   std::vector<GpuBlockGroup> groups_;
-  std::vector<std::function<void(const double*, int64_t)>> groupHistoryStores_;
-  std::vector<int64_t> boundaryNodes_;
-  std::vector<int32_t> boundaryCodes_;
-  std::vector<double> boundaryLoads_;
-  std::vector<double> boundaryHistory_;
+  std::vector<int64_t> wallNodes_;
+  std::vector<double> wallMediumTerms_, wallLoadTerms_, wallFactors_, wallHistory_;
   std::vector<int64_t> gather_;
   std::vector<int64_t> gatherPositions_;
   std::vector<int64_t> ports_, portPositions_;

@@ -4,7 +4,9 @@ namespace kor::core {
 
 // Buffers: the state slots are separate arrays (levels 0..3, accumulators
 // 4, 5); each node carries a medium index into a table of six admittances
-// y0..y5 per medium, the same table the processor's node pass reads.
+// y0..y5 per medium, the same table the processor's node pass reads. The
+// wall kernels take the groups and factors of the processor's wall hooks
+// (boundary_wall_hook.h), one launch per group, with the same operations.
 const char* const kGpuKernelSource = R"CLC(
 #pragma OPENCL EXTENSION cl_khr_fp64 : enable
 #pragma OPENCL FP_CONTRACT OFF
@@ -35,57 +37,69 @@ __kernel void xpass(__global double* w, __global const double* s,
   a[n] = r;
 }
 
-/* METAL: the new level of every listed node is 0. */
-__kernel void xmetal(__global double* w, __global const long* idx, long nOff, long nNum)
+/* Zero group (METAL, codes 15 and 16): the new level of every listed
+   node is 0. */
+__kernel void xzero(__global double* w, __global const long* idx, long nOff, long nNum)
 {
   const long i = (long)get_global_id(0);
   if (i >= nNum) return;
   w[idx[nOff + i]] = 0.0;
 }
 
-/* ABSORBER and MAGNETIC wall: o = newest level, y = y1 of the node's medium,
-   p = the node's value one level before o (kept in ru), Y = its load.
-     new = D * (neighbours + a*y*u + b*Y*p) - p,  D = 2 / (W + |a*y| + b*Y)
-   Entries marked -1 repeat a node of the same block and only pass their
-   history on; every entry's history becomes the value read. */
-__kernel void xabs(__global double* w, __global const double* o,
-                   __global const uint* medium, __global const double* table,
-                   __global const long* idx, __global const int* typ,
-                   __global const double* ry, __global double* ru,
-                   long nOff, long nNum, long nX, long nodes)
+/* ABSORBER and MAGNETIC wall, one group of nodes with one code, with the
+   factors of the processor's hook: u = newest level, p = the node's value
+   one level before (kept in hist, which becomes u), mt = a*y, lt = b*Y,
+   fa = D, and S the neighbour sum of the group's cell:
+     new = D * ((S + a*y*u) + b*Y*p) - p */
+inline void xwall_node(__global double* w, __global const double* u, long n, long e,
+                       double sum, __global const double* mt, __global const double* lt,
+                       __global const double* fa, __global double* hist)
+{
+  const double p = hist[e];
+  const double un = u[n];
+  w[n] = fa[e] * ((sum + mt[e] * un) + lt[e] * p) - p;
+  hist[e] = un;
+}
+
+/* Half cell: S = u[full1] + (u[along1] + u[along2])/2. */
+__kernel void xhalf(__global double* w, __global const double* u, __global const long* idx,
+                    __global const double* mt, __global const double* lt,
+                    __global const double* fa, __global double* hist,
+                    long full1, long full2, long along1, long along2, long nOff, long nNum)
 {
   const long i = (long)get_global_id(0);
   if (i >= nNum) return;
   const long e = nOff + i;
   const long n = idx[e];
-  if (n >= 1 && n - nX >= 0 && n + 1 < nodes && n + nX < nodes) {
-    const double uL = o[n - 1], uR = o[n + 1], uD = o[n - nX], uU = o[n + nX];
-    const double u = o[n];
-    const double p = ru[e];
-    const double Y = ry[e];
-    const double yv = table[6 * (long)medium[n] + 1];
-    const double D2 = 2.0 / ((2.0 + fabs(0.5 * yv)) + Y);
-    const double D3 = 2.0 / ((3.0 + fabs(0.75 * yv)) + 0.5 * Y);
-    const double D1 = 2.0 / ((1.0 + fabs(0.25 * yv)) + 1.5 * Y);
-    switch (typ[e]) {
-      case 7:  w[n] = D2 * (((uD + (uL + uR) / 2.0) + (yv / 2.0) * u) + Y * p) - p; break;
-      case 11: w[n] = D2 * (((uR + (uU + uD) / 2.0) + (yv / 2.0) * u) + Y * p) - p; break;
-      case 13: w[n] = D2 * (((uU + (uL + uR) / 2.0) + (yv / 2.0) * u) + Y * p) - p; break;
-      case 14: w[n] = D2 * (((uL + (uU + uD) / 2.0) + (yv / 2.0) * u) + Y * p) - p; break;
-      case 3:  w[n] = D3 * ((((uR + uD) + (uL + uU) / 2.0) + 0.75 * yv * u) + (Y / 2.0) * p) - p; break;
-      case 6:  w[n] = D3 * ((((uL + uD) + (uU + uR) / 2.0) + 0.75 * yv * u) + (Y / 2.0) * p) - p; break;
-      case 9:  w[n] = D3 * ((((uU + uR) + (uL + uD) / 2.0) + 0.75 * yv * u) + (Y / 2.0) * p) - p; break;
-      case 12: w[n] = D3 * ((((uL + uU) + (uR + uD) / 2.0) + 0.75 * yv * u) + (Y / 2.0) * p) - p; break;
-      case 21: w[n] = D1 * (((uL + uU) / 2.0 + (yv / 4.0) * u) + 1.5 * Y * p) - p; break;
-      case 22: w[n] = D1 * (((uU + uR) / 2.0 + (yv / 4.0) * u) + 1.5 * Y * p) - p; break;
-      case 23: w[n] = D1 * (((uR + uD) / 2.0 + (yv / 4.0) * u) + 1.5 * Y * p) - p; break;
-      case 24: w[n] = D1 * (((uL + uD) / 2.0 + (yv / 4.0) * u) + 1.5 * Y * p) - p; break;
-      case 15:
-      case 16: w[n] = 0.0; break;
-      default: break;
-    }
-  }
-  ru[e] = o[n];
+  xwall_node(w, u, n, e, u[n + full1] + (u[n + along1] + u[n + along2]) / 2.0, mt, lt, fa, hist);
+}
+
+/* Three-quarter cell: S = u[full1] + u[full2] + (u[along1] + u[along2])/2. */
+__kernel void xthreequarter(__global double* w, __global const double* u,
+                            __global const long* idx, __global const double* mt,
+                            __global const double* lt, __global const double* fa,
+                            __global double* hist, long full1, long full2, long along1,
+                            long along2, long nOff, long nNum)
+{
+  const long i = (long)get_global_id(0);
+  if (i >= nNum) return;
+  const long e = nOff + i;
+  const long n = idx[e];
+  xwall_node(w, u, n, e, (u[n + full1] + u[n + full2]) + (u[n + along1] + u[n + along2]) / 2.0,
+             mt, lt, fa, hist);
+}
+
+/* Quarter cell: S = (u[along1] + u[along2])/2. */
+__kernel void xquarter(__global double* w, __global const double* u, __global const long* idx,
+                       __global const double* mt, __global const double* lt,
+                       __global const double* fa, __global double* hist,
+                       long full1, long full2, long along1, long along2, long nOff, long nNum)
+{
+  const long i = (long)get_global_id(0);
+  if (i >= nNum) return;
+  const long e = nOff + i;
+  const long n = idx[e];
+  xwall_node(w, u, n, e, (u[n + along1] + u[n + along2]) / 2.0, mt, lt, fa, hist);
 }
 
 /* The six slots of node idx[i] into pk[6i .. 6i+5]. */

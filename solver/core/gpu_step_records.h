@@ -22,17 +22,36 @@ struct GpuGrid {
   std::function<void(int64_t first, int64_t count, uint32_t* out)> mediumIndices;
 };
 
-// The node list of one ABSORBER, METAL or MAGNETIC-wall block as its
-// builder made it; all arrays hold count entries and are borrowed.
-struct GpuBoundaryBlock {
-  bool metal = false;
-  const int64_t* nodes = nullptr;   // grid indices
-  const int32_t* codes = nullptr;   // node codes
-  const double* loads = nullptr;    // load Y (0 for MAGNETIC)
-  const double* history = nullptr;  // value one level before the newest (p)
+// Nodes of one wall block that share one update, as the block's hook
+// sorted them at set-up: the card runs the hook's formula over the group
+// with the hook's precomputed factors. Arrays hold count entries, are
+// borrowed and hold no node twice.
+struct GpuWallGroup {
+  enum Kind {
+    kZero,          // new level 0: METAL, codes 15 and 16
+    kHalf,          // new = D*(u[full1] + (u[along1] + u[along2])/2 + a*y*u + b*Y*p) - p
+    kThreeQuarter,  // the same with u[full1] + u[full2]
+    kQuarter,       // the same with (u[along1] + u[along2])/2 alone
+  };
+  Kind kind = kZero;
+  int64_t full1 = 0, full2 = 0, along1 = 0, along2 = 0;  // neighbour offsets
+  const int64_t* nodes = nullptr;       // grid indices
+  const double* mediumTerms = nullptr;  // a*y (not for kZero)
+  const double* loadTerms = nullptr;    // b*Y
+  const double* factors = nullptr;      // D
+  // p, the node's value one level before the newest: read at the start of
+  // the card run and written back at its end (not for kZero).
+  double* history = nullptr;
   int64_t count = 0;
-  // Receives the card's history at Finish (not called for METAL).
-  std::function<void(const double* history, int64_t count)> storeHistory;
+};
+
+// One ABSORBER, METAL or MAGNETIC-wall block: its groups in the order the
+// processor updates them.
+struct GpuBoundaryBlock {
+  std::vector<GpuWallGroup> groups;
+  // Not empty when the block has no card form: the status text ("CPU
+  // (...)") that keeps the step on the processor.
+  std::string refusal;
 };
 
 struct GpuStepRecords {

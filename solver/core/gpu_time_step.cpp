@@ -58,98 +58,50 @@ GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
   return records;
 }
 
-GpuTurnRunner::GpuTurnRunner(GpuContext& context, const std::vector<XHook*>& hooks,
-                             NodeStateArrays<XModeTraits>& state,
-                             const NodeMedium<XModeTraits>& medium, const StepParameters& params,
-                             CKorLibError& error)
-    : context_(context), view_(state.View()), medium_(medium), params_(params), error_(error) {
-  for (XHook* h : hooks) {
-    const unsigned m = h->Methods();
-    if (m & kHookWriteOutput) output_.push_back(h);
-    if (m & kHookAccumulate) accumulate_.push_back(h);
-    if (m & (kHookWriteOutput | kHookAccumulate))
+GpuCardStep::GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks,
+                         CKorLibError& error)
+    : context_(context), error_(error) {
+  for (XHook* h : hooks)
+    if (h->Methods() & (kHookWriteOutput | kHookAccumulate))
       outputRoles_.push_back(dynamic_cast<const GpuCardHook*>(h));
-  }
 }
 
-bool GpuTurnRunner::NeedsHostState(const XPhaseContext& ctx) const {
+bool GpuCardStep::Done(bool ok) {
+  if (!ok && !error_.IsError()) error_.SetErrorString(context_.ErrorText());
+  return ok;
+}
+
+bool GpuCardStep::FetchPortNodes() {
+  return Done(context_.ReadPorts());
+}
+
+bool GpuCardStep::SendPortNodes() {
+  return Done(context_.WritePorts());
+}
+
+bool GpuCardStep::NodePass(int k) {
+  return Done(context_.UpdateNodes(k));
+}
+
+bool GpuCardStep::Boundaries(int k) {
+  return Done(context_.RestorePorts(false) && context_.RunBlocks(k) &&
+              context_.RestorePorts(true));
+}
+
+bool GpuCardStep::ShareState(const XPhaseContext& ctx) {
   for (const GpuCardHook* role : outputRoles_)
-    if (!role || role->NeedsHostState(ctx)) return true;
-  return false;
-}
-
-void GpuTurnRunner::RunTurn(TimeLoop<XModeTraits>& loop) {
-  for (int k = 0; k < XModeTraits::kPhasesPerTurn; ++k)
-    if (!StepOfTime(loop, k)) return;
-}
-
-bool GpuTurnRunner::StepOfTime(TimeLoop<XModeTraits>& loop, int k) {
-  auto failed = [this]() {
-    if (!error_.IsError()) error_.SetErrorString(context_.ErrorText());
-    return false;
-  };
-  if (error_.IsError()) return false;
-  const int64_t c0 = NowTicks();
-  if (!context_.ReadPorts()) return failed();
-  ticks_.portPhase += NowTicks() - c0;
-  loop.HooksBeforeNodePass(k);  // Excite, SaveBeforeNodePass on the host
-  if (error_.IsError()) return false;
-  const int64_t c1 = NowTicks();
-  if (!context_.WritePorts()) return failed();
-  const int64_t c2 = NowTicks();
-  ticks_.portPhase += c2 - c1;
-  if (!context_.UpdateNodes(k)) return failed();
-  const int64_t c3 = NowTicks();
-  ticks_.nodePass += c3 - c2;
-  if (!context_.RestorePorts(false) || !context_.RunBlocks(k) || !context_.RestorePorts(true))
-    return failed();
-  const int64_t c4 = NowTicks();
-  ticks_.boundaries += c4 - c3;
-
-  XPhaseContext ctx;
-  ctx.phase = k;
-  ctx.nT = loop.NT();
-  ctx.t = loop.T();
-  ctx.omegaT = ctx.t * params_.freqHz * 2 * kPiTruncated;
-  ctx.state = &view_;
-  ctx.medium = &medium_;
-  ctx.params = &params_;
-  ctx.error = &error_;
-  if (NeedsHostState(ctx) && !context_.Download()) return failed();
-  for (XHook* h : output_) {
-    if (error_.IsError()) return false;
-    h->WriteOutput(ctx);
-  }
-  int64_t c5 = NowTicks();
-  ticks_.fieldOutput += c5 - c4;
-  for (XHook* h : accumulate_) {
-    if (error_.IsError()) return false;
-    const bool windowEnd = h->Accumulate(ctx);
-    const int64_t c6 = NowTicks();
-    (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c6 - c5;
-    c5 = c6;
-  }
-  loop.AdvanceTime();
-  return !error_.IsError();
+    if (!role || role->NeedsHostState(ctx)) return Done(context_.Download());
+  return true;
 }
 
 namespace {
 
 // Shows the card decision's text in pane 0 once the loop has shown "Run
-// Step %d", that is at its first turn, and then runs the turn on the card
-// (inner) or on the processor (inner null).
-class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
+// Step %d", that is before its first turn.
+class StatusAfterRunStep {
  public:
-  StatusAfterRunStep(LoopTurnRunner<XModeTraits>* inner, RunMessages& messages,
-                     const std::string& status)
-      : inner_(inner), messages_(messages), status_(status) {}
-  void RunTurn(TimeLoop<XModeTraits>& loop) override {
-    Show();
-    if (inner_)
-      inner_->RunTurn(loop);
-    else
-      loop.CpuStep();
-  }
+  StatusAfterRunStep(RunMessages& messages, const std::string& status)
+      : messages_(messages), status_(status) {}
   // Also when the loop ran no turn (already at its end, or stopped at once).
   void Show() {
     if (shown_ || status_ == "CPU") return;
@@ -158,7 +110,6 @@ class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
   }
 
  private:
-  LoopTurnRunner<XModeTraits>* inner_;
   RunMessages& messages_;
   const std::string& status_;
   bool shown_ = false;
@@ -169,12 +120,13 @@ class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
 LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      NodeStateArrays<XModeTraits>& state,
                                      const NodeMedium<XModeTraits>& medium,
-                                     const StepParameters& params, const std::vector<XHook*>& hooks,
-                                     GpuContext& context, const GpuSettings& settings,
-                                     RunMessages& messages, CKorLibError& error,
-                                     std::string& status) {
+                                     const StepParameters& /*the loop's*/,
+                                     const std::vector<XHook*>& hooks, GpuContext& context,
+                                     const GpuSettings& settings, RunMessages& messages,
+                                     CKorLibError& error, std::string& status) {
   loop.SetHooks(hooks);
-  loop.SetTurnRunner(nullptr);
+  loop.SetCardStep(nullptr);
+  loop.SetBeforeTurn(nullptr);
   // No card decision for a loop that will not run: the loop itself reports
   // a missing or unconverted grid, and the card records need a ready one.
   const SNodeState view = state.View();
@@ -182,22 +134,26 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
       view.nY != medium.NY())
     return loop.RunTimeLoop();
   const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);
-  std::optional<GpuTurnRunner> card;
-  std::optional<StatusAfterRunStep> runner;
+  std::optional<GpuCardStep> card;
+  StatusAfterRunStep shower(messages, status);
+  auto detach = [&loop] {
+    loop.SetCardStep(nullptr);
+    loop.SetBeforeTurn(nullptr);
+  };
   LoopEnd end;
   try {
-    if (onCard) card.emplace(context, hooks, state, medium, params, error);
-    runner.emplace(card ? &*card : nullptr, messages, status);
-    loop.SetTurnRunner(&*runner);
+    if (onCard) card.emplace(context, hooks, error);
+    loop.SetCardStep(card ? &*card : nullptr);
+    loop.SetBeforeTurn([&shower] { shower.Show(); });
     end = loop.RunTimeLoop();
   } catch (...) {
     // The card must not stay taken by a calculation that ended in an exception.
-    loop.SetTurnRunner(nullptr);
+    detach();
     if (onCard) context.Finish();
     throw;
   }
-  loop.SetTurnRunner(nullptr);
-  if (end != LoopEnd::kNotRun) runner->Show();
+  detach();
+  if (end != LoopEnd::kNotRun) shower.Show();
   if (onCard && !context.Finish() && end == LoopEnd::kCompleted && !error.IsError()) {
     error.SetErrorString(context.ErrorText());
     end = LoopEnd::kFailed;

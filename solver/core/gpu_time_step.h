@@ -1,22 +1,18 @@
 #pragma once
-// The card step of the X-mode time loop and the run that chooses between
+// The card's parts of the X-mode time loop and the run that chooses between
 // card and processor.
 //
-// One step of time of phase k on the card, in the fixed order of
-// time_step_hook.h:
-//   1. the gathered squares around the ports come to the host (ReadPorts)
-//   2. Excite and SaveBeforeNodePass of the hooks run on the host   (C1)
-//   3. the gathered squares go back to the card (WritePorts)        (C1)
-//   4. node pass on the card                                        (C2)
-//   5. port nodes put back (RestoreAfterNodePass on the card)       (C3)
-//   6. boundary groups on the card (UpdateBoundaries)               (C3)
-//   7. MAGNETIC port nodes put back (RestoreAfterBoundaries)        (C3)
-//   8. when a hook needs the whole state now: download              (C5)
-//   9. WriteOutput and Accumulate of the hooks on the host    (C5, C6/D1)
-//   then nT += 1 and t += dT.
-// Steps 5 to 7 replace the hooks' own methods: a hook that takes part in
-// them declares its nodes through GpuCardHook, or the step stays on the
-// processor with a status text naming why.
+// A step of time with the state on the card follows the loop's phase list
+// (TimeLoop::StepOfTime); the card does these parts of it:
+//   C1  the gathered squares around the ports come to the host before
+//       Excite (ReadPorts) and go back after SaveBeforeNodePass (WritePorts)
+//   C2  the node pass
+//   C3  port nodes put back, the boundary groups, MAGNETIC port nodes put
+//       back: in place of the hooks' RestoreAfterNodePass, UpdateBoundaries
+//       and RestoreAfterBoundaries
+//   C5  the whole state to the host when a hook of the phase reads it
+// A hook that takes part in C3 declares its nodes through GpuCardHook, or
+// the step stays on the processor with a status text naming why.
 
 #include <string>
 #include <vector>
@@ -41,28 +37,23 @@ GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
                                    const NodeMedium<XModeTraits>& medium,
                                    const std::vector<XHook*>& hooks);
 
-// The loop's turns on the card. Borrowed, and must outlive the runner: the
-// context (started), the hooks, the step's arrays, parameters and error.
-class GpuTurnRunner : public LoopTurnRunner<XModeTraits> {
+// The card's parts of the loop's steps. Borrowed, and must outlive it: the
+// context (started), the hooks and the error.
+class GpuCardStep final : public CardStepParts<XModeTraits> {
  public:
-  GpuTurnRunner(GpuContext& context, const std::vector<XHook*>& hooks,
-                NodeStateArrays<XModeTraits>& state, const NodeMedium<XModeTraits>& medium,
-                const StepParameters& params, CKorLibError& error);
-  void RunTurn(TimeLoop<XModeTraits>& loop) override;
-  // Time of the card's phases (the loop counts the hooks it calls itself).
-  const LoopTicks& Ticks() const { return ticks_; }
+  GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks, CKorLibError& error);
+  bool FetchPortNodes() override;
+  bool SendPortNodes() override;
+  bool NodePass(int k) override;
+  bool Boundaries(int k) override;
+  bool ShareState(const XPhaseContext& ctx) override;
 
  private:
-  bool StepOfTime(TimeLoop<XModeTraits>& loop, int k);
-  bool NeedsHostState(const XPhaseContext& ctx) const;
+  // ok, else the card's error text becomes the error (when none is set).
+  bool Done(bool ok);
 
   GpuContext& context_;
-  SNodeState view_;
-  const NodeMedium<XModeTraits>& medium_;
-  const StepParameters& params_;
   CKorLibError& error_;
-  LoopTicks ticks_;
-  std::vector<XHook*> output_, accumulate_;
   std::vector<const GpuCardHook*> outputRoles_;  // null: needs the state always
 };
 

@@ -10,6 +10,7 @@ InputPortHook::InputPortHook(InputPort port, PortSignalSink sink)
     : port_(std::move(port)), sink_(std::move(sink)) {
   for (auto& level : incident_) level.assign(port_.nodes.size(), 0.0);
   saved_.assign(port_.nodes.size() * 6, 0.0);
+  port_.excitation.Compile();
 }
 
 unsigned InputPortHook::Methods() const {

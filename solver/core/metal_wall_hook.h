@@ -1,8 +1,8 @@
 #pragma once
 // MetalWallHook: the nodes of one METAL block are set to 0 in the new level
 // after each node pass (a conducting wall). Any solver mode; in the X-mode
-// it also runs on the card (the same zeros, written by the card's METAL
-// update over the same list).
+// it also runs on the card (the same zeros, written by the card's zero
+// group over the same list).
 //
 // Contract (UpdateBoundaries): writes only the new level of its own nodes.
 // Requires: every listed index lies in the grid (the block building checks
@@ -32,10 +32,11 @@ class MetalWallCardNodes : public MetalWallNodes, public GpuCardHook {
  public:
   using MetalWallNodes::MetalWallNodes;
   std::string AddCardRecords(GpuStepRecords& records) const override {
+    GpuWallGroup zeros;
+    zeros.nodes = nodes_.data();
+    zeros.count = static_cast<int64_t>(nodes_.size());
     GpuBoundaryBlock block;
-    block.metal = true;
-    block.nodes = nodes_.data();
-    block.count = static_cast<int64_t>(nodes_.size());
+    block.groups.push_back(zeros);
     records.boundaries.push_back(std::move(block));
     return {};
   }

@@ -57,30 +57,34 @@ struct XModeTraits {
   static constexpr int WrittenAccumulator(int k) { return 1 - (k & 1); }
   static constexpr int ReadAccumulator(int k) { return k & 1; }
 
+  // The arrays of phase k by age.
   struct PhaseArrays {
-    double* w;
-    const double* s;
-    const double* o1;
-    const double* o2;
-    double* a;
-    const double* b;
+    double* written;             // level m+1, holding level m-3 until written
+    const double* newest;        // level m
+    const double* previous;      // level m-1
+    const double* oldest;        // level m-2
+    double* writtenSum;          // r of two steps back, overwritten by this step's r
+    const double* previousSum;   // r of the previous step
   };
   static PhaseArrays ArraysOfPhase(const SNodeState& st, int k) {
-    return {st.level[WrittenLevel(k)],          st.level[NewestLevel(k)],
-            st.level[OldestLevel(k)],           st.level[PreviousLevel(k)],
-            st.accumulator[WrittenAccumulator(k)], st.accumulator[ReadAccumulator(k)]};
+    return {.written = st.level[WrittenLevel(k)],
+            .newest = st.level[NewestLevel(k)],
+            .previous = st.level[PreviousLevel(k)],
+            .oldest = st.level[OldestLevel(k)],
+            .writtenSum = st.accumulator[WrittenAccumulator(k)],
+            .previousSum = st.accumulator[ReadAccumulator(k)]};
   }
 
   // Updates nodes n0 .. n0+count-1 of one row, all of one medium.
   static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
                          int64_t nX, SpanSum& sum) {
     using namespace kernels;
-    double* __restrict w = p.w;
-    double* __restrict a = p.a;
-    const double* s = p.s;
-    const double* o1 = p.o1;
-    const double* o2 = p.o2;
-    const double* b = p.b;
+    double* __restrict w = p.written;
+    double* __restrict a = p.writtenSum;
+    const double* s = p.newest;
+    const double* o1 = p.oldest;
+    const double* o2 = p.previous;
+    const double* b = p.previousSum;
     const Vec2 y0 = Broadcast2(y.y[0]), y1 = Broadcast2(y.y[1]), y2 = Broadcast2(y.y[2]),
                y3 = Broadcast2(y.y[3]), y4 = Broadcast2(y.y[4]), y5 = Broadcast2(y.y[5]);
     int64_t n = n0;
@@ -119,18 +123,18 @@ struct HModeTraits {
   static constexpr int NewestLevel(int k) { return 1 - k; }
 
   struct PhaseArrays {
-    double* d;
-    const double* s;
+    double* written;       // level m+1, holding level m-1 until written
+    const double* newest;  // level m
   };
   static PhaseArrays ArraysOfPhase(const SNodeState& st, int k) {
-    return {st.level[WrittenLevel(k)], st.level[NewestLevel(k)]};
+    return {.written = st.level[WrittenLevel(k)], .newest = st.level[NewestLevel(k)]};
   }
 
   static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
                          int64_t nX, SpanSum& sum) {
     using namespace kernels;
-    double* __restrict d = p.d;
-    const double* s = p.s;
+    double* __restrict d = p.written;
+    const double* s = p.newest;
     const Vec2 y0 = Broadcast2(y.y[0]), y1 = Broadcast2(y.y[1]);
     int64_t n = n0;
     const int64_t end = n0 + count;

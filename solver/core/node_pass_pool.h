@@ -34,8 +34,9 @@ class NodePassPool {
   // Requires: not called concurrently; job does not throw.
   void Run(Job job, void* context);
 
-  // Stops and joins the workers; afterwards WorkerCpuSeconds holds the user
-  // and system time they used. Further Run calls run every band here.
+  // Stops and joins the workers; afterwards WorkerUserSeconds and
+  // WorkerSystemSeconds hold the time they used. Further Run calls run
+  // every band here.
   void Shutdown();
   double WorkerUserSeconds() const { return workerUserSeconds_; }
   double WorkerSystemSeconds() const { return workerSystemSeconds_; }

@@ -23,11 +23,11 @@ inline Vec2 Load2(const double* p) {
 }
 inline void Store2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
 
-// X-mode, one node n of phase k. s = newest level (neighbours sL, sR, sD at
-// n-nX, sU at n+nX), o2 = level before, o1 = level before that, wOld = the
-// written slot's old content (three levels back), aOld = the written
-// accumulator (r of two steps back), b = the read accumulator (r of the
-// previous step); y0..y5 the node's admittances.
+// X-mode, one node n of phase k. s = newest level (neighbours sL at n-1,
+// sR at n+1, sD at n-nX, sU at n+nX), o2 = level before, o1 = level before
+// that, wOld = the written slot's old content (three levels back), aOld =
+// the written accumulator (r of two steps back), b = the read accumulator
+// (r of the previous step); y0..y5 the node's admittances.
 //   r := ((((sR + sL) + sD) + sU) + s*y1) + o2*y2
 //   w := ((((r + aOld) - y4*b) + o2*y3) - (s + o1)*y5)*y0
 //        + ((-wOld - (o2 + o2)) + y4*(s + o1))

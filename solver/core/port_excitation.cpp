@@ -1,7 +1,6 @@
 #include "solver/core/port_excitation.h"
 
 #include <cmath>
-#include <vector>
 
 #include "foundation/expression_evaluator.h"
 #include "platform/c_locale.h"
@@ -9,12 +8,10 @@
 namespace kor::core {
 namespace {
 
-// Evaluates a private copy of text (the evaluator writes into its text).
-double Evaluate(const std::string& text, double t, double f, CKorLibError& error) {
-  std::vector<char> copy(text.begin(), text.end());
-  copy.push_back('\0');
+double Evaluate(const ExpressionProgram& program, const std::string& text, double t, double f,
+                CKorLibError& error) {
   double value = 0.0;
-  const int code = EvaluateExpression(copy.data(), &value);
+  const int code = program.Run(&value);
   if (code != 0) {
     if (!error.IsError())
       error.SetErrorString(platform::FormatC("In{%s}%s; t=(%lg);f=(%lg);", text.c_str(),
@@ -26,7 +23,13 @@ double Evaluate(const std::string& text, double t, double f, CKorLibError& error
 
 }  // namespace
 
-double PortExcitation::Value(double tS, double omegaT, CKorLibError& error) const {
+void PortExcitation::Compile() {
+  signalProgram_ = ExpressionProgram(signalText);
+  phaseProgram_ = ExpressionProgram(phaseText);
+  compiled_ = true;
+}
+
+double PortExcitation::Value(double tS, double omegaT, CKorLibError& error) {
   double e;
   if (fromFile) {
     e = InterpolatePortSignal(samples, tS / timeUnitFactor);
@@ -35,9 +38,12 @@ double PortExcitation::Value(double tS, double omegaT, CKorLibError& error) cons
     const double f = freqHz / freqUnitFactor;
     SetExpressionVariable("t", 1, t);
     SetExpressionVariable("f", 1, f);
-    const double amplitude = signalText.empty() ? 1.0 : Evaluate(signalText, t, f, error);
-    const double phase =
-        phaseText.empty() ? 0.0 : -Evaluate(phaseText, t, f, error) * angleUnitFactor;
+    if (!compiled_) Compile();
+    const double amplitude =
+        signalText.empty() ? 1.0 : Evaluate(signalProgram_, signalText, t, f, error);
+    const double phase = phaseText.empty()
+                             ? 0.0
+                             : -Evaluate(phaseProgram_, phaseText, t, f, error) * angleUnitFactor;
     e = std::sin(omegaT + phase) * amplitude;
   }
   if (!(tS >= tMinS && tS <= tMaxS)) return 0.0;

@@ -9,12 +9,14 @@
 //                factor (0 when empty): e = sin(omega*t + phi) * A
 //   window:      e = 0 unless Tmin <= t <= Tmax
 //
-// Expressions are evaluated in the evaluation context current on the
-// calling thread (the calculation's own), twice per call; a file costs one
-// bisection. The unit factors are copied when the port is built.
+// Expressions are read once (Compile) and evaluated in the evaluation
+// context current on the calling thread (the calculation's own), twice per
+// call; a file costs one bisection. The unit factors are copied when the
+// port is built.
 
 #include <string>
 
+#include "foundation/expression_program.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/port_signal_file.h"
 
@@ -31,10 +33,18 @@ struct PortExcitation {
   double freqUnitFactor = 1.0;
   double angleUnitFactor = 1.0;
 
+  // Reads the signal and phase texts into programs (else the first Value
+  // call does); call it again after changing a text.
+  void Compile();
+
   // e at model time tS (seconds) with omegaT = tS * FREQ * 2 * pi. An
   // expression that fails sets "In{%s}%s; t=(%lg);f=(%lg);" in error (when
   // clear) and counts as 0.
-  double Value(double tS, double omegaT, CKorLibError& error) const;
+  double Value(double tS, double omegaT, CKorLibError& error);
+
+ private:
+  ExpressionProgram signalProgram_, phaseProgram_;
+  bool compiled_ = false;
 };
 
 }  // namespace kor::core

@@ -98,7 +98,7 @@ void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
   log_.projectPath = taskPath;
   currentStep_ = n;
   Reset();
-  log_.AddPhaseTicks(start, StepPhase::A1);
+  log_.AddPhaseTicks(start, StepPhase::PreviousStepRelease);
 
   start = NowTicks();
   running_ = 1;
@@ -124,14 +124,14 @@ void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
     return;
   }
   SetStep(n);
-  log_.AddPhaseTicks(start, StepPhase::A2);
+  log_.AddPhaseTicks(start, StepPhase::Preprocessor);
 
   start = NowTicks();
   ReadParam();
   ReadTopology();
   ReadLinkList();
   ReadOutput();
-  log_.AddPhaseTicks(start, StepPhase::A3);
+  log_.AddPhaseTicks(start, StepPhase::SectionReading);
 
   ShowStepError();
   const CKorVXH_IndanOutput* output = task_.GetOutput();

@@ -17,14 +17,14 @@ constexpr size_t kComputeTextLimit = 199;
 void CKorVXHRectNode::CopyLoopTicks() {
   const kor::core::LoopTicks& t = loop_->Ticks();
   StepTiming& r = log_.current;
-  r.Ticks(StepPhase::C1) = t.portPhase;
-  r.Ticks(StepPhase::C2) = t.nodePass;
-  r.Ticks(StepPhase::C3) = t.boundaries;
-  r.Ticks(StepPhase::C5) = t.fieldOutput;
-  r.Ticks(StepPhase::C6) = t.accumulation;
-  r.Ticks(StepPhase::C7) = t.progressTexts;
-  r.Ticks(StepPhase::Loop) = t.loopTotal;
-  r.Ticks(StepPhase::D1) = t.windowEnd;
+  r.Ticks(StepPhase::PortPhase) = t.portPhase;
+  r.Ticks(StepPhase::NodePass) = t.nodePass;
+  r.Ticks(StepPhase::BlockNodes) = t.boundaries;
+  r.Ticks(StepPhase::FieldFileWrites) = t.fieldOutput;
+  r.Ticks(StepPhase::FieldDistributionSums) = t.accumulation;
+  r.Ticks(StepPhase::StatusTexts) = t.progressTexts;
+  r.Ticks(StepPhase::LoopTotal) = t.loopTotal;
+  r.Ticks(StepPhase::DistributionResults) = t.windowEnd;
 }
 
 void CKorVXHRectNode::RunTimeLoop() {
@@ -55,5 +55,5 @@ void CKorVXHRectNode::RunTimeLoop() {
   }
   const int64_t start = NowTicks();
   FinishRun();
-  log_.AddPhaseTicks(start, StepPhase::D2);
+  log_.AddPhaseTicks(start, StepPhase::SMatrix);
 }

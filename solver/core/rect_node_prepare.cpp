@@ -53,7 +53,7 @@ void CKorVXHRectNode::InitCalculation() {
 
   int64_t start = NowTicks();
   CreateSignalFile();
-  log_.AddPhaseTicks(start, StepPhase::B1);
+  log_.AddPhaseTicks(start, StepPhase::OutputFilesSetup);
   if (error_.IsError()) return;
 
   if (!FillStepParameters()) return;
@@ -70,7 +70,7 @@ void CKorVXHRectNode::InitCalculation() {
 
   start = NowTicks();
   SetupFieldIntegration();
-  log_.AddPhaseTicks(start, StepPhase::B2);
+  log_.AddPhaseTicks(start, StepPhase::FieldDistributionFiles);
   if (error_.IsError()) {
     nodeCount_ = 0;
     return;
@@ -78,7 +78,7 @@ void CKorVXHRectNode::InitCalculation() {
 
   start = NowTicks();
   InitNodeArray();
-  log_.AddPhaseTicks(start, StepPhase::B3);
+  log_.AddPhaseTicks(start, StepPhase::GridAllocation);
   if (error_.IsError()) {
     FreeNodeArrays();
     return;
@@ -123,7 +123,7 @@ void CKorVXHRectNode::InitDielArray() {
 
   int64_t start = NowTicks();
   InitBlocksToDiel();
-  log_.AddPhaseTicks(start, StepPhase::B4);
+  log_.AddPhaseTicks(start, StepPhase::BlocksOnGrid);
   if (error_.IsError() || !IsRunning()) return;
 
   start = NowTicks();
@@ -133,12 +133,12 @@ void CKorVXHRectNode::InitDielArray() {
         static_cast<double>(kor::core::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
     if (nonPropagating > 0) messages_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
   }
-  log_.AddPhaseTicks(start, StepPhase::B6);
+  log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
   if (error_.IsError() || !medium_.IsReady()) return;
 
   start = NowTicks();
   WriteTopologyFile();
-  log_.AddPhaseTicks(start, StepPhase::B7);
+  log_.AddPhaseTicks(start, StepPhase::TopologyFile);
 }
 
 void CKorVXHRectNode::InitBlocksToDiel() {
@@ -200,7 +200,7 @@ void CKorVXHRectNode::BuildHooks() {
   signal.path = output->GetSignalFileName();
   signal.owner = this;
   signal.formats = CurrentSignalFormats();
-  signal.ticks = &log_.current.Ticks(StepPhase::C4);
+  signal.ticks = &log_.current.Ticks(StepPhase::SignalFileWrites);
 
   hooks_.clear();
   kor::core::AppendBlockHooks(*blocks_, medium_, signal, hooks_);

@@ -113,7 +113,7 @@ void CKorVXHRectNode::CalculateStep() {
   if (stillRunning()) {
     const int64_t start = NowTicks();
     NotifyFinish();
-    log_.AddPhaseTicks(start, StepPhase::E1);
+    log_.AddPhaseTicks(start, StepPhase::Melody);
     running_ = 0;
     return;
   }

@@ -137,8 +137,8 @@ void BuildRecordBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
                       const BlockMediumView& medium, StepBlocks& blocks, CKorLibError& error) {
   auto record = std::make_unique<CKorVXHNodeDiel>();
   if (c.timing) {
-    record->epsWriteTicks = &c.timing->Ticks(StepPhase::B5);
-    record->epsReadTicks = &c.timing->Ticks(StepPhase::B5a);
+    record->epsWriteTicks = &c.timing->Ticks(StepPhase::EpsFileWrites);
+    record->epsReadTicks = &c.timing->Ticks(StepPhase::EpsFileBlocks);
     record->epsFilesWritten = &c.timing->epsFilesWritten;
     record->epsFilesRead = &c.timing->epsFilesRead;
   }

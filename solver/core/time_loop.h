@@ -1,7 +1,9 @@
 #pragma once
 // TimeLoop<Mode>: advances the grid of one step from its current time step
-// to nTmax on the processor, a loop turn (Mode::kPhasesPerTurn steps of
-// time) at a time, with the hooks of time_step_hook.h around each node pass.
+// to nTmax, a loop turn (Mode::kPhasesPerTurn steps of time) at a time.
+// Every step of time follows one phase list (StepOfTime): the hooks of
+// time_step_hook.h around the node pass, on the processor or, with a card
+// step set, with the card doing the node pass and the boundaries.
 //
 // Ownership: everything is borrowed and must outlive the loop: the state
 // arrays (the only thing the loop writes besides what hooks write), the
@@ -12,7 +14,8 @@
 // the bits an uninterrupted run would have produced.
 //
 // Threads: RunTimeLoop starts a NodePassPool for the run. Each node pass
-// splits the interior rows into one band per thread; each node's new value
+// splits the interior rows into one band per thread (a split that misses a
+// row ends the run with an error); each node's new value
 // comes from the same operands in the same order in any band, so results
 // do not depend on the thread count. Hooks run on the calling thread.
 //
@@ -22,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,13 +43,13 @@ class RunMessages;
 
 // Time spent per phase, in nanoseconds of the steady clock; only increased.
 struct LoopTicks {
-  int64_t portPhase = 0;     // C1: Excite and SaveBeforeNodePass
-  int64_t nodePass = 0;      // C2
-  int64_t boundaries = 0;    // C3: restores and UpdateBoundaries
-  int64_t fieldOutput = 0;   // C5: WriteOutput
-  int64_t accumulation = 0;  // C6: Accumulate
-  int64_t windowEnd = 0;     // D1: an Accumulate call that closed its window
-  int64_t progressTexts = 0; // C7
+  int64_t portPhase = 0;     // Excite and SaveBeforeNodePass
+  int64_t nodePass = 0;
+  int64_t boundaries = 0;    // restores and UpdateBoundaries
+  int64_t fieldOutput = 0;   // WriteOutput
+  int64_t accumulation = 0;  // Accumulate
+  int64_t windowEnd = 0;     // an Accumulate call that closed its window
+  int64_t progressTexts = 0;
   int64_t loopTotal = 0;     // the whole loop, wall time
 };
 
@@ -53,20 +57,29 @@ enum class LoopEnd {
   kNotRun,     // error already set or running flag clear on entry
   kCompleted,  // nT >= nTmax with no error
   kStopped,    // running flag cleared; a later RunTimeLoop continues
-  kFailed,     // error set by a hook, the health check or the turn runner
+  kFailed,     // error set by a hook, the health check or the card
 };
 
+// The parts of a step of time that a card does when the state lives there
+// (the card path); the loop's one phase list (TimeLoop::StepOfTime) calls
+// them in place of its own node pass and boundary hooks. Each returns false
+// after setting the loop's error when the card failed.
 template <class Mode>
-class TimeLoop;
-
-// A loop turn computed elsewhere (the card path). RunTurn must advance
-// Mode::kPhasesPerTurn steps of time, calling the loop's hooks for the
-// parts that stay on the processor, and update nT and t.
-template <class Mode>
-class LoopTurnRunner {
+class CardStepParts {
  public:
-  virtual ~LoopTurnRunner() = default;
-  virtual void RunTurn(TimeLoop<Mode>& loop) = 0;
+  virtual ~CardStepParts() = default;
+  // Port phase: the nodes the port hooks read and write to the host before
+  // Excite, and back to the card after SaveBeforeNodePass.
+  virtual bool FetchPortNodes() = 0;
+  virtual bool SendPortNodes() = 0;
+  // Node pass of phase k.
+  virtual bool NodePass(int k) = 0;
+  // In place of the hooks' RestoreAfterNodePass, UpdateBoundaries and
+  // RestoreAfterBoundaries, in that order.
+  virtual bool Boundaries(int k) = 0;
+  // Before WriteOutput: the whole state to the host when a hook of this
+  // phase reads it.
+  virtual bool ShareState(const TimePhaseContext<Mode>& ctx) = 0;
 };
 
 template <class Mode>
@@ -89,25 +102,23 @@ class TimeLoop {
   // thread. Never more bands than interior rows.
   static constexpr int64_t kMinNodesPerBand = 32768;
   void SetThreadCount(int threads) { threadCount_ = threads; }
-  // Null (the default) = processor turns.
-  void SetTurnRunner(LoopTurnRunner<Mode>* runner) { turnRunner_ = runner; }
+  // Null (the default): the state lives in the processor's arrays.
+  void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
+  // Called before every turn (null: nothing).
+  void SetBeforeTurn(std::function<void()> call) { beforeTurn_ = std::move(call); }
 
   // Runs turns while nT < nTmax, the running flag is set (tested once per
   // turn, relaxed) and no error is set. Shows "Run Step %d", the progress
   // texts every 100 steps of time, the stop or end text.
   LoopEnd RunTimeLoop();
 
-  // One processor turn: for each phase k the fixed list of time_step_hook.h.
-  // Nothing when the error is set or the running flag is clear.
-  void CpuStep();
-  // One step of time of phase k: HooksBeforeNodePass, the node pass (not
-  // with the error set), HooksAfterNodePass, AdvanceTime.
+  // One turn: StepOfTime for each phase k. Nothing when the error is set
+  // or the running flag is clear.
+  void Turn();
+  // One step of time of phase k: the fixed list of time_step_hook.h, on the
+  // processor or with the card's parts. Once the error is set the remaining
+  // phases do nothing; time still advances.
   void StepOfTime(int k);
-  // The parts of a step of time, for turn runners that compute the node
-  // pass elsewhere and keep the hooks on the processor.
-  void HooksBeforeNodePass(int k);  // Excite, SaveBeforeNodePass
-  void HooksAfterNodePass(int k);   // the restores, UpdateBoundaries, WriteOutput, Accumulate
-  void AdvanceTime();               // nT += 1, t += dT
 
   int NT() const { return nT_; }
   double T() const { return t_; }
@@ -125,7 +136,8 @@ class TimeLoop {
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
   void NodePass(int k);
   void ShowProgress();
-  void StartPool();
+  // False with the error set when the bands do not cover the interior rows.
+  bool StartPool();
   void StopPool();
   TimePhaseContext<Mode> Context(int k) const;
 
@@ -138,7 +150,8 @@ class TimeLoop {
 
   std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
       accumulate_;
-  LoopTurnRunner<Mode>* turnRunner_ = nullptr;
+  CardStepParts<Mode>* card_ = nullptr;
+  std::function<void()> beforeTurn_;
   int threadCount_ = 0;
   std::unique_ptr<NodePassPool> pool_;
   std::vector<RowBand> bands_;

@@ -55,7 +55,7 @@ void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
 }
 
 template <class Mode>
-void TimeLoop<Mode>::StartPool() {
+bool TimeLoop<Mode>::StartPool() {
   StopPool();
   view_ = state_.View();
   int wanted = threadCount_;
@@ -66,9 +66,17 @@ void TimeLoop<Mode>::StartPool() {
     wanted = static_cast<int>(std::clamp<int64_t>(byWork, 1, UsableProcessorCount()));
   }
   bands_ = SplitIntoRowBands(view_.nY, wanted);
-  if (!CoversInteriorRowsOnce(bands_, view_.nY)) bands_.clear();
+  if (!CoversInteriorRowsOnce(bands_, view_.nY)) {
+    // A node pass that missed rows would leave them at their old values.
+    error_.SetErrorString(platform::FormatC(
+        "Error : %d band(s) of the node pass do not cover the %d interior rows once",
+        static_cast<int>(bands_.size()), std::max(view_.nY - 2, 0)));
+    bands_.clear();
+    return false;
+  }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
+  return true;
 }
 
 template <class Mode>
@@ -114,7 +122,7 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
   }
   loopNowTime_ = now;
   const int64_t loopBegin = NowTicks();
-  StartPool();
+  if (!StartPool()) return LoopEnd::kFailed;
   LoopEnd end = LoopEnd::kCompleted;
   while (nT_ < params_.nTmax) {
     if (error_.IsError()) {
@@ -126,10 +134,8 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
       break;
     }
     if (progressCounter_ == 100) ShowProgress();
-    if (turnRunner_)
-      turnRunner_->RunTurn(*this);
-    else
-      CpuStep();
+    if (beforeTurn_) beforeTurn_();
+    Turn();
     progressCounter_ += Mode::kPhasesPerTurn;
   }
   StopPool();
@@ -158,9 +164,9 @@ void TimeLoop<Mode>::ShowProgress() {
 }
 
 template <class Mode>
-void TimeLoop<Mode>::CpuStep() {
+void TimeLoop<Mode>::Turn() {
   if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return;
-  if (!pool_) StartPool();
+  if (!pool_ && !StartPool()) return;
   for (int k = 0; k < Mode::kPhasesPerTurn; ++k) StepOfTime(k);
 }
 
@@ -173,36 +179,45 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
   }
 }
 
+// The one phase list of a step of time (time_step_hook.h), timed per phase.
+// A card part runs only while no error is set, as the hooks do.
 template <class Mode>
 void TimeLoop<Mode>::StepOfTime(int k) {
-  HooksBeforeNodePass(k);
-  const int64_t c1 = NowTicks();
-  if (!error_.IsError()) NodePass(k);
-  ticks_.nodePass += NowTicks() - c1;
-  HooksAfterNodePass(k);
-  AdvanceTime();
-}
-
-template <class Mode>
-void TimeLoop<Mode>::HooksBeforeNodePass(int k) {
+  auto noError = [this] { return !error_.IsError(); };
+  // C1: the port phase.
   const int64_t c0 = NowTicks();
+  if (card_ && noError()) card_->FetchPortNodes();
   CallHooks(excite_, &Hook::Excite, k);
   CallHooks(save_, &Hook::SaveBeforeNodePass, k);
-  ticks_.portPhase += NowTicks() - c0;
-}
-
-template <class Mode>
-void TimeLoop<Mode>::HooksAfterNodePass(int k) {
+  if (card_ && noError()) card_->SendPortNodes();
+  const int64_t c1 = NowTicks();
+  ticks_.portPhase += c1 - c0;
+  // C2: the node pass.
+  if (noError()) {
+    if (card_)
+      card_->NodePass(k);
+    else
+      NodePass(k);
+  }
   const int64_t c2 = NowTicks();
-  CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
-  CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
-  CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
+  ticks_.nodePass += c2 - c1;
+  // C3: ports put back, boundaries, MAGNETIC ports put back.
+  if (card_) {
+    if (noError()) card_->Boundaries(k);
+  } else {
+    CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
+    CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
+    CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
+  }
   const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
+  // C5: field output.
+  const TimePhaseContext<Mode> ctx = Context(k);
+  if (card_ && noError()) card_->ShareState(ctx);
   CallHooks(output_, &Hook::WriteOutput, k);
   int64_t c4 = NowTicks();
   ticks_.fieldOutput += c4 - c3;
-  const TimePhaseContext<Mode> ctx = Context(k);
+  // C6, or D1 for the call that closes its window: accumulation.
   for (Hook* h : accumulate_) {
     if (error_.IsError()) break;
     const bool windowEnd = h->Accumulate(ctx);
@@ -210,10 +225,6 @@ void TimeLoop<Mode>::HooksAfterNodePass(int k) {
     (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c5 - c4;
     c4 = c5;
   }
-}
-
-template <class Mode>
-void TimeLoop<Mode>::AdvanceTime() {
   ++nT_;
   t_ += params_.dT;
 }

@@ -232,6 +232,72 @@ TEST(WallUpdate, MagnetisedPlasmaNodeFollowsThePlasmaRecurrence) {
   EXPECT_EQ(st.level[0][grid.Node(1, 1)], 0.0);
 }
 
+// What the card takes of a wall block: the hook's groups with its factors,
+// or the first reason in list order why the block stays on the processor.
+TEST(WallUpdate, CardRecordsAreTheHooksGroupsOrItsRefusal) {
+  WallFixture f(2.0);
+  ASSERT_TRUE(f.ok);
+  const int64_t edge = f.grid.Node(3, 1), corner = f.grid.Node(1, 1), zero = f.grid.Node(4, 4);
+  struct Case {
+    std::vector<BoundaryNode> nodes;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {{{edge, 7, 0.5}, {corner, 21, 0.25}, {zero, 16, 0.0}}, ""},
+      {{{edge, 7, 0.5}, {corner, 5, 0.0}, {-3, 7, 0.0}},
+       "CPU (bad absorber node type - the CPU reports it)"},
+      {{{edge, 7, 0.5}, {49, 7, 0.0}, {corner, 5, 0.0}}, "CPU (a block node is outside the grid)"},
+      // A bad code at the grid's edge is skipped by the update, so no obstacle.
+      {{{f.grid.Node(0, 0), 5, 0.0}, {edge, 7, 0.5}}, ""},
+  };
+  for (const Case& c : cases) {
+    BoundaryWallHook hook(c.nodes, f.grid.medium);
+    GpuStepRecords records;
+    EXPECT_EQ(hook.AddCardRecords(records), "");
+    ASSERT_EQ(records.boundaries.size(), 1u);
+    EXPECT_EQ(records.boundaries[0].refusal, c.refusal);
+  }
+
+  BoundaryWallHook hook(cases[0].nodes, f.grid.medium);
+  GpuStepRecords records;
+  hook.AddCardRecords(records);
+  const std::vector<GpuWallGroup>& groups = records.boundaries[0].groups;
+  ASSERT_EQ(groups.size(), 3u);  // the zeros first, then the codes in list order
+  EXPECT_EQ(groups[0].kind, GpuWallGroup::kZero);
+  ASSERT_EQ(groups[0].count, 1);
+  EXPECT_EQ(groups[0].nodes[0], zero);
+  const double y = f.grid.medium.AdmittanceOf(edge).y[1];
+  EXPECT_EQ(groups[1].kind, GpuWallGroup::kHalf);
+  EXPECT_EQ(groups[1].full1, -7);  // code 7: full neighbour below, along left and right
+  EXPECT_EQ(groups[1].along1, -1);
+  EXPECT_EQ(groups[1].along2, 1);
+  EXPECT_EQ(groups[1].mediumTerms[0], y / 2);
+  EXPECT_EQ(groups[1].loadTerms[0], 0.5);
+  EXPECT_EQ(groups[1].factors[0], 2 / (2 + std::fabs(0.5 * y) + 0.5));
+  EXPECT_EQ(groups[2].kind, GpuWallGroup::kQuarter);
+  EXPECT_EQ(groups[2].loadTerms[0], 1.5 * 0.25);
+  // The groups' history is the hook's own: what the card writes back there
+  // is what the next processor phase reads.
+  groups[1].history[0] = 100.0;
+  f.FillLevel(3, 1.0);
+  f.Run(hook, 0);
+  const double u = WallFixture::U(3, 1);
+  const double sum = WallFixture::U(3, 0) + (WallFixture::U(2, 1) + WallFixture::U(4, 1)) / 2;
+  EXPECT_EQ(f.At(0, 3, 1), groups[1].factors[0] * (sum + y / 2 * u + 0.5 * 100.0) - 100.0);
+}
+
+TEST(WallUpdate, CardRefusesAMagnetisedPlasmaBlock) {
+  TestGrid<XModeTraits> grid(7, 7);
+  grid.FillSum(1, 2e18);  // electrons
+  grid.FillSum(4, 0.5);   // magnetic field
+  ASSERT_TRUE(grid.Convert()) << grid.error.GetText();
+  BoundaryWallHook hook({{grid.Node(3, 3), 16, 0.0}}, grid.medium);
+  GpuStepRecords records;
+  hook.AddCardRecords(records);
+  EXPECT_EQ(records.boundaries.at(0).refusal,
+            "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)");
+}
+
 TEST(MetalWall, ClearsItsNodesInTheWrittenLevelOnly) {
   WallFixture f;
   MetalWallHook<XModeTraits> hook({f.grid.Node(2, 2), f.grid.Node(0, 0)});

@@ -48,23 +48,22 @@ class DrivenPort : public XHook, public GpuCardHook {
 // METAL: the new level of its nodes is 0.
 class MetalBlock : public XHook, public GpuCardHook {
  public:
-  explicit MetalBlock(std::vector<int64_t> nodes)
-      : nodes_(std::move(nodes)), codes_(nodes_.size(), 0) {}
+  explicit MetalBlock(std::vector<int64_t> nodes) : nodes_(std::move(nodes)) {}
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const XPhaseContext& c) override {
     for (int64_t n : nodes_) c.state->Slot(XModeTraits::WrittenLevel(c.phase), n) = 0.0;
   }
   std::string AddCardRecords(GpuStepRecords& records) const override {
-    records.boundaries.push_back(GpuBoundaryBlock{true, nodes_.data(), codes_.data(), nullptr,
-                                                  nullptr, static_cast<int64_t>(nodes_.size()),
-                                                  nullptr});
+    GpuWallGroup zeros;
+    zeros.nodes = nodes_.data();
+    zeros.count = static_cast<int64_t>(nodes_.size());
+    records.boundaries.push_back(GpuBoundaryBlock{{zeros}, ""});
     return "";
   }
   bool NeedsHostState(const XPhaseContext&) const override { return false; }
 
  private:
   std::vector<int64_t> nodes_;
-  std::vector<int32_t> codes_;
 };
 
 // Records the new level of every second phase (a field frame).

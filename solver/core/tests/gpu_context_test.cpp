@@ -10,6 +10,7 @@
 namespace {
 
 using kor::core::GpuBoundaryBlock;
+using kor::core::GpuWallGroup;
 using kor::core::GpuContext;
 using kor::core::GpuSettings;
 using kor::core::GpuStepRecords;
@@ -110,40 +111,30 @@ TEST_F(GpuDecisionTest, DevicesAndCardNumbers) {
 
 TEST_F(GpuDecisionTest, BlockRecordsThatTheCardCannotTake) {
   TestGrid grid(10, 10);
-  const int64_t nodes[] = {55, 56};
-  const int32_t codes[] = {7, 5};
-  const double loads[] = {0.1, 0.1};
-  GpuBoundaryBlock absorber{false, nodes, codes, loads, nullptr, 2, nullptr};
-
-  grid.records.boundaries = {absorber};
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (bad absorber node type - the CPU reports it)");
-  // The same code on a METAL block, or at the grid's edge, is no obstacle.
-  grid.records.boundaries[0].metal = true;
-  EXPECT_EQ(Decide(CardRequested(), grid.records).substr(0, 3), "GPU");
-  const int64_t edge[] = {55, 5};
-  grid.records.boundaries = {GpuBoundaryBlock{false, edge, codes, loads, nullptr, 2, nullptr}};
-  EXPECT_EQ(Decide(CardRequested(), grid.records).substr(0, 3), "GPU");
-
-  grid.plasmaNode = 55;
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)");
-  grid.plasmaNode = -1;
-
-  const int64_t outside[] = {100};
-  grid.records.boundaries = {GpuBoundaryBlock{true, outside, codes, loads, nullptr, 1, nullptr}};
-  EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (a block node is outside the grid)");
-  grid.records.boundaries.clear();
+  const int64_t inside[] = {55}, outside[] = {100};
+  GpuWallGroup zeros;
+  zeros.nodes = inside;
+  zeros.count = 1;
+  // A block's own refusal, in block order after the ports.
+  grid.records.boundaries = {GpuBoundaryBlock{{zeros}, ""},
+                             GpuBoundaryBlock{{}, "CPU (a block of its own kind)"},
+                             GpuBoundaryBlock{{}, "CPU (a later block)"}};
+  EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (a block of its own kind)");
   grid.records.portNodes = {-1};
   EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (a port node is outside the grid)");
   grid.records.portNodes.clear();
+
+  zeros.nodes = outside;
+  grid.records.boundaries = {GpuBoundaryBlock{{zeros}, ""}};
+  EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (a block node is outside the grid)");
+  grid.records.boundaries.clear();
   grid.records.refusal = "CPU (a feature without card path)";
   EXPECT_EQ(Decide(CardRequested(), grid.records), "CPU (a feature without card path)");
 }
 
 TEST_F(GpuDecisionTest, EmptyBlockHasNoEffect) {
   TestGrid grid(10, 10);
-  grid.records.boundaries = {GpuBoundaryBlock{}};
+  grid.records.boundaries = {GpuBoundaryBlock{}, GpuBoundaryBlock{{GpuWallGroup{}}, ""}};
   std::string status;
   ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status)) << status;
   EXPECT_TRUE(context_.Groups().empty());
@@ -243,25 +234,28 @@ TEST_F(GpuDecisionTest, GatherSetAroundPorts) {
   EXPECT_TRUE(context_.Finish());
 }
 
-TEST_F(GpuDecisionTest, RepeatedNodeOfABlockIsComputedOnceAsItsLastEntry) {
+TEST_F(GpuDecisionTest, WallGroupsKeepTheirOrderAndGetTheirHistoryBack) {
   TestGrid grid(10, 10);
-  const int64_t nodes[] = {11, 12, 11};
-  const int32_t codes[] = {16, 16, 16};
-  const double history[] = {1.0, 2.0, 3.0};
-  std::vector<double> stored;
-  GpuBoundaryBlock metal{true, nodes, codes, nullptr, nullptr, 3, nullptr};
-  GpuBoundaryBlock absorber{
-      false, nodes, codes, nullptr, history, 3, [&](const double* h, int64_t n) {
-        stored.assign(h, h + n);
-      }};
-  grid.records.boundaries = {metal, absorber};
+  const int64_t metalNodes[] = {11, 12}, wallNodes[] = {21, 22, 23};
+  const double terms[] = {0.5, 0.25, 0.125};
+  double history[] = {1.0, 2.0, 3.0};
+  GpuWallGroup zeros;
+  zeros.nodes = metalNodes;
+  zeros.count = 2;
+  GpuWallGroup wall{GpuWallGroup::kThreeQuarter, 1, -10, -1, 10, wallNodes, terms, terms, terms,
+                    history, 3};
+  grid.records.boundaries = {GpuBoundaryBlock{{zeros}, ""}, GpuBoundaryBlock{{wall}, ""}};
   std::string status;
   ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
   ASSERT_EQ(context_.Groups().size(), 2u);
-  EXPECT_EQ(context_.Groups()[1].offset, 3);
+  EXPECT_EQ(context_.Groups()[0].kind, GpuWallGroup::kZero);
+  EXPECT_EQ(context_.Groups()[1].kind, GpuWallGroup::kThreeQuarter);
+  EXPECT_EQ(context_.Groups()[1].offset, 2);
+  EXPECT_EQ(context_.Groups()[1].full2, -10);
+  history[1] = -7.0;  // overwritten by the card's history at Finish
   EXPECT_TRUE(context_.Finish());
   // The fake runs no kernel: the history comes back as it went up.
-  EXPECT_EQ(stored, (std::vector<double>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(std::vector<double>(history, history + 3), (std::vector<double>{1.0, 2.0, 3.0}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 using kor::core::GpuBoundaryBlock;
+using kor::core::GpuWallGroup;
 using kor::core::GpuContext;
 using kor::core::GpuSettings;
 using kor::core::GpuStepRecords;
@@ -97,29 +98,30 @@ TEST_F(GpuPoclTest, GatherAndScatterMoveTheSixSlotsOfTheListedNodes) {
   EXPECT_NE(grid.slots[2][port + 1], before[2][port + 1]);  // the node pass ran there
 }
 
-// Boundary nodes against the absorber formulas worked by hand: a MAGNETIC
-// edge (code 7, load 0) in vacuum is uD + (uL + uR)/2 - p; an ABSORBER
-// corner (code 21) with load Y is 2*((uL + uU)/2 + 1.5*Y*p)/(1 + 1.5*Y) - p;
-// codes 15/16 give 0, 17..20 keep the node pass's value; METAL gives 0.
-TEST_F(GpuPoclTest, BoundaryKernelsFollowTheirFormulas) {
+// Wall groups against the formulas worked by hand: a MAGNETIC edge (code
+// 7, load 0) in vacuum is uD + (uL + uR)/2 - p; an ABSORBER corner (code
+// 21) with load Y is 2*((uL + uU)/2 + 1.5*Y*p)/(1 + 1.5*Y) - p; a zero
+// group gives 0; a node in no group keeps the node pass's value.
+TEST_F(GpuPoclTest, WallKernelsFollowTheirFormulas) {
   const int nX = 16, nY = 12;
   RandomGrid grid(nX, nY, 1, 5);
-  std::fill(grid.table.begin(), grid.table.end(), 0.0);  // y = 0 everywhere: vacuum
   const int64_t edge = 5 * nX + 5, corner = 6 * nX + 9, zero = 7 * nX + 3, kept = 8 * nX + 8,
-                metalNode = 9 * nX + 9, atStart = 0;
-  const int64_t nodes[] = {edge, corner, zero, kept, atStart};
-  const int32_t codes[] = {7, 21, 16, 18, 7};
-  const double loads[] = {0.0, 0.25, 0.5, 0.5, 0.5};
-  const double history[] = {0.125, -0.25, 1.0, 2.0, 3.0};
-  std::vector<double> stored;
-  GpuBoundaryBlock absorber{
-      false, nodes, codes, loads, history, 5, [&](const double* h, int64_t n) {
-        stored.assign(h, h + n);
-      }};
-  const int64_t metalNodes[] = {metalNode, metalNode};
-  const int32_t metalCodes[] = {0, 0};
-  GpuBoundaryBlock metal{true, metalNodes, metalCodes, nullptr, nullptr, 2, nullptr};
-  grid.records.boundaries = {absorber, metal};
+                metalNode = 9 * nX + 9;
+  const double Y = 0.25, p = -0.25;
+  const int64_t edgeNodes[] = {edge}, cornerNodes[] = {corner}, zeroNodes[] = {zero, metalNode};
+  const double none[] = {0.0};
+  const double edgeFactor[] = {2.0 / 2.0}, cornerLoad[] = {1.5 * Y},
+               cornerFactor[] = {2.0 / (1.0 + 1.5 * Y)};
+  double edgeHistory[] = {0.125}, cornerHistory[] = {p};
+  GpuWallGroup half{GpuWallGroup::kHalf, -nX, 0,          -1,     1,           edgeNodes,
+                    none,                none, edgeFactor, edgeHistory, 1};
+  GpuWallGroup quarter{GpuWallGroup::kQuarter, 0,    0,          -1,           nX, cornerNodes,
+                       none,                   cornerLoad, cornerFactor, cornerHistory, 1};
+  GpuWallGroup zeros;
+  zeros.nodes = zeroNodes;
+  zeros.count = 2;
+  grid.records.boundaries = {GpuBoundaryBlock{{half, quarter}, ""},
+                             GpuBoundaryBlock{{zeros}, ""}};
   if (!StartOrSkip(grid.records)) GTEST_SKIP() << "no OpenCL device with double precision";
   const int k = 1, r = 0;  // phase 1 writes slot 1 and reads slot 0
   const std::vector<double> u = grid.slots[r];
@@ -130,15 +132,15 @@ TEST_F(GpuPoclTest, BoundaryKernelsFollowTheirFormulas) {
   const double expectEdge = u[edge - nX] + (u[edge - 1] + u[edge + 1]) / 2.0 - 0.125;
   EXPECT_TRUE(SameBits(grid.slots[k][edge], expectEdge))
       << grid.slots[k][edge] << " " << expectEdge;
-  const double Y = 0.25, p = -0.25;
   const double expectCorner =
       2.0 / (1.0 + 1.5 * Y) * ((u[corner - 1] + u[corner + nX]) / 2.0 + 1.5 * Y * p) - p;
   EXPECT_NEAR(grid.slots[k][corner], expectCorner, 1e-15);
   EXPECT_EQ(grid.slots[k][zero], 0.0);
-  EXPECT_EQ(grid.slots[k][kept], keptBefore);
   EXPECT_EQ(grid.slots[k][metalNode], 0.0);
-  // Every entry's history is the value read, also for the skipped node 0.
-  EXPECT_EQ(stored, (std::vector<double>{u[edge], u[corner], u[zero], u[kept], u[atStart]}));
+  EXPECT_EQ(grid.slots[k][kept], keptBefore);
+  // Each wall node's history is the value it read, back in the groups.
+  EXPECT_EQ(edgeHistory[0], u[edge]);
+  EXPECT_EQ(cornerHistory[0], u[corner]);
 }
 
 }  // namespace

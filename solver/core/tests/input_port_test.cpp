@@ -261,6 +261,7 @@ TEST(PortExcitation, ExpressionsUnitsAndWindow) {
   EXPECT_EQ(ex.Value(t, omegaT, error), std::sin(omegaT));  // empty texts: amplitude 1
   ex.signalText = "t*f";                                    // 1.5 * 10 in task units
   ex.phaseText = "90";
+  ex.Compile();
   EXPECT_NEAR(ex.Value(t, omegaT, error), std::sin(omegaT - 3.141592653589 / 2) * 15, 1e-12);
   EXPECT_EQ(ex.Value(0.5e-9, omegaT, error), 0.0);
   EXPECT_EQ(ex.Value(2.5e-9, omegaT, error), 0.0);
@@ -268,6 +269,7 @@ TEST(PortExcitation, ExpressionsUnitsAndWindow) {
   EXPECT_NE(ex.Value(2e-9, 0.3, error), 0.0);
   EXPECT_FALSE(error.IsError());
   ex.signalText = "1/(";
+  ex.Compile();
   EXPECT_EQ(ex.Value(t, omegaT, error), 0.0);
   EXPECT_EQ(error.GetText().rfind("In{1/(}", 0), 0u) << error.GetText();
   EXPECT_NE(error.GetText().find("; t=(1.5);f=(10);"), std::string::npos) << error.GetText();
