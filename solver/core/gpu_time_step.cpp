@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "solver/core/calc_time_log.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 namespace kor::core {
 
@@ -140,7 +140,7 @@ namespace {
 // (inner) or on the processor (inner null).
 class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
  public:
-  StatusAfterRunStep(LoopTurnRunner<XModeTraits>* inner, RunMessages& messages,
+  StatusAfterRunStep(LoopTurnRunner<XModeTraits>* inner, CalculationHost& messages,
                      const std::string& status)
       : inner_(inner), messages_(messages), status_(status) {}
   void RunTurn(TimeLoop<XModeTraits>& loop) override {
@@ -159,7 +159,7 @@ class StatusAfterRunStep final : public LoopTurnRunner<XModeTraits> {
 
  private:
   LoopTurnRunner<XModeTraits>* inner_;
-  RunMessages& messages_;
+  CalculationHost& messages_;
   const std::string& status_;
   bool shown_ = false;
 };
@@ -171,7 +171,7 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      const NodeMedium<XModeTraits>& medium,
                                      const StepParameters& params, const std::vector<XHook*>& hooks,
                                      GpuContext& context, const GpuSettings& settings,
-                                     RunMessages& messages, CKorLibError& error,
+                                     CalculationHost& messages, CKorLibError& error,
                                      std::string& status) {
   loop.SetHooks(hooks);
   loop.SetTurnRunner(nullptr);

@@ -15,7 +15,7 @@
 #include "platform/memory.h"
 #include "solver/core/calc_time_log.h"
 #include "solver/core/eps_expression.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 using platform::FormatC;
 

@@ -40,7 +40,7 @@ class CKorVXH_IndanParam;
 class CKorVXH_IndanOutput;
 
 namespace kor::core {
-class RunMessages;
+class CalculationHost;
 struct InputPort;
 }
 
@@ -187,7 +187,7 @@ class CKorVXHNodeDiel {
   int64_t* epsReadTicks = nullptr;
   int32_t* epsFilesWritten = nullptr;
   int32_t* epsFilesRead = nullptr;
-  kor::core::RunMessages* messages = nullptr;  // borrowed; null shows nothing
+  kor::core::CalculationHost* messages = nullptr;  // borrowed; null shows nothing
   double y0 = 0.0, x0 = 0.0;                   // link position, metres
   int64_t nonPropagatingNodes = 0;
   double portAdmittance = 1.0;

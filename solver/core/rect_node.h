@@ -30,10 +30,11 @@
 #include "foundation/indan.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/calc_time_log.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_medium.h"
 #include "solver/core/node_state.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/run_settings.h"
 #include "solver/core/signal_file_writer.h"
 #include "solver/core/step_calculation.h"
 #include "solver/core/step_parameters.h"
@@ -47,9 +48,9 @@ struct StepBlocks;
 
 class CKorVXHRectNode final : public StepCalculation {
  public:
-  // messages (borrowed, must outlive the object) receives the status-pane
-  // texts; null means the solver services' status panes.
-  explicit CKorVXHRectNode(kor::core::RunMessages* messages = nullptr);
+  // host (borrowed, must outlive the object) receives every text of the
+  // calculation; settings are copied and only read.
+  CKorVXHRectNode(kor::core::CalculationHost& host, const kor::core::RunSettings& settings);
   ~CKorVXHRectNode() override;
   CKorVXHRectNode(const CKorVXHRectNode&) = delete;
   CKorVXHRectNode& operator=(const CKorVXHRectNode&) = delete;
@@ -137,8 +138,8 @@ class CKorVXHRectNode final : public StepCalculation {
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
 
-  kor::core::ServicesRunMessages servicesMessages_;
-  kor::core::RunMessages& messages_;
+  kor::core::CalculationHost& host_;
+  const kor::core::RunSettings settings_;
 
   CKorVXH_IndanParam param_;  // the step's #PARM, copied at load and preparation
   std::atomic<int> inRun_{0};
@@ -164,4 +165,5 @@ class CKorVXHRectNode final : public StepCalculation {
 };
 
 // The X-mode calculation object, as the solver program creates it.
-std::unique_ptr<StepCalculation> MakeXModeCalculation();
+std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
+                                                      const kor::core::RunSettings& settings);

@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/platform_error.h"
 #include "solver/core/open_file_table.h"
 #include "solver/core/rect_node.h"
+#include "solver/core/status_texts.h"
 
 namespace {
 
@@ -128,18 +128,18 @@ void CKorVXHRectNode::FinishRun() {
     error_.SetErrorString(output->GetSMatrixErrorText());
   const std::string& warning = output->GetSMatrixWarningText();
   if (!warning.empty()) {
-    ConsolePrintf("WARNING: %s", warning.c_str());
-    SetLastRunMessage(warning.c_str());
+    host_.ConsoleLine("WARNING: " + warning);
+    host_.SetLastRunMessage(warning);
     Pane0(warning);
   }
 }
 
 void CKorVXHRectNode::NotifyFinish() {
-  if (!task_.GetOutput()->GetSound() || IsBatchCloseAlways()) return;
+  if (!task_.GetOutput()->GetSound() || settings_.closeAlways) return;
   if (currentStep_ == task_.CountSteps())
-    PlayFinalMelody();
+    host_.PlayMelody(settings_.finalMelody);
   else
-    PlayStepMelody();
+    host_.PlayMelody(settings_.stepMelody);
 }
 
 void CKorVXHRectNode::ExportPattern() {
@@ -158,7 +158,7 @@ void CKorVXHRectNode::ToggleTopologyOutput() {
   WriteTopologyFile();
   CKorVXH_IndanOutput* output = task_.GetOutput();
   output->SetTopologyOutput(!output->GetTopologyOutput());
-  ShowOutputFlags(output->GetTopologyOutput(), output->GetFieldOutput(),
-                  output->GetSynchronisation());
+  host_.StatusPane2(kor::core::OutputFlagsText(
+      output->GetTopologyOutput(), output->GetFieldOutput(), output->GetSynchronisation()));
   WriteTopologyFile();
 }

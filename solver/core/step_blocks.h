@@ -36,7 +36,7 @@ struct StepTiming;
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 struct WallBlock {
   int blockNumber = 0;
@@ -67,7 +67,7 @@ struct BlockBuildContext {
   const std::atomic<int>* running = nullptr;
   std::string taskFolder;
   StepTiming* timing = nullptr;  // counters of the step's timing record
-  RunMessages* messages = nullptr;
+  CalculationHost* messages = nullptr;
 };
 
 // Builds the block of entry into blocks; its failure becomes error.
