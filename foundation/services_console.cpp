@@ -26,7 +26,11 @@ void AttachLocked() {
 }
 
 std::string ConsoleLine(const std::string& text) {
-  std::string line = "[" + platform::ProgramName() + "] ";
+  // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) at -O3 on
+  // the chained operator+ of a literal and a string.
+  std::string line(1, '[');
+  line += platform::ProgramName();
+  line += "] ";
   if (line.size() > kLineRoom) line.clear();  // a prefix that does not fit is left out
   line.append(text, 0, kLineRoom - line.size());
   line += '\n';

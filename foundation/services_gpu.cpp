@@ -50,10 +50,14 @@ void InitialiseLocked() {
 void SwitchLocked(int on) {
   InitialiseLocked();
   g_Gpu.isSet = true;
-  if (on)
-    g_Gpu.current = ReadInteger(g_Gpu.kept) >= 1 ? g_Gpu.kept : "1";
+  // Assigned by branch: GCC 12 warns (-Wrestrict, falsely) at -O3 when a
+  // conditional chooses between a string and a literal.
+  if (!on)
+    g_Gpu.current.assign(1, '0');
+  else if (ReadInteger(g_Gpu.kept) >= 1)
+    g_Gpu.current = g_Gpu.kept;
   else
-    g_Gpu.current = "0";
+    g_Gpu.current.assign(1, '1');
 }
 
 // Requires: ValueMutex held.
