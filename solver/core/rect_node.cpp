@@ -4,6 +4,7 @@
 #include "solver/core/rect_node.h"
 
 #include "platform/c_locale.h"
+#include "solver/core/expression_scope.h"
 #include "solver/core/field_integration_hook.h"
 #include "solver/core/status_texts.h"
 #include "solver/core/step_blocks.h"
@@ -17,7 +18,7 @@ constexpr const char* kKernelName = "X-mode processor time loop";
 
 CKorVXHRectNode::CKorVXHRectNode(kor::core::CalculationHost& host,
                                  const kor::core::RunSettings& settings)
-    : host_(host), settings_(settings) {
+    : host_(host), settings_(settings), expressions_(*CurrentExpressionContext()) {
   log_.current.startTime = LocalTime::Now();
   log_.kernelName = kKernelName;
   task_.SetStatusPane0([&host](const std::string& text) { host.StatusPane0(text); });
@@ -45,6 +46,7 @@ double CKorVXHRectNode::StepFrequencyInUnit() const {
 std::string CKorVXHRectNode::FrequencyUnitName() const { return task_.GetParam()->GetFreqUnitName(); }
 
 int CKorVXHRectNode::WriteZeroSMatrixColumns() {
+  kor::core::ExpressionScope expressions(expressions_);
   return task_.GetOutput()->WriteZeroSMatrixColumns(task_.GetTopology()->GetBlockList());
 }
 
@@ -82,6 +84,7 @@ void CKorVXHRectNode::ShowStepError() {
 }
 
 int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
+  kor::core::ExpressionScope expressions(expressions_);
   running_ = 1;
   Reset();
   const int count = task_.CountStepsInFile(taskPath);
@@ -91,6 +94,7 @@ int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
 }
 
 void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
+  kor::core::ExpressionScope expressions(expressions_);
   int64_t start = NowTicks();
   {
     std::lock_guard<std::mutex> lock(log_.lock);

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/expression_evaluator.h"
 #include "foundation/indan.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/calc_time_log.h"
@@ -140,6 +141,10 @@ class CKorVXHRectNode final : public StepCalculation {
 
   kor::core::CalculationHost& host_;
   const kor::core::RunSettings settings_;
+  // Variables and angle mode of this calculation's expressions, bound to the
+  // calling thread by every entry point (a copy of the constructing
+  // thread's context at first).
+  ExpressionContext expressions_;
 
   CKorVXH_IndanParam param_;  // the step's #PARM, copied at load and preparation
   std::atomic<int> inRun_{0};

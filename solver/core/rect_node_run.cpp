@@ -5,6 +5,7 @@
 
 #include "platform/c_locale.h"
 #include "platform/platform_error.h"
+#include "solver/core/expression_scope.h"
 #include "solver/core/open_file_table.h"
 #include "solver/core/rect_node.h"
 #include "solver/core/status_texts.h"
@@ -26,6 +27,7 @@ std::string ExceptionText(const char* what, const char* whenEmpty) {
 void CKorVXHRectNode::Run() {
   int idle = 0;
   if (!inRun_.compare_exchange_strong(idle, 1)) return;
+  kor::core::ExpressionScope expressions(expressions_);
   const int64_t runBegin = NowTicks();
   {
     std::lock_guard<std::mutex> lock(log_.lock);
@@ -144,6 +146,7 @@ void CKorVXHRectNode::NotifyFinish() {
 
 void CKorVXHRectNode::ExportPattern() {
   if (inRun_.load()) return;  // the calculation thread owns the integration
+  kor::core::ExpressionScope expressions(expressions_);
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
   integration->FinishAndWrite(FieldIntegrationUnitsOf(param_));
   if (integration->HasError()) {
@@ -155,6 +158,7 @@ void CKorVXHRectNode::ExportPattern() {
 
 void CKorVXHRectNode::ToggleTopologyOutput() {
   if (inRun_.load()) return;  // the grid belongs to the calculation thread
+  kor::core::ExpressionScope expressions(expressions_);
   WriteTopologyFile();
   CKorVXH_IndanOutput* output = task_.GetOutput();
   output->SetTopologyOutput(!output->GetTopologyOutput());
