@@ -18,7 +18,10 @@ constexpr const char* kKernelName = "X-mode processor time loop";
 
 CKorVXHRectNode::CKorVXHRectNode(kor::core::CalculationHost& host,
                                  const kor::core::RunSettings& settings)
-    : host_(host), settings_(settings), expressions_(*CurrentExpressionContext()) {
+    : host_(host), settings_(settings) {
+  // After the task model's set-up, which sets the angle mode of the
+  // constructing thread's context.
+  expressions_ = *CurrentExpressionContext();
   log_.current.startTime = LocalTime::Now();
   log_.kernelName = kKernelName;
   task_.SetStatusPane0([&host](const std::string& text) { host.StatusPane0(text); });

@@ -6,8 +6,11 @@
 // the step's hooks, writes the signal, field and topology files, and after a
 // completed loop has the output record compute the S-matrix column.
 //
-// Threads: LoadStep and CountSteps run on the user-interface thread or, in a
-// Run all, on the worker; Run runs on the worker. The running flag and the
+// Threads: the object is made and destroyed on the user-interface thread
+// (the task model's set-up touches that thread's expression context).
+// LoadStep and CountSteps run on the user-interface thread or, in a Run
+// all, on the worker; Run runs on the worker. Every call evaluates in the
+// object's own expression context. The running flag and the
 // in-Run flag are atomics that other threads read (and clear, to stop). The
 // timing log's lock guards its run fields, its list and the current
 // record's step number, start time and state; the phase counters are added
@@ -143,7 +146,7 @@ class CKorVXHRectNode final : public StepCalculation {
   const kor::core::RunSettings settings_;
   // Variables and angle mode of this calculation's expressions, bound to the
   // calling thread by every entry point (a copy of the constructing
-  // thread's context at first).
+  // thread's context, once the task model is set up).
   ExpressionContext expressions_;
 
   CKorVXH_IndanParam param_;  // the step's #PARM, copied at load and preparation

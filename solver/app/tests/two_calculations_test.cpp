@@ -63,36 +63,52 @@ std::string Joined(const std::vector<std::string>& list) {
 struct Calculation {
   fs::path task;
   RunSettings settings;
+};
 
-  struct Outcome {
-    HostTexts texts;
-    std::map<std::string, std::string> files;
-    std::vector<std::string> computeTexts;  // per step: where it was calculated
-    std::string error;
-  };
+struct Outcome {
+  HostTexts texts;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> computeTexts;  // per step: where it was calculated
+  std::string error;
+};
+
+// A document's calculation: made and destroyed on the thread that owns the
+// documents, its steps run by a worker.
+class Document {
+ public:
+  explicit Document(const Calculation& c) : task_(c.task), calc_(host_, c.settings) {}
 
   // Every step of the task on the calling thread.
-  Outcome Run() const {
-    RecordingHost host;
-    Outcome outcome;
-    {
-      CKorVXHRectNode calc(host, settings);
-      const int count = calc.CountSteps(task.string());
-      for (int step = 1; step <= count && outcome.error.empty(); ++step) {
-        calc.LoadStep(task.string(), step);
-        if (!calc.HasError()) calc.Run();
-        if (calc.HasError()) outcome.error = calc.GetErrorText();
-        std::lock_guard<std::mutex> lock(calc.TimeLog().lock);
-        if (!calc.TimeLog().finished.empty())
-          outcome.computeTexts.push_back(calc.TimeLog().finished.back().computeText);
-      }
-      if (count < 1) outcome.error = "no step: " + calc.GetErrorText();
+  void RunAllSteps() {
+    const int count = calc_.CountSteps(task_.string());
+    if (count < 1) error_ = "no step: " + calc_.GetErrorText();
+    for (int step = 1; step <= count && error_.empty(); ++step) {
+      calc_.LoadStep(task_.string(), step);
+      if (!calc_.HasError()) calc_.Run();
+      if (calc_.HasError()) error_ = calc_.GetErrorText();
+      std::lock_guard<std::mutex> lock(calc_.TimeLog().lock);
+      if (!calc_.TimeLog().finished.empty())
+        computeTexts_.push_back(calc_.TimeLog().finished.back().computeText);
     }
-    outcome.texts = TimeFreeTexts(host);
-    outcome.files = TakeResultFiles(task.parent_path());
-    return outcome;
   }
+
+  Outcome Take() {
+    return {TimeFreeTexts(host_), TakeResultFiles(task_.parent_path()), computeTexts_, error_};
+  }
+
+ private:
+  fs::path task_;
+  RecordingHost host_;
+  CKorVXHRectNode calc_;
+  std::vector<std::string> computeTexts_;
+  std::string error_;
 };
+
+Outcome RunAlone(const Calculation& c) {
+  Document doc(c);
+  doc.RunAllSteps();
+  return doc.Take();
+}
 
 bool PoclDeviceAvailable() {
   platform::OpenClApi api;
@@ -145,8 +161,8 @@ TEST_F(TwoCalculations, AtTheSameTimeEachHostGetsItsOwnTextsAndEachRunItsOwnFile
   processor.settings.signalFormats.stepNumber = "%6d";
   processor.settings.signalFormats.outgoing = "%18.10g";
 
-  const Calculation::Outcome cardAlone = card.Run();
-  const Calculation::Outcome processorAlone = processor.Run();
+  const Outcome cardAlone = RunAlone(card);
+  const Outcome processorAlone = RunAlone(processor);
   ASSERT_EQ(cardAlone.error, "");
   ASSERT_EQ(processorAlone.error, "");
   ASSERT_FALSE(cardAlone.texts.pane0.empty());
@@ -161,11 +177,13 @@ TEST_F(TwoCalculations, AtTheSameTimeEachHostGetsItsOwnTextsAndEachRunItsOwnFile
     EXPECT_NE(cardAlone.files.at(name).size(), processorAlone.files.at(name).size()) << name;
   }
 
-  Calculation::Outcome cardBoth, processorBoth;
-  std::thread cardThread([&] { cardBoth = card.Run(); });
-  std::thread processorThread([&] { processorBoth = processor.Run(); });
+  Document cardDoc(card), processorDoc(processor);
+  std::thread cardThread([&] { cardDoc.RunAllSteps(); });
+  std::thread processorThread([&] { processorDoc.RunAllSteps(); });
   cardThread.join();
   processorThread.join();
+  const Outcome cardBoth = cardDoc.Take();
+  const Outcome processorBoth = processorDoc.Take();
 
   EXPECT_EQ(cardBoth.error, "");
   EXPECT_EQ(processorBoth.error, "");
