@@ -18,13 +18,13 @@
 #include <vector>
 
 struct CommandLine {
-  std::string programPath;  // argv[0]
-  std::string taskFile;     // empty when none is given
-  bool autoRun = false;     // "Ar", "Arb" or "D"
-  bool closeAlways = false; // "Arb" or "D"
-  bool viewerSync = false;  // "D"
-  bool timeReport = false;  // "Time"
-  bool cpuSwitch = false;   // "CPU"
+  std::string programPath;     // argv[0]
+  std::string taskFile;        // empty when none is given
+  bool autoRun = false;        // "Ar", "Arb" or "D"
+  bool closeAlways = false;    // "Arb" or "D"
+  bool viewerSync = false;     // "D"
+  bool timeReport = false;     // "Time"
+  bool cpuSwitch = false;      // "CPU"
   std::optional<int> gpuCard;  // the card of the first "GPU" switch
 
   // A "GPU" or "CPU" switch is given: it wins over the stored "ComputeGPU".

@@ -2,9 +2,13 @@
 
 #include "foundation/solver_services.h"
 
-void ConsoleHost::ConsoleLine(const std::string& text) { ConsolePrintf("%s", text.c_str()); }
+void ConsoleHost::ConsoleLine(const std::string& text) {
+  ConsolePrintf("%s", text.c_str());
+}
 
-void ConsoleHost::SetLastRunMessage(const std::string& text) { ::SetLastRunMessage(text.c_str()); }
+void ConsoleHost::SetLastRunMessage(const std::string& text) {
+  ::SetLastRunMessage(text.c_str());
+}
 
 void ConsoleHost::PlayMelody(const std::vector<int>& melody) {
   if (melody.empty()) return;

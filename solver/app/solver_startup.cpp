@@ -1,11 +1,12 @@
 #include "solver/app/solver_startup.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <pthread.h>
-#include <sys/stat.h>
 #include <thread>
 
 #include "foundation/solver_services.h"

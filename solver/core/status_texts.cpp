@@ -2,7 +2,9 @@
 
 namespace kor::core {
 
-std::string ModelName() { return std::string("Double ") + "Advanced"; }
+std::string ModelName() {
+  return std::string("Double ") + "Advanced";
+}
 
 std::string OutputFlagsText(int topology, int field, int sync) {
   std::string text = "Output: Signal";

@@ -9,8 +9,10 @@
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.autoRun) {
-    std::fputs("kor_vxx: the windowed mode is not available in this build; run a task with /Ar <task file>\n",
-               stderr);
+    std::fputs(
+        "kor_vxx: the windowed mode is not available in this build; run a task with /Ar <task "
+        "file>\n",
+        stderr);
     return 1;
   }
   return RunSolverBatch({"Solvixar_X"}, line, MakeXModeCalculation);

@@ -4,6 +4,7 @@
 #include "solver/app/solver_startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/solver_services.h"
@@ -27,7 +27,7 @@ TEST(SolverStartup, CommandLineCardSwitchWinsOverStoredComputeGpu) {
     int applies;
   };
   const Case cases[] = {
-      {1, {"/Ar", "a.tpl"}, 1},          {0, {"/Ar", "a.tpl"}, 0},
+      {1, {"/Ar", "a.tpl"}, 1},           {0, {"/Ar", "a.tpl"}, 0},
       {1, {"/Ar", "a.tpl", "/GPU:2"}, 0}, {1, {"-cpu", "/Ar", "a.tpl"}, 0},
       {1, {"/Ar", "a.tpl", "/gpu"}, 0},   {0, {"/Ar", "a.tpl", "/GPU"}, 0},
       {1, {"/Ar", "/GPUx"}, 1},           {1, {"/Ar", "\\CPU"}, 1},
@@ -108,11 +108,10 @@ void RunWithStopAtTheStartOfTheStep() {
   std::string console;
   SetConsoleOutputForTest(&console);
   const char* argv[] = {"kor_vxx", "/Ar", task.c_str(), nullptr};
-  const int code = RunSolverBatch(
-      {"Solvixar_X"}, ParseCommandLine(3, argv),
-      [](kor::core::CalculationHost&, const kor::core::RunSettings&) {
-        return std::make_unique<StepThatStartsRunning>();
-      });
+  const int code = RunSolverBatch({"Solvixar_X"}, ParseCommandLine(3, argv),
+                                  [](kor::core::CalculationHost&, const kor::core::RunSettings&) {
+                                    return std::make_unique<StepThatStartsRunning>();
+                                  });
   const bool ok = code == 3 && g_StopReachedRun.load() &&
                   console.find("STOPPED at step 1 of 1") != std::string::npos;
   std::_Exit(ok ? 0 : 1);

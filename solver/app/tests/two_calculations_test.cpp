@@ -177,8 +177,8 @@ TEST_F(TwoCalculations, AtTheSameTimeEachHostGetsItsOwnTextsAndEachRunItsOwnFile
   EXPECT_EQ(processorBoth.error, "");
   EXPECT_EQ(cardBoth.computeTexts, cardAlone.computeTexts);
   EXPECT_EQ(processorBoth.computeTexts, processorAlone.computeTexts);
-  EXPECT_TRUE(cardBoth.texts == cardAlone.texts)
-      << Joined(cardBoth.texts.pane0) << "--- alone:\n" << Joined(cardAlone.texts.pane0);
+  EXPECT_TRUE(cardBoth.texts == cardAlone.texts) << Joined(cardBoth.texts.pane0) << "--- alone:\n"
+                                                 << Joined(cardAlone.texts.pane0);
   EXPECT_TRUE(processorBoth.texts == processorAlone.texts)
       << Joined(processorBoth.texts.pane0) << "--- alone:\n"
       << Joined(processorAlone.texts.pane0);
