@@ -19,7 +19,7 @@
 #include "solver/core/gpu_time_step.h"
 #include "solver/core/init_node_array.h"
 #include "solver/core/node_admittance.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 namespace {
 

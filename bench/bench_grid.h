@@ -8,19 +8,24 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solver/core/init_node_array.h"
 #include "solver/core/node_admittance.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/step_parameters.h"
 
 namespace kor::core {
 
-class SilentMessages : public RunMessages {
+class SilentMessages : public CalculationHost {
  public:
   void StatusPane0(const std::string&) override {}
   void StatusPane1(const std::string&) override {}
-  void Warning(const std::string&) override {}
+  void StatusPane2(const std::string&) override {}
+  void ConsoleLine(const std::string&) override {}
+  void SetLastRunMessage(const std::string&) override {}
+  void PlayMelody(const std::vector<int>&) override {}
+  void StartFieldViewer() override {}
 };
 
 inline StepParameters BenchStepParameters(int side) {
@@ -40,7 +45,7 @@ inline StepParameters BenchStepParameters(int side) {
 template <class Mode, class EpsOf>
 bool SetUpBenchGrid(benchmark::State& state, const StepParameters& params,
                     NodeStateArrays<Mode>& grid, NodeMedium<Mode>& medium, EpsOf epsOf,
-                    const std::atomic<int>& running, RunMessages& messages, CKorLibError& error) {
+                    const std::atomic<int>& running, CalculationHost& messages, CKorLibError& error) {
   if (!InitNodeArray(params.nX, params.nY, grid, medium, error)) {
     state.SkipWithError(error.GetText().c_str());
     return false;

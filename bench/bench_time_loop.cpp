@@ -27,7 +27,7 @@
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_admittance.h"
 #include "solver/core/node_pass_pool.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/time_loop.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "foundation/preprocessor.h"
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 
 using platform::FormatC;
@@ -137,7 +136,7 @@ bool CKorVXH_Indan::ChooseTemporaryName() {
 }
 
 void CKorVXH_Indan::Preprocess() {
-  SetStatusPane0Text("Load prepr.");
+  ShowPane0("Load prepr.");
   if (taskFileName_.size() > kMaxPreprocPathLength ||
       tempFileName_.size() > kMaxPreprocPathLength) {
     Fail(
@@ -149,5 +148,5 @@ void CKorVXH_Indan::Preprocess() {
     if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message))
       Fail(message.GetText());
   }
-  SetStatusPane0Text("UnLoad prepr.");
+  ShowPane0("UnLoad prepr.");
 }

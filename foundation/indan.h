@@ -30,6 +30,7 @@
 // until SetTaskFile or Reset clears it. One thread at a time; no lock.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "foundation/indan_output.h"
@@ -57,6 +58,10 @@ class CKorVXH_Indan {
   virtual ~CKorVXH_Indan();
   CKorVXH_Indan(const CKorVXH_Indan&) = delete;
   CKorVXH_Indan& operator=(const CKorVXH_Indan&) = delete;
+
+  // Where the model shows its status-pane-0 texts ("Load prepr." and
+  // "UnLoad prepr."): the calculation's host. Null shows nothing.
+  void SetStatusPane0(std::function<void(const std::string&)> show) { pane0_ = std::move(show); }
 
   // Reset; then checks and remembers the file, finds its folder, chooses the
   // temporary name and preprocesses the file into it.
@@ -120,6 +125,9 @@ class CKorVXH_Indan {
  private:
   // Sets the error unless one is set already (the first error stands).
   void Fail(const std::string& text);
+  void ShowPane0(const std::string& text) const {
+    if (pane0_) pane0_(text);
+  }
   // After an operation that ended with an error: the text is closed and
   // deleted at once.
   void DropTextAfterError();
@@ -147,6 +155,7 @@ class CKorVXH_Indan {
   int SeekSectionStart();
   int CountStepsAndCheck();
 
+  std::function<void(const std::string&)> pane0_;
   CKorVXH_IndanTopology topology_;
   std::string endTag_;
   std::string startTag_;

@@ -5,7 +5,6 @@
 
 #include "foundation/indan.h"
 #include "foundation/section_fields.h"
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
@@ -52,7 +51,7 @@ void SqueezeBlanks(std::string& line) {
 
 void CKorVXH_Indan::OpenPreprFile() {
   if (error_.IsError() || stream_ != nullptr) return;
-  SetStatusPane0Text("Load prepr.");
+  ShowPane0("Load prepr.");
   if (tempFileName_.empty()) {
     Fail("You foget set tpl file name");
     return;
@@ -64,7 +63,7 @@ void CKorVXH_Indan::OpenPreprFile() {
 void CKorVXH_Indan::ClosePreprFile() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
-  SetStatusPane0Text("UnLoad prepr.");
+  ShowPane0("UnLoad prepr.");
 }
 
 int CKorVXH_Indan::ReadLine(std::string& line) {

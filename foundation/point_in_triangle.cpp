@@ -1,11 +1,11 @@
-// Point-in-triangle test of the polygon blocks, by areas: the point is inside
-// when the three triangles it forms with the edges together are no larger
-// than the triangle itself (with a relative tolerance of 1e-10 for rounding).
+// By areas: the point is inside when the three triangles it forms with the
+// edges together are no larger than the triangle itself (with a relative
+// tolerance of 1e-10 for rounding).
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/solver_services.h"
+#include "foundation/point_in_triangle.h"
 
 namespace {
 

@@ -20,5 +20,4 @@ void ResetServicesForTest() {
   services_internal::ResetFormats();
   services_internal::ResetMelodies();
   services_internal::ResetGpu();
-  services_internal::ResetSwitches();
 }

@@ -19,6 +19,5 @@ void ResetConsole();
 void ResetFormats();
 void ResetMelodies();
 void ResetGpu();
-void ResetSwitches();
 
 }  // namespace services_internal

@@ -33,33 +33,17 @@ void SetStatusPane1(const std::string& text) {
   SetPane(1, text, true);
 }
 
+// Only the pane changes; the window is not redrawn.
+void SetStatusPane2(const std::string& text) {
+  SetPane(2, text, false);
+}
+
 // A C string is shown as it is: percent signs are not format directives.
 void SetStatusPane0Text(const char* text) {
   SetPane(0, text ? text : "", true);
 }
 void SetStatusPane1Text(const char* text) {
   SetPane(1, text ? text : "", true);
-}
-
-void ShowModelText() {
-  SetPane(1, "Model: Double", true);
-}
-
-std::string OutputFlagsText(int topology, int field, int sync) {
-  std::string text = "Output: Signal";
-  if (field && topology) text += " + Topology";
-  if (field) text += " + Field";
-  if (field && sync) text += " + Sinchronization";
-  return text;
-}
-
-// Only the pane changes; the window is not redrawn.
-void ShowOutputFlags(int topology, int field, int sync) {
-  SetPane(2, OutputFlagsText(topology, field, sync), false);
-}
-
-std::string GetModelName() {
-  return std::string("Double ") + "Advanced";
 }
 
 void services_internal::ResetStatus() {

@@ -1,9 +1,11 @@
 #pragma once
-// Solver services: free functions over the process-wide state that the
-// solver application, the task model and the calculation objects share:
-// batch flags, result code and last-run message, status-bar panes, console
-// lines of a batch run, the six output number formats, the two melodies, the
-// KOR_GPU value and the point-in-triangle test of polygon blocks.
+// Solver services: free functions over the state that belongs to the solver
+// process, not to one calculation: batch flags, result code and last-run
+// message, the main frame's status-bar panes, console lines of a batch run,
+// the output number formats and melodies the user edits (the defaults each
+// new calculation's settings copy), the sound device and the KOR_GPU value.
+// Calculations never call them: they speak through their host and read
+// their settings; the application's hosts and start-up call these.
 //
 // Flags are atomics; values that the user interface changes while
 // calculation threads read them (formats, melodies, KOR_GPU, the last-run
@@ -26,11 +28,8 @@ void SetStatusPane0(const std::string& text);    // and redraws the window
 void SetStatusPane1(const std::string& text);
 void SetStatusPane0Text(const char* text);
 void SetStatusPane1Text(const char* text);
-void ShowModelText();  // pane 1: "Model: Double"
-void ShowOutputFlags(int topology, int field, int sync);
-std::string GetModelName();  // "Double Advanced"
-// Pane 2 text that ShowOutputFlags shows (for tests and the headless runner).
-std::string OutputFlagsText(int topology, int field, int sync);
+// Pane 2: the output flags; only the pane changes, the window is not redrawn.
+void SetStatusPane2(const std::string& text);
 
 // ---- Console (batch runs only) --------------------------------------------
 // Looks for the console output (standard output) once per process.
@@ -46,25 +45,8 @@ std::string ResultLineText(int code);
 // Redirects console lines (tests); null restores standard output.
 void SetConsoleOutputForTest(std::string* sink);
 
-// ---- Command line and flags -------------------------------------------------
-// Switches are recognised per argument: an argument is a switch when it is
-// exactly a prefix character followed by a switch word (any case); any other
-// argument is a file, so an absolute path such as "/home/a.tpl" is a file.
-//   ParseBatchSwitches: '-', '/' or '\' with "Ar", "Arb" or "D";
-//   HasTimeSwitch:      '-' or '/' with "Time";
-//   HasGpuCpuSwitch:    '-' or '/' with "GPU", "CPU", or "GPU:" / "GPU="
-//                       followed by a card number (not read here).
-// args are the arguments without the program name.
-void ParseBatchSwitches(const std::vector<std::string>& args);
-int HasTimeSwitch(const std::vector<std::string>& args);
-// Keeps the process's arguments (argv[0], the program name, is dropped) for
-// HasGpuCpuSwitch and GetProcessArguments. Called by main at start-up; until
-// then the arguments are read from /proc/self/cmdline.
-void SetProcessArguments(int argc, const char* const* argv);
-std::vector<std::string> GetProcessArguments();
-int HasGpuCpuSwitch();  // over the process's arguments
-int HasGpuCpuSwitch(const std::vector<std::string>& args);
-
+// ---- Batch flags of the process ----------------------------------------------
+// Set at start-up from the command line (and by the "AutoRun" command).
 int IsAutoRun();
 void SetAutoRun();
 void ClearAutoRun();
@@ -101,8 +83,8 @@ void PostCloseToMainWindow();
 void StoreViewerProcess(const ViewerProcessInfo& info);
 ViewerProcessInfo GetViewerProcess();
 
-// The one call of the engine into the application: in "D" mode, run the
-// active view's "Field and topology" command the first time only.
+// In "D" mode, for the host of the window program: run the active view's
+// "Field and topology" command the first time only.
 void StartSyncFieldsViewerOnce();
 
 // ---- Output formats ----------------------------------------------------------
@@ -167,12 +149,6 @@ int IsGpuRequested();  // the current value reads as an integer above 0
 int GetGpuCardIndex();
 // Current KOR_GPU value of the process ("" when unset).
 std::string GetGpuEnvironmentValue();
-
-// ---- Geometry ------------------------------------------------------------------
-// 1 when (px, py) lies inside the triangle or on its edges. A degenerate
-// (zero-area) triangle holds only the points of its segment.
-int PointInTriangle(double x1, double y1, double x2, double y2, double x3, double y3, double px,
-                    double py);
 
 // ---- Tests -----------------------------------------------------------------------
 // Puts every service back to its start value (flags, result, message,

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/solver_services.h"
+#include "foundation/point_in_triangle.h"
 
 namespace {
 

@@ -72,8 +72,9 @@ TEST_F(ConsoleLines, ResultLines) {
   EXPECT_EQ(ResultLineText(7), "RESULT 7: STOPPED - calculation is not finished");
 }
 
-TEST_F(ConsoleLines, BatchStartReportsStoppedUntilARunSetsTheResult) {
-  ParseBatchSwitches({"a.tpl", "/Ar"});
+TEST_F(ConsoleLines, ResultLineFollowsTheRunResult) {
+  SetAutoRun();
+  SetRunResult(3);
   PrintResultLine();
   SetRunResult(2);
   PrintResultLine();

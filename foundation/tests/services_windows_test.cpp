@@ -39,8 +39,8 @@ TEST_F(StatusPanes, TextsReachTheRegisteredFrame) {
   SetStatusPane1("nTmax 400");
   SetStatusPane0Text("50% %d");  // shown as it is
   SetStatusPane1Text(nullptr);
-  ShowModelText();
-  ShowOutputFlags(1, 1, 0);
+  SetStatusPane1("Model: Double");
+  SetStatusPane2("Output: Signal + Topology + Field");
   using Call = std::tuple<int, std::string, bool>;
   EXPECT_EQ(frame.calls, (std::vector<Call>{
                              {0, "Step:1;Run Step 1", true},
@@ -55,28 +55,22 @@ TEST_F(StatusPanes, TextsReachTheRegisteredFrame) {
   EXPECT_EQ(frame.calls.size(), 6u);
 }
 
-TEST_F(StatusPanes, NothingHappensWithoutAFrame) {
+TEST_F(StatusPanes, NothingReachesAFrameOnceItIsUnregistered) {
+  RecordingFrame frame;
+  SetMainFrame(&frame);
+  SetMainFrame(nullptr);
   SetStatusPane0("x");
-  ShowOutputFlags(1, 1, 1);
-  SUCCEED();
-}
-
-TEST_F(StatusPanes, OutputFlagTexts) {
-  struct {
-    int topology, field, sync;
-    const char* text;
-  } cases[] = {
-      {0, 0, 0, "Output: Signal"},
-      {1, 0, 1, "Output: Signal"},
-      {0, 1, 0, "Output: Signal + Field"},
-      {1, 1, 0, "Output: Signal + Topology + Field"},
-      {0, 1, 1, "Output: Signal + Field + Sinchronization"},
-      {1, 1, 1, "Output: Signal + Topology + Field + Sinchronization"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(OutputFlagsText(c.topology, c.field, c.sync), c.text)
-        << c.topology << c.field << c.sync;
-  EXPECT_EQ(GetModelName(), "Double Advanced");
+  SetStatusPane1Text("y");
+  SetStatusPane2("z");
+  EXPECT_TRUE(frame.calls.empty());
+  // A frame registered later gets only the texts sent after it came.
+  RecordingFrame next;
+  SetMainFrame(&next);
+  SetStatusPane2("w");
+  SetMainFrame(nullptr);
+  using Call = std::tuple<int, std::string, bool>;
+  EXPECT_EQ(next.calls, (std::vector<Call>{{2, "w", false}}));
+  EXPECT_TRUE(frame.calls.empty());
 }
 
 class Windows : public ServicesTest {};

@@ -1,31 +1,22 @@
 #include "solver/app/solver_startup.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <pthread.h>
-#include <sys/stat.h>
 #include <thread>
 
 #include "foundation/solver_services.h"
 #include "platform/console.h"
 #include "platform/ini_settings.h"
+#include "solver/app/console_host.h"
+#include "solver/app/run_settings_startup.h"
 #include "solver/app/solvix_doc.h"
 
 namespace {
-
-bool IsSwitchArgument(const std::string& arg) {
-  // The words that the switch scanners know, with the prefixes they allow.
-  if (arg.size() < 2) return false;
-  char prefix = arg[0];
-  if (prefix != '-' && prefix != '/' && prefix != '\\') return false;
-  std::vector<std::string> one{arg};
-  ParseBatchSwitches(one);  // side effects are undone by the caller's own parse
-  bool batch = IsAutoRun();
-  bool other = HasTimeSwitch(one) || HasGpuCpuSwitch(one);
-  return batch || other;
-}
 
 // Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
 // Once signalled it repeats the stop request every slice until the run ends:
@@ -62,27 +53,16 @@ class SignalStopper {
 
 }  // namespace
 
-int ComputeGpuApplies(int storedComputeGpu, const std::vector<std::string>& args) {
-  return storedComputeGpu != 0 && !HasGpuCpuSwitch(args);
+int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line) {
+  return storedComputeGpu != 0 && !line.HasCardSwitch();
 }
 
-std::string FindTaskFileArgument(const std::vector<std::string>& args) {
-  // Probing a word must not disturb the flags that the real parse sets.
-  int autoRun = IsAutoRun(), closeAlways = IsBatchCloseAlways(), sync = IsViewerSyncMode(),
-      timeReport = IsTimeReportOn(), result = GetRunResult();
-  std::string file;
-  for (const std::string& arg : args) {
-    if (!IsSwitchArgument(arg)) {
-      file = arg;
-      break;
-    }
-  }
-  autoRun ? SetAutoRun() : ClearAutoRun();
-  if (closeAlways) SetBatchCloseAlways();
-  sync ? SetViewerSyncMode() : ClearViewerSyncMode();
-  timeReport ? SetTimeReport() : ClearTimeReport();
-  SetRunResult(result);
-  return file;
+void ApplyBatchFlags(const CommandLine& line) {
+  line.autoRun ? SetAutoRun() : ClearAutoRun();
+  if (line.closeAlways) SetBatchCloseAlways();
+  line.viewerSync ? SetViewerSyncMode() : ClearViewerSyncMode();
+  line.timeReport ? SetTimeReport() : ClearTimeReport();
+  SetRunResult(line.autoRun ? 3 : 0);
 }
 
 bool IsHeadless() {
@@ -93,17 +73,15 @@ bool IsHeadless() {
   return !(display && display[0]) && !(wayland && wayland[0]);
 }
 
-int RunSolverBatch(const SolverIdentity& identity, int argc, char** argv,
+int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
                    const CalculationFactory& makeCalculation) {
-  platform::SetProgramName(argc > 0 ? argv[0] : "");
-  SetProcessArguments(argc, argv);
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-
-  std::string file = FindTaskFileArgument(args);
-  ParseBatchSwitches(args);
+  platform::SetProgramName(line.programPath.c_str());
+  const std::string& file = line.taskFile;
+  ApplyBatchFlags(line);
   std::string profile = platform::SettingsFilePath(identity.profileKey);
   InitGpuEnvironment(ComputeGpuApplies(
-      platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), args));
+      platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
+  const kor::core::RunSettings settings = RunSettingsAtStartUp(line);
 
   if (IsAutoRun()) {
     if (file.empty()) {
@@ -123,7 +101,8 @@ int RunSolverBatch(const SolverIdentity& identity, int argc, char** argv,
     ConsolePrintf("File: %s", file.c_str());
   }
 
-  CSolvix_HDoc doc(makeCalculation());
+  ConsoleHost host;
+  CSolvix_HDoc doc(makeCalculation(host, settings));
   doc.SetPathName(file);
   if (IsAutoRun()) {
     SignalStopper stopper(doc);

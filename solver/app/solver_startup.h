@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "solver/app/command_line.h"
+#include "solver/core/calculation_host.h"
+#include "solver/core/run_settings.h"
 #include "solver/core/step_calculation.h"
 
 // Names that tell the X-mode and H-mode builds apart.
@@ -19,18 +21,22 @@ struct SolverIdentity {
 
 inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 
-using CalculationFactory = std::function<std::unique_ptr<StepCalculation>()>;
-
-// The task file of the command line: the first argument that is no switch.
-std::string FindTaskFileArgument(const std::vector<std::string>& args);
+// Makes the document's calculation; host and settings are the document's
+// and outlive it.
+using CalculationFactory = std::function<std::unique_ptr<StepCalculation>(
+    kor::core::CalculationHost& host, const kor::core::RunSettings& settings)>;
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"
 // or "CPU" switch of the command line wins over it.
-int ComputeGpuApplies(int storedComputeGpu, const std::vector<std::string>& args);
+int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line);
+
+// The batch flags of the process from the command line; a batch run that
+// never finishes reports "stopped" (result 3).
+void ApplyBatchFlags(const CommandLine& line);
 
 // True when no window can be shown (no display, or the offscreen platform).
 bool IsHeadless();
 
 // The whole program in batch mode; returns the exit code.
-int RunSolverBatch(const SolverIdentity& identity, int argc, char** argv,
+int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
                    const CalculationFactory& makeCalculation);

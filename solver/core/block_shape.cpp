@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/indan_param.h"
-#include "foundation/solver_services.h"
+#include "foundation/point_in_triangle.h"
 
 double NormalizedAtan2(double y, double x) {
   double a = std::atan2(y, x);

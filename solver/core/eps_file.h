@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/kor_lib_error.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/retry_clock.h"
 
 inline constexpr const char* kEpsFileTitle =
@@ -30,10 +31,14 @@ inline constexpr const char* kEpsFileTitle =
 // Longest header line the reader accepts (without its line end).
 inline constexpr size_t kEpsHeaderLineLimit = 30000;
 
-// Shows a text in status pane 0 or 1; null shows nothing.
-using ResultFileStatus = std::function<void(int pane, const std::string& text)>;
 // False once the calculation is to stop; null counts as running.
 using RunningFlag = std::function<bool()>;
+
+// Shows a text in status pane 0 or 1 of host (nothing when host is null).
+inline void ShowEpsProgress(kor::core::CalculationHost* host, int pane, const std::string& text) {
+  if (!host) return;
+  pane == 0 ? host->StatusPane0(text) : host->StatusPane1(text);
+}
 
 // Splits a leading "[name]" off an eps text. Returns false and leaves the
 // outputs untouched when the text does not begin with '['. With the closing
@@ -53,7 +58,7 @@ struct EpsWriteRequest {
   // The block's expression at (x, y) relative to the link point; may set error.
   std::function<double(double x, double y)> evaluate;
   RunningFlag running;
-  ResultFileStatus status;
+  kor::core::CalculationHost* host = nullptr;  // borrowed; null shows nothing
 };
 
 // Evaluates the expression over the box (edge rows and columns halved) and
@@ -74,7 +79,7 @@ struct EpsReadRequest {
   // The grid node nearest to the absolute position (x, y).
   std::function<int64_t(double x, double y)> nearestNode;
   RunningFlag running;
-  ResultFileStatus status;
+  kor::core::CalculationHost* host = nullptr;  // borrowed; null shows nothing
 };
 
 // One node of a FILE block: the stored value and its grid node.

@@ -20,10 +20,6 @@ namespace {
 constexpr double kIntLimit = 2147483647.0;
 constexpr int64_t kProgressEvery = 10000;
 
-void Show(const ResultFileStatus& status, int pane, const std::string& text) {
-  if (status) status(pane, text);
-}
-
 // The primitive a FILE block needs besides "RECT_STAT ".
 const char* PrimitiveForKeyword(const std::string& keyword) {
   if (keyword.rfind("FILE_N ", 0) == 0) return "RECT_STAT_N ";
@@ -81,7 +77,7 @@ class EpsReader {
   }
 
   void Run() {
-    Show(r_.status, 0, platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
+    ShowEpsProgress(r_.host, 0, platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
     file_ = OpenEpsFile(r_.fileText, r_.folder);
     if (!file_) {
       Fail(platform::FormatC("Can't open diel.data file {%s} for block %d", r_.fileText.c_str(),
@@ -89,7 +85,7 @@ class EpsReader {
       return;
     }
     if (!ReadHeader() || !ClipUpper() || !ReadRecords() || !CountInside() || !Fill()) return;
-    Show(r_.status, 0, " ");
+    ShowEpsProgress(r_.host, 0, " ");
   }
 
  private:
@@ -198,7 +194,7 @@ class EpsReader {
       return Fail(platform::FormatC(text, r_.fileText.c_str(), r_.blockNumber));
     }
     if (!Allocate(bytes_, wanted)) return false;
-    Show(r_.status, 0, platform::FormatC("%d point in file %s", nPoint_, r_.fileText.c_str()));
+    ShowEpsProgress(r_.host, 0, platform::FormatC("%d point in file %s", nPoint_, r_.fileText.c_str()));
     for (uint64_t done = 0; done < static_cast<uint64_t>(nPoint_);) {
       const uint64_t count = std::min<uint64_t>(kProgressEvery, static_cast<uint64_t>(nPoint_) - done);
       const size_t size = static_cast<size_t>(count * recordSize_);
@@ -208,7 +204,7 @@ class EpsReader {
       }
       done += count;
       if (Cancelled()) return false;
-      if (done % kProgressEvery == 0) Show(r_.status, 1, platform::FormatC("Read n:%.0f", static_cast<double>(done)));
+      if (done % kProgressEvery == 0) ShowEpsProgress(r_.host, 1, platform::FormatC("Read n:%.0f", static_cast<double>(done)));
     }
     std::fclose(file_);
     file_ = nullptr;
@@ -252,7 +248,7 @@ class EpsReader {
       Record(i, value, x, y);
       if (Inside(x, y)) ++inside_;
       if (i % kProgressEvery == 0 && i > 0) {
-        Show(r_.status, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(inside_), static_cast<double>(i)));
+        ShowEpsProgress(r_.host, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(inside_), static_cast<double>(i)));
       }
       if (Cancelled()) return false;
     }
@@ -272,7 +268,7 @@ class EpsReader {
         node.node = r_.nearestNode ? r_.nearestNode(x, y) : -1;
       }
       if (i % kProgressEvery == 0 && i > 0) {
-        Show(r_.status, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(next), static_cast<double>(i)));
+        ShowEpsProgress(r_.host, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(next), static_cast<double>(i)));
       }
       if (Cancelled()) return false;
     }

@@ -41,10 +41,6 @@ double EdgeWeight(int i, int j, int nX, int nY) {
   return w;
 }
 
-void Show(const ResultFileStatus& status, int pane, const std::string& text) {
-  if (status) status(pane, text);
-}
-
 }  // namespace
 
 bool ParseEpsFileName(const std::string& epsText, int blockNumber, std::string& fileName,
@@ -63,7 +59,7 @@ bool ParseEpsFileName(const std::string& epsText, int blockNumber, std::string& 
 
 void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clock) {
   if (error.IsError()) return;
-  Show(r.status, 0, platform::FormatC("Creation of a file %s", r.path.c_str()));
+  ShowEpsProgress(r.host, 0, platform::FormatC("Creation of a file %s", r.path.c_str()));
   const double ax = (r.xMax - r.xMin) / r.delta + 0.5;
   const double ay = (r.yMax - r.yMin) / r.delta + 0.5;
   // Not-a-number extents fail like huge ones instead of reaching a conversion.
@@ -108,7 +104,7 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
   header += platform::FormatC("#nX %d\r\n#nY %d\r\n#nPoint %d\r\n", nX, nY, nPoint);
   header += "#nAccuracy 8\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
   bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-  Show(r.status, 0, platform::FormatC("%d point in file %s", nPoint, r.path.c_str()));
+  ShowEpsProgress(r.host, 0, platform::FormatC("%d point in file %s", nPoint, r.path.c_str()));
 
   // Records are buffered a bounded number at a time: a row may hold up to
   // 2^31 - 1 of them.
@@ -130,7 +126,7 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
         ok = std::fwrite(buffer.data(), 1, used, file) == used;
         used = 0;
       }
-      if (k % kProgressEvery == 0 && k > 0) Show(r.status, 1, platform::FormatC("Save n:%d", number));
+      if (k % kProgressEvery == 0 && k > 0) ShowEpsProgress(r.host, 1, platform::FormatC("Save n:%d", number));
       if (r.running && !r.running()) {
         error.SetErrorString(
             platform::FormatC("User cancel calculated eps array thread in Block %d", r.blockNumber));
@@ -147,5 +143,5 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
     error.SetErrorString(FormatOpenFileError(r.path, saved));
     return;
   }
-  Show(r.status, 0, " ");
+  ShowEpsProgress(r.host, 0, " ");
 }

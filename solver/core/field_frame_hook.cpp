@@ -2,13 +2,19 @@
 
 #include "foundation/indan_output.h"
 #include "solver/core/field_file_writer.h"
-#include "solver/core/result_file_services.h"
+#include "solver/core/field_hand_off.h"
 
 namespace kor::core {
 
 FieldFrameHook::FieldFrameHook(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
-                               const std::atomic<int>& running)
-    : output_(output), grid_(grid), running_(running), path_(output.GetFieldFileName()) {}
+                               const std::atomic<int>& running, const RunSettings& settings,
+                               CalculationHost& host)
+    : output_(output),
+      grid_(grid),
+      running_(running),
+      settings_(settings),
+      host_(host),
+      path_(output.GetFieldFileName()) {}
 
 bool FieldFrameHook::NeedsHostState(const XPhaseContext&) const {
   return output_.GetFieldOutput() != 0;
@@ -22,13 +28,13 @@ void FieldFrameHook::WriteOutput(const Context& ctx) {
   const CKorVXH_IndanOutput& output = output_;
   const std::atomic<int>& running = running_;
   FieldHandOff handOff =
-      ServicesFieldHandOff(output.GetSynchronisation() != 0, [&output, &running] {
+      MakeFieldHandOff(settings_, host_, output.GetSynchronisation() != 0, [&output, &running] {
         return output.GetSynchronisation() && output.GetFieldOutput() &&
                running.load(std::memory_order_relaxed);
       });
   WriteFieldFile(path_, FormatFieldFileHeader(header),
                  ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
-                 CurrentFieldFormat(), handOff);
+                 settings_.fieldFormat, handOff);
 }
 
 }  // namespace kor::core

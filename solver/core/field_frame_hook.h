@@ -14,8 +14,10 @@
 #include <string>
 
 #include "foundation/field_file_header.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/gpu_time_step.h"
 #include "solver/core/mode_traits.h"
+#include "solver/core/run_settings.h"
 #include "solver/core/time_step_hook.h"
 
 class CKorVXH_IndanOutput;
@@ -24,10 +26,12 @@ namespace kor::core {
 
 class FieldFrameHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
  public:
-  // output and running are borrowed and must outlive the hook; grid holds
-  // the step's grid and units (its nT and time are set per frame).
+  // output, running, settings and host are borrowed and must outlive the
+  // hook; grid holds the step's grid and units (its nT and time are set per
+  // frame).
   FieldFrameHook(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
-                 const std::atomic<int>& running);
+                 const std::atomic<int>& running, const RunSettings& settings,
+                 CalculationHost& host);
 
   unsigned Methods() const override { return kHookWriteOutput; }
   void WriteOutput(const Context& ctx) override;
@@ -39,6 +43,8 @@ class FieldFrameHook final : public TimeStepHook<XModeTraits>, public GpuCardHoo
   const CKorVXH_IndanOutput& output_;
   FieldFileHeader grid_;
   const std::atomic<int>& running_;
+  const RunSettings& settings_;
+  CalculationHost& host_;
   std::string path_;
 };
 

@@ -1,16 +1,16 @@
 #include "solver/core/gpu_check.h"
 
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
 
 namespace kor::core {
 
-int CheckGpuForCalculation(std::string& message) {
-  return CheckGpuForCalculation(message, [](platform::OpenClApi& api) { return api.Load(); });
+int CheckGpuForCalculation(int card, cl_device_type deviceType, std::string& message) {
+  return CheckGpuForCalculation(card, deviceType, message,
+                                [](platform::OpenClApi& api) { return api.Load(); });
 }
 
-int CheckGpuForCalculation(std::string& message,
+int CheckGpuForCalculation(int card, cl_device_type deviceType, std::string& message,
                            const std::function<bool(platform::OpenClApi&)>& loader) {
   platform::OpenClApi api;
   if (!loader(api)) {
@@ -20,10 +20,10 @@ int CheckGpuForCalculation(std::string& message,
     return 0;
   }
   const std::vector<platform::ClDeviceInfo> all =
-      platform::EnumerateClDevices(api, platform::ClDeviceTypeFromEnvironment());
+      platform::EnumerateClDevices(api, deviceType);
   const std::vector<platform::ClDeviceInfo> cards = platform::DoublePrecisionDevices(all);
   api.Unload();
-  const int k = GetGpuCardIndex();
+  const int k = card;
   if (cards.empty()) {
     message = all.empty() ? "OpenCL has no video card (no OpenCL driver of a video card is "
                             "installed).\n"

@@ -13,10 +13,10 @@ namespace kor::core {
 
 // 1: a card will be used; 0: the calculation stays on the processor. message
 // is always set: the application shows it (with a warning icon when 0).
-// loader fills a zeroed table (default: libOpenCL.so.1); the card number
-// is GetGpuCardIndex(), the device type that of KOR_OPENCL_DEVICE_TYPE.
-int CheckGpuForCalculation(std::string& message);
-int CheckGpuForCalculation(std::string& message,
+// card is the card number KOR_GPU asks for, deviceType the types listed;
+// loader fills a zeroed table (default: libOpenCL.so.1).
+int CheckGpuForCalculation(int card, cl_device_type deviceType, std::string& message);
+int CheckGpuForCalculation(int card, cl_device_type deviceType, std::string& message,
                            const std::function<bool(platform::OpenClApi&)>& loader);
 
 }  // namespace kor::core

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "solver/core/calc_time_log.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 namespace kor::core {
 
@@ -100,7 +100,7 @@ namespace {
 // Step %d", that is before its first turn.
 class StatusAfterRunStep {
  public:
-  StatusAfterRunStep(RunMessages& messages, const std::string& status)
+  StatusAfterRunStep(CalculationHost& messages, const std::string& status)
       : messages_(messages), status_(status) {}
   // Also when the loop ran no turn (already at its end, or stopped at once).
   void Show() {
@@ -110,7 +110,7 @@ class StatusAfterRunStep {
   }
 
  private:
-  RunMessages& messages_;
+  CalculationHost& messages_;
   const std::string& status_;
   bool shown_ = false;
 };
@@ -122,7 +122,7 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      const NodeMedium<XModeTraits>& medium,
                                      const StepParameters& /*the loop's*/,
                                      const std::vector<XHook*>& hooks, GpuContext& context,
-                                     const GpuSettings& settings, RunMessages& messages,
+                                     const GpuSettings& settings, CalculationHost& messages,
                                      CKorLibError& error, std::string& status) {
   loop.SetHooks(hooks);
   loop.SetCardStep(nullptr);

@@ -28,7 +28,7 @@
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 // The card records of a step: the grid from the processor's arrays and
 // the hooks' records; a hook that acts around the node pass without a card
@@ -69,7 +69,7 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
                                      const NodeMedium<XModeTraits>& medium,
                                      const StepParameters& params, const std::vector<XHook*>& hooks,
                                      GpuContext& context, const GpuSettings& settings,
-                                     RunMessages& messages, CKorLibError& error,
+                                     CalculationHost& messages, CKorLibError& error,
                                      std::string& status);
 
 }  // namespace kor::core

@@ -5,12 +5,11 @@
 
 #include "foundation/block_type_code.h"
 #include "foundation/expression_evaluator.h"
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "solver/core/block_build_start.h"
 #include "solver/core/cell_position.h"
 #include "solver/core/node_admittance.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/step_parameters.h"
 #include "solver/core/wave_admittance.h"
 
@@ -182,7 +181,7 @@ void SetPortWeights(InputPort& port, double deltaM) {
 
 void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                     const std::string& taskFolder, InputPort& port, CKorLibError& error,
-                    RunMessages* messages) {
+                    CalculationHost* messages) {
   if (!StartBlockBuild(entry, error)) return;
   port = InputPort{};
   port.blockNumber = entry->number;
@@ -217,7 +216,7 @@ void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
       // Only a notice: it is no closing message of the run.
       if (!warning.empty()) {
         messages->StatusPane0(warning);
-        ConsolePrintf("%s", warning.c_str());
+        messages->ConsoleLine(warning);
       }
     }
   }

@@ -34,7 +34,7 @@
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 struct InputPort {
   int blockNumber = 0;
@@ -61,7 +61,7 @@ struct InputPort {
 // line.
 void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
                     const std::string& taskFolder, InputPort& port, CKorLibError& error,
-                    RunMessages* messages = nullptr);
+                    CalculationHost* messages = nullptr);
 
 // W of the W text (empty text: 0); "In{%s}%s;" when it does not evaluate.
 double EvalPortW(const std::string& wText, double freqHz, double deltaM, CKorLibError& error);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/c_locale.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/step_parameters.h"
 
 namespace kor::core {
@@ -97,7 +97,7 @@ SNodeAdmittanceH ConvertMediumH(double g, double e) {
 }
 
 bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& setup,
-                       const std::atomic<int>& running, RunMessages& messages,
+                       const std::atomic<int>& running, CalculationHost& messages,
                        CKorLibError& error) {
   const double w = setup.freqHz * 2 * kPiTruncated;
   if (!CheckAdmittanceInputs(medium, setup, w * setup.dT * 0.5, error)) return false;
@@ -159,7 +159,7 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
 }
 
 bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& setup,
-                       const std::atomic<int>& running, RunMessages& messages,
+                       const std::atomic<int>& running, CalculationHost& messages,
                        CKorLibError& error) {
   if (!CheckAdmittanceInputs(medium, setup,
                              ((setup.freqHz + setup.freqHz) * kPiTruncated * setup.dT) * 0.5,

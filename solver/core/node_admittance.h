@@ -27,7 +27,7 @@
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 inline constexpr double kPlasmaConstant = 3182.6071277994392;      // e^2/(eps0*m_e)
 inline constexpr double kCyclotronConstant = 3.09344765994892e22;  // (e/m_e)^2
@@ -52,10 +52,10 @@ SNodeAdmittanceH ConvertMediumH(double g, double e);
 // unconverted). Warnings (plasma and dielectric in one node, B without a
 // plasma) go to messages.Warning and do not fail the step.
 bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& setup,
-                       const std::atomic<int>& running, RunMessages& messages,
+                       const std::atomic<int>& running, CalculationHost& messages,
                        CKorLibError& error);
 bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& setup,
-                       const std::atomic<int>& running, RunMessages& messages,
+                       const std::atomic<int>& running, CalculationHost& messages,
                        CKorLibError& error);
 
 }  // namespace kor::core

@@ -13,7 +13,7 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "solver/core/eps_expression.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 using platform::FormatC;
 

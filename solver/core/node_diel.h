@@ -43,7 +43,7 @@ class CKorVXH_BlockList;
 class CKorVXH_IndanParam;
 
 namespace kor::core {
-class RunMessages;
+class CalculationHost;
 }
 
 // Memory figure of a block: the record counted as this many bytes, plus
@@ -153,7 +153,7 @@ class CKorVXHNodeDiel {
   int64_t* epsReadTicks = nullptr;
   int32_t* epsFilesWritten = nullptr;
   int32_t* epsFilesRead = nullptr;
-  kor::core::RunMessages* messages = nullptr;  // borrowed; null shows nothing
+  kor::core::CalculationHost* messages = nullptr;  // borrowed; null shows nothing
   double y0 = 0.0, x0 = 0.0;                   // link position, metres
   CKorLibError error;
   int32_t blockNumber = 0;

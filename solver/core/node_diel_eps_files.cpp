@@ -56,9 +56,7 @@ void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry, const CKorVXH
     return EvalEpsExpression(x, y, params);
   };
   request.running = [this] { return IsRunning(); };
-  request.status = [this](int pane, const std::string& text) {
-    pane == 0 ? StatusPane0(text) : StatusPane1(text);
-  };
+  request.host = messages;
   ::WriteEpsFile(request, error);
 }
 
@@ -86,9 +84,7 @@ const CKorLibError& CKorVXHNodeDiel::ReadEpsFile(CKorVXH_BlockList* entry,
   request.linkY = y0;
   request.nearestNode = [&params](double x, double y) { return params.NearestNode(x, y); };
   request.running = [this] { return IsRunning(); };
-  request.status = [this](int pane, const std::string& text) {
-    pane == 0 ? StatusPane0(text) : StatusPane1(text);
-  };
+  request.host = messages;
   EpsReadResult result;
   ::ReadEpsFile(request, result, error);
   if (result.xMin) entry->SetXmin(*result.xMin);

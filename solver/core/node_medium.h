@@ -22,7 +22,7 @@
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 // A run of nodes of one medium within one row: columns first .. first+count-1.
 struct MediumSpan {
@@ -54,7 +54,7 @@ class NodeMedium {
   // Groups the nodes by their sums into the medium table and the row spans,
   // reporting "n:%.0f" to status pane 1 at every 100000th node and stopping
   // without result (returning false) when running is clear there.
-  bool GroupNodesByMedium(const std::atomic<int>& running, RunMessages& messages);
+  bool GroupNodesByMedium(const std::atomic<int>& running, CalculationHost& messages);
   // After grouping: the mode's conversion stores the admittances of every
   // medium, then FinishAdmittances frees the sum columns.
   void FinishAdmittances(std::vector<Admittance> admittances);

@@ -8,7 +8,7 @@
 
 #include "platform/c_locale.h"
 #include "solver/core/node_medium.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 namespace kor::core {
 
@@ -57,7 +57,7 @@ struct SumsBitsHash {
 
 template <class Mode>
 bool NodeMedium<Mode>::GroupNodesByMedium(const std::atomic<int>& running,
-                                          RunMessages& messages) {
+                                          CalculationHost& messages) {
   constexpr size_t K = Mode::kMediumSumCount;
   using Key = detail::SumsBits<K>;
   // Media are told apart by the exact bits of their sums, so two nodes share

@@ -3,9 +3,10 @@
 
 #include "solver/core/rect_node.h"
 
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
+#include "solver/core/expression_scope.h"
 #include "solver/core/field_integration_hook.h"
+#include "solver/core/status_texts.h"
 #include "solver/core/step_blocks.h"
 
 namespace {
@@ -15,20 +16,26 @@ constexpr const char* kKernelName = "X-mode processor time loop";
 
 }  // namespace
 
-CKorVXHRectNode::CKorVXHRectNode(kor::core::RunMessages* messages)
-    : messages_(messages ? *messages : servicesMessages_) {
+CKorVXHRectNode::CKorVXHRectNode(kor::core::CalculationHost& host,
+                                 const kor::core::RunSettings& settings)
+    : host_(host), settings_(settings) {
+  // After the task model's set-up, which sets the angle mode of the
+  // constructing thread's context.
+  expressions_ = *CurrentExpressionContext();
   log_.current.startTime = LocalTime::Now();
   log_.kernelName = kKernelName;
+  task_.SetStatusPane0([&host](const std::string& text) { host.StatusPane0(text); });
 }
 
 CKorVXHRectNode::~CKorVXHRectNode() { Reset(); }
 
-std::unique_ptr<StepCalculation> MakeXModeCalculation() {
-  return std::make_unique<CKorVXHRectNode>();
+std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
+                                                      const kor::core::RunSettings& settings) {
+  return std::make_unique<CKorVXHRectNode>(host, settings);
 }
 
-void CKorVXHRectNode::Pane0(const std::string& text) { messages_.StatusPane0(text); }
-void CKorVXHRectNode::Pane1(const std::string& text) { messages_.StatusPane1(text); }
+void CKorVXHRectNode::Pane0(const std::string& text) { host_.StatusPane0(text); }
+void CKorVXHRectNode::Pane1(const std::string& text) { host_.StatusPane1(text); }
 
 int CKorVXHRectNode::GetNT() const { return loop_ ? loop_->NT() : 0; }
 double CKorVXHRectNode::GetT() const { return loop_ ? loop_->T() : step_.tStart; }
@@ -42,6 +49,7 @@ double CKorVXHRectNode::StepFrequencyInUnit() const {
 std::string CKorVXHRectNode::FrequencyUnitName() const { return task_.GetParam()->GetFreqUnitName(); }
 
 int CKorVXHRectNode::WriteZeroSMatrixColumns() {
+  kor::core::ExpressionScope expressions(expressions_);
   return task_.GetOutput()->WriteZeroSMatrixColumns(task_.GetTopology()->GetBlockList());
 }
 
@@ -79,6 +87,7 @@ void CKorVXHRectNode::ShowStepError() {
 }
 
 int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
+  kor::core::ExpressionScope expressions(expressions_);
   running_ = 1;
   Reset();
   const int count = task_.CountStepsInFile(taskPath);
@@ -88,6 +97,7 @@ int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
 }
 
 void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
+  kor::core::ExpressionScope expressions(expressions_);
   int64_t start = NowTicks();
   {
     std::lock_guard<std::mutex> lock(log_.lock);
@@ -135,9 +145,9 @@ void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
 
   ShowStepError();
   const CKorVXH_IndanOutput* output = task_.GetOutput();
-  ShowOutputFlags(output->GetTopologyOutput(), output->GetFieldOutput(),
-                  output->GetSynchronisation());
-  ShowModelText();
+  host_.StatusPane2(kor::core::OutputFlagsText(
+      output->GetTopologyOutput(), output->GetFieldOutput(), output->GetSynchronisation()));
+  host_.StatusPane1(kor::core::kModelText);
   running_ = 0;
 }
 

@@ -6,8 +6,11 @@
 // the step's hooks, writes the signal, field and topology files, and after a
 // completed loop has the output record compute the S-matrix column.
 //
-// Threads: LoadStep and CountSteps run on the user-interface thread or, in a
-// Run all, on the worker; Run runs on the worker. The running flag and the
+// Threads: the object is made and destroyed on the user-interface thread
+// (the task model's set-up touches that thread's expression context).
+// LoadStep and CountSteps run on the user-interface thread or, in a Run
+// all, on the worker; Run runs on the worker. Every call evaluates in the
+// object's own expression context. The running flag and the
 // in-Run flag are atomics that other threads read (and clear, to stop). The
 // timing log's lock guards its run fields, its list and the current
 // record's step number, start time and state; the phase counters are added
@@ -27,13 +30,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/expression_evaluator.h"
 #include "foundation/indan.h"
 #include "foundation/kor_lib_error.h"
 #include "solver/core/calc_time_log.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_medium.h"
 #include "solver/core/node_state.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/run_settings.h"
 #include "solver/core/signal_file_writer.h"
 #include "solver/core/step_calculation.h"
 #include "solver/core/step_parameters.h"
@@ -47,9 +52,9 @@ struct StepBlocks;
 
 class CKorVXHRectNode final : public StepCalculation {
  public:
-  // messages (borrowed, must outlive the object) receives the status-pane
-  // texts; null means the solver services' status panes.
-  explicit CKorVXHRectNode(kor::core::RunMessages* messages = nullptr);
+  // host (borrowed, must outlive the object) receives every text of the
+  // calculation; settings are copied and only read.
+  CKorVXHRectNode(kor::core::CalculationHost& host, const kor::core::RunSettings& settings);
   ~CKorVXHRectNode() override;
   CKorVXHRectNode(const CKorVXHRectNode&) = delete;
   CKorVXHRectNode& operator=(const CKorVXHRectNode&) = delete;
@@ -137,8 +142,12 @@ class CKorVXHRectNode final : public StepCalculation {
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
 
-  kor::core::ServicesRunMessages servicesMessages_;
-  kor::core::RunMessages& messages_;
+  kor::core::CalculationHost& host_;
+  const kor::core::RunSettings settings_;
+  // Variables and angle mode of this calculation's expressions, bound to the
+  // calling thread by every entry point (a copy of the constructing
+  // thread's context, once the task model is set up).
+  ExpressionContext expressions_;
 
   CKorVXH_IndanParam param_;  // the step's #PARM, copied at load and preparation
   std::atomic<int> inRun_{0};
@@ -164,4 +173,5 @@ class CKorVXHRectNode final : public StepCalculation {
 };
 
 // The X-mode calculation object, as the solver program creates it.
-std::unique_ptr<StepCalculation> MakeXModeCalculation();
+std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
+                                                      const kor::core::RunSettings& settings);

@@ -8,7 +8,6 @@
 #include "foundation/indan_output.h"
 #include "platform/c_locale.h"
 #include "solver/core/rect_node.h"
-#include "solver/core/result_file_services.h"
 #include "solver/core/step_blocks.h"
 #include "solver/core/topology_file_writer.h"
 
@@ -60,5 +59,5 @@ void CKorVXHRectNode::WriteTopologyFile() {
     FillXModeTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, out);
   };
   ::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid, 4, maps,
-                      CurrentFieldFormat());
+                      settings_.fieldFormat);
 }

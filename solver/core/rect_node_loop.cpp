@@ -40,7 +40,7 @@ void CKorVXHRectNode::RunTimeLoop() {
   std::string status;
   const kor::core::LoopEnd end = kor::core::RunTimeLoopOnCardOrProcessor(
       *loop_, state_, medium_, step_, hooks, kor::core::TheGpuContext(),
-      kor::core::GpuSettingsOfProcess(), messages_, error_, status);
+      settings_.gpu, host_, error_, status);
   log_.current.computeText = status.substr(0, kComputeTextLimit);
   CopyLoopTicks();
   log_.current.timeStepsDone = loop_->NT();

@@ -13,7 +13,6 @@
 #include "solver/core/node_admittance.h"
 #include "solver/core/node_diel.h"
 #include "solver/core/rect_node.h"
-#include "solver/core/result_file_services.h"
 #include "solver/core/step_blocks.h"
 #include "solver/core/step_checks.h"
 
@@ -41,7 +40,7 @@ bool CKorVXHRectNode::FillStepParameters() {
   p.freqHz = param_.GetFreq();
   p.timeUnitName = param_.GetUnitName(UnitKind::kTime);
   p.timeUnitFactor = param_.GetTimeUnitFactor();
-  return kor::core::CheckStepDiscretisation(p, messages_, error_);
+  return kor::core::CheckStepDiscretisation(p, host_, error_);
 }
 
 void CKorVXHRectNode::InitCalculation() {
@@ -131,7 +130,7 @@ void CKorVXHRectNode::InitDielArray() {
   if (!error_.IsError() && medium_.IsReady()) {
     const double nonPropagating =
         static_cast<double>(kor::core::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
-    if (nonPropagating > 0) messages_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
+    if (nonPropagating > 0) host_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
   }
   log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
   if (error_.IsError() || !medium_.IsReady()) return;
@@ -157,7 +156,7 @@ void CKorVXHRectNode::InitBlocksToDiel() {
   context.running = &running_;
   context.taskFolder = task_.GetTaskFolder();
   context.timing = &log_.current;
-  context.messages = &messages_;
+  context.messages = &host_;
 
   CKorVXH_BlockList* entry = task_.GetTopology()->GetBlockList();
   for (int i = 0; i < blockCount; ++i) {
@@ -191,7 +190,7 @@ void CKorVXHRectNode::SetNodeAdmittance() {
   setup.dT = step_.dT;
   setup.dDelta = step_.dDelta;
   setup.blockCount = GetBlockCount();
-  kor::core::SetNodeAdmittance(medium_, setup, running_, messages_, error_);
+  kor::core::SetNodeAdmittance(medium_, setup, running_, host_, error_);
 }
 
 void CKorVXHRectNode::BuildHooks() {
@@ -199,7 +198,7 @@ void CKorVXHRectNode::BuildHooks() {
   kor::core::PortSignalSink signal;
   signal.path = output->GetSignalFileName();
   signal.owner = this;
-  signal.formats = CurrentSignalFormats();
+  signal.formats = settings_.signalFormats;
   signal.ticks = &log_.current.Ticks(StepPhase::SignalFileWrites);
 
   hooks_.clear();
@@ -215,7 +214,8 @@ void CKorVXHRectNode::BuildHooks() {
   grid.timeUnitFactor = param_.GetTimeUnitFactor();
   grid.nX = step_.nX;
   grid.nY = step_.nY;
-  hooks_.push_back(std::make_unique<kor::core::FieldFrameHook>(*output, grid, running_));
+  hooks_.push_back(std::make_unique<kor::core::FieldFrameHook>(*output, grid, running_,
+                                                               settings_, host_));
 
   auto integration =
       std::make_unique<kor::core::FieldIntegrationHook>(*output->GetFieldIntegrated());
@@ -223,7 +223,7 @@ void CKorVXHRectNode::BuildHooks() {
   hooks_.push_back(std::move(integration));
 
   loop_ = std::make_unique<kor::core::TimeLoop<XModeTraits>>(state_, medium_, step_, running_,
-                                                             error_, messages_);
+                                                             error_, host_);
   std::vector<kor::core::TimeStepHook<XModeTraits>*> list;
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);

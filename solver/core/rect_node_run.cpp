@@ -3,11 +3,12 @@
 
 #include <new>
 
-#include "foundation/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/platform_error.h"
+#include "solver/core/expression_scope.h"
 #include "solver/core/open_file_table.h"
 #include "solver/core/rect_node.h"
+#include "solver/core/status_texts.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string ExceptionText(const char* what, const char* whenEmpty) {
 void CKorVXHRectNode::Run() {
   int idle = 0;
   if (!inRun_.compare_exchange_strong(idle, 1)) return;
+  kor::core::ExpressionScope expressions(expressions_);
   const int64_t runBegin = NowTicks();
   {
     std::lock_guard<std::mutex> lock(log_.lock);
@@ -128,22 +130,23 @@ void CKorVXHRectNode::FinishRun() {
     error_.SetErrorString(output->GetSMatrixErrorText());
   const std::string& warning = output->GetSMatrixWarningText();
   if (!warning.empty()) {
-    ConsolePrintf("WARNING: %s", warning.c_str());
-    SetLastRunMessage(warning.c_str());
+    host_.ConsoleLine("WARNING: " + warning);
+    host_.SetLastRunMessage(warning);
     Pane0(warning);
   }
 }
 
 void CKorVXHRectNode::NotifyFinish() {
-  if (!task_.GetOutput()->GetSound() || IsBatchCloseAlways()) return;
+  if (!task_.GetOutput()->GetSound() || settings_.closeAlways) return;
   if (currentStep_ == task_.CountSteps())
-    PlayFinalMelody();
+    host_.PlayMelody(settings_.finalMelody);
   else
-    PlayStepMelody();
+    host_.PlayMelody(settings_.stepMelody);
 }
 
 void CKorVXHRectNode::ExportPattern() {
   if (inRun_.load()) return;  // the calculation thread owns the integration
+  kor::core::ExpressionScope expressions(expressions_);
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
   integration->FinishAndWrite(FieldIntegrationUnitsOf(param_));
   if (integration->HasError()) {
@@ -155,10 +158,11 @@ void CKorVXHRectNode::ExportPattern() {
 
 void CKorVXHRectNode::ToggleTopologyOutput() {
   if (inRun_.load()) return;  // the grid belongs to the calculation thread
+  kor::core::ExpressionScope expressions(expressions_);
   WriteTopologyFile();
   CKorVXH_IndanOutput* output = task_.GetOutput();
   output->SetTopologyOutput(!output->GetTopologyOutput());
-  ShowOutputFlags(output->GetTopologyOutput(), output->GetFieldOutput(),
-                  output->GetSynchronisation());
+  host_.StatusPane2(kor::core::OutputFlagsText(
+      output->GetTopologyOutput(), output->GetFieldOutput(), output->GetSynchronisation()));
   WriteTopologyFile();
 }

@@ -8,7 +8,7 @@
 #include "solver/core/calc_time_log.h"
 #include "solver/core/metal_wall_hook.h"
 #include "solver/core/node_diel.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/signal_line_hook.h"
 
 namespace kor::core {
@@ -27,7 +27,7 @@ int32_t MemoryFigure(int64_t nodes) {
   return static_cast<int32_t>(kBlockRecordBytes + nodes * perNode);
 }
 
-void ShowBlockLine(RunMessages* messages, const BlockEntry& e, int64_t points) {
+void ShowBlockLine(CalculationHost* messages, const BlockEntry& e, int64_t points) {
   if (!messages) return;
   messages->StatusPane0(platform::FormatC("Set block %d; points:%.0f; Type or eps = {%s}",
                                           e.number, static_cast<double>(points),

@@ -39,7 +39,7 @@ struct StepTiming;
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 struct WallBlock {
   int blockNumber = 0;
@@ -69,7 +69,7 @@ struct BlockBuildServices {
   const std::atomic<int>* running = nullptr;
   std::string taskFolder;
   StepTiming* timing = nullptr;  // counters of the step's timing record
-  RunMessages* messages = nullptr;
+  CalculationHost* messages = nullptr;
 };
 
 template <class Mode>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/c_locale.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 
 namespace kor::core {
 
@@ -20,7 +20,7 @@ bool Fail(CKorLibError& error, const std::string& text) {
 }
 }  // namespace
 
-bool CheckStepDiscretisation(const StepParameters& p, RunMessages& messages,
+bool CheckStepDiscretisation(const StepParameters& p, CalculationHost& messages,
                              CKorLibError& error) {
   using platform::FormatC;
   if (error.IsError()) return false;

@@ -10,11 +10,11 @@
 
 namespace kor::core {
 
-class RunMessages;
+class CalculationHost;
 
 // Returns true when the step may be prepared; otherwise error holds the
 // reason. Does nothing (false) when error is already set.
-bool CheckStepDiscretisation(const StepParameters& p, RunMessages& messages,
+bool CheckStepDiscretisation(const StepParameters& p, CalculationHost& messages,
                              CKorLibError& error);
 
 }  // namespace kor::core

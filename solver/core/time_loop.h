@@ -39,7 +39,7 @@
 namespace kor::core {
 
 class NodePassPool;
-class RunMessages;
+class CalculationHost;
 
 // Time spent per phase, in nanoseconds of the steady clock; only increased.
 struct LoopTicks {
@@ -90,7 +90,7 @@ class TimeLoop {
   // nT starts at 0 and t at params.tStart.
   TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
            const StepParameters& params, std::atomic<int>& running, CKorLibError& error,
-           RunMessages& messages);
+           CalculationHost& messages);
   ~TimeLoop();
   TimeLoop(const TimeLoop&) = delete;
   TimeLoop& operator=(const TimeLoop&) = delete;
@@ -146,7 +146,7 @@ class TimeLoop {
   const StepParameters& params_;
   std::atomic<int>& running_;
   CKorLibError& error_;
-  RunMessages& messages_;
+  CalculationHost& messages_;
 
   std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
       accumulate_;

@@ -9,7 +9,7 @@
 #include "solver/core/calc_time_log.h"
 #include "solver/core/loop_progress_text.h"
 #include "solver/core/node_pass_pool.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/calculation_host.h"
 #include "solver/core/time_loop.h"
 
 namespace kor::core {
@@ -23,7 +23,7 @@ struct TimeLoop<Mode>::PassJob {
 template <class Mode>
 TimeLoop<Mode>::TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
                          const StepParameters& params, std::atomic<int>& running,
-                         CKorLibError& error, RunMessages& messages)
+                         CKorLibError& error, CalculationHost& messages)
     : state_(state),
       medium_(medium),
       params_(params),

@@ -14,6 +14,7 @@
 
 #include "foundation/smatrix_file_reader.h"
 #include "foundation/solver_services.h"
+#include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
 #include "solver/core/rect_node.h"
 
@@ -64,13 +65,16 @@ class RectNodeEndToEnd : public ::testing::Test {
   }
   // Runs every step of the task through the document; returns the result code.
   int RunAll(const fs::path& task) {
-    CSolvix_HDoc doc(MakeXModeCalculation());
+    kor::core::RunSettings settings;
+    settings.autoRun = true;  // as the batch program: no wait for a viewer
+    CSolvix_HDoc doc(MakeXModeCalculation(host_, settings));
     doc.SetPathName(task.string());
     doc.RunAll();
     errorText_ = doc.GetSolverMessage();
     return GetRunResult();
   }
 
+  ConsoleHost host_;
   std::string console_;
   std::string errorText_;
   fs::path dir_;

@@ -11,7 +11,7 @@
 
 #include "foundation/solver_services.h"
 #include "solver/core/rect_node.h"
-#include "solver/core/run_messages.h"
+#include "solver/core/tests/recording_host.h"
 
 namespace {
 
@@ -26,19 +26,16 @@ std::string ReadAll(const fs::path& p) {
 
 // Records the status texts and clears the calculation's running flag (the
 // stop request) when a pane-1 text begins with stopAt, once.
-class StoppingMessages : public kor::core::RunMessages {
+class StoppingMessages : public kor::core::testing::RecordingHost {
  public:
-  void StatusPane0(const std::string& text) override { pane0.push_back(text); }
   void StatusPane1(const std::string& text) override {
     if (calc && !stopAt.empty() && text.rfind(stopAt, 0) == 0) {
       calc->ClearRunning();
       stopAt.clear();
     }
   }
-  void Warning(const std::string&) override {}
   CKorVXHRectNode* calc = nullptr;
   std::string stopAt;
-  std::vector<std::string> pane0;
 };
 
 class RectNodeStopResume : public ::testing::Test {
@@ -60,12 +57,14 @@ class RectNodeStopResume : public ::testing::Test {
   }
 
   fs::path root_;
+  kor::core::testing::RecordingHost quiet_;
+  kor::core::RunSettings settings_;
 };
 
 TEST_F(RectNodeStopResume, StopInTheLoopThenRunAgainContinuesToTheSameFiles) {
   const fs::path plain = Folder("plain");
   {
-    CKorVXHRectNode calc;
+    CKorVXHRectNode calc(quiet_, settings_);
     calc.LoadStep(plain.string(), 1);
     ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
     calc.Run();
@@ -74,7 +73,7 @@ TEST_F(RectNodeStopResume, StopInTheLoopThenRunAgainContinuesToTheSameFiles) {
 
   const fs::path stopped = Folder("stopped");
   StoppingMessages messages;
-  CKorVXHRectNode calc(&messages);
+  CKorVXHRectNode calc(messages, settings_);
   messages.calc = &calc;
   messages.stopAt = "nT:100;";  // the first progress text, at nT = 100
   calc.LoadStep(stopped.string(), 1);
@@ -114,14 +113,14 @@ TEST_F(RectNodeStopResume, StopInTheLoopThenRunAgainContinuesToTheSameFiles) {
 TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
   const fs::path plain = Folder("plain");
   {
-    CKorVXHRectNode calc;
+    CKorVXHRectNode calc(quiet_, settings_);
     calc.LoadStep(plain.string(), 1);
     calc.Run();
     ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
   }
   const fs::path stopped = Folder("stopped");
   StoppingMessages messages;
-  CKorVXHRectNode calc(&messages);
+  CKorVXHRectNode calc(messages, settings_);
   messages.calc = &calc;
   messages.stopAt = "nBlock:(";  // while the blocks are being built
   calc.LoadStep(stopped.string(), 1);
@@ -142,7 +141,7 @@ TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
 TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {
   const fs::path task = Folder("load");
   StoppingMessages messages;
-  CKorVXHRectNode calc(&messages);
+  CKorVXHRectNode calc(messages, settings_);
   calc.LoadStep(task.string(), 1);
   EXPECT_FALSE(calc.HasError());
   EXPECT_EQ(messages.pane0.back(), "Step:1;Error:no");
@@ -163,7 +162,7 @@ TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {
 TEST_F(RectNodeStopResume, TopologyToggleWritesTheFileWhileTheFlagIsOn) {
   const fs::path task = Folder("toggle");
   const fs::path topology = task.parent_path() / "matched_line.tt";
-  CKorVXHRectNode calc;
+  CKorVXHRectNode calc(quiet_, settings_);
   calc.ToggleTopologyOutput();  // no grid yet: only the flag flips
   EXPECT_FALSE(fs::exists(topology));
   calc.LoadStep(task.string(), 1);

@@ -4,6 +4,7 @@
 #include "solver/app/solver_startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/solver_services.h"
@@ -27,12 +27,34 @@ TEST(SolverStartup, CommandLineCardSwitchWinsOverStoredComputeGpu) {
     int applies;
   };
   const Case cases[] = {
-      {1, {"/Ar", "a.tpl"}, 1},          {0, {"/Ar", "a.tpl"}, 0},
+      {1, {"/Ar", "a.tpl"}, 1},           {0, {"/Ar", "a.tpl"}, 0},
       {1, {"/Ar", "a.tpl", "/GPU:2"}, 0}, {1, {"-cpu", "/Ar", "a.tpl"}, 0},
       {1, {"/Ar", "a.tpl", "/gpu"}, 0},   {0, {"/Ar", "a.tpl", "/GPU"}, 0},
+      {1, {"/Ar", "/GPUx"}, 1},           {1, {"/Ar", "\\CPU"}, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ComputeGpuApplies(c.stored, c.args), c.applies) << c.args.back();
+    EXPECT_EQ(ComputeGpuApplies(c.stored, ParseCommandLine(c.args)), c.applies) << c.args.back();
+}
+
+TEST(SolverStartup, BatchFlagsOfTheProcessComeFromTheCommandLine) {
+  ResetServicesForTest();
+  SetViewerSyncMode();
+  SetTimeReport();
+  SetBatchCloseAlways();
+  SetRunResult(2);
+  ApplyBatchFlags(ParseCommandLine(std::vector<std::string>{"a.tpl"}));
+  EXPECT_EQ(IsAutoRun(), 0);
+  EXPECT_EQ(IsViewerSyncMode(), 0);
+  EXPECT_EQ(IsTimeReportOn(), 0);
+  EXPECT_EQ(IsBatchCloseAlways(), 1);  // never cleared once set
+  EXPECT_EQ(GetRunResult(), 0);
+  // A batch run that never finishes reports "stopped".
+  ApplyBatchFlags(ParseCommandLine(std::vector<std::string>{"-D", "/time", "a.tpl"}));
+  EXPECT_EQ(IsAutoRun(), 1);
+  EXPECT_EQ(IsViewerSyncMode(), 1);
+  EXPECT_EQ(IsTimeReportOn(), 1);
+  EXPECT_EQ(GetRunResult(), 3);
+  ResetServicesForTest();
 }
 
 // Set by the step below; outlives the document that owns the step.
@@ -85,10 +107,11 @@ void RunWithStopAtTheStartOfTheStep() {
   if (FILE* f = std::fopen(task.c_str(), "wb")) std::fclose(f);
   std::string console;
   SetConsoleOutputForTest(&console);
-  std::string arg0 = "kor_vxx", ar = "/Ar", file = task;
-  char* argv[] = {arg0.data(), ar.data(), file.data(), nullptr};
-  const int code = RunSolverBatch({"Solvixar_X"}, 3, argv,
-                                 [] { return std::make_unique<StepThatStartsRunning>(); });
+  const char* argv[] = {"kor_vxx", "/Ar", task.c_str(), nullptr};
+  const int code = RunSolverBatch({"Solvixar_X"}, ParseCommandLine(3, argv),
+                                  [](kor::core::CalculationHost&, const kor::core::RunSettings&) {
+                                    return std::make_unique<StepThatStartsRunning>();
+                                  });
   const bool ok = code == 3 && g_StopReachedRun.load() &&
                   console.find("STOPPED at step 1 of 1") != std::string::npos;
   std::_Exit(ok ? 0 : 1);

@@ -42,6 +42,7 @@
 #include "foundation/smatrix_file_reader.h"
 #include "foundation/solver_services.h"
 #include "foundation/wideband.h"
+#include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
 #include "solver/core/rect_node.h"
 
@@ -137,13 +138,16 @@ class WidebandLineEndToEnd : public ::testing::Test {
   }
   // Runs both steps of the task through the document; the result code.
   int RunTask() {
-    CSolvix_HDoc doc(MakeXModeCalculation());
+    kor::core::RunSettings settings;
+    settings.autoRun = true;  // as the batch program: no wait for a viewer
+    CSolvix_HDoc doc(MakeXModeCalculation(host_, settings));
     doc.SetPathName((dir_ / "magnetic_line_wideband.tpl").string());
     doc.RunAll();
     errorText_ = doc.GetSolverMessage();
     return GetRunResult();
   }
 
+  ConsoleHost host_;
   std::string console_;
   std::string errorText_;
   fs::path dir_;

@@ -155,6 +155,11 @@ TEST_F(EpsFillTest, NodeListBlocksKeepOrDropTheirLists) {
 }
 
 TEST_F(EpsFillTest, CancelBeforeAndDuringTheFillJoinsEveryThread) {
+#ifdef __SANITIZE_THREAD__
+  // The sanitizer's runtime starts a background thread of its own once the
+  // first thread has been made, so the process's thread count says nothing.
+  GTEST_SKIP() << "thread count of the process is not ours under ThreadSanitizer";
+#endif
   ScopedEnv count("KOR_EPS_THREADS", "3");
   ScopedEnv small("KOR_EPS_SMALL", "0");
   const int before = ThreadsOfProcess();

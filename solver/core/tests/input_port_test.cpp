@@ -241,10 +241,12 @@ TEST(InputPortBuild, PhaseOfAFileSignalIsANoticeOnly) {
   BuildInputPort(&e, g.param, KOR_TEST_TMP_DIR, port, g.error, &messages);
   ASSERT_FALSE(g.error.IsError()) << g.error.GetText();
   EXPECT_TRUE(port.excitation.fromFile);
-  EXPECT_TRUE(messages.warnings.empty());
+  // A notice on the console and in pane 0, no closing message of the run.
+  EXPECT_TRUE(messages.lastRun.empty());
   ASSERT_FALSE(messages.pane0.empty());
   EXPECT_EQ(messages.pane0.back(), "WARNING: block 2: the phase {90} is not used, the signal comes "
                                    "from the file {" KOR_TEST_TMP_DIR "/phase.sig}");
+  EXPECT_EQ(messages.console, std::vector<std::string>{messages.pane0.back()});
 }
 
 TEST(PortExcitation, ExpressionsUnitsAndWindow) {

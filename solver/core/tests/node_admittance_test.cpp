@@ -159,14 +159,17 @@ TEST(SetNodeAdmittance, CensusWarnings) {
   g[40] = 1.0; b[40] = 0.2;
   g[41] = 1.0; b[41] = 0.2;
   ASSERT_TRUE(grid.Convert());
-  ASSERT_EQ(grid.messages.warnings.size(), 2u);
-  EXPECT_EQ(grid.messages.warnings[0],
+  // A warning is a console line, a pane-0 text and the run's last message.
+  ASSERT_EQ(grid.messages.lastRun.size(), 2u);
+  EXPECT_EQ(grid.messages.console, grid.messages.lastRun);
+  EXPECT_EQ(grid.messages.pane0.back(), grid.messages.lastRun[1]);
+  EXPECT_EQ(grid.messages.lastRun[0],
             "WARNING: 3 nodes have a positive addition of epsilon and the plasma N at once - such "
             "a node is calculated as a plasma, the addition of epsilon is right only at FREQ; in "
             "some of them the addition is larger than the plasma part - the equivalent "
             "concentration is negative and the calculation DIVERGES; put the dielectric and the "
             "plasma in different nodes");
-  EXPECT_EQ(grid.messages.warnings[1],
+  EXPECT_EQ(grid.messages.lastRun[1],
             "WARNING: 2 nodes have a positive addition of epsilon and the magnetic field B - B is "
             "not used in a dielectric node (only in a plasma)");
 }

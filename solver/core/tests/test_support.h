@@ -1,5 +1,5 @@
 #pragma once
-// Shared fixtures of the solver-core tests: a message recorder and a grid
+// Shared fixtures of the solver-core tests: a recording host and a grid
 // (state + medium) with helpers to fill medium sums and convert them.
 
 #include <atomic>
@@ -10,23 +10,12 @@
 #include "solver/core/init_node_array.h"
 #include "solver/core/mode_traits.h"
 #include "solver/core/node_admittance.h"
-#include "solver/core/run_messages.h"
 #include "solver/core/step_parameters.h"
+#include "solver/core/tests/recording_host.h"
 
 namespace kor::core::testing {
 
-class RecordingMessages : public RunMessages {
- public:
-  void StatusPane0(const std::string& text) override { pane0.push_back(text); }
-  void StatusPane1(const std::string& text) override { pane1.push_back(text); }
-  void Warning(const std::string& text) override { warnings.push_back(text); }
-  bool Pane1Has(const std::string& text) const {
-    for (const auto& t : pane1)
-      if (t == text) return true;
-    return false;
-  }
-  std::vector<std::string> pane0, pane1, warnings;
-};
+using RecordingMessages = RecordingHost;
 
 // dT of the system for a space step (Courant number 1/sqrt(2)).
 inline double CourantDt(double delta) { return delta * 2.358654336633344e-9; }

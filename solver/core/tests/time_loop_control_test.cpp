@@ -271,8 +271,8 @@ TEST(TimeLoopHealth, DivergingPlasmaEndsWithAnErrorNotSuccess) {
   grid.FillSum(0, 3.0);
   grid.FillSum(1, 0.5 / c);
   ASSERT_TRUE(grid.Convert());
-  ASSERT_FALSE(grid.messages.warnings.empty());
-  EXPECT_NE(grid.messages.warnings[0].find("DIVERGES"), std::string::npos);
+  ASSERT_FALSE(grid.messages.lastRun.empty());
+  EXPECT_NE(grid.messages.lastRun[0].find("DIVERGES"), std::string::npos);
   grid.state.View().level[3][grid.Node(12, 12)] = 1.0;
   TimeLoop<X> loop(grid.state, grid.medium, grid.params, grid.running, grid.error, grid.messages);
   grid.params.nTmax = 200000;

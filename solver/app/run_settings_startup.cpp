@@ -1,0 +1,32 @@
+#include "solver/app/run_settings_startup.h"
+
+#include <cstdlib>
+
+#include "foundation/solver_services.h"
+#include "platform/opencl_devices.h"
+
+kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
+  kor::core::RunSettings settings;
+  settings.gpu.cpuSwitch = line.cpuSwitch;
+  // KOR_GPU above 0 chooses its card and wins over a GPU switch.
+  settings.gpu.requestedCard = IsGpuRequested() ? GetGpuCardIndex() : line.gpuCard;
+  // Read-only use of the environment; the process sets no variable after start-up.
+  settings.gpu.minNodes = kor::core::GpuMinNodesFromText(std::getenv("KOR_GPU_MIN_NODES"));
+  settings.gpu.deviceType = platform::ClDeviceTypeFromEnvironment();
+
+  settings.autoRun = line.autoRun;
+  settings.closeAlways = line.closeAlways;
+  settings.viewerSync = line.viewerSync;
+  settings.timeReport = line.timeReport;
+
+  settings.signalFormats.stepNumber = GetFormatnT();
+  settings.signalFormats.time = GetFormatdT();
+  settings.signalFormats.blockNumber = GetFormatnB();
+  settings.signalFormats.incident = GetFormatdInp();
+  settings.signalFormats.outgoing = GetFormatdOut();
+  settings.fieldFormat = GetFormatdOutField();
+
+  settings.stepMelody = GetMelodyRecord(0);
+  settings.finalMelody = GetMelodyRecord(1);
+  return settings;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The run settings of a document, filled once at start-up: the card choice
+// from the command line, the process's KOR_GPU value (after "ComputeGPU" was
+// applied), KOR_GPU_MIN_NODES and KOR_OPENCL_DEVICE_TYPE; the batch flags of
+// the command line; the output formats and melodies the user has set.
+
+#include "solver/app/command_line.h"
+#include "solver/core/run_settings.h"
+
+// Requires: InitGpuEnvironment has run (KOR_GPU is final for the process).
+kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line);
