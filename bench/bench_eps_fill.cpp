@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/block_list.h"
-#include "foundation/expression_evaluator.h"
-#include "foundation/indan_param.h"
-#include "solver/core/eps_expression.h"
-#include "solver/core/mode_traits.h"
-#include "solver/core/node_medium.h"
-#include "solver/core/step_blocks.h"
+#include "foundation/sections/block_list.h"
+#include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/indan_param.h"
+#include "solver/core/blocks/eps_expression.h"
+#include "solver/core/grid/mode_traits.h"
+#include "solver/core/grid/node_medium.h"
+#include "solver/core/blocks/step_blocks.h"
 
 namespace {
 

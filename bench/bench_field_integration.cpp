@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/field_integrated.h"
+#include "foundation/fields/field_integrated.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <cmath>
 
 #include "bench/bench_grid.h"
-#include "solver/core/gpu_time_step.h"
-#include "solver/core/init_node_array.h"
-#include "solver/core/node_admittance.h"
-#include "solver/core/calculation_host.h"
+#include "solver/core/card/gpu_time_step.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
+#include "solver/core/host/calculation_host.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "solver/core/init_node_array.h"
-#include "solver/core/node_admittance.h"
-#include "solver/core/calculation_host.h"
-#include "solver/core/step_parameters.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/grid/step_parameters.h"
 
 namespace kor::core {
 

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "bench/bench_grid.h"
-#include "solver/core/init_node_array.h"
-#include "solver/core/mode_traits.h"
-#include "solver/core/node_admittance.h"
-#include "solver/core/node_pass_pool.h"
-#include "solver/core/calculation_host.h"
-#include "solver/core/time_loop.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/grid/mode_traits.h"
+#include "solver/core/loop/node_admittance.h"
+#include "solver/core/loop/node_pass_pool.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/time_loop.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/wideband.h"
+#include "foundation/wideband/wideband.h"
 #include "platform/c_locale.h"
 
 namespace {

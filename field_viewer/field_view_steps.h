@@ -13,7 +13,7 @@
 // replaces the scene.
 
 #include "field_viewer/ornavu_doc.h"
-#include "foundation/kor_lib_error.h"
+#include "foundation/errors/kor_lib_error.h"
 
 class FieldViewSink {
  public:

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/block_list.h"
-#include "foundation/kor_lib_error.h"
+#include "foundation/sections/block_list.h"
+#include "foundation/errors/kor_lib_error.h"
 
 // Grid selectors of GetGrid (the view's permittivity type).
 enum TopologyGrid : int { kGridPermittivity = 0, kGridN = 1, kGridY = 2, kGridB = 3 };

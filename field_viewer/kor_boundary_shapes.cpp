@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "field_viewer/kor_boundary_tpl.h"
-#include "foundation/block_list.h"
+#include "foundation/sections/block_list.h"
 #include "platform/c_locale.h"
 
 namespace {

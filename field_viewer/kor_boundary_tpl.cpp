@@ -5,7 +5,7 @@
 #include <new>
 #include <string_view>
 
-#include "foundation/block_list.h"
+#include "foundation/sections/block_list.h"
 
 namespace {
 

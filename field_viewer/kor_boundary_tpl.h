@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "field_viewer/kor_top_size.h"
-#include "foundation/kor_lib_error.h"
+#include "foundation/errors/kor_lib_error.h"
 
 class CKorVXH_BlockList;
 

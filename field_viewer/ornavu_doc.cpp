@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "field_viewer/grid_values_reader.h"
-#include "foundation/field_file_header.h"
+#include "foundation/fields/field_file_header.h"
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/kor_lib_error.h"
+#include "foundation/errors/kor_lib_error.h"
 
 // Only a '.' in the last path part counts, so "a.dir/run" has no extension:
 // such a name sets "can't transform *.tf to *.tt file name" and gives "".

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
 

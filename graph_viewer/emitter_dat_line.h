@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/dat_file_format.h"
+#include "foundation/fields/dat_file_format.h"
 #include "graph_viewer/emitter.h"
 
 DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number);

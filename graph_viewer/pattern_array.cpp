@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/dat_file_format.h"
+#include "foundation/fields/dat_file_format.h"
 #include "graph_viewer/emitter_dat_line.h"
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"

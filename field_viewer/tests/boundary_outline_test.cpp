@@ -12,7 +12,7 @@
 
 #include "field_viewer/kor_boundary_tpl.h"
 #include "field_viewer/tests/viewer_test_files.h"
-#include "foundation/block_list.h"
+#include "foundation/sections/block_list.h"
 
 namespace {
 

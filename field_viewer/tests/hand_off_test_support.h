@@ -7,8 +7,8 @@
 
 #include "field_viewer/field_view_steps.h"
 #include "field_viewer/ornavu_doc.h"
-#include "foundation/field_file_header.h"
-#include "solver/core/field_file_writer.h"
+#include "foundation/fields/field_file_header.h"
+#include "solver/core/results/field_file_writer.h"
 
 namespace viewer_test {
 

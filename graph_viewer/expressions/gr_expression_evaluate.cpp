@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/expressions/complex_functions.h"
 #include "graph_viewer/expressions/gr_expression.h"
 #include "platform/c_locale.h"

@@ -1,6 +1,6 @@
 #include <new>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/lists/graph_list_document.h"
 #include "graph_viewer/lists/list_file_text.h"
 #include "graph_viewer/lists/list_line.h"

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/pattern_array.h"
 #include "pattern_test_files.h"
 

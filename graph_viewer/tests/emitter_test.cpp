@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "pattern_test_files.h"
 
 using patterntest::kTruePi;

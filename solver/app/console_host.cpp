@@ -1,6 +1,6 @@
 #include "solver/app/console_host.h"
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 
 void ConsoleHost::ConsoleLine(const std::string& text) {
   ConsolePrintf("%s", text.c_str());

@@ -5,7 +5,7 @@
 // status panes and no view to start the field viewer from, so those texts
 // and requests are dropped.
 
-#include "solver/core/calculation_host.h"
+#include "solver/core/host/calculation_host.h"
 
 class ConsoleHost final : public kor::core::CalculationHost {
  public:

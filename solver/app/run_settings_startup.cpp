@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 #include "platform/opencl_devices.h"
 
 kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {

@@ -5,7 +5,7 @@
 // the command line; the output formats and melodies the user has set.
 
 #include "solver/app/command_line.h"
-#include "solver/core/run_settings.h"
+#include "solver/core/host/run_settings.h"
 
 // Requires: InitGpuEnvironment has run (KOR_GPU is final for the process).
 kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line);

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <thread>
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 #include "platform/console.h"
 #include "platform/ini_settings.h"
 #include "solver/app/console_host.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "solver/app/command_line.h"
-#include "solver/core/calculation_host.h"
-#include "solver/core/run_settings.h"
-#include "solver/core/step_calculation.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/host/run_settings.h"
+#include "solver/core/calculation/step_calculation.h"
 
 // Names that tell the X-mode and H-mode builds apart.
 struct SolverIdentity {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "solver/core/step_calculation.h"
+#include "solver/core/calculation/step_calculation.h"
 
 class CSolvix_HDoc {
  public:

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/expressions/gr_expression.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator.h"
 #include "list_test_fixture.h"
 
 namespace {

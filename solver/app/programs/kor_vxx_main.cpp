@@ -4,7 +4,7 @@
 
 #include "solver/app/command_line.h"
 #include "solver/app/solver_startup.h"
-#include "solver/core/rect_node.h"
+#include "solver/core/calculation/rect_node.h"
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "foundation/smatrix_file_reader.h"
+#include "foundation/smatrix/smatrix_file_reader.h"
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "platform/text_lines.h"

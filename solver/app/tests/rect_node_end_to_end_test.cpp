@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/smatrix_file_reader.h"
-#include "foundation/solver_services.h"
+#include "foundation/smatrix/smatrix_file_reader.h"
+#include "foundation/services/solver_services.h"
 #include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
-#include "solver/core/rect_node.h"
+#include "solver/core/calculation/rect_node.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/solver_services.h"
-#include "solver/core/rect_node.h"
-#include "solver/core/tests/recording_host.h"
+#include "foundation/services/solver_services.h"
+#include "solver/core/calculation/rect_node.h"
+#include "solver/core/host/tests/recording_host.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "foundation/solver_services.h"
+#include "foundation/services/solver_services.h"
 
 namespace {
 

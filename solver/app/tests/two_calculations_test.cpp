@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "solver/core/rect_node.h"
-#include "solver/core/tests/recording_host.h"
+#include "solver/core/calculation/rect_node.h"
+#include "solver/core/host/tests/recording_host.h"
 
 namespace {
 

@@ -1,0 +1,79 @@
+#include "foundation/smatrix/smatrix_file_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/smatrix/smatrix_alloc.h"
+#include "foundation/smatrix/smatrix_library_state.h"
+#include "platform/atomic_file.h"
+
+int WriteSMatrixFileImage(const std::string& path, const std::string& bytes) {
+  SmtTrace("Wrt.Scatt.Mt.");
+  platform::AtomicFileWriter writer;
+  bool ok = writer.Open(path);
+  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) == bytes.size();
+  if (ok) ok = writer.Commit();
+  if (!ok) {
+    writer.Abort();
+    SmtReportError(2300, path.c_str());
+    return -1;
+  }
+  return 0;
+}
+
+bool SMatrixFileLock::Acquire(const std::string& path) {
+  Release();
+  path_ = path;
+  for (;;) {
+    created_ = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      created_ = fd >= 0;
+    }
+    if (fd < 0) return false;
+    int locked;
+    do {
+      locked = flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct stat held, named;
+    if (locked == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd;
+      return true;
+    }
+    close(fd);
+    if (locked != 0) return false;
+    // Another writer renamed a new file over the path meanwhile: lock that one.
+  }
+}
+
+void SMatrixFileLock::RemoveIfCreatedAndEmpty() {
+  if (fd_ < 0 || !created_) return;
+  struct stat held, named;
+  if (fstat(fd_, &held) == 0 && stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino && named.st_size == 0)
+    unlink(path_.c_str());
+}
+
+void SMatrixFileLock::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  created_ = false;
+}
+
+int RewriteSMatrixFile(const std::string& path, const SMatrixPortRecord* ports, int portIndexMax,
+                       const std::vector<SMatrixRecordView>& records) {
+  SMatrixLibraryLock lock(SMatrixLibraryMutex());
+  const int count = static_cast<int>(records.size());
+  if (SetFrequencyCount(count) != 0) return -1;
+  for (int j = 0; j < count; ++j) SetFrequencyAt(records[j].frequency, j);
+  SetFrequencyIndex(count - 1);
+  SetSMatrixLineCount(2 * portIndexMax + 7);
+  return WriteSMatrixFileImage(path, EncodeSMatrixFile(ports, portIndexMax, records, count));
+}

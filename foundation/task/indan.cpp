@@ -1,0 +1,152 @@
+// CKorVXH_Indan: taking a task file — its folder, the temporary name and the
+// preprocessing — and the life of the temporary file.
+
+#include "foundation/task/indan.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/preprocessor/preprocessor.h"
+#include "platform/c_locale.h"
+
+using platform::FormatC;
+
+namespace {
+
+constexpr const char* kTempMark = "~$Prepr$~";
+
+std::string TemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec || folder.empty()) return "/tmp";
+  std::string text = folder.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Creates an empty file from pattern (ending in "XXXXXX") that no other
+// model or process can have chosen; pattern becomes its name. False when
+// the file cannot be made.
+bool ReserveUniqueFile(std::string& pattern) {
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+CKorVXH_Indan::CKorVXH_Indan() = default;
+
+CKorVXH_Indan::~CKorVXH_Indan() {
+  Reset();
+}
+
+void CKorVXH_Indan::Reset() {
+  output_.Reset();
+  param_.Reset();
+  step_ = 0;
+  error_.Clear();
+  ClosePreprFile();
+  RemoveTemporaryFile();
+  taskFolder_.clear();
+  taskFileName_.clear();
+}
+
+void CKorVXH_Indan::Fail(const std::string& text) {
+  if (!error_.IsError()) error_.SetErrorString(text);
+}
+
+void CKorVXH_Indan::RemoveTemporaryFile() {
+  if (!tempFileName_.empty()) std::remove(tempFileName_.c_str());
+  tempFileName_.clear();
+}
+
+void CKorVXH_Indan::DropTextAfterError() {
+  if (!error_.IsError()) return;
+  ClosePreprFile();
+  RemoveTemporaryFile();
+}
+
+void CKorVXH_Indan::SetTaskFileText(const char* taskFile) {
+  SetTaskFile(taskFile ? std::string(taskFile) : std::string());
+}
+
+void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
+  Reset();
+  std::FILE* probe = std::fopen(taskFile.c_str(), "rb");
+  if (probe == nullptr) {
+    if (taskFile.size() > kMaxTaskTempPathLength)
+      Fail(FormatC("can't open file %s: the path is %d characters long, at most %d are supported",
+                   taskFile.c_str(), static_cast<int>(taskFile.size()),
+                   static_cast<int>(kMaxTaskTempPathLength)));
+    else
+      Fail(FormatC("can't open file %s", taskFile.c_str()));
+    return;
+  }
+  std::fclose(probe);
+  taskFileName_ = taskFile;
+  SetTaskFolder();
+  if (!error_.IsError() && ChooseTemporaryName()) Preprocess();
+  DropTextAfterError();
+}
+
+void CKorVXH_Indan::SetTaskFolder() {
+  if (taskFileName_.size() > kMaxTaskFileNameLength) {
+    Fail(FormatC("very long file name %s", taskFileName_.c_str()));
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(taskFileName_, ec);
+  if (ec) full = taskFileName_;
+  full = full.lexically_normal();
+  std::string folder = full.parent_path().string();
+  if (!full.has_parent_path()) folder.clear();
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  taskFolder_ = folder;
+}
+
+bool CKorVXH_Indan::ChooseTemporaryName() {
+  const std::string folder = TemporaryFolder();
+  const std::string base = std::filesystem::path(taskFileName_).filename().string();
+  const unsigned long pid = static_cast<unsigned long>(getpid());
+  // The unique part "XXXXXX" keeps two models of one process apart; a
+  // path beyond the limit loses the task's name first.
+  std::string pattern = FormatC("%s/%s%s%lu-XXXXXX", folder.c_str(), base.c_str(), kTempMark, pid);
+  if (pattern.size() > kMaxTaskTempPathLength)
+    pattern = FormatC("%s/%s%lu-XXXXXX", folder.c_str(), kTempMark, pid);
+  if (pattern.size() > kMaxTaskTempPathLength) {
+    Fail(
+        FormatC("the path to the task is too long: the temporary file %s needs %lu characters, at "
+                "most %d are "
+                "supported; move the task to a shorter folder",
+                pattern.c_str(), static_cast<unsigned long>(pattern.size()),
+                static_cast<int>(kMaxTaskTempPathLength)));
+    return false;
+  }
+  if (!ReserveUniqueFile(pattern)) {
+    Fail(FormatC("Can't open prepr file %s", pattern.c_str()));
+    return false;
+  }
+  tempFileName_ = pattern;
+  return true;
+}
+
+void CKorVXH_Indan::Preprocess() {
+  ShowPane0("Load prepr.");
+  if (taskFileName_.size() > kMaxPreprocPathLength ||
+      tempFileName_.size() > kMaxPreprocPathLength) {
+    Fail(
+        "The path of the task is too long for the preprocessor (more than 511 characters): move "
+        "the task to a "
+        "shorter folder");
+  } else {
+    CKorLibError message;
+    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message))
+      Fail(message.GetText());
+  }
+  ShowPane0("UnLoad prepr.");
+}

@@ -1,0 +1,185 @@
+// CKorVXHRectNode: construction, accessors, release of a step, counting and
+// loading steps.
+
+#include "solver/core/calculation/rect_node.h"
+
+#include "platform/c_locale.h"
+#include "solver/core/host/expression_scope.h"
+#include "solver/core/features/field_integration_hook.h"
+#include "solver/core/calculation/status_texts.h"
+#include "solver/core/blocks/step_blocks.h"
+
+namespace {
+
+// Name of the calculation kernel in the timing log.
+constexpr const char* kKernelName = "X-mode processor time loop";
+
+}  // namespace
+
+CKorVXHRectNode::CKorVXHRectNode(kor::core::CalculationHost& host,
+                                 const kor::core::RunSettings& settings)
+    : host_(host), settings_(settings) {
+  // After the task model's set-up, which sets the angle mode of the
+  // constructing thread's context.
+  expressions_ = *CurrentExpressionContext();
+  log_.current.startTime = LocalTime::Now();
+  log_.kernelName = kKernelName;
+  task_.SetStatusPane0([&host](const std::string& text) { host.StatusPane0(text); });
+}
+
+CKorVXHRectNode::~CKorVXHRectNode() { Reset(); }
+
+std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
+                                                      const kor::core::RunSettings& settings) {
+  return std::make_unique<CKorVXHRectNode>(host, settings);
+}
+
+void CKorVXHRectNode::Pane0(const std::string& text) { host_.StatusPane0(text); }
+void CKorVXHRectNode::Pane1(const std::string& text) { host_.StatusPane1(text); }
+
+int CKorVXHRectNode::GetNT() const { return loop_ ? loop_->NT() : 0; }
+double CKorVXHRectNode::GetT() const { return loop_ ? loop_->T() : step_.tStart; }
+
+double CKorVXHRectNode::StepFrequencyInUnit() const {
+  const CKorVXH_IndanParam* p = task_.GetParam();
+  const double factor = p->GetFreqUnitFactor();
+  return factor > 0 ? p->GetFreq() / factor : p->GetFreq();
+}
+
+std::string CKorVXHRectNode::FrequencyUnitName() const { return task_.GetParam()->GetFreqUnitName(); }
+
+int CKorVXHRectNode::WriteZeroSMatrixColumns() {
+  kor::core::ExpressionScope expressions(expressions_);
+  return task_.GetOutput()->WriteZeroSMatrixColumns(task_.GetTopology()->GetBlockList());
+}
+
+void CKorVXHRectNode::Reset() {
+  step_ = kor::core::StepParameters();
+  error_.Clear();
+  Pane0("");
+  Pane1("");
+  FreeNodeArrays();
+  FreeBlocks();
+}
+
+void CKorVXHRectNode::FreeBlocks() {
+  loop_.reset();  // borrows the hooks
+  integrationHook_ = nullptr;
+  hooks_.clear();
+  blocks_.reset();
+  prepared_ = false;
+}
+
+void CKorVXHRectNode::FreeNodeArrays() {
+  loop_.reset();  // borrows the arrays
+  state_.Free();
+  medium_.Free();
+  nodeCount_ = 0;
+  prepared_ = false;
+}
+
+void CKorVXHRectNode::TakeTaskError(const char* prefix) {
+  error_.SetErrorString(prefix + task_.GetErrorText());
+}
+
+void CKorVXHRectNode::ShowStepError() {
+  Pane0(platform::FormatC("Step:%d;%s", currentStep_, error_.GetText().c_str()));
+}
+
+int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
+  kor::core::ExpressionScope expressions(expressions_);
+  running_ = 1;
+  Reset();
+  const int count = task_.CountStepsInFile(taskPath);
+  if (task_.HasError()) TakeTaskError("Error : ");
+  running_ = 0;
+  return count;
+}
+
+void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
+  kor::core::ExpressionScope expressions(expressions_);
+  int64_t start = NowTicks();
+  {
+    std::lock_guard<std::mutex> lock(log_.lock);
+    log_.current.ClearAfterStepNumber();
+    log_.current.step = n;
+    log_.current.startTime = LocalTime::Now();
+  }
+  log_.projectPath = taskPath;
+  currentStep_ = n;
+  Reset();
+  log_.AddPhaseTicks(start, StepPhase::PreviousStepRelease);
+
+  start = NowTicks();
+  running_ = 1;
+  task_.SetTaskFile(taskPath);
+  if (task_.HasError()) {
+    TakeTaskError("Error in prepr: ");
+    ShowStepError();
+    running_ = 0;
+    return;
+  }
+  // The text is preprocessed once: counting reads the same temporary text.
+  const int count = task_.CountSteps();
+  if (task_.HasError()) {
+    TakeTaskError("Error: ");
+    ShowStepError();
+    running_ = 0;
+    return;
+  }
+  if (count < n) {
+    error_.SetError("Error: very big step number");
+    ShowStepError();
+    running_ = 0;
+    return;
+  }
+  SetStep(n);
+  log_.AddPhaseTicks(start, StepPhase::Preprocessor);
+
+  start = NowTicks();
+  ReadParam();
+  ReadTopology();
+  ReadLinkList();
+  ReadOutput();
+  log_.AddPhaseTicks(start, StepPhase::SectionReading);
+
+  ShowStepError();
+  const CKorVXH_IndanOutput* output = task_.GetOutput();
+  host_.StatusPane2(kor::core::OutputFlagsText(
+      output->GetTopologyOutput(), output->GetFieldOutput(), output->GetSynchronisation()));
+  host_.StatusPane1(kor::core::kModelText);
+  running_ = 0;
+}
+
+void CKorVXHRectNode::SetStep(int n) {
+  if (task_.HasError()) return;
+  task_.SetStepNumber(n);
+}
+
+void CKorVXHRectNode::ReadParam() {
+  if (task_.HasError()) return;
+  task_.LoadParmUpToStep();
+  if (task_.HasError()) {
+    TakeTaskError("Error : ");
+    return;
+  }
+  param_.CopyFrom(*task_.GetParam());
+}
+
+void CKorVXHRectNode::ReadTopology() {
+  if (task_.HasError()) return;
+  task_.LoadTopology();
+  if (task_.HasError()) TakeTaskError("Error : ");
+}
+
+void CKorVXHRectNode::ReadLinkList() {
+  if (task_.HasError()) return;
+  task_.LoadLinkList();
+  if (task_.HasError()) TakeTaskError("Error : ");
+}
+
+void CKorVXHRectNode::ReadOutput() {
+  if (task_.HasError()) return;
+  task_.LoadOutput();
+  if (task_.HasError()) TakeTaskError("Error : ");
+}

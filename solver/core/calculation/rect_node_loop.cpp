@@ -1,0 +1,59 @@
+// CKorVXHRectNode: the time loop of a prepared step, on the card when the
+// process asks for one and the step can go there, else on the processor.
+
+#include "foundation/task/indan_output.h"
+#include "platform/c_locale.h"
+#include "solver/core/features/field_integration_hook.h"
+#include "solver/core/card/gpu_time_step.h"
+#include "solver/core/calculation/rect_node.h"
+
+namespace {
+
+// Longest card-decision text the timing record keeps.
+constexpr size_t kComputeTextLimit = 199;
+
+}  // namespace
+
+void CKorVXHRectNode::CopyLoopTicks() {
+  const kor::core::LoopTicks& t = loop_->Ticks();
+  StepTiming& r = log_.current;
+  r.Ticks(StepPhase::PortPhase) = t.portPhase;
+  r.Ticks(StepPhase::NodePass) = t.nodePass;
+  r.Ticks(StepPhase::BlockNodes) = t.boundaries;
+  r.Ticks(StepPhase::FieldFileWrites) = t.fieldOutput;
+  r.Ticks(StepPhase::FieldDistributionSums) = t.accumulation;
+  r.Ticks(StepPhase::StatusTexts) = t.progressTexts;
+  r.Ticks(StepPhase::LoopTotal) = t.loopTotal;
+  r.Ticks(StepPhase::DistributionResults) = t.windowEnd;
+}
+
+void CKorVXHRectNode::RunTimeLoop() {
+  if (error_.IsError() || !IsRunning()) return;
+  if (!prepared_ || !loop_) {
+    error_.SetError("InitDielArray isn't initial");
+    return;
+  }
+  std::vector<kor::core::XHook*> hooks;
+  hooks.reserve(hooks_.size());
+  for (auto& h : hooks_) hooks.push_back(h.get());
+
+  std::string status;
+  const kor::core::LoopEnd end = kor::core::RunTimeLoopOnCardOrProcessor(
+      *loop_, state_, medium_, step_, hooks, kor::core::TheGpuContext(),
+      settings_.gpu, host_, error_, status);
+  log_.current.computeText = status.substr(0, kComputeTextLimit);
+  CopyLoopTicks();
+  log_.current.timeStepsDone = loop_->NT();
+  if (end != kor::core::LoopEnd::kCompleted || !IsRunning()) return;
+
+  const CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
+  if (!error_.IsError() && integration->IsActive() && integration->IsInsideWindow()) {
+    error_.SetErrorString(platform::FormatC(
+        "Directional pattern window ends at %lg %s, after the calculation time: DN files are not "
+        "written",
+        integration->GetWindowEnd() / step_.timeUnitFactor, step_.timeUnitName.c_str()));
+  }
+  const int64_t start = NowTicks();
+  FinishRun();
+  log_.AddPhaseTicks(start, StepPhase::SMatrix);
+}

@@ -1,0 +1,231 @@
+// CKorVXHRectNode: the preparation of a step. Checks the discretisation,
+// allocates the grid, builds the blocks onto it, converts the medium, and
+// assembles the hooks and the time loop. Everything a step of time needs is
+// reduced to numbers and node lists here, before the first step.
+
+#include <cmath>
+
+#include "foundation/task/indan_output.h"
+#include "platform/c_locale.h"
+#include "solver/core/features/field_frame_hook.h"
+#include "solver/core/features/field_integration_hook.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
+#include "solver/core/blocks/node_diel.h"
+#include "solver/core/calculation/rect_node.h"
+#include "solver/core/blocks/step_blocks.h"
+#include "solver/core/features/block_hooks.h"
+#include "solver/core/grid/step_checks.h"
+
+using kor::core::XModeTraits;
+
+int CKorVXHRectNode::GetBlockCount() const {
+  return blocks_ ? static_cast<int>(blocks_->order.size()) : 0;
+}
+
+void CKorVXHRectNode::FreePreparation() {
+  FreeBlocks();
+  FreeNodeArrays();
+}
+
+bool CKorVXHRectNode::FillStepParameters() {
+  kor::core::StepParameters& p = step_;
+  p = kor::core::StepParameters();
+  p.stepNumber = currentStep_;
+  p.nTmax = task_.GetStepCount();
+  p.tStart = task_.GetTmin();
+  p.dT = task_.GetTimeStep();
+  p.dDelta = task_.GetDelta();
+  task_.GetBounds(p.xMin, p.xMax, p.yMin, p.yMax);
+  task_.GetGridSize(p.nX, p.nY);
+  p.freqHz = param_.GetFreq();
+  p.timeUnitName = param_.GetUnitName(UnitKind::kTime);
+  p.timeUnitFactor = param_.GetTimeUnitFactor();
+  return kor::core::CheckStepDiscretisation(p, host_, error_);
+}
+
+void CKorVXHRectNode::InitCalculation() {
+  if (error_.IsError() || !IsRunning()) return;
+  // A step stopped in its time loop continues; one stopped during its
+  // preparation has a half-built grid and is prepared again.
+  if (prepared_) return;
+  if (IsGridAllocated() || blocks_) FreePreparation();
+
+  int64_t start = NowTicks();
+  CreateSignalFile();
+  log_.AddPhaseTicks(start, StepPhase::OutputFilesSetup);
+  if (error_.IsError()) return;
+
+  if (!FillStepParameters()) return;
+  nodeCount_ = static_cast<int64_t>(step_.nX) * step_.nY;
+  {
+    StepTiming& r = log_.current;
+    r.nX = step_.nX;
+    r.nY = step_.nY;
+    r.nodes = static_cast<double>(nodeCount_);
+    r.timeStepsTotal = step_.nTmax;
+    r.dt = step_.dT;
+    r.delta = step_.dDelta;
+  }
+
+  start = NowTicks();
+  SetupFieldIntegration();
+  log_.AddPhaseTicks(start, StepPhase::FieldDistributionFiles);
+  if (error_.IsError()) {
+    nodeCount_ = 0;
+    return;
+  }
+
+  start = NowTicks();
+  InitNodeArray();
+  log_.AddPhaseTicks(start, StepPhase::GridAllocation);
+  if (error_.IsError()) {
+    FreeNodeArrays();
+    return;
+  }
+
+  InitDielArray();
+  if (error_.IsError()) {
+    FreePreparation();
+    return;
+  }
+  if (!IsRunning() || !medium_.IsReady()) return;  // stopped: prepared again next time
+
+  WriteSignalHeaderPorts();
+  if (error_.IsError()) return;
+  BuildHooks();
+  prepared_ = !error_.IsError();
+}
+
+void CKorVXHRectNode::SetupFieldIntegration() {
+  CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
+  integration->Setup(step_.nX, step_.nY, step_.dDelta, step_.xMin, step_.yMin,
+                     FieldIntegrationUnitsOf(param_), step_.dT);
+  // The accumulation reads one level array: node n at level[k][n].
+  integration->SetComponentStride(1);
+  if (integration->HasError()) error_.CopyFrom(integration->GetError());
+}
+
+void CKorVXHRectNode::InitNodeArray() {
+  FreeNodeArrays();
+  nodeCount_ = static_cast<int64_t>(step_.nX) * step_.nY;
+  if (!kor::core::InitNodeArray(step_.nX, step_.nY, state_, medium_, error_)) nodeCount_ = 0;
+}
+
+void CKorVXHRectNode::InitDielArray() {
+  if (error_.IsError() || !IsRunning()) return;
+  FreeBlocks();
+  param_.CopyFrom(*task_.GetParam());
+  const int blockCount = task_.GetBlockCount();
+  Pane1(platform::FormatC("nBlock:(%d);", blockCount));
+  blocks_ = std::make_unique<kor::core::StepBlocks>();
+  log_.current.blocks = blockCount;
+
+  int64_t start = NowTicks();
+  InitBlocksToDiel();
+  log_.AddPhaseTicks(start, StepPhase::BlocksOnGrid);
+  if (error_.IsError() || !IsRunning()) return;
+
+  start = NowTicks();
+  SetNodeAdmittance();
+  if (!error_.IsError() && medium_.IsReady()) {
+    const double nonPropagating =
+        static_cast<double>(kor::core::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
+    if (nonPropagating > 0) host_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
+  }
+  log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
+  if (error_.IsError() || !medium_.IsReady()) return;
+
+  start = NowTicks();
+  WriteTopologyFile();
+  log_.AddPhaseTicks(start, StepPhase::TopologyFile);
+}
+
+void CKorVXHRectNode::InitBlocksToDiel() {
+  const int blockCount = task_.GetBlockCount();
+  if (blockCount <= 0) {
+    error_.SetError("InitDielArray Number of Block < 1");
+    return;
+  }
+  if (!blocks_ || !medium_.HasSumColumns()) {
+    error_.SetError("InitDielArray isn't initial");
+    return;
+  }
+  kor::core::BlockBuildContext<kor::core::XModeTraits> context;
+  context.param = &param_;
+  context.medium = &medium_;
+  context.running = &running_;
+  context.taskFolder = task_.GetTaskFolder();
+  context.timing = &log_.current;
+  context.messages = &host_;
+
+  CKorVXH_BlockList* entry = task_.GetTopology()->GetBlockList();
+  for (int i = 0; i < blockCount; ++i) {
+    if (entry == nullptr || entry->GetNext() == nullptr) {
+      error_.SetErrorString(platform::FormatC("Init Block %d to diel", i));
+      return;
+    }
+    kor::core::BuildStepBlock(entry, context, *blocks_, error_);
+    if (error_.IsError()) return;
+    entry = entry->GetNext();
+  }
+
+  const std::string freqText = kor::core::FirstPortFrequencyText(*blocks_);
+  if (freqText.empty()) return;
+  CKorVXH_IndanOutput* output = task_.GetOutput();
+  CFieldIntegrated* integration = output->GetFieldIntegrated();
+  integration->ParseFrequencyList(freqText, param_.GetFreqUnitFactor());
+  const size_t frequencies = integration->GetFrequencies().size();
+  if (frequencies >= 2 && integration->IsActive() && !integration->IsMultiStep()) {
+    error_.SetError(
+        "Multi-frequency directional pattern needs FIELD_DISTRIBUTION_M (not FIELD_DISTRIBUTION)");
+    return;
+  }
+  if (frequencies > 1) integration->AllocateIntegrals();
+  if (integration->HasError()) error_.CopyFrom(integration->GetError());
+}
+
+void CKorVXHRectNode::SetNodeAdmittance() {
+  kor::core::AdmittanceSetup setup;
+  setup.freqHz = step_.freqHz;
+  setup.dT = step_.dT;
+  setup.dDelta = step_.dDelta;
+  setup.blockCount = GetBlockCount();
+  kor::core::SetNodeAdmittance(medium_, setup, running_, host_, error_);
+}
+
+void CKorVXHRectNode::BuildHooks() {
+  CKorVXH_IndanOutput* output = task_.GetOutput();
+  kor::core::PortSignalSink signal;
+  signal.path = output->GetSignalFileName();
+  signal.owner = this;
+  signal.formats = settings_.signalFormats;
+  signal.ticks = &log_.current.Ticks(StepPhase::SignalFileWrites);
+
+  hooks_.clear();
+  kor::core::AppendBlockHooks(*blocks_, medium_, signal, hooks_);
+
+  FieldFileHeader grid;
+  grid.delta = step_.dDelta;
+  grid.xMin = step_.xMin;
+  grid.yMin = step_.yMin;
+  grid.longUnitName = param_.GetLongUnitName();
+  grid.longUnitFactor = param_.GetLongUnitFactor();
+  grid.timeUnitName = param_.GetUnitName(UnitKind::kTime);
+  grid.timeUnitFactor = param_.GetTimeUnitFactor();
+  grid.nX = step_.nX;
+  grid.nY = step_.nY;
+  hooks_.push_back(std::make_unique<kor::core::FieldFrameHook>(*output, grid, running_,
+                                                               settings_, host_));
+
+  auto integration =
+      std::make_unique<kor::core::FieldIntegrationHook>(*output->GetFieldIntegrated());
+  integrationHook_ = integration.get();
+  hooks_.push_back(std::move(integration));
+
+  loop_ = std::make_unique<kor::core::TimeLoop<XModeTraits>>(state_, medium_, step_, running_,
+                                                             error_, host_);
+  std::vector<kor::core::TimeStepHook<XModeTraits>*> list;
+  for (auto& h : hooks_) list.push_back(h.get());
+  loop_->SetHooks(list);
+}

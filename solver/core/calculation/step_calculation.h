@@ -1,0 +1,42 @@
+#pragma once
+// What the task document needs of a calculation object: count and load the
+// steps of a task file, run the loaded step, and report. The X-mode and
+// H-mode calculation objects implement it; tests drive the document with a
+// scripted one.
+
+#include <string>
+
+#include "solver/core/grid/calc_time_log.h"
+
+class StepCalculation {
+ public:
+  virtual ~StepCalculation() = default;
+
+  // Number of "#STEP" sections, or an error in the holder.
+  virtual int CountSteps(const std::string& taskPath) = 0;
+  // Reads step n (1-based); errors go to the holder.
+  virtual void LoadStep(const std::string& taskPath, int step) = 0;
+  // Calculates the loaded step; returns after it finished, stopped or failed.
+  // Never lets an exception out.
+  virtual void Run() = 0;
+
+  virtual int HasError() const = 0;
+  virtual std::string GetErrorText() const = 0;
+
+  // Running flag: set while steps are counted or loaded and while the time
+  // loop runs; clearing it is the stop request.
+  virtual int IsRunning() const = 0;
+  virtual void ClearRunning() = 0;
+  // In-Run flag: set for the whole of Run.
+  virtual int IsInRun() const = 0;
+
+  // FREQ of the loaded step in the task's frequency unit, and that unit's name.
+  virtual double StepFrequencyInUnit() const = 0;
+  virtual std::string FrequencyUnitName() const = 0;
+
+  // After a failed step: zero S-matrix columns for the step's inputs.
+  // > 0 written, 0 nothing to write, < 0 writing failed.
+  virtual int WriteZeroSMatrixColumns() = 0;
+
+  virtual CalcTimeLog& TimeLog() = 0;
+};

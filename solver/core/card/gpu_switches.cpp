@@ -1,0 +1,12 @@
+#include "solver/core/card/gpu_switches.h"
+
+#include <cstdlib>
+
+namespace kor::core {
+
+int64_t GpuMinNodesFromText(const char* text) {
+  if (!text) return kDefaultGpuMinNodes;
+  return std::strtoll(text, nullptr, 10);
+}
+
+}  // namespace kor::core

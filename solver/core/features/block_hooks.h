@@ -1,0 +1,22 @@
+#pragma once
+// The time-step hooks of a step's blocks, made once the blocks are built
+// and the medium is converted.
+
+#include <memory>
+#include <vector>
+
+#include "solver/core/blocks/step_blocks.h"
+#include "solver/core/features/input_port_hook.h"
+#include "solver/core/loop/time_step_hook.h"
+
+namespace kor::core {
+
+// The hooks of the blocks: first the signal-file line, then one hook per
+// port, METAL, ABSORBER or MAGNETIC block in block order (dielectric and
+// FILE blocks need none). The ports are moved into their hooks. signal receives the
+// signal-file writes of the ports and the line starts.
+void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
+                      const PortSignalSink& signal,
+                      std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks);
+
+}  // namespace kor::core

@@ -1,0 +1,40 @@
+#include "solver/core/features/field_frame_hook.h"
+
+#include "foundation/task/indan_output.h"
+#include "solver/core/results/field_file_writer.h"
+#include "solver/core/results/field_hand_off.h"
+
+namespace kor::core {
+
+FieldFrameHook::FieldFrameHook(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
+                               const std::atomic<int>& running, const RunSettings& settings,
+                               CalculationHost& host)
+    : output_(output),
+      grid_(grid),
+      running_(running),
+      settings_(settings),
+      host_(host),
+      path_(output.GetFieldFileName()) {}
+
+bool FieldFrameHook::NeedsHostState(const XPhaseContext&) const {
+  return output_.GetFieldOutput() != 0;
+}
+
+void FieldFrameHook::WriteOutput(const Context& ctx) {
+  if (!output_.GetFieldOutput()) return;
+  FieldFileHeader header = grid_;
+  header.stepNumber = ctx.nT;
+  header.time = ctx.t;
+  const CKorVXH_IndanOutput& output = output_;
+  const std::atomic<int>& running = running_;
+  FieldHandOff handOff =
+      MakeFieldHandOff(settings_, host_, output.GetSynchronisation() != 0, [&output, &running] {
+        return output.GetSynchronisation() && output.GetFieldOutput() &&
+               running.load(std::memory_order_relaxed);
+      });
+  WriteFieldFile(path_, FormatFieldFileHeader(header),
+                 ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
+                 settings_.fieldFormat, handOff);
+}
+
+}  // namespace kor::core

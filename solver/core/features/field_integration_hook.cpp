@@ -1,0 +1,28 @@
+#include "solver/core/features/field_integration_hook.h"
+
+#include "foundation/fields/field_integrated.h"
+
+namespace kor::core {
+
+bool FieldIntegrationHook::NeedsHostState(const XPhaseContext& ctx) const {
+  return integration_.IsActive() && !windowEnded_ && ctx.t >= integration_.GetWindowStart();
+}
+
+bool FieldIntegrationHook::Accumulate(const Context& ctx) {
+  bool windowEnd = false;
+  if (integration_.IsActive()) {
+    const double tMin = integration_.GetWindowStart();
+    const double tMax = integration_.GetWindowEnd();
+    if (windowEntered_ && !windowEnded_ && tMax <= ctx.t) {
+      windowEnded_ = true;
+      windowEnd = true;
+    }
+    if (!windowEntered_ && tMin <= ctx.t && ctx.t <= tMax) windowEntered_ = true;
+  }
+  integration_.AccumulateStep(ctx.t, ctx.nT,
+                              ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)]);
+  if (integration_.HasError() && !ctx.error->IsError()) ctx.error->CopyFrom(integration_.GetError());
+  return windowEnd;
+}
+
+}  // namespace kor::core

@@ -1,0 +1,116 @@
+#include "solver/core/features/input_port_hook.h"
+
+#include <cmath>
+
+#include "platform/c_locale.h"
+
+namespace kor::core {
+
+InputPortHook::InputPortHook(InputPort port, PortSignalSink sink)
+    : port_(std::move(port)), sink_(std::move(sink)) {
+  for (auto& level : incident_) level.assign(port_.nodes.size(), 0.0);
+  saved_.assign(port_.nodes.size() * 6, 0.0);
+  port_.excitation.Compile();
+}
+
+unsigned InputPortHook::Methods() const {
+  unsigned m = kHookExcite | kHookSaveBeforeNodePass | kHookRestoreAfterNodePass;
+  if (port_.magnetic) m |= kHookRestoreAfterBoundaries;
+  return m;
+}
+
+void InputPortHook::Excite(const Context& ctx) {
+  CKorLibError& error = *ctx.error;
+  if (error.IsError()) return;
+  if (pending_.IsError()) {
+    error.CopyFrom(pending_);
+    return;
+  }
+  const size_t n = port_.nodes.size();
+  if (n == 0) return;
+  const double e = port_.excitation.Value(ctx.t, ctx.omegaT, pending_);
+  if (n < 3) {
+    error.SetErrorString(platform::FormatC("Port block %d has %d nodes, need at least 3",
+                                           port_.blockNumber, static_cast<int>(n)));
+    return;
+  }
+  const int k = ctx.phase;
+  const SNodeState& st = *ctx.state;
+  const double* u = st.level[XModeTraits::NewestLevel(k)];
+  const double* before = st.level[XModeTraits::PreviousLevel(k)];
+  double* w = st.level[k];
+  const std::vector<double>& a = incident_[XModeTraits::PreviousLevel(k)];
+  std::vector<double>& written = incident_[k];
+  const double y = port_.admittance, wv = port_.wValue;
+  const int64_t front = port_.frontOffset, along = port_.alongOffset;
+  const int64_t* node = port_.nodes.data();
+  const double* weight = port_.weights.data();
+  const bool clearBehind = !port_.behindNodes.empty();
+  auto clear = [&](size_t i) {
+    if (!clearBehind) return;
+    const int64_t b = port_.behindNodes[i];
+    for (int level = 0; level < 4; ++level) st.level[level][b] = 0.0;
+  };
+  // Interior formula, nodes 1 .. n-2.
+  const double interior = 2 / (std::fabs(wv) / 2 + y + 2);
+  // MAGNETIC end formula: the interior one with the inner neighbour mirrored.
+  const double end = 2 / (std::fabs(wv) / 4 + y / 2 + 1);
+  auto updateEnd = [&](size_t i, int64_t inner) {
+    clear(i);
+    const int64_t p = node[i];
+    const double v = before[p];
+    w[p] = end * ((y / 2) * (v + e * weight[i] - a[i]) + (wv / 4) * u[p] + u[p + front] / 2 +
+                  u[inner] / 2) -
+           v;
+    written[i] = e * weight[i];
+  };
+  if (port_.magnetic) updateEnd(0, node[0] + along);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    clear(i);
+    const int64_t p = node[i];
+    const double v = before[p];
+    w[p] = interior * (y * (v + e * weight[i] - a[i]) + (wv / 2) * u[p] + u[p + front] +
+                       u[p - along] / 2 + u[p + along] / 2) -
+           v;
+    written[i] = e * weight[i];
+  }
+  if (port_.magnetic) updateEnd(n - 1, node[n - 1] - along);
+
+  double projection = 0.0;
+  for (size_t i = 0; i < n; ++i) projection += (w[node[i]] - written[i]) * weight[i];
+  const double outgoing = projection / port_.weightSquareSum;
+  lastIncident_ = e;
+  lastOutgoing_ = outgoing;
+  if (!sink_.path.empty())
+    WritePortSignal(sink_.path, sink_.owner, port_.blockNumber, e, outgoing, sink_.formats, error,
+                    sink_.ticks);
+}
+
+void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
+  const SNodeState& st = *ctx.state;
+  const int slots = st.SlotCount();
+  double* out = saved_.data();
+  for (int64_t p : port_.nodes)
+    for (int s = 0; s < slots; ++s) *out++ = st.Slot(s, p);
+}
+
+void InputPortHook::Restore(const SNodeState& st) {
+  const int slots = st.SlotCount();
+  const double* in = saved_.data();
+  for (int64_t p : port_.nodes)
+    for (int s = 0; s < slots; ++s) st.Slot(s, p) = *in++;
+}
+
+void InputPortHook::RestoreAfterNodePass(const Context& ctx) { Restore(*ctx.state); }
+
+void InputPortHook::RestoreAfterBoundaries(const Context& ctx) { Restore(*ctx.state); }
+
+std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
+  records.portNodes.insert(records.portNodes.end(), port_.nodes.begin(), port_.nodes.end());
+  if (port_.magnetic)
+    records.magneticPortNodes.insert(records.magneticPortNodes.end(), port_.nodes.begin(),
+                                     port_.nodes.end());
+  return {};
+}
+
+}  // namespace kor::core

@@ -1,0 +1,86 @@
+#pragma once
+// InputPortHook: one input port in the time loop (X-mode). In every phase k
+// it drives the port nodes for the new level from the incident wave e(t)
+// times the weights, lets the returning wave pass out through the port's
+// admittance, measures the outgoing wave and appends the port's columns to
+// the signal file; the node pass then cannot change the port nodes.
+//
+// Per port node p with weight w (u = newest level, v = level before,
+// a = e*w stored for the level before, F = newest level in front of p,
+// S1, S2 = newest level of the neighbours along the port, Y admittance,
+// W medium term):
+//   interior: new = 2/(|W|/2 + Y + 2) * (Y*(v + e*w - a) + (W/2)*u
+//                   + F + S1/2 + S2/2) - v
+//   MAGNETIC ends (the inner neighbour S mirrored):
+//             new = 2/(|W|/4 + Y/2 + 1) * ((Y/2)*(v + e*w - a) + (W/4)*u
+//                   + F/2 + S/2) - v
+// Conducting ends are not written (they stay 0). Before each node the node
+// behind it is cleared (all four levels) unless the port lies on its grid
+// edge. The outgoing wave is b = sum((new - e*w)*w) / sum(w^2).
+//
+// Methods (in the loop's fixed order):
+//   Excite: passes on an error left by the previous update; else computes
+//     e once, updates the nodes in order, writes the columns. Reads the
+//     newest and previous levels; writes the new level of its own nodes and
+//     all levels of the nodes behind them.
+//   SaveBeforeNodePass / RestoreAfterNodePass: all slots of the port nodes.
+//   RestoreAfterBoundaries (MAGNETIC ports only): the same restore, so walls
+//     cannot change a MAGNETIC port either.
+// Card path: Excite and SaveBeforeNodePass run on the host copies of the
+// squares around the port nodes (the nodes behind lie in them); the card
+// puts the port nodes back after its node pass, and the MAGNETIC port nodes
+// again after its boundary update, from the values the host sent.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/core/card/gpu_card_hook.h"
+#include "solver/core/blocks/input_port.h"
+#include "solver/core/grid/mode_traits.h"
+#include "solver/core/results/signal_file_writer.h"
+#include "solver/core/loop/time_step_hook.h"
+
+namespace kor::core {
+
+// Where a port writes its columns: the step's signal file, found in the
+// open-file table by path and owner (the calculation); ticks (may be null)
+// receives the nanoseconds spent writing.
+struct PortSignalSink {
+  std::string path;
+  const void* owner = nullptr;
+  SignalFileFormats formats;
+  int64_t* ticks = nullptr;
+};
+
+class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
+ public:
+  InputPortHook(InputPort port, PortSignalSink sink);
+
+  unsigned Methods() const override;
+  void Excite(const Context& ctx) override;
+  void SaveBeforeNodePass(const Context& ctx) override;
+  void RestoreAfterNodePass(const Context& ctx) override;
+  void RestoreAfterBoundaries(const Context& ctx) override;
+
+  std::string AddCardRecords(GpuStepRecords& records) const override;
+  bool NeedsHostState(const XPhaseContext&) const override { return false; }
+
+  const InputPort& Port() const { return port_; }
+  // e and b of the last update (the columns written).
+  double LastIncident() const { return lastIncident_; }
+  double LastOutgoing() const { return lastOutgoing_; }
+
+ private:
+  void Restore(const SNodeState& st);
+
+  InputPort port_;
+  PortSignalSink sink_;
+  std::vector<double> incident_[4];  // e*w of each node at the four levels
+  std::vector<double> saved_;        // all slots of each node, node-major
+  CKorLibError pending_;             // an expression error of the last update
+  double lastIncident_ = 0.0;
+  double lastOutgoing_ = 0.0;
+};
+
+}  // namespace kor::core

@@ -1,0 +1,37 @@
+#pragma once
+// RunSettings: what a calculation is told to do, filled once when its
+// document starts from the command line, the settings file and the
+// environment, then only read. The calculation never asks the process.
+
+#include <string>
+#include <vector>
+
+#include "solver/core/card/gpu_switches.h"
+#include "solver/core/results/signal_file_writer.h"
+
+namespace kor::core {
+
+struct RunSettings {
+  // Card choice: command-line switches, "ComputeGPU", KOR_GPU,
+  // KOR_GPU_MIN_NODES and the OpenCL device type, already decided.
+  GpuSettings gpu;
+
+  // Batch flags of the document's run: "Ar" (autoRun), "Arb" (and
+  // closeAlways), "D" (and viewerSync), "Time" (timeReport).
+  bool autoRun = false;
+  bool closeAlways = false;
+  bool viewerSync = false;
+  bool timeReport = false;
+
+  // Number formats of the signal file and of the field and topology files
+  // ("" writes raw 8-byte doubles).
+  SignalFileFormats signalFormats;
+  std::string fieldFormat;
+
+  // Melody records: a negative entry sets the note length in ms, a positive
+  // one is a note in hertz, 0 ends the melody. Empty plays nothing.
+  std::vector<int> stepMelody;
+  std::vector<int> finalMelody;
+};
+
+}  // namespace kor::core

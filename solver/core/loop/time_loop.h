@@ -1,0 +1,174 @@
+#pragma once
+// TimeLoop<Mode>: advances the grid of one step from its current time step
+// to nTmax, a loop turn (Mode::kPhasesPerTurn steps of time) at a time.
+// Every step of time follows one phase list (StepOfTime): the hooks of
+// time_step_hook.h around the node pass, on the processor or, with a card
+// step set, with the card doing the node pass and the boundaries.
+//
+// Ownership: everything is borrowed and must outlive the loop: the state
+// arrays (the only thing the loop writes besides what hooks write), the
+// medium, the parameters (read at every RunTimeLoop, so a caller may raise
+// nTmax between runs), the running flag, the error holder and the message
+// sink. The loop's own state is nT, t, the progress counter and the
+// elapsed-time clock; so a stopped loop run again continues with exactly
+// the bits an uninterrupted run would have produced.
+//
+// Threads: RunTimeLoop starts a NodePassPool for the run. Each node pass
+// splits the interior rows into one band per thread (a split that misses a
+// row ends the run with an error); each node's new value
+// comes from the same operands in the same order in any band, so results
+// do not depend on the thread count. Hooks run on the calling thread.
+//
+// Health: each band sums the values it wrote; a non-finite total ends the
+// run with an error (a diverging medium never reports success).
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/errors/kor_lib_error.h"
+#include "solver/core/grid/node_medium.h"
+#include "solver/core/grid/node_state.h"
+#include "solver/core/loop/row_bands.h"
+#include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/time_step_hook.h"
+
+namespace kor::core {
+
+class NodePassPool;
+class CalculationHost;
+
+// Time spent per phase, in nanoseconds of the steady clock; only increased.
+struct LoopTicks {
+  int64_t portPhase = 0;     // Excite and SaveBeforeNodePass
+  int64_t nodePass = 0;
+  int64_t boundaries = 0;    // restores and UpdateBoundaries
+  int64_t fieldOutput = 0;   // WriteOutput
+  int64_t accumulation = 0;  // Accumulate
+  int64_t windowEnd = 0;     // an Accumulate call that closed its window
+  int64_t progressTexts = 0;
+  int64_t loopTotal = 0;     // the whole loop, wall time
+};
+
+enum class LoopEnd {
+  kNotRun,     // error already set or running flag clear on entry
+  kCompleted,  // nT >= nTmax with no error
+  kStopped,    // running flag cleared; a later RunTimeLoop continues
+  kFailed,     // error set by a hook, the health check or the card
+};
+
+// The parts of a step of time that a card does when the state lives there
+// (the card path); the loop's one phase list (TimeLoop::StepOfTime) calls
+// them in place of its own node pass and boundary hooks. Each returns false
+// after setting the loop's error when the card failed.
+template <class Mode>
+class CardStepParts {
+ public:
+  virtual ~CardStepParts() = default;
+  // Port phase: the nodes the port hooks read and write to the host before
+  // Excite, and back to the card after SaveBeforeNodePass.
+  virtual bool FetchPortNodes() = 0;
+  virtual bool SendPortNodes() = 0;
+  // Node pass of phase k.
+  virtual bool NodePass(int k) = 0;
+  // In place of the hooks' RestoreAfterNodePass, UpdateBoundaries and
+  // RestoreAfterBoundaries, in that order.
+  virtual bool Boundaries(int k) = 0;
+  // Before WriteOutput: the whole state to the host when a hook of this
+  // phase reads it.
+  virtual bool ShareState(const TimePhaseContext<Mode>& ctx) = 0;
+};
+
+template <class Mode>
+class TimeLoop {
+ public:
+  using Hook = TimeStepHook<Mode>;
+
+  // nT starts at 0 and t at params.tStart.
+  TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
+           const StepParameters& params, std::atomic<int>& running, CKorLibError& error,
+           CalculationHost& messages);
+  ~TimeLoop();
+  TimeLoop(const TimeLoop&) = delete;
+  TimeLoop& operator=(const TimeLoop&) = delete;
+
+  // The hooks in calling order (borrowed). Requires: not while running.
+  void SetHooks(const std::vector<Hook*>& hooks);
+  // Threads of the node pass; 0 (the default) = the processors of the
+  // process's affinity mask, fewer on grids below kMinNodesPerBand nodes a
+  // thread. Never more bands than interior rows.
+  static constexpr int64_t kMinNodesPerBand = 32768;
+  void SetThreadCount(int threads) { threadCount_ = threads; }
+  // Null (the default): the state lives in the processor's arrays.
+  void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
+  // Called before every turn (null: nothing).
+  void SetBeforeTurn(std::function<void()> call) { beforeTurn_ = std::move(call); }
+
+  // Runs turns while nT < nTmax, the running flag is set (tested once per
+  // turn, relaxed) and no error is set. Shows "Run Step %d", the progress
+  // texts every 100 steps of time, the stop or end text.
+  LoopEnd RunTimeLoop();
+
+  // One turn: StepOfTime for each phase k. Nothing when the error is set
+  // or the running flag is clear.
+  void Turn();
+  // One step of time of phase k: the fixed list of time_step_hook.h, on the
+  // processor or with the card's parts. Once the error is set the remaining
+  // phases do nothing; time still advances.
+  void StepOfTime(int k);
+
+  int NT() const { return nT_; }
+  double T() const { return t_; }
+  const LoopTicks& Ticks() const { return ticks_; }
+  // User and system seconds of the pool's worker threads over all runs (the
+  // calculation thread's own time is measured by its owner).
+  double WorkerUserSeconds() const { return workerUserSeconds_; }
+  double WorkerSystemSeconds() const { return workerSystemSeconds_; }
+  int BandCount() const { return static_cast<int>(bands_.size()); }
+
+ private:
+  struct PassJob;
+  using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
+  static void RunBand(void* job, int band);
+  void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
+  void NodePass(int k);
+  void ShowProgress();
+  // False with the error set when the bands do not cover the interior rows.
+  bool StartPool();
+  void StopPool();
+  TimePhaseContext<Mode> Context(int k) const;
+
+  NodeStateArrays<Mode>& state_;
+  const NodeMedium<Mode>& medium_;
+  const StepParameters& params_;
+  std::atomic<int>& running_;
+  CKorLibError& error_;
+  CalculationHost& messages_;
+
+  std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
+      accumulate_;
+  CardStepParts<Mode>* card_ = nullptr;
+  std::function<void()> beforeTurn_;
+  int threadCount_ = 0;
+  std::unique_ptr<NodePassPool> pool_;
+  std::vector<RowBand> bands_;
+  struct alignas(64) BandSum {
+    double value = 0.0;
+  };
+  std::vector<BandSum> bandSums_;
+  SNodeState view_;
+
+  int nT_ = 0;
+  double t_ = 0.0;
+  int progressCounter_ = 0;
+  std::time_t loopStartTime_ = 0;
+  std::time_t loopNowTime_ = 0;
+  LoopTicks ticks_;
+  double workerUserSeconds_ = 0.0;
+  double workerSystemSeconds_ = 0.0;
+};
+
+}  // namespace kor::core

@@ -1,0 +1,270 @@
+#pragma once
+// Template bodies of TimeLoop; instantiated in mode_instantiations.cpp.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/c_locale.h"
+#include "solver/core/grid/calc_time_log.h"
+#include "solver/core/loop/loop_progress_text.h"
+#include "solver/core/loop/node_pass_pool.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/time_loop.h"
+
+namespace kor::core {
+
+template <class Mode>
+struct TimeLoop<Mode>::PassJob {
+  TimeLoop* loop;
+  typename Mode::PhaseArrays arrays;
+};
+
+template <class Mode>
+TimeLoop<Mode>::TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
+                         const StepParameters& params, std::atomic<int>& running,
+                         CKorLibError& error, CalculationHost& messages)
+    : state_(state),
+      medium_(medium),
+      params_(params),
+      running_(running),
+      error_(error),
+      messages_(messages),
+      t_(params.tStart) {}
+
+template <class Mode>
+TimeLoop<Mode>::~TimeLoop() {
+  StopPool();
+}
+
+template <class Mode>
+void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
+  for (auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_,
+                     &output_, &accumulate_})
+    list->clear();
+  for (Hook* h : hooks) {
+    const unsigned m = h->Methods();
+    if (m & kHookExcite) excite_.push_back(h);
+    if (m & kHookSaveBeforeNodePass) save_.push_back(h);
+    if (m & kHookRestoreAfterNodePass) restore_.push_back(h);
+    if (m & kHookUpdateBoundaries) boundaries_.push_back(h);
+    if (m & kHookRestoreAfterBoundaries) restoreAfterBoundaries_.push_back(h);
+    if (m & kHookWriteOutput) output_.push_back(h);
+    if (m & kHookAccumulate) accumulate_.push_back(h);
+  }
+}
+
+template <class Mode>
+bool TimeLoop<Mode>::StartPool() {
+  StopPool();
+  view_ = state_.View();
+  int wanted = threadCount_;
+  if (wanted <= 0) {
+    // Automatic: the usable processors, but no band smaller than a pass that
+    // outweighs waking a thread.
+    const int64_t byWork = view_.nodeCount / kMinNodesPerBand;
+    wanted = static_cast<int>(std::clamp<int64_t>(byWork, 1, UsableProcessorCount()));
+  }
+  bands_ = SplitIntoRowBands(view_.nY, wanted);
+  if (!CoversInteriorRowsOnce(bands_, view_.nY)) {
+    // A node pass that missed rows would leave them at their old values.
+    error_.SetErrorString(platform::FormatC(
+        "Error : %d band(s) of the node pass do not cover the %d interior rows once",
+        static_cast<int>(bands_.size()), std::max(view_.nY - 2, 0)));
+    bands_.clear();
+    return false;
+  }
+  bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
+  pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
+  return true;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::StopPool() {
+  if (!pool_) return;
+  pool_->Shutdown();
+  workerUserSeconds_ += pool_->WorkerUserSeconds();
+  workerSystemSeconds_ += pool_->WorkerSystemSeconds();
+  pool_.reset();
+}
+
+template <class Mode>
+TimePhaseContext<Mode> TimeLoop<Mode>::Context(int k) const {
+  TimePhaseContext<Mode> c;
+  c.phase = k;
+  c.nT = nT_;
+  c.t = t_;
+  c.omegaT = t_ * params_.freqHz * 2 * kPiTruncated;
+  c.state = &view_;
+  c.medium = &medium_;
+  c.params = &params_;
+  c.error = &error_;
+  return c;
+}
+
+template <class Mode>
+LoopEnd TimeLoop<Mode>::RunTimeLoop() {
+  if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return LoopEnd::kNotRun;
+  if (!state_.IsAllocated() || !medium_.IsReady() || state_.View().nX != medium_.NX() ||
+      state_.View().nY != medium_.NY()) {
+    error_.SetError("InitDielArray isn't initial");
+    return LoopEnd::kFailed;
+  }
+  messages_.StatusPane0(platform::FormatC("Run Step %d", params_.stepNumber));
+  const std::time_t now = std::time(nullptr);
+  if (nT_ == 0) {
+    loopStartTime_ = now;
+    progressCounter_ = 0;
+  } else {
+    // A stopped step run again: the seconds counted before the stop go on.
+    loopStartTime_ = now - (loopNowTime_ - loopStartTime_);
+    progressCounter_ = nT_ % 100;
+  }
+  loopNowTime_ = now;
+  const int64_t loopBegin = NowTicks();
+  if (!StartPool()) return LoopEnd::kFailed;
+  LoopEnd end = LoopEnd::kCompleted;
+  while (nT_ < params_.nTmax) {
+    if (error_.IsError()) {
+      end = LoopEnd::kFailed;
+      break;
+    }
+    if (!running_.load(std::memory_order_relaxed)) {
+      end = LoopEnd::kStopped;
+      break;
+    }
+    if (progressCounter_ == 100) ShowProgress();
+    if (beforeTurn_) beforeTurn_();
+    Turn();
+    progressCounter_ += Mode::kPhasesPerTurn;
+  }
+  StopPool();
+  ticks_.loopTotal += NowTicks() - loopBegin;
+  if (end == LoopEnd::kFailed) return end;
+  loopNowTime_ = std::time(nullptr);
+  const long elapsed = static_cast<long>(loopNowTime_ - loopStartTime_);
+  if (end == LoopEnd::kStopped) {
+    messages_.StatusPane1(
+        StopText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName, elapsed));
+    return end;
+  }
+  messages_.StatusPane1(EndText(nT_, elapsed));
+  return error_.IsError() ? LoopEnd::kFailed : LoopEnd::kCompleted;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::ShowProgress() {
+  const int64_t begin = NowTicks();
+  loopNowTime_ = std::time(nullptr);
+  messages_.StatusPane1(ProgressText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName));
+  messages_.StatusPane0(ElapsedTimeText(params_.stepNumber,
+                                        static_cast<int32_t>(loopNowTime_ - loopStartTime_)));
+  ticks_.progressTexts += NowTicks() - begin;
+  progressCounter_ = 0;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::Turn() {
+  if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return;
+  if (!pool_ && !StartPool()) return;
+  for (int k = 0; k < Mode::kPhasesPerTurn; ++k) StepOfTime(k);
+}
+
+template <class Mode>
+void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, int k) {
+  const TimePhaseContext<Mode> ctx = Context(k);
+  for (Hook* h : list) {
+    if (error_.IsError()) return;
+    (h->*method)(ctx);
+  }
+}
+
+// The one phase list of a step of time (time_step_hook.h), timed per phase.
+// A card part runs only while no error is set, as the hooks do.
+template <class Mode>
+void TimeLoop<Mode>::StepOfTime(int k) {
+  auto noError = [this] { return !error_.IsError(); };
+  // C1: the port phase.
+  const int64_t c0 = NowTicks();
+  if (card_ && noError()) card_->FetchPortNodes();
+  CallHooks(excite_, &Hook::Excite, k);
+  CallHooks(save_, &Hook::SaveBeforeNodePass, k);
+  if (card_ && noError()) card_->SendPortNodes();
+  const int64_t c1 = NowTicks();
+  ticks_.portPhase += c1 - c0;
+  // C2: the node pass.
+  if (noError()) {
+    if (card_)
+      card_->NodePass(k);
+    else
+      NodePass(k);
+  }
+  const int64_t c2 = NowTicks();
+  ticks_.nodePass += c2 - c1;
+  // C3: ports put back, boundaries, MAGNETIC ports put back.
+  if (card_) {
+    if (noError()) card_->Boundaries(k);
+  } else {
+    CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
+    CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
+    CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
+  }
+  const int64_t c3 = NowTicks();
+  ticks_.boundaries += c3 - c2;
+  // C5: field output.
+  const TimePhaseContext<Mode> ctx = Context(k);
+  if (card_ && noError()) card_->ShareState(ctx);
+  CallHooks(output_, &Hook::WriteOutput, k);
+  int64_t c4 = NowTicks();
+  ticks_.fieldOutput += c4 - c3;
+  // C6, or D1 for the call that closes its window: accumulation.
+  for (Hook* h : accumulate_) {
+    if (error_.IsError()) break;
+    const bool windowEnd = h->Accumulate(ctx);
+    const int64_t c5 = NowTicks();
+    (windowEnd ? ticks_.windowEnd : ticks_.accumulation) += c5 - c4;
+    c4 = c5;
+  }
+  ++nT_;
+  t_ += params_.dT;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::RunBand(void* context, int band) {
+  const PassJob& job = *static_cast<const PassJob*>(context);
+  TimeLoop& loop = *job.loop;
+  const RowBand rows = loop.bands_[band];
+  const int nX = loop.view_.nX;
+  const int lastColumn = nX - 2;
+  const auto* table = loop.medium_.AdmittanceTable();
+  SpanSum sum;
+  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) {
+    const int64_t rowStart = static_cast<int64_t>(iy) * nX;
+    const MediumSpan* end = loop.medium_.RowSpansEnd(iy);
+    for (const MediumSpan* s = loop.medium_.RowSpansBegin(iy); s != end; ++s) {
+      const int first = std::max(s->first, 1);
+      const int last = std::min(s->first + s->count - 1, lastColumn);
+      if (last >= first)
+        Mode::UpdateSpan(job.arrays, table[s->medium], rowStart + first, last - first + 1, nX,
+                         sum);
+    }
+  }
+  loop.bandSums_[band].value = sum.Total();
+}
+
+template <class Mode>
+void TimeLoop<Mode>::NodePass(int k) {
+  if (bands_.empty()) return;  // nY < 3: no interior row
+  PassJob job{this, Mode::ArraysOfPhase(view_, k)};
+  pool_->Run(&TimeLoop::RunBand, &job);
+  double total = 0.0;
+  for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
+  if (!std::isfinite(total)) {
+    error_.SetErrorString(platform::FormatC(
+        "Error : the field is not finite at time step %d (t=%lg%s) - the calculation diverges",
+        nT_ + 1, RoundedTimeInUnits(t_ + params_.dT, params_.timeUnitFactor),
+        params_.timeUnitName.c_str()));
+  }
+}
+
+}  // namespace kor::core

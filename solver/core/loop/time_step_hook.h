@@ -1,0 +1,95 @@
+#pragma once
+// TimeStepHook<Mode>: how ports, absorbers and walls, field files and
+// frequency-domain accumulators take part in a time step.
+//
+// One time step (phase k of a loop turn, writing level slot k) is this
+// fixed list; the loop calls each hook method in the order of the hook
+// list given at set-up, on the calculation thread, with the pool idle:
+//
+//   1. Excite                 ports: start the signal-file line, drive the
+//                             port nodes for the new level, measure the
+//                             outgoing wave                    (counter C1)
+//   2. SaveBeforeNodePass     ports: keep the port nodes       (C1)
+//   3. node pass              all interior nodes, band-parallel (C2)
+//   4. RestoreAfterNodePass   ports: put the port nodes back   (C3)
+//   5. UpdateBoundaries       absorbers, METAL, MAGNETIC walls (C3)
+//   6. RestoreAfterBoundaries MAGNETIC ports: put their nodes back (C3)
+//   7. WriteOutput            field-file frames                (C5)
+//   8. Accumulate             frequency-domain sums            (C6, or D1
+//                             when it returns true: window end)
+//   then nT += 1 and t += dT.
+//
+// Contracts common to every method: ctx.phase is k; level slot
+// Mode::WrittenLevel(k) is the level being made, Mode::NewestLevel(k) the
+// previous one. Methods before the node pass see the written slot still
+// holding its old content (three levels back in the X-mode); methods after
+// it see the new level. A method may write only the nodes of its own
+// feature (and, for ports, the node behind the port), never resize or
+// reallocate the state, and reports failure only through ctx.error. Once
+// ctx.error is set, no further hook method is called in this step of time
+// and the node pass is skipped; the loop then ends at the turn's end.
+//
+// A hook declares the methods it takes part in (Methods()); the loop builds
+// one call list per method from that at set-up, so a hook costs nothing in
+// the methods it leaves out.
+
+#include <cstdint>
+
+#include "foundation/errors/kor_lib_error.h"
+#include "solver/core/grid/node_medium.h"
+#include "solver/core/grid/node_state.h"
+#include "solver/core/grid/step_parameters.h"
+
+namespace kor::core {
+
+template <class Mode>
+struct TimePhaseContext {
+  int phase = 0;        // k: level slot written in this step of time
+  int nT = 0;           // time steps done before this one
+  double t = 0.0;       // model time before the advance, seconds
+  double omegaT = 0.0;  // t * FREQ * 2 * pi, computed once per step of time
+  const SNodeState* state = nullptr;
+  const NodeMedium<Mode>* medium = nullptr;
+  const StepParameters* params = nullptr;
+  CKorLibError* error = nullptr;
+};
+
+enum HookMethod : unsigned {
+  kHookExcite = 1u << 0,
+  kHookSaveBeforeNodePass = 1u << 1,
+  kHookRestoreAfterNodePass = 1u << 2,
+  kHookUpdateBoundaries = 1u << 3,
+  kHookRestoreAfterBoundaries = 1u << 4,
+  kHookWriteOutput = 1u << 5,
+  kHookAccumulate = 1u << 6,
+};
+
+template <class Mode>
+class TimeStepHook {
+ public:
+  using Context = TimePhaseContext<Mode>;
+  virtual ~TimeStepHook() = default;
+
+  // The HookMethod bits of the methods this hook implements.
+  virtual unsigned Methods() const = 0;
+
+  // Before the node pass. Reads the newest level; writes the new level of
+  // its own nodes (they are then protected by Save/Restore).
+  virtual void Excite(const Context&) {}
+  // Copies its nodes' state (all slots) so the node pass cannot change them.
+  virtual void SaveBeforeNodePass(const Context&) {}
+  // After the node pass: writes back what SaveBeforeNodePass copied.
+  virtual void RestoreAfterNodePass(const Context&) {}
+  // After the node pass: boundary nodes get their new level from their own
+  // formula; reads the new level of neighbours and the newest level.
+  virtual void UpdateBoundaries(const Context&) {}
+  // After the boundaries: restores nodes the boundaries must not change.
+  virtual void RestoreAfterBoundaries(const Context&) {}
+  // Reads the finished new level; writes nothing into the state.
+  virtual void WriteOutput(const Context&) {}
+  // Reads the finished new level; writes nothing into the state. Returns
+  // true when this call closed its window and wrote its files (timed apart).
+  virtual bool Accumulate(const Context&) { return false; }
+};
+
+}  // namespace kor::core

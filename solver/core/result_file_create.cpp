@@ -1,7 +1,0 @@
-#include "solver/core/result_file_create.h"
-
-bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
-                             int attempts, RetryClock& clock) {
-  return platform::OpenAtomicWithRetry(writer, path, attempts,
-                                       [&] { clock.SleepMs(kResultFileOpenStepMs); });
-}

@@ -1,0 +1,60 @@
+#include "solver/core/results/field_file_writer.h"
+
+#include <cstdio>
+
+#include "platform/frame_flag.h"
+#include "solver/core/results/grid_rows.h"
+#include "solver/core/results/result_file_create.h"
+
+std::atomic<int32_t> g_FieldWaitTimedOut{0};
+
+bool IsFieldFilePending(const std::string& fieldPath) {
+  return platform::ReadFrameFlag(fieldPath) == platform::FrameFlag::kNew;
+}
+
+void WaitForFieldViewer(const std::string& fieldPath, const FieldHandOff& handOff) {
+  if (!handOff.waitForViewer) return;
+  RetryClock& clock = handOff.clock ? *handOff.clock : SystemRetryClock();
+  std::atomic<int32_t>& timedOut = handOff.timedOut ? *handOff.timedOut : g_FieldWaitTimedOut;
+  auto keepWaiting = [&] { return !handOff.keepWaiting || handOff.keepWaiting(); };
+  if (timedOut.load()) {
+    // After a time-out the viewer is not following: write on until it takes
+    // a frame again (or the file is gone).
+    if (IsFieldFilePending(fieldPath)) return;
+    timedOut.store(0);
+  }
+  for (int i = 0; IsFieldFilePending(fieldPath) && keepWaiting(); ++i) {
+    if (i == kFieldWaitMaxSteps) {
+      timedOut.store(1);
+      return;
+    }
+    clock.SleepMs(kFieldWaitStepMs);
+    if (timedOut.load()) return;  // another calculation gave up meanwhile
+  }
+}
+
+FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
+                                const double* values, size_t stride, int nX, int nY,
+                                const std::string& fieldFormat, const FieldHandOff& handOff) {
+  WaitForFieldViewer(fieldPath, handOff);
+  RetryClock& clock = handOff.clock ? *handOff.clock : SystemRetryClock();
+  platform::AtomicFileWriter writer;
+  if (!OpenResultFileWithRetry(writer, fieldPath, kResultFileOpenAttempts, clock)) {
+    return FieldFrameResult::kSkipped;
+  }
+  std::FILE* file = writer.file();
+  bool ok = std::fwrite(headerText.data(), 1, headerText.size(), file) == headerText.size();
+  ok = ok && WriteGridRows(file, nX, nY, fieldFormat, [&](int iy, double* out) {
+         const double* node = values + static_cast<size_t>(iy) * static_cast<size_t>(nX) * stride;
+         for (int ix = 0; ix < nX; ++ix, node += stride) out[ix] = *node;
+       });
+  // The frame arrives new: the flag is clear before the rename makes it visible.
+  ok = ok && std::fflush(file) == 0 && platform::MarkFrameNew(fileno(file));
+  if (!ok) {
+    writer.Abort();
+    return FieldFrameResult::kSkipped;
+  }
+  if (!writer.Commit()) return FieldFrameResult::kSkipped;
+  if (handOff.frameWritten) handOff.frameWritten();
+  return FieldFrameResult::kWritten;
+}

@@ -1,0 +1,185 @@
+#include "solver/core/results/open_file_table.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/c_locale.h"
+
+namespace {
+
+// Opens with an advisory lock taken before truncation. Sets errno (EACCES
+// for a lock held elsewhere) and returns null on failure.
+std::FILE* OpenLocked(const std::string& path, const char* mode) {
+  bool plus = std::strchr(mode, '+') != nullptr;
+  int flags = O_CLOEXEC;
+  int lock = LOCK_EX;
+  switch (mode[0]) {
+    case 'w':
+      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT;
+      break;
+    case 'a':
+      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    case 'r':
+      flags |= plus ? O_RDWR : O_RDONLY;
+      if (!plus) lock = LOCK_SH;
+      break;
+    default:
+      errno = EINVAL;
+      return nullptr;
+  }
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  if (flock(fd, lock | LOCK_NB) != 0) {
+    int saved = errno == EWOULDBLOCK ? EACCES : errno;
+    close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  if (mode[0] == 'w' && ftruncate(fd, 0) != 0) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  // fdopen never truncates, so the "w" modes keep what the lock protects.
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+  }
+  return file;
+}
+
+}  // namespace
+
+OpenFileTable::~OpenFileTable() {
+  for (SOpenOutputFile& slot : slots_) {
+    if (slot.stream) std::fclose(slot.stream);
+    slot = SOpenOutputFile();
+  }
+}
+
+OpenFileTable& OpenFileTable::Process() {
+  static OpenFileTable table;
+  return table;
+}
+
+std::FILE* OpenFileTable::Open(const std::string& path, const char* mode, const void* owner,
+                               std::string& errorText, RetryClock& clock) {
+  Close(path, owner);
+  // A slot is reserved before the file is touched, so a full table never
+  // truncates a file it cannot keep.
+  SOpenOutputFile* slot = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (SOpenOutputFile& candidate : slots_) {
+      if (!candidate.stream && !candidate.reserved) {
+        slot = &candidate;
+        slot->reserved = true;
+        break;
+      }
+    }
+  }
+  if (!slot) {
+    errorText = platform::FormatC("Can't open file %s: too many calculations at once", path.c_str());
+    return nullptr;
+  }
+  int openErrno = 0;
+  std::FILE* stream = OpenFileRetry(path, mode, true, &openErrno, clock);
+  std::lock_guard<std::mutex> lock(mutex_);
+  slot->reserved = false;
+  if (!stream) {
+    errorText = FormatOpenFileError(path, openErrno);
+    return nullptr;
+  }
+  slot->stream = stream;
+  slot->path = path;
+  slot->owner = owner;
+  return stream;
+}
+
+std::FILE* OpenFileTable::Find(const std::string& path, const void* owner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const SOpenOutputFile& slot : slots_) {
+    if (slot.stream && slot.owner == owner && slot.path == path) return slot.stream;
+  }
+  return nullptr;
+}
+
+void OpenFileTable::Flush(const std::string& path, const void* owner) {
+  // Only the owner closes its entry, so the stream outlives the lock here.
+  if (std::FILE* stream = Find(path, owner)) std::fflush(stream);
+}
+
+void OpenFileTable::Close(const std::string& path, const void* owner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (SOpenOutputFile& slot : slots_) {
+    if (slot.stream && slot.owner == owner && slot.path == path) {
+      std::fclose(slot.stream);
+      slot.stream = nullptr;
+      slot.path.clear();
+      slot.owner = nullptr;
+    }
+  }
+}
+
+int OpenFileTable::InUseCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int count = 0;
+  for (const SOpenOutputFile& slot : slots_) count += slot.stream ? 1 : 0;
+  return count;
+}
+
+std::FILE* OpenOutputFile(const std::string& path, const char* mode, const void* owner,
+                          std::string& errorText, RetryClock& clock) {
+  return OpenFileTable::Process().Open(path, mode, owner, errorText, clock);
+}
+
+std::FILE* FindOutputFile(const std::string& path, const void* owner) {
+  return OpenFileTable::Process().Find(path, owner);
+}
+
+void FlushOutputFile(const std::string& path, const void* owner) {
+  OpenFileTable::Process().Flush(path, owner);
+}
+
+void CloseOutputFile(const std::string& path, const void* owner) {
+  OpenFileTable::Process().Close(path, owner);
+}
+
+std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
+                         RetryClock& clock) {
+  const int64_t start = clock.NowMs();
+  for (;;) {
+    errno = 0;
+    std::FILE* file = denyWrite ? OpenLocked(path, mode) : std::fopen(path.c_str(), mode);
+    if (file) return file;
+    const int error = errno;
+    if (errnoOut) *errnoOut = error;
+    if ((error != EACCES && error != EBUSY) || clock.NowMs() - start > kOpenRetryLimitMs) return nullptr;
+    clock.SleepMs(kOpenRetryStepMs);
+  }
+}
+
+std::string FormatOpenFileError(const std::string& path, int errorNumber) {
+  if (path.size() > kMaxSupportedPathLength) {
+    return platform::FormatC("Can't open file %s: the path is %d characters long, at most %d are supported",
+                             path.c_str(), static_cast<int>(path.size()),
+                             static_cast<int>(kMaxSupportedPathLength));
+  }
+  if (errorNumber == EACCES || errorNumber == EBUSY) {
+    return platform::FormatC(
+        "Can't open file %s: the file is used by another program (another calculation with the same "
+        "FILE?) or is read-only",
+        path.c_str());
+  }
+  if (errorNumber == ENOENT) return platform::FormatC("Can't open file %s: no such folder", path.c_str());
+  return platform::FormatC("Can't open file %s: %s", path.c_str(),
+                           std::generic_category().message(errorNumber).c_str());
+}

@@ -1,0 +1,26 @@
+#include "solver/core/results/retry_clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SteadyRetryClock final : public RetryClock {
+ public:
+  int64_t NowMs() override { return GetTickMs(); }
+  void SleepMs(int milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+};
+
+}  // namespace
+
+RetryClock& SystemRetryClock() {
+  static SteadyRetryClock clock;
+  return clock;
+}
+
+int64_t GetTickMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}

@@ -1,0 +1,149 @@
+#include "solver/core/results/signal_file_writer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/c_locale.h"
+#include "solver/core/results/number_text.h"
+#include "solver/core/results/open_file_table.h"
+
+namespace {
+
+constexpr const char* kSignalFileTitle = "#KOR_GraphicsOutputSignalFile FormVer2.0 2000 ";
+
+// Writes text (line feeds as CR LF) in one call. False when the write fails.
+bool WriteText(std::FILE* file, const std::string& text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 16);
+  AppendWithCrLf(bytes, text);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+// The owner's registered stream of path, or a newly registered one opened
+// for appending; null with error set when the open fails.
+std::FILE* RegisteredOrAppend(const std::string& path, const void* owner, CKorLibError& error,
+                              RetryClock& clock) {
+  if (std::FILE* file = FindOutputFile(path, owner)) return file;
+  std::string openError;
+  std::FILE* file = OpenOutputFile(path, "a", owner, openError, clock);
+  if (!file) error.SetErrorString(openError);
+  return file;
+}
+
+// Appends the numbers of a "#FREQ" text: read one after the other until one
+// does not read, each times factor.
+void AppendSignalFrequencies(std::string& line, const std::string& text, double factor) {
+  const char* cursor = text.c_str();
+  for (;;) {
+    double value = 0.0;
+    int used = 0;
+    if (platform::SscanfC(cursor, "%lg%n", &value, &used) != 1) break;
+    cursor += used;
+    line += platform::FormatC(" %.10lg", value * factor);
+  }
+}
+
+}  // namespace
+
+void CreateSignalFile(const std::string& signalPath, const std::string& fieldPath,
+                      const std::string& topologyPath, double freqHz, const void* owner,
+                      CKorLibError& error, RetryClock& clock) {
+  if (error.IsError()) return;
+  if (signalPath.empty()) {
+    error.SetError("Output file name is NULL");
+    return;
+  }
+  if (fieldPath.empty() || topologyPath.empty()) {
+    error.SetError("Output field file name is NULL");
+    return;
+  }
+  std::string openError;
+  std::FILE* file = OpenOutputFile(signalPath, "w", owner, openError, clock);
+  if (!file) {
+    error.SetErrorString("Can't open output file for write data. " + openError);
+    return;
+  }
+  std::remove(fieldPath.c_str());
+  std::remove(topologyPath.c_str());
+  std::string head = kSignalFileTitle;
+  head += "\n!File name " + signalPath;
+  head += platform::FormatC("\n#KOR_GROTS_Freq %lg", freqHz);
+  head += "\n#KOR_GROTS_InpNum -2";
+  head += "\n!nT\tnBlock\tUp\tUo";
+  WriteText(file, head);
+  std::fflush(file);
+}
+
+void WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
+                            std::span<const SignalPortHeader> ports, double deltaM, double freqHz,
+                            double freqUnitFactor, CKorLibError& error, RetryClock& clock) {
+  if (error.IsError() || signalPath.empty() || ports.empty()) return;
+  std::FILE* file = RegisteredOrAppend(signalPath, owner, error, clock);
+  if (!file) return;
+  int fromFile = 0;
+  for (const SignalPortHeader& port : ports) fromFile += port.signalFromFile ? 1 : 0;
+  std::string lines = platform::FormatC("\n#KOR_GROTS_Wideband %d", fromFile > 0 ? 1 : 0);
+  for (const SignalPortHeader& port : ports) {
+    if (port.signalFreqText.empty()) continue;
+    lines += "\n#KOR_GROTS_SigFreq ";
+    AppendSignalFrequencies(lines, port.signalFreqText, freqUnitFactor);
+    break;
+  }
+  for (const SignalPortHeader& port : ports) {
+    lines += platform::FormatC("\n#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d %d", port.blockNumber,
+                               deltaM, port.portWidthM, freqHz, port.signalFromFile ? 1 : 0,
+                               port.magneticEnds ? 1 : 0);
+  }
+  WriteText(file, lines);
+}
+
+void WriteSignalLineStart(const std::string& signalPath, const void* owner, int stepNumber,
+                          double timeS, const SignalFileFormats& formats, CKorLibError& error,
+                          RetryClock& clock) {
+  if (error.IsError()) return;
+  if (signalPath.empty()) {
+    error.SetError("Output file name is NULL");
+    return;
+  }
+  std::FILE* file = FindOutputFile(signalPath, owner);
+  if (file) {
+    std::fflush(file);
+  } else {
+    file = RegisteredOrAppend(signalPath, owner, error, clock);
+    if (!file) return;
+  }
+  std::string line = "\n";
+  {
+    platform::ScopedCLocale cLocale;
+    AppendFormattedInt(line, formats.stepNumber.c_str(), stepNumber);
+    AppendFormattedDouble(line, formats.time.c_str(), timeS);
+  }
+  WriteText(file, line);
+}
+
+void WritePortSignal(const std::string& signalPath, const void* owner, int blockNumber,
+                     double incident, double outgoing, const SignalFileFormats& formats,
+                     CKorLibError& error, int64_t* ticks, RetryClock& clock) {
+  const auto start = std::chrono::steady_clock::now();
+  std::FILE* file = FindOutputFile(signalPath, owner);
+  std::FILE* ownFile = nullptr;
+  if (!file) {
+    int openErrno = 0;
+    ownFile = OpenFileRetry(signalPath, "a", true, &openErrno, clock);
+    if (!ownFile) {
+      error.SetErrorString(FormatOpenFileError(signalPath, openErrno));
+      return;
+    }
+    file = ownFile;
+  }
+  std::string triple;
+  {
+    platform::ScopedCLocale cLocale;
+    AppendFormattedInt(triple, formats.blockNumber.c_str(), blockNumber);
+    AppendFormattedDouble(triple, formats.incident.c_str(), incident);
+    AppendFormattedDouble(triple, formats.outgoing.c_str(), outgoing);
+  }
+  WriteText(file, triple);
+  if (ownFile) std::fclose(ownFile);
+  if (ticks) *ticks += (std::chrono::steady_clock::now() - start).count();
+}
