@@ -22,6 +22,9 @@
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/blocks/step_blocks.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 constexpr int kSide = 4096;

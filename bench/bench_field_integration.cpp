@@ -9,6 +9,8 @@
 
 #include "foundation/fields/field_integrated.h"
 
+using namespace kor;
+
 namespace {
 
 void Accumulate(benchmark::State& state, bool border) {

@@ -21,6 +21,8 @@
 #include "solver/core/loop/node_admittance.h"
 #include "solver/core/host/calculation_host.h"
 
+using namespace kor;
+
 namespace {
 
 using namespace kor::core;

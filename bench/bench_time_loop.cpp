@@ -30,6 +30,8 @@
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/time_loop.h"
 
+using namespace kor;
+
 namespace {
 
 using namespace kor::core;

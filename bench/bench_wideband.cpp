@@ -13,6 +13,8 @@
 #include "foundation/wideband/wideband.h"
 #include "platform/c_locale.h"
 
+using namespace kor;
+
 namespace {
 
 constexpr int kSamples = 100000;

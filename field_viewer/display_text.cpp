@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kor {
+
 bool IsValidUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
@@ -49,3 +51,5 @@ std::string DisplayTextUtf8(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace kor

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace kor {
+
 bool IsValidUtf8(std::string_view text);
 
 // text as UTF-8 for display.
 std::string DisplayTextUtf8(std::string_view text);
+
+}  // namespace kor

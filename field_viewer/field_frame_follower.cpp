@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kor {
+
 void FieldFrameFollower::Note(UpdateOutcome outcome, int64_t nowMs) {
   if (outcome == UpdateOutcome::kError) resumeAtMs_ = nowMs + kErrorBackOffMs;
 }
@@ -20,3 +22,5 @@ void FieldFrameFollower::Tick(int64_t nowMs) {
   if (IsPaused(nowMs)) return;
   for (FieldViewSteps* view : views_) Note(view->UpdateStep(), nowMs);
 }
+
+}  // namespace kor

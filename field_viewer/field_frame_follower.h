@@ -14,6 +14,8 @@
 
 #include "field_viewer/field_view_steps.h"
 
+namespace kor {
+
 inline constexpr int kFrameTimerMs = 50;
 inline constexpr int64_t kErrorBackOffMs = 1000;
 
@@ -35,3 +37,5 @@ class FieldFrameFollower {
   std::vector<FieldViewSteps*> views_;
   int64_t resumeAtMs_ = std::numeric_limits<int64_t>::min();
 };
+
+}  // namespace kor

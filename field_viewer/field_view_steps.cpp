@@ -1,5 +1,7 @@
 #include "field_viewer/field_view_steps.h"
 
+namespace kor {
+
 UpdateOutcome FieldViewSteps::InitialUpdate() {
   const UpdateOutcome outcome = UpdateStep();
   if (!counted_) {
@@ -40,3 +42,5 @@ void FieldViewSteps::Close() {
   doc_.ReleaseViewRef();
   counted_ = false;
 }
+
+}  // namespace kor

@@ -15,6 +15,8 @@
 #include "field_viewer/ornavu_doc.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class FieldViewSink {
  public:
   virtual ~FieldViewSink() = default;
@@ -60,3 +62,5 @@ class FieldViewSteps {
   bool reloadBusy_ = false;
   bool counted_ = false;
 };
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "platform/memory.h"
 
+namespace kor {
+
 namespace {
 
 uint64_t LittleEndianBits(const unsigned char* bytes, int count) {
@@ -81,3 +83,5 @@ bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out) 
   }
   return true;
 }
+
+}  // namespace kor

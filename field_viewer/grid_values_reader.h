@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace kor {
+
 // Most values one grid may hold: an index into it must fit in an int.
 inline constexpr int64_t kMaxGridValues = INT32_MAX;
 
@@ -34,3 +36,5 @@ bool AllocateGrid(int nX, int nY, std::vector<double>& out);
 // two bytes after each row when present. False when a row cannot be read
 // whole; the values before that point are kept.
 bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out);
+
+}  // namespace kor

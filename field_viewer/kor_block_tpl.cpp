@@ -6,6 +6,8 @@
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
+namespace kor {
+
 namespace {
 
 constexpr std::string_view kTopologySignature = "#KOR_TopologyOutputFile FormVer2.0 2000";
@@ -135,3 +137,5 @@ void CKorBlockTpl::ReadPlasmaGrids(std::FILE* file) {
     for (auto* grid : {&gridN_, &gridY_, &gridB_}) FreeGrid(*grid);
   }
 }
+
+}  // namespace kor

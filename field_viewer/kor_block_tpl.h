@@ -15,6 +15,8 @@
 #include "foundation/sections/block_list.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 // Grid selectors of GetGrid (the view's permittivity type).
 enum TopologyGrid : int { kGridPermittivity = 0, kGridN = 1, kGridY = 2, kGridB = 3 };
 
@@ -66,3 +68,5 @@ class CKorBlockTpl : public CKorVXH_BlockList {
   std::string fileName_;
   CKorLibError error_;
 };
+
+}  // namespace kor

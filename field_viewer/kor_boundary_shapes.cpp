@@ -8,6 +8,8 @@
 #include "foundation/sections/block_list.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 // A cell count for a message: NaN as 0, the rest saturated into int.
@@ -114,3 +116,5 @@ void CKorBoundaryTpl::BuildInputY(const CKorVXH_BlockList* block, CKorLibError& 
   AddCell({x1 - h, -h}, {x1 - h, h}, {x2 + h, h}, {x2 + h, -h});
   AddExtraSize({x1, 0.0}, {x2, 0.0}, x2 - x1);
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "foundation/sections/block_list.h"
 
+namespace kor {
+
 namespace {
 
 bool HasPrefix(const std::string& text, std::string_view prefix) {
@@ -161,3 +163,5 @@ void BuildBlockOutlines(const CKorVXH_BlockList& list, double delta, CKorLibErro
     if (IsInputKind(outline.GetKind())) outline.SetInputNumber(++inputs);
   }
 }
+
+}  // namespace kor

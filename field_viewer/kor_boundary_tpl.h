@@ -11,6 +11,8 @@
 #include "field_viewer/kor_top_size.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class CKorVXH_BlockList;
 
 // Most cells one outline may have; a block asking for more is bad data.
@@ -97,3 +99,5 @@ class CKorBoundaryTpl {
 // a block stops the building.
 void BuildBlockOutlines(const CKorVXH_BlockList& list, double delta, CKorLibError& error,
                         std::vector<CKorBoundaryTpl>& outlines);
+
+}  // namespace kor

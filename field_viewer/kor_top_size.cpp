@@ -1,5 +1,7 @@
 #include "field_viewer/kor_top_size.h"
 
+namespace kor {
+
 void CKorTopSize::Set(double x1, double y1, double x2, double y2, double length) {
   x1_ = x1;
   y1_ = y1;
@@ -14,3 +16,5 @@ void CKorTopSize::Offset(double dx, double dy) {
   y1_ += dy;
   y2_ += dy;
 }
+
+}  // namespace kor

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kor {
+
 class CKorTopSize {
  public:
   double GetX1() const { return x1_; }
@@ -37,3 +39,5 @@ class CKorTopSize {
   double length_ = 0.0;
   std::string label_;
 };
+
+}  // namespace kor

@@ -10,6 +10,8 @@
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
 
+namespace kor {
+
 namespace {
 
 // The header values before anything is read: SI units, a 1 mm grid step.
@@ -129,3 +131,5 @@ void COrnavuDoc::ReadFieldData() {
   if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data()))
     FailReading("when read data file");
 }
+
+}  // namespace kor

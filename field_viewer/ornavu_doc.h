@@ -18,6 +18,8 @@
 #include "foundation/fields/field_file_header.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class COrnavuDoc {
  public:
   COrnavuDoc();
@@ -94,3 +96,5 @@ class COrnavuDoc {
   int frameFd_ = -1;           // the frame read last, kept for the hand-off
   std::string path_;
 };
+
+}  // namespace kor

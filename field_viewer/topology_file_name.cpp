@@ -1,5 +1,7 @@
 #include "field_viewer/topology_file_name.h"
 
+namespace kor {
+
 std::string MakeTopologyFileName(const std::string& fieldPath, CKorLibError& error) {
   if (error.IsError()) return {};
   const size_t slash = fieldPath.rfind('/');
@@ -10,3 +12,5 @@ std::string MakeTopologyFileName(const std::string& fieldPath, CKorLibError& err
   }
   return fieldPath.substr(0, dot) + ".tt";
 }
+
+}  // namespace kor

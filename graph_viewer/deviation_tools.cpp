@@ -6,6 +6,8 @@
 #include "graph_viewer/pattern_array.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 std::string NameTooLong(const std::string& name) {
@@ -81,3 +83,5 @@ std::string CalculateDeviationPattern(const DeviationPatternInputs& inputs) {
   required.WriteDeviationFile(inputs.deviationFile);
   return required.HasError() ? required.GetErrorText() : std::string();
 }
+
+}  // namespace kor

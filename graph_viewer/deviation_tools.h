@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kor {
+
 class RandomSequence;
 
 // The dialogs' edit texts, as typed.
@@ -48,3 +50,5 @@ std::string CheckDeviationPatternNames(const DeviationPatternInputs& inputs);
 std::string MakeDeviationFile(const DeviationInputs& inputs, RandomSequence& random);
 // Writes the deviation file; the engine's error text, or an empty text.
 std::string CalculateDeviationPattern(const DeviationPatternInputs& inputs);
+
+}  // namespace kor

@@ -6,6 +6,8 @@
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using namespace pattern;
 
 void cIzl::SetElementExpression(const std::string& text) {
@@ -54,3 +56,5 @@ double cIzl::GetWeightedElementValue(double phi) const {
   if (std::fabs(amplitude_) < kTiny) return 0.0;
   return amplitude_ * GetElementValue(phi);
 }
+
+}  // namespace kor

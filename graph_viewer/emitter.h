@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kor {
+
 class cIzl {
  public:
   cIzl() = default;
@@ -55,3 +57,5 @@ class cIzl {
   double x_ = 0.0;
   double y_ = 0.0;
 };
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 
 #include "graph_viewer/pattern_constants.h"
 
+namespace kor {
+
 DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number) {
   using pattern::kPi;
   const std::string& element = emitter.GetElementExpression();
@@ -14,3 +16,5 @@ DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number) {
                         emitter.GetFiMax() * 180 / kPi,
                         element.empty() ? "1." : element};
 }
+
+}  // namespace kor

@@ -7,4 +7,8 @@
 #include "foundation/fields/dat_file_format.h"
 #include "graph_viewer/emitter.h"
 
+namespace kor {
+
 DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number);
+
+}  // namespace kor

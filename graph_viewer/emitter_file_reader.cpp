@@ -10,6 +10,8 @@
 #include "graph_viewer/pattern_text_lines.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -145,3 +147,5 @@ bool c2DArray::ReadEmitterLines(std::FILE* file) {
   }
   return true;
 }
+
+}  // namespace kor

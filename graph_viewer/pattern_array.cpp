@@ -9,6 +9,8 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -156,3 +158,5 @@ int IntegrationPointCount(double frequencyHz, double rMax, int minimum) {
   }
   return std::max(16, minimum);
 }
+
+}  // namespace kor

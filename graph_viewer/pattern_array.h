@@ -23,10 +23,13 @@
 
 #include "graph_viewer/emitter.h"
 
-class RandomSequence;
 namespace platform {
 class AtomicFileWriter;
 }
+
+namespace kor {
+
+class RandomSequence;
 
 class c2DArray {
  public:
@@ -158,3 +161,5 @@ class c2DArray {
 // Integration points for KND: 64 per radian of k·rmax plus one, between
 // minimum (at least 16) and 4,000,000.
 int IntegrationPointCount(double frequencyHz, double rMax, int minimum);
+
+}  // namespace kor

@@ -13,6 +13,8 @@
 #include "platform/c_locale.h"
 #include "platform/file_time.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -110,3 +112,5 @@ c2DArray::CacheRead c2DArray::ReadCache() {
   phases_ = std::move(phases);
   return CacheRead::kRead;
 }
+
+}  // namespace kor

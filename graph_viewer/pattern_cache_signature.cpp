@@ -5,6 +5,8 @@
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 bool MakeCacheSignature(const std::string& inputPath, int emitterCount, double frequencyHz, std::string& signature) {
   struct stat info {};
   if (stat(inputPath.c_str(), &info) != 0) return false;
@@ -14,3 +16,5 @@ bool MakeCacheSignature(const std::string& inputPath, int emitterCount, double f
   if (signature.size() > static_cast<size_t>(pattern::kLineBuffer - 1)) signature.resize(pattern::kLineBuffer - 1);
   return true;
 }
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 // Constants of the pattern engine, used exactly as written: the stored
 // patterns and the result files depend on these truncated values.
 
+namespace kor {
+
 namespace pattern {
 
 inline constexpr double kPi = 3.141592653589;   // degrees <-> radians, grid limits
@@ -27,3 +29,5 @@ inline constexpr int kNameLimit = 800;
 inline constexpr int kLineBuffer = 1000;
 
 }  // namespace pattern
+
+}  // namespace kor

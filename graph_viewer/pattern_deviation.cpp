@@ -11,6 +11,8 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -156,3 +158,5 @@ void c2DArray::CopyEmitterShape(const c2DArray& other, int index) {
   target.SetFiMax(source.GetFiMax());
   target.SetElementExpression(source.GetElementExpression());
 }
+
+}  // namespace kor

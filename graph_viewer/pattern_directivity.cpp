@@ -6,6 +6,8 @@
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -77,3 +79,5 @@ bool c2DArray::Integrate() {
   normalisation_ = largest;
   return true;
 }
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -116,3 +118,5 @@ void c2DArray::ComputeGrid() {
     phases_[i] = std::atan2(sum.sin, sum.cos);
   }
 }
+
+}  // namespace kor

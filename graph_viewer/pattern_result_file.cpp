@@ -12,6 +12,8 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using namespace pattern;
 
 namespace {
@@ -100,3 +102,5 @@ void c2DArray::WriteResultFile() {
   }
   WriteCache();
 }
+
+}  // namespace kor

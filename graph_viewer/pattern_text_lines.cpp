@@ -2,6 +2,8 @@
 
 #include "graph_viewer/pattern_constants.h"
 
+namespace kor {
+
 namespace pattern {
 
 bool ReadLinePiece(std::FILE* file, std::string& piece) {
@@ -19,3 +21,5 @@ std::string WithoutLineEnd(const std::string& text) {
 }
 
 }  // namespace pattern
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace kor {
+
 namespace pattern {
 
 // The next piece of text, line end included. False at end of file.
@@ -24,3 +26,5 @@ using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 inline InputFile OpenForReading(const std::string& path) { return InputFile(std::fopen(path.c_str(), "rb")); }
 
 }  // namespace pattern
+
+}  // namespace kor

@@ -1,5 +1,7 @@
 #include "graph_viewer/random_sequence.h"
 
+namespace kor {
+
 double RandomDeviation(double value, double range, RandomSequence& sequence) {
   return value + (static_cast<double>(sequence.Next()) * 2 / kRandomSequenceMax - 1) * range;
 }
@@ -8,3 +10,5 @@ RandomSequence& UiRandomSequence() {
   static RandomSequence sequence;
   return sequence;
 }
+
+}  // namespace kor

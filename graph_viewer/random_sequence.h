@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kor {
+
 class RandomSequence {
  public:
   // The next value, 0 to 32767.
@@ -27,3 +29,5 @@ double RandomDeviation(double value, double range, RandomSequence& sequence);
 // The program's sequence. Owned by the user-interface thread: use it from
 // that thread only.
 RandomSequence& UiRandomSequence();
+
+}  // namespace kor

@@ -14,6 +14,8 @@
 #include "field_viewer/tests/viewer_test_files.h"
 #include "foundation/sections/block_list.h"
 
+using namespace kor;
+
 namespace {
 
 using viewer_test::BlockText;

@@ -14,6 +14,8 @@
 #include "field_viewer/ornavu_doc.h"
 #include "field_viewer/topology_file_name.h"
 
+using namespace kor;
+
 namespace {
 
 const std::string kFieldPath = std::string(KOR_FIELD_EXAMPLE_DIR) + "/waveguide_two_ports.ex";

@@ -16,6 +16,8 @@
 #include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
 
+using namespace kor;
+
 namespace {
 
 using viewer_test::RecordingView;

@@ -10,6 +10,9 @@
 #include "foundation/fields/field_file_header.h"
 #include "solver/core/results/field_file_writer.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace viewer_test {
 
 class RecordingView : public FieldViewSink {

@@ -7,6 +7,8 @@
 #include "field_viewer/display_text.h"
 #include "field_viewer/topology_file_name.h"
 
+using namespace kor;
+
 namespace {
 
 TEST(TopologyFileName, TheDotOfTheFileNameOnly) {

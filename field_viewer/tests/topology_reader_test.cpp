@@ -9,6 +9,8 @@
 #include "field_viewer/tests/allocation_watch.h"
 #include "field_viewer/tests/viewer_test_files.h"
 
+using namespace kor;
+
 namespace {
 
 using viewer_test::BlockText;

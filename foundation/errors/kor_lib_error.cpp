@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kor {
+
 void CKorLibError::SetError(const char* text) {
   flag_ = 1;
   message_ = text ? text : "";
@@ -26,3 +28,5 @@ void CKorLibError::CopyFrom(const CKorLibError& other) {
 void AppendBzMinusSuffix(std::string& name) { name += "_for_Bz_Mn"; }
 
 void AppendBzPlusSuffix(std::string& name) { name += "_for_Bz_Pl"; }
+
+}  // namespace kor

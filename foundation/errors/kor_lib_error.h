@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kor {
+
 class CKorLibError {
  public:
   CKorLibError() = default;
@@ -33,3 +35,5 @@ class CKorLibError {
 // Append "_for_Bz_Mn" / "_for_Bz_Pl" to a name.
 void AppendBzMinusSuffix(std::string& name);
 void AppendBzPlusSuffix(std::string& name);
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 
 #include "foundation/expression/expression_evaluator.h"
 
+namespace kor {
+
 namespace {
 
 // The context of every thread that has bound none: the viewers, the
@@ -85,3 +87,5 @@ ScopedExpressionContext::ScopedExpressionContext(const ExpressionContext* parent
 ScopedExpressionContext::~ScopedExpressionContext() {
   ExpressionContextTls = previous_;
 }
+
+}  // namespace kor

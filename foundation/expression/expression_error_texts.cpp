@@ -1,5 +1,7 @@
 #include "foundation/expression/expression_evaluator.h"
 
+namespace kor {
+
 namespace {
 
 // Indexed by the negated error code; the texts are shown to the user as they
@@ -41,3 +43,5 @@ const char* ExpressionErrorText(int code) {
 const char* GetExpressionErrorText() {
   return ExpressionErrorText(GetExpressionError());
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include "foundation/expression/expression_evaluator_codes.h"
 #include "foundation/expression/expression_evaluator_grammar.h"
 
+namespace kor {
+
 namespace {
 
 using namespace expression_codes;
@@ -271,3 +273,5 @@ int EvaluateExpression(char* text, double* value) {
   if (value != nullptr) *value = result;
   return context.errorCode;
 }
+
+}  // namespace kor

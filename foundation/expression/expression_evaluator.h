@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace kor {
+
 struct ExpressionContext {
   double variables[256] = {};  // indexed by the unsigned byte of the name
   int32_t errorCode = 0;
@@ -70,3 +72,5 @@ class ScopedExpressionContext {
   ExpressionContext context_;
   ExpressionContext* previous_;
 };
+
+}  // namespace kor

@@ -5,6 +5,8 @@
 
 #include "foundation/expression/expression_evaluator_codes.h"
 
+namespace kor {
+
 namespace {
 
 using namespace expression_codes;
@@ -87,3 +89,5 @@ double ApplyOperator(char op, double left, double right, int* error_code) {
       return Failed(-static_cast<unsigned char>(op), error_code);
   }
 }
+
+}  // namespace kor

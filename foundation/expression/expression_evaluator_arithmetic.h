@@ -3,6 +3,8 @@
 // overflow checks. A failed check stores its code in *error_code and yields 0;
 // *error_code is left alone on success.
 
+namespace kor {
+
 // True when the magnitude of value exceeds the largest double.
 bool ExceedsLargestDouble(double value);
 
@@ -14,3 +16,5 @@ double ApplyFunction(int code, double argument, double trig_angle_factor, int* e
 
 // "*", "+", "-", "/", "^" on left and right.
 double ApplyOperator(char op, double left, double right, int* error_code);
+
+}  // namespace kor

@@ -1,6 +1,8 @@
 #pragma once
 // The evaluator's error codes. ExpressionErrorText gives each its text.
 
+namespace kor {
+
 namespace expression_codes {
 
 enum : int {
@@ -31,3 +33,5 @@ enum : int {
 };
 
 }  // namespace expression_codes
+
+}  // namespace kor

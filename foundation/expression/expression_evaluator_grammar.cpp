@@ -5,6 +5,8 @@
 #include "foundation/expression/expression_evaluator_arithmetic.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr int kLongestNumber = 40;
@@ -233,3 +235,5 @@ bool StripToStatement(const char* text, int* start, int* length) {
     *length -= 2;
   }
 }
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 // length): what reads as a number, which sign belongs to a number's exponent,
 // and what names a variable. They look only at the given characters.
 
+namespace kor {
+
 // 0 when the stretch reads as a number: at most 40 characters, an optional
 // "-", digits with at most one ".", optionally "e" right after a digit or "."
 // followed by an optional sign and one to three digits; at least one digit.
@@ -62,3 +64,5 @@ class ExpressionDepthGuard {
  private:
   int& depth_;
 };
+
+}  // namespace kor

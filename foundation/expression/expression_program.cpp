@@ -7,6 +7,8 @@
 #include "foundation/expression/expression_evaluator_arithmetic.h"
 #include "foundation/expression/expression_evaluator_grammar.h"
 
+namespace kor {
+
 // Walks the text exactly as the evaluator does (statements, terms,
 // operations, in the same frames) and emits each operation where the
 // evaluator would perform it. Any failure, including a nesting deeper than
@@ -144,3 +146,5 @@ int ExpressionProgram::Run(double* value) const {
   if (value != nullptr) *value = result;
   return context.errorCode;
 }
+
+}  // namespace kor

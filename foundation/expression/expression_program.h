@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 class ExpressionProgram {
  public:
   ExpressionProgram() = default;
@@ -40,3 +42,5 @@ class ExpressionProgram {
   std::vector<Instruction> program_;
   bool compiled_ = false;
 };
+
+}  // namespace kor

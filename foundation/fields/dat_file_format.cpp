@@ -2,6 +2,8 @@
 
 #include "platform/c_locale.h"
 
+namespace kor {
+
 std::string FormatDatFrequencyLine(double frequencyGHz) {
   return platform::FormatC("Frequence = %lg Ghz;\r\n", frequencyGHz);
 }
@@ -17,3 +19,5 @@ std::string FormatDatEmitterLine(const DatEmitterLine& line) {
       static_cast<long long>(line.number), line.xMm, line.yMm, line.amplitude, line.phaseDegrees,
       line.fiMinDegrees, line.fiMaxDegrees, line.element.c_str());
 }
+
+}  // namespace kor

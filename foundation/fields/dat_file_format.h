@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kor {
+
 // One emitter in file units: millimetres and degrees.
 struct DatEmitterLine {
   int64_t number = 0;  // from 1
@@ -25,3 +27,5 @@ std::string FormatDatFrequencyLine(double frequencyGHz);
 std::string FormatDatCountLine(int64_t count);
 // The long form of an emitter line with its CR LF.
 std::string FormatDatEmitterLine(const DatEmitterLine& line);
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "foundation/fields/dat_file_format.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr double kPi = 3.141592653589;
@@ -228,3 +230,5 @@ std::string PatternFileBase(const std::string& patternFileName) {
 std::string PatternFileNameForFrequency(const std::string& base, int decimals, double frequencyHz) {
   return platform::FormatC("%s_%.*lfMHz.DAT", base.c_str(), decimals, frequencyHz / 1e6);
 }
+
+}  // namespace kor

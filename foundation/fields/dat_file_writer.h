@@ -18,6 +18,8 @@
 #include "foundation/fields/pattern_contour.h"
 #include "platform/atomic_file.h"
 
+namespace kor {
+
 // Where the emitters take the field from.
 class PatternFieldSource {
  public:
@@ -96,3 +98,5 @@ int PatternFrequencyDecimals(const std::vector<double>& frequenciesHz);
 std::string PatternFileBase(const std::string& patternFileName);
 // "%s_%.*lfMHz.DAT" with the base, P and the frequency in MHz.
 std::string PatternFileNameForFrequency(const std::string& base, int decimals, double frequencyHz);
+
+}  // namespace kor

@@ -11,6 +11,8 @@
 #include "platform/frame_flag.h"
 #include "platform/memory.h"
 
+namespace kor {
+
 static_assert(std::endian::native == std::endian::little,
               "distribution files store little-endian doubles as they lie in memory");
 
@@ -383,3 +385,5 @@ bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazP
   fazFile.Close();
   return ok;
 }
+
+}  // namespace kor

@@ -21,6 +21,8 @@
 #include "foundation/fields/field_file_header.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 inline constexpr const char* kDistributionEmptyNameText =
     "Bad File name for Field Distribution (lenght of file name < 1)";
 
@@ -121,3 +123,5 @@ void MarkDistributionFileAsNew(const std::string& path);
 // the next sum-file write.
 void SetDistributionOpenAttemptsForTest(int attempts);
 void FailNextDistributionSumWriteForTest();
+
+}  // namespace kor

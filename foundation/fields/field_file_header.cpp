@@ -4,6 +4,8 @@
 
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr std::string_view kTagStep = "#KORGROFLD_nT ";
@@ -156,3 +158,5 @@ int64_t FieldFileDataBytes(const FieldFileHeader& header) {
   if (__builtin_add_overflow(values, 2 * (static_cast<int64_t>(header.nY) - 1), &total)) return -1;
   return total;
 }
+
+}  // namespace kor

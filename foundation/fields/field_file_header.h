@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace kor {
+
 inline constexpr std::string_view kFieldFileSignature = "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 ";
 inline constexpr std::string_view kFieldFileRowSeparator = "\r\n";
 // Header lines longer than this (without the line end) make a bad header.
@@ -71,3 +73,5 @@ int64_t FieldFileCellCount(const FieldFileHeader& header);
 // the size does not fit in 63 bits.
 // Readers compare it with the file's length before allocating.
 int64_t FieldFileDataBytes(const FieldFileHeader& header);
+
+}  // namespace kor

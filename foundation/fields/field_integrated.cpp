@@ -10,6 +10,8 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
+namespace kor {
+
 namespace {
 
 constexpr double kPi = 3.141592653589;
@@ -331,3 +333,5 @@ FieldFileHeader CFieldIntegrated::DistributionHeader(int stepNumber, double time
   header.nY = nY_;
   return header;
 }
+
+}  // namespace kor

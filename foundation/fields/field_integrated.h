@@ -33,6 +33,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/fields/pattern_contour.h"
 
+namespace kor {
+
 // What the files take from the step's parameter record.
 struct FieldIntegrationUnits {
   std::string longUnitName = "mm";
@@ -182,3 +184,5 @@ class CFieldIntegrated {
   std::string fazName_;
   std::string ampName_;
 };
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 #include "foundation/fields/field_integrated.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr const char* kNoSumsText = "Isn't initial prSin or prCos Array for Field Integrate";
@@ -121,7 +123,7 @@ void CFieldIntegrated::ComputeAmplitudePhase() {
 void CFieldIntegrated::DefaultPatternContour() { ApplyDefaultPatternContour(contour_, Grid()); }
 
 int CFieldIntegrated::CheckPatternContour() {
-  std::string problem = ::CheckPatternContour(contour_, Grid(), frequency_);
+  std::string problem = kor::CheckPatternContour(contour_, Grid(), frequency_);
   if (problem.empty()) return 1;
   error_.SetErrorString(problem);
   return 0;
@@ -220,3 +222,5 @@ void CFieldIntegrated::WriteDirectionalPatterns() {
   frequency_ = requestFrequency;
   patternName_ = base + ".DAT";
 }
+
+}  // namespace kor

@@ -6,6 +6,8 @@
 
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 // int((coordinate − origin)/delta + 0.5) truncated towards zero, kept inside
@@ -94,3 +96,5 @@ BorderFrame ComputeBorderFrame(const PatternContour& requested, const PatternGri
   }
   return frame;
 }
+
+}  // namespace kor

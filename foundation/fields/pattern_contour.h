@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 // A contour coordinate nobody set; any value below kContourUnsetBelow
 // counts as unset.
 inline constexpr double kContourUnset = -3.4028234663852886e38;
@@ -76,3 +78,5 @@ struct BorderFrame {
 // The frame of a contour whose unset coordinates are taken as their defaults
 // (the contour itself is not changed).
 BorderFrame ComputeBorderFrame(const PatternContour& contour, const PatternGrid& grid);
+
+}  // namespace kor

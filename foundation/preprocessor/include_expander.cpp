@@ -6,6 +6,8 @@
 #include "foundation/preprocessor/preproc_piece_reader.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 void RemoveDoubleBackslashComments(PreprocText& text, int32_t from, int32_t stop) {
   std::string line;
   int32_t cell = from;
@@ -156,3 +158,5 @@ int ExpandIncludes(PreprocRun& run) {
     // Included text is searched again, from its first character.
   }
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "foundation/preprocessor/preproc_run.h"
 
+namespace kor {
+
 // At most this many levels of included files.
 inline constexpr int kMaxIncludeDepth = 64;
 // The longest name of an included file together with the task folder and
@@ -30,3 +32,5 @@ int ExpandIncludes(PreprocRun& run);
 // component ('/' or '\' separated) that is two or more dots once blanks and
 // tabs are left out.
 bool IsForbiddenIncludePath(std::string_view name);
+
+}  // namespace kor

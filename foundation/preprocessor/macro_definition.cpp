@@ -2,6 +2,8 @@
 
 #include "foundation/preprocessor/preproc_text.h"
 
+namespace kor {
+
 namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -106,3 +108,5 @@ std::string ExpandMacroBody(const MacroDefinition& macro, const std::vector<std:
   }
   return result;
 }
+
+}  // namespace kor

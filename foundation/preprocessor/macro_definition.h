@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kor {
+
 inline constexpr size_t kMaxFormalParameters = 58;
 inline constexpr size_t kMaxMacroSegments = 799999;
 
@@ -44,3 +46,5 @@ size_t CopyIdentifier(std::string_view text, std::string& target);
 
 // The replacement of one call: segments with the actual parameters put in.
 std::string ExpandMacroBody(const MacroDefinition& macro, const std::vector<std::string>& actualParameters);
+
+}  // namespace kor

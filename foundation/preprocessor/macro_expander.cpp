@@ -7,6 +7,8 @@
 #include "foundation/preprocessor/macro_table.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 void SetMacroMessage(PreprocRun& run, const char* text, const std::string& macroName) {
@@ -96,3 +98,5 @@ int ExpandMacros(PreprocRun& run) {
   }
   return 0;
 }
+
+}  // namespace kor

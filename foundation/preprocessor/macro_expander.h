@@ -13,6 +13,10 @@
 
 #include "foundation/preprocessor/preproc_run.h"
 
+namespace kor {
+
 // Returns 0 or a negative code with run.message set (or the code alone for
 // a line that cannot be read again).
 int ExpandMacros(PreprocRun& run);
+
+}  // namespace kor

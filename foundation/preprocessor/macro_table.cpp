@@ -7,6 +7,8 @@
 #include "foundation/preprocessor/macro_definition.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr const char* kDefineLineTooLong =
@@ -118,3 +120,5 @@ int BuildMacroTable(PreprocRun& run) {
   }
   return 0;
 }
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 
 #include "foundation/preprocessor/preproc_run.h"
 
+namespace kor {
+
 // The cell before the next "#define " / "#define\t" after `from` (at any
 // character position), or -1. Moves the cursor.
 int32_t FindNextDefine(PreprocText& text, int32_t from);
@@ -21,3 +23,5 @@ int CheckDefineLines(PreprocRun& run, size_t tempNameLength);
 // Parses every head and refuses a name defined twice ("Redefined ...").
 // Returns 0 or a negative code with run.message set.
 int BuildMacroTable(PreprocRun& run);
+
+}  // namespace kor

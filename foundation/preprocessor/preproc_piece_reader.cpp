@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace kor {
+
 PreprocPieceReader::~PreprocPieceReader() {
   if (file_) std::fclose(file_);
 }
@@ -55,3 +57,5 @@ void CutCommentLine(std::string& piece) {
   piece.resize(bang);
   piece += " \n";
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kor {
+
 // The longest piece, in characters.
 inline constexpr size_t kPreprocPieceMax = 499999;
 
@@ -39,3 +41,5 @@ class PreprocPieceReader {
 // Cuts a "!" comment: at the first "!" the piece ends with a blank (in place
 // of the "!") and a line feed. There is no escape for "!".
 void CutCommentLine(std::string& piece);
+
+}  // namespace kor

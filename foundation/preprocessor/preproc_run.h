@@ -8,6 +8,8 @@
 
 #include "foundation/preprocessor/preproc_text.h"
 
+namespace kor {
+
 // The longest logical line that a pass reads at once.
 inline constexpr size_t kPreprocLineMax = 500000;
 
@@ -19,3 +21,5 @@ struct PreprocRun {
   // SetPreprocMessage: the text of the error that ends the run.
   void SetPreprocMessage(std::string text) { message = std::move(text); }
 };
+
+}  // namespace kor

@@ -5,6 +5,8 @@
 
 #include "platform/memory.h"
 
+namespace kor {
+
 PreprocText::PreprocText(int32_t capacity) : capacity_(std::max<int32_t>(capacity, 1)) {
   cells_.push_back(kLineEnd);
   links_.push_back(-1);
@@ -172,3 +174,5 @@ PreprocText::ParamResult PreprocText::PreprocReadActualParam(std::string& buffer
   }
   return ParamResult::kOk;
 }
+
+}  // namespace kor

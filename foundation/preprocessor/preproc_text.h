@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kor {
+
 class PreprocText {
  public:
   // 29,999,999 cells hold characters: a text may not grow beyond that.
@@ -96,3 +98,5 @@ class PreprocText {
 inline bool IsIdentifierChar(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+}  // namespace kor

@@ -13,6 +13,8 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr size_t kMaxFolderLength = 499999;
@@ -135,3 +137,5 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
   }
   return true;
 }
+
+}  // namespace kor

@@ -20,6 +20,8 @@
 
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 // The longest task file path and output path, in characters.
 inline constexpr size_t kMaxPreprocPathLength = 511;
 
@@ -35,3 +37,5 @@ bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFold
 // new one appears whole or not at all. A failed write is an error.
 bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath, const std::string& taskFolder,
                         CKorLibError& error);
+
+}  // namespace kor

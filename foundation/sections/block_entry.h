@@ -11,6 +11,8 @@
 #include "foundation/sections/block_form.h"
 #include "foundation/sections/block_type_code.h"
 
+namespace kor {
+
 constexpr int kBlockParamTextCount = 9;
 
 struct BlockEntry {
@@ -41,3 +43,5 @@ struct BlockEntry {
 
   int32_t PointCount() const { return static_cast<int32_t>(pointsX.size()); }
 };
+
+}  // namespace kor

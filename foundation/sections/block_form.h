@@ -14,6 +14,8 @@
 
 #include "foundation/sections/block_type_code.h"
 
+namespace kor {
+
 enum class BlockShape : int {
   kRect = 0,     // RECT_*: a box
   kCircle = 1,   // CIRCLE_*: a ring sector
@@ -88,3 +90,5 @@ constexpr BlockInputSide InputSideOfType(int type) {
 // The form of a keyword as the block grammar knows it (with its trailing
 // blank, "RECT_STAT_N "); false for a text no form begins.
 bool BlockFormOfKeyword(std::string_view keyword, BlockForm& form);
+
+}  // namespace kor

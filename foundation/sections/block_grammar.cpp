@@ -12,6 +12,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -284,3 +286,5 @@ void CKorVXH_BlockList::AddBlockLine(std::string_view text, CKorLibError& error,
   }
   ParseBlockText(entry, number, param, error);
 }
+
+}  // namespace kor

@@ -11,6 +11,8 @@
 #include "foundation/sections/indan_param.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 // Longest block text that the rectangle, circle, moving polygon, input and
 // FILE parsers take.
 constexpr size_t kMaxBlockTextLength = 19999;
@@ -52,3 +54,5 @@ bool TakeBlockNumber(BlockParseContext& c, const std::string& work, const std::s
 // evaluator's text and the field.
 bool EvaluateBlockField(BlockParseContext& c, const std::string& where, const std::string& field,
                         double& value);
+
+}  // namespace kor

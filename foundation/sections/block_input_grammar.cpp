@@ -7,6 +7,8 @@
 #include "foundation/sections/uses_time_or_frequency.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 void ParseInput(BlockParseContext& c, bool alongX) {
@@ -100,3 +102,5 @@ void ParseFileBlock(BlockParseContext& c) {
   }
   e.material = field;
 }
+
+}  // namespace kor

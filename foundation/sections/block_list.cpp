@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+namespace kor {
+
 CKorVXH_BlockList::CKorVXH_BlockList() = default;
 
 CKorVXH_BlockList::~CKorVXH_BlockList() {
@@ -92,3 +94,5 @@ void CKorVXH_BlockList::CopyNodes(const CKorVXH_BlockList& other) {
     node = node->next_.get();
   }
 }
+
+}  // namespace kor

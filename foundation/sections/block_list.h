@@ -23,6 +23,8 @@
 #include "foundation/sections/block_entry.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class CKorVXH_IndanParam;
 
 class CKorVXH_BlockList {
@@ -130,3 +132,5 @@ class CKorVXH_BlockList {
   BlockEntry entry_;
   std::unique_ptr<CKorVXH_BlockList> next_;
 };
+
+}  // namespace kor

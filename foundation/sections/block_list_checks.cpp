@@ -6,6 +6,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 void CKorVXH_BlockList::CheckDuplicateBlocks(CKorLibError& error) const {
@@ -78,3 +80,5 @@ void CKorVXH_BlockList::MakeFilePathsAbsolute(const std::string& taskFolder) {
     name = taskFolder.back() == '/' ? taskFolder + name : taskFolder + '/' + name;
   }
 }
+
+}  // namespace kor

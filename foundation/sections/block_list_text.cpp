@@ -22,6 +22,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr const char* kBadText = "bad topology file (can't read block list)";
@@ -178,3 +180,5 @@ void CKorVXH_BlockList::ReadBlockList(std::FILE*& stream, CKorLibError& error) {
   std::fclose(stream);
   stream = nullptr;
 }
+
+}  // namespace kor

@@ -10,6 +10,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -106,3 +108,5 @@ void ParsePolygon(BlockParseContext& c, const char* keyword, bool moving, bool& 
     if (!ParsePointLine(c, points, at, e.pointsX[i], e.pointsY[i])) return;
   }
 }
+
+}  // namespace kor

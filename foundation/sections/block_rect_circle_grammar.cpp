@@ -8,6 +8,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -103,3 +105,5 @@ void ParseRectOrCircle(BlockParseContext& c, const char* keyword, bool circle, b
     *slot = field;
   }
 }
+
+}  // namespace kor

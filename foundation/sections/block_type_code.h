@@ -5,6 +5,8 @@
 // block kInputTop; placing the block in the link list moves it to the right
 // or bottom side.
 
+namespace kor {
+
 enum BlockTypeCode : int {
   kBlockDielectric = 0,
   kBlockAbsorber = 100,
@@ -15,3 +17,5 @@ enum BlockTypeCode : int {
   kBlockInputBottom = 105,  // INPUT_Y at Y_MIN
   kBlockMagnetic = 107,
 };
+
+}  // namespace kor

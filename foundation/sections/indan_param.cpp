@@ -2,6 +2,8 @@
 
 #include "foundation/expression/expression_evaluator.h"
 
+namespace kor {
+
 CKorVXH_IndanParam::CKorVXH_IndanParam() {
   SetDefaults();
   SetTrigInRadians(1);
@@ -59,3 +61,5 @@ void CKorVXH_IndanParam::GetBounds(double& xMin, double& xMax, double& yMin, dou
   yMin = yMin_;
   yMax = yMax_;
 }
+
+}  // namespace kor

@@ -22,6 +22,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/unit_tables.h"
 
+namespace kor {
+
 // Bits of the seen mask: keys met in the current step's section.
 enum ParamSeenBit : uint32_t {
   kSeenXMin = 1,
@@ -147,3 +149,5 @@ class CKorVXH_IndanParam {
   uint32_t seenMask_ = 0;
   double mechanicalTimeStep_ = kNoMechanicalTimeStep;
 };
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "foundation/sections/indan_param.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -192,3 +194,5 @@ int CKorVXH_IndanParam::GetStepCount() const {
   if (!(steps >= 1.0) || steps > 2147483647.0) return 0;
   return static_cast<int>(steps);
 }
+
+}  // namespace kor

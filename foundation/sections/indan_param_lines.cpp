@@ -7,6 +7,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -204,3 +206,5 @@ void CKorVXH_IndanParam::ParseUnitLine(std::string_view line, UnitKind kind) {
   }
   error_.SetErrorString(std::move(message));
 }
+
+}  // namespace kor

@@ -4,6 +4,8 @@
 
 #include "foundation/sections/block_type_code.h"
 
+namespace kor {
+
 namespace {
 
 // lowSide/highSide for a position along one axis of the box.
@@ -28,3 +30,5 @@ int InputSideType(int type, double x0, double y0, const CKorVXH_IndanParam& para
     return SideAlong(y0, yMin, yMax, delta, kBlockInputBottom, kBlockInputTop);
   return type;
 }
+
+}  // namespace kor

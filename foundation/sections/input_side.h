@@ -4,6 +4,8 @@
 
 #include "foundation/sections/indan_param.h"
 
+namespace kor {
+
 // For an INPUT_X block (type 102) placed at x0: 102 (left) or 103 (right);
 // for an INPUT_Y block (type 104) placed at y0: 104 (top) or 105 (bottom).
 // Within DELTA of an edge that edge decides (X_MIN, then X_MAX; Y_MIN, then
@@ -11,3 +13,5 @@
 // bottom. -1 when the position lies outside the box by more than DELTA.
 // Any other type is returned unchanged.
 int InputSideType(int type, double x0, double y0, const CKorVXH_IndanParam& param);
+
+}  // namespace kor

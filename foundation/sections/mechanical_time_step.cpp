@@ -5,6 +5,8 @@
 #include "foundation/sections/indan_param.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 std::atomic<double> g_mechanicalTimeStep{kNoMechanicalTimeStep};
@@ -31,3 +33,5 @@ double GetMechanicalTimeStep() {
 int IsMechanicalTimeStepSet() {
   return g_mechanicalTimeStepSet.load();
 }
+
+}  // namespace kor

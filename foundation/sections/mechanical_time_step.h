@@ -2,6 +2,8 @@
 // The process-wide copy of DELTA_T_MECHANICAL. It is stored and handed on;
 // no calculation reads it.
 
+namespace kor {
+
 // Keeps the value (seconds) and marks it set.
 void SetMechanicalTimeStep(double seconds);
 // The same from a text read with "%lg" in the C locale; a text that holds no
@@ -10,3 +12,5 @@ int SetMechanicalTimeStepText(const char* text);
 // The kept value; IsMechanicalTimeStepSet tells whether one was kept.
 double GetMechanicalTimeStep();
 int IsMechanicalTimeStepSet();
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "foundation/sections/point_in_triangle.h"
 
+namespace kor {
+
 namespace {
 
 // Twice the area of the triangle (ax, ay), (bx, by), (cx, cy).
@@ -30,3 +32,5 @@ int PointInTriangle(double x1, double y1, double x2, double y2, double x3, doubl
   bool in_y = py >= std::min({y1, y2, y3}) && py <= std::max({y1, y2, y3});
   return in_x && in_y ? 1 : 0;
 }
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 
 #include "foundation/expression/expression_evaluator.h"
 
+namespace kor {
+
 bool NextSectionField(std::string_view text, size_t& pos, std::string& field) {
   int parentheses = 0;
   int squares = 0;
@@ -61,3 +63,5 @@ int EvaluateFieldText(std::string_view text, double& value) {
   value = 0.0;
   return EvaluateExpression(copy.data(), &value);
 }
+
+}  // namespace kor

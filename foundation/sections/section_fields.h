@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kor {
+
 // A field longer than this is not looked at further: the rule reports a
 // missing separator instead.
 constexpr size_t kMaxSectionField = 30000;
@@ -31,3 +33,5 @@ int EvaluateFieldText(std::string_view text, double& value);
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
+
+}  // namespace kor

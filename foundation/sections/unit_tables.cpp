@@ -1,5 +1,7 @@
 #include "foundation/sections/unit_tables.h"
 
+namespace kor {
+
 namespace {
 
 constexpr UnitChoice kLengthUnits[] = {{"m", 1.0}, {"cm", 0.01}, {"mm", 0.001}};
@@ -77,3 +79,5 @@ std::span<const char* const> ListedUnitWords(UnitKind kind) {
   }
   return {};
 }
+
+}  // namespace kor

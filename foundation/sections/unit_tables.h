@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace kor {
+
 enum class UnitKind { kLength, kTime, kAngle, kFrequency, kMagnetic, kConcentration };
 constexpr int kUnitKindCount = 6;
 
@@ -29,3 +31,5 @@ std::span<const char* const> ListedUnitWords(UnitKind kind);
 
 // Degrees to radians as the task files use it: 3.141592653589 / 180.
 constexpr double kGradusFactor = 0.01745329251993889;
+
+}  // namespace kor

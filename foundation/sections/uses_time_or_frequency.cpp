@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace kor {
+
 namespace {
 
 bool IsNameStart(char c) {
@@ -36,3 +38,5 @@ int UsesTimeOrFrequency(const char* text) {
   }
   return 0;
 }
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "platform/c_locale.h"
 #include "platform/console.h"
 
+namespace kor {
+
 namespace {
 
 // Bytes of prefix and text before the line end.
@@ -87,3 +89,5 @@ void services_internal::ResetConsole() {
   g_ConsoleTried = false;
   g_ConsoleAvailable = false;
 }
+
+}  // namespace kor

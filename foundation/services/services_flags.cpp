@@ -6,6 +6,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 std::atomic<int> g_AutoRun{0};
@@ -61,3 +63,5 @@ void services_internal::ResetFlags() {
   g_ViewerSync.store(0);
   g_TimeReport.store(0);
 }
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 constexpr const char* kDefaultnT = "%9d";
@@ -129,3 +131,5 @@ void ResetOutputFormats() {
 void services_internal::ResetFormats() {
   ResetOutputFormats();
 }
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 constexpr const char* kVariable = "KOR_GPU";
@@ -101,3 +103,5 @@ void services_internal::ResetGpu() {
   std::lock_guard<std::mutex> lock(ValueMutex());
   g_Gpu = GpuEnvironment();
 }
+
+}  // namespace kor

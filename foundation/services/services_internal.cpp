@@ -2,6 +2,8 @@
 
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace services_internal {
 
 std::mutex& ValueMutex() {
@@ -21,3 +23,5 @@ void ResetServicesForTest() {
   services_internal::ResetMelodies();
   services_internal::ResetGpu();
 }
+
+}  // namespace kor

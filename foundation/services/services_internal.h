@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+namespace kor {
+
 namespace services_internal {
 
 // Guards the values that the user interface changes while calculation
@@ -21,3 +23,5 @@ void ResetMelodies();
 void ResetGpu();
 
 }  // namespace services_internal
+
+}  // namespace kor

@@ -11,6 +11,8 @@
 #include "foundation/services/solver_services.h"
 #include "platform/sound.h"
 
+namespace kor {
+
 namespace {
 
 using MelodyRecord = std::array<int, kMelodyLength>;
@@ -159,3 +161,5 @@ void services_internal::ResetMelodies() {
   std::lock_guard<std::mutex> lock(ValueMutex());
   g_Melodies = {kDefaultStepMelody, kDefaultFinalMelody};
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 std::atomic<int> g_RunResult{0};
@@ -37,3 +39,5 @@ void services_internal::ResetRunResult() {
   std::lock_guard<std::mutex> lock(ValueMutex());
   g_LastRunMessage.clear();
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 // Held while the sink is called, so that unregistering waits for a call in
@@ -50,3 +52,5 @@ void services_internal::ResetStatus() {
   std::lock_guard<std::mutex> lock(g_FrameMutex);
   g_MainFrame = nullptr;
 }
+
+}  // namespace kor

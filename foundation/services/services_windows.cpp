@@ -12,6 +12,8 @@
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 
+namespace kor {
+
 namespace {
 
 std::mutex g_ViewMutex;
@@ -80,3 +82,5 @@ void services_internal::ResetWindows() {
   std::lock_guard<std::mutex> lock(ValueMutex());
   g_ViewerProcess = ViewerProcessInfo();
 }
+
+}  // namespace kor

@@ -17,6 +17,8 @@
 
 #include "platform/status_sink.h"
 
+namespace kor {
+
 // ---- Status bar -----------------------------------------------------------
 // Pane 0: run messages, errors, warnings; pane 1: progress and model;
 // pane 2: output flags. Nothing happens while no main frame is registered.
@@ -155,3 +157,5 @@ std::string GetGpuEnvironmentValue();
 // registrations, the viewer once-flag, formats, melodies, KOR_GPU, console
 // redirection). Only for tests, with no other thread using the services.
 void ResetServicesForTest();
+
+}  // namespace kor

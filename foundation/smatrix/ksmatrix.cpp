@@ -5,6 +5,8 @@
 #include "foundation/smatrix/smatrix_store.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 CKorSMatrix::CKorSMatrix()
     : nLineInSMatrix(-1), errorText("No error"), Tmin(0), Tmax(0), FREQ(0), errorFlag(0), nInput(0), nPoint(0) {}
 
@@ -61,3 +63,5 @@ void CKorSMatrix::Save() {
                                TFileName.c_str()));
   }
 }
+
+}  // namespace kor

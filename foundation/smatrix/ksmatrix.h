@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 class CKorSMatrix {
  public:
   CKorSMatrix();
@@ -92,3 +94,5 @@ class CKorSMatrix {
   int nInput;
   int nPoint;
 };
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 #include "foundation/smatrix/smatrix_store.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 // Magnitudes below this count as zero samples.
 constexpr double kZeroSample = 2.2250738585072014e-307;
@@ -195,3 +197,5 @@ void CKorSMatrix::CheckFinite() {
     }
   }
 }
+
+}  // namespace kor

@@ -11,6 +11,8 @@
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
+namespace kor {
+
 namespace {
 
 constexpr char kFrequencyTag[] = "#KOR_GROTS_Freq ";
@@ -185,3 +187,5 @@ void CKorSMatrix::ReadSignals() {
   }
   if (point < nPoint) SetError(InFile("Error when read file {%s}"));
 }
+
+}  // namespace kor

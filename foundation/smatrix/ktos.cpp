@@ -1,5 +1,7 @@
 #include "foundation/smatrix/ktos.h"
 
+namespace kor {
+
 CKorTtoS::CKorTtoS() : errorText("No error"), Tmin(0), Tmax(0), FREQ(0), errorFlag(0) {}
 
 void CKorTtoS::Reset() {
@@ -48,3 +50,5 @@ void CKorTtoS::SaveRow() {
   sMatrix.SaveAt(sMatrixFileName, FREQ);
   TakeMemberError();
 }
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 
 #include "foundation/smatrix/ksmatrix.h"
 
+namespace kor {
+
 class CKorTtoS {
  public:
   CKorTtoS();
@@ -43,3 +45,5 @@ class CKorTtoS {
   double FREQ;
   int errorFlag;
 };
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 
 #include "platform/text_lines.h"
 
+namespace kor {
+
 namespace signal_file {
 
 size_t SkipBlanks(const char* text) {
@@ -31,3 +33,5 @@ bool LineReader::NextLine(std::string& line) {
 }
 
 }  // namespace signal_file
+
+}  // namespace kor

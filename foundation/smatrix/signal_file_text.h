@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kor {
+
 namespace signal_file {
 
 // A data line begins with a blank; every other line is a header or comment.
@@ -50,3 +52,5 @@ class LineReader {
 };
 
 }  // namespace signal_file
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
+namespace kor {
+
 namespace {
 std::atomic<int> g_allocationsBeforeFailure{-1};
 
@@ -28,3 +30,5 @@ int SmtReportError(int, const char*) { return 0; }
 void SmtTrace(const char*) {}
 
 void SmtFailAllocationAfterForTest(int successes) { g_allocationsBeforeFailure = successes; }
+
+}  // namespace kor

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace kor {
+
 // Allocates size bytes (at least one) on the C heap. Null on failure, which
 // is also offered to SmtReportError with code 1.
 void* SmtAlloc(size_t size);
@@ -31,3 +33,5 @@ void SmtTrace(const char* text);
 // Test hook: the allocation that comes after `successes` more successful ones
 // fails (a negative value switches the hook off).
 void SmtFailAllocationAfterForTest(int successes);
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace kor {
+
 static_assert(sizeof(kSMatrixVersionText) - 1 == 16, "the version text has 16 bytes");
 static_assert(sizeof(kSMatrixProducerText) - 1 == 50, "the producer text has 50 bytes");
 static_assert(sizeof(kSMatrixPortProducerName) - 1 == 26, "the port producer name has 26 bytes");
@@ -102,3 +104,5 @@ std::string EncodeSMatrixFile(const SMatrixPortRecord* ports, int portIndexMax,
   }
   return out;
 }
+
+}  // namespace kor

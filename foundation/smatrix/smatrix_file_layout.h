@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 // One port entry of a file. The names are blocks of kSMatrixNameBufferSize
 // bytes from SmtAlloc when they come from ReadSMatrixFile.
 struct SMatrixPortRecord {
@@ -75,3 +77,5 @@ std::string EncodeSMatrixFile(const SMatrixPortRecord* ports, int portIndexMax,
 
 // The name a counted line stores for text (see above).
 std::string ClipSMatrixName(const std::string& text);
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 // Reads a file whose length is known, so that no length or offset taken from
@@ -264,3 +266,5 @@ void SMatrixFileContents::Release() {
   matrices_ = nullptr;
   heads_ = nullptr;
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "foundation/smatrix/smatrix_file_layout.h"
 
+namespace kor {
+
 // Reads the whole file. On success (0) the caller owns: *ports (P+1 entries,
 // *portIndexMax = P), *matrices (info->count pointers to D x D values),
 // info->frequencies and *heads (info->count entries), all from SmtAlloc; the
@@ -53,3 +55,5 @@ class SMatrixFileContents {
   SMatrixFrequencyInfo info_;
   SMatrixRecordHead* heads_ = nullptr;
 };
+
+}  // namespace kor

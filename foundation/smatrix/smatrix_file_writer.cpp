@@ -11,6 +11,8 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/atomic_file.h"
 
+namespace kor {
+
 int WriteSMatrixFileImage(const std::string& path, const std::string& bytes) {
   SmtTrace("Wrt.Scatt.Mt.");
   platform::AtomicFileWriter writer;
@@ -77,3 +79,5 @@ int RewriteSMatrixFile(const std::string& path, const SMatrixPortRecord* ports, 
   SetSMatrixLineCount(2 * portIndexMax + 7);
   return WriteSMatrixFileImage(path, EncodeSMatrixFile(ports, portIndexMax, records, count));
 }
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 
 #include "foundation/smatrix/smatrix_file_layout.h"
 
+namespace kor {
+
 // Writes bytes as the whole file at path (temporary file + rename).
 // 0 on success; -1 on any failure (reporter code 2300), the old file then
 // unchanged and no temporary file left.
@@ -44,3 +46,5 @@ class SMatrixFileLock {
 // state as that sequence leaves it. 0 or -1; on -1 the old file is unchanged.
 int RewriteSMatrixFile(const std::string& path, const SMatrixPortRecord* ports, int portIndexMax,
                        const std::vector<SMatrixRecordView>& records);
+
+}  // namespace kor

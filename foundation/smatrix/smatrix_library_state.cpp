@@ -3,6 +3,8 @@
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_file_layout.h"
 
+namespace kor {
+
 namespace {
 
 struct SMatrixLibraryState {
@@ -97,3 +99,5 @@ int GetSMatrixLineCount() {
   SMatrixLibraryLock lock(SMatrixLibraryMutex());
   return State().lineCount;
 }
+
+}  // namespace kor

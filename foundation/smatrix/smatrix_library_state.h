@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+namespace kor {
+
 // The lock of all library state; recursive because the entries call each
 // other (a store reads and merges).
 std::recursive_mutex& SMatrixLibraryMutex();
@@ -31,3 +33,5 @@ const char* GetFrequencyUnitName(int unit);
 double GetFrequencyUnitFactor(int unit);
 void SetSMatrixLineCount(int count);
 int GetSMatrixLineCount();
+
+}  // namespace kor

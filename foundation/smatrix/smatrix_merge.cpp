@@ -5,6 +5,8 @@
 #include "foundation/smatrix/smatrix_file_writer.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 
+namespace kor {
+
 int CompareFrequencies(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int ComparePortTables(const SMatrixPortRecord* first, int firstPortIndexMax, const SMatrixPortRecord* second,
@@ -66,3 +68,5 @@ int MergeSMatrixFiles(const std::string& firstFile, const std::string& secondFil
   if (int secondRead = second.Read(secondFile); secondRead != 0) return secondRead;
   return MergeRecordsIntoSMatrixFile(firstFile, first, second.ports(), second.portIndexMax(), RecordViewsOf(second));
 }
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 #include "foundation/smatrix/smatrix_file_layout.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
 
+namespace kor {
+
 // -1, 0 or 1 for ascending order.
 int CompareFrequencies(double a, double b);
 
@@ -39,3 +41,5 @@ int MergeRecordsIntoSMatrixFile(const std::string& fileName, const SMatrixFileCo
 // secondFile the first is only read; the read's result is returned. A failed
 // read gives its result; otherwise as MergeRecordsIntoSMatrixFile.
 int MergeSMatrixFiles(const std::string& firstFile, const std::string& secondFile);
+
+}  // namespace kor

@@ -10,6 +10,8 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
 
+namespace kor {
+
 namespace {
 
 // A file of one record holding the column: port table P = 0 with the
@@ -95,3 +97,5 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
   if (matched) return RewriteSMatrixFile(fileName, file.ports(), file.portIndexMax(), RecordViewsOf(file));
   return MergeRecordsIntoSMatrixFile(fileName, file, &single.port, 0, single.records());
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include <complex>
 #include <string>
 
+namespace kor {
+
 // The value of a matrix element that no column has given yet (both parts).
 inline constexpr double kSMatrixNotComputed = 3.4028234663852886e38;
 
@@ -22,3 +24,5 @@ inline constexpr double kSMatrixNotComputed = 3.4028234663852886e38;
 // processes at once on one file.
 int StoreSMatrixColumn(int column, const std::string& fileName, const std::complex<double>* values,
                        double frequencyHz, int n);
+
+}  // namespace kor

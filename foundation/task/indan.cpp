@@ -12,6 +12,8 @@
 #include "foundation/preprocessor/preprocessor.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -150,3 +152,5 @@ void CKorVXH_Indan::Preprocess() {
   }
   ShowPane0("UnLoad prepr.");
 }
+
+}  // namespace kor

@@ -38,6 +38,8 @@
 #include "foundation/task/indan_topology.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 // The longest line of the preprocessed text, without its line end.
 inline constexpr size_t kMaxTaskLineLength = 19998;
 // The longest temporary-file path the model accepts.
@@ -168,3 +170,5 @@ class CKorVXH_Indan {
   std::string taskFileName_;
   std::string tempFileName_;
 };
+
+}  // namespace kor

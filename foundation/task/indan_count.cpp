@@ -10,6 +10,8 @@
 #include "platform/paths.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -107,3 +109,5 @@ int CKorVXH_Indan::CountStepsAndCheck() {
   }
   return steps;
 }
+
+}  // namespace kor

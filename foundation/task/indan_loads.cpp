@@ -6,6 +6,8 @@
 #include "foundation/task/indan.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -152,3 +154,5 @@ void CKorVXH_Indan::LoadStep(const std::string& taskFile, int n) {
     DropTextAfterError();
   }
 }
+
+}  // namespace kor

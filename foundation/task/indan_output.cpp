@@ -12,6 +12,8 @@
 #include "platform/paths.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -256,3 +258,5 @@ void CKorVXH_IndanOutput::MakePathsAbsolute(const std::string& taskFolder) {
   }
   fieldIntegrated_.MakePathsAbsolute(taskFolder);
 }
+
+}  // namespace kor

@@ -26,6 +26,8 @@
 #include "foundation/fields/field_integrated.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class CKorVXH_BlockList;
 class CKorVXH_IndanParam;
 
@@ -158,3 +160,5 @@ class CKorVXH_IndanOutput {
   CKorLibError error_;
   CFieldIntegrated fieldIntegrated_;
 };
+
+}  // namespace kor

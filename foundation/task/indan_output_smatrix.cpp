@@ -12,6 +12,8 @@
 #include "foundation/smatrix/smatrix_store.h"
 #include "foundation/wideband/wideband.h"
 
+namespace kor {
+
 namespace {
 
 bool IsInputBlock(int type) {
@@ -72,3 +74,5 @@ int CKorVXH_IndanOutput::WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) 
   }
   return 1;
 }
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -153,3 +155,5 @@ int CKorVXH_Indan::ReadBlockText(std::string& text) {
   error_.SetErrorString(FormatC("Missing  %s", kEndBlockTag));
   return -1;
 }
+
+}  // namespace kor

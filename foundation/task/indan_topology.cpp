@@ -1,5 +1,7 @@
 #include "foundation/task/indan_topology.h"
 
+namespace kor {
+
 void CKorVXH_IndanTopology::CopyFrom(const CKorVXH_IndanTopology& other) {
   if (&other == this) return;
   param_ = other.param_;
@@ -14,3 +16,5 @@ void CKorVXH_IndanTopology::Reset() {
 void CKorVXH_IndanTopology::AddBlockLine(std::string_view text, CKorLibError& error) {
   blocks_.AddBlockLine(text, error, param_);
 }
+
+}  // namespace kor

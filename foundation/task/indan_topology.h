@@ -16,6 +16,8 @@
 #include "foundation/sections/indan_param.h"
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor {
+
 class CKorVXH_IndanTopology {
  public:
   CKorVXH_IndanTopology() = default;
@@ -49,3 +51,5 @@ class CKorVXH_IndanTopology {
   const CKorVXH_IndanParam* param_ = nullptr;
   CKorVXH_BlockList blocks_;
 };
+
+}  // namespace kor

@@ -11,6 +11,8 @@
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -86,3 +88,5 @@ void CKorVXH_IndanTopology::ParseLinkLine(std::string_view line, CKorLibError& e
                 "BLOCK ", n, "INPUT_Y ", "#LINK_LIST", yMin / factor, yMax / factor));
   }
 }
+
+}  // namespace kor

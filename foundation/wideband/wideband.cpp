@@ -10,6 +10,8 @@
 #include "foundation/smatrix/smatrix_store.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr char kNoError[] = "No error";
@@ -167,3 +169,5 @@ void CKorWideband::StoreColumns(int excited) {
     SetError(summary);
   }
 }
+
+}  // namespace kor

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 // The signal-frequency list, the tone list and the port records each hold at
 // most this many entries.
 inline constexpr int kWidebandMaxFrequencies = 99;
@@ -148,3 +150,5 @@ class CKorWideband {
   std::vector<WidebandPortRecord> portRecords;
   std::vector<bool> referenceWarned;  // per port record: its uncorrectable reference was reported
 };
+
+}  // namespace kor

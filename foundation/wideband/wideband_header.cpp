@@ -8,6 +8,8 @@
 #include "foundation/wideband/wideband.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr char kWidebandTag[] = "#KOR_GROTS_Wideband ";
@@ -82,3 +84,5 @@ void CKorWideband::ReadHeader() {
   referenceWarned.assign(portRecords.size(), false);
   if (!widebandFlag) SetError("Wideband: file is not marked as wideband");
 }
+
+}  // namespace kor

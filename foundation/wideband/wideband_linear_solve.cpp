@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace kor {
+
 int SolveLinearSystem(double* matrix, double* rhs, int n) {
   return SolveLinearSystemColumns(matrix, rhs, n, 1);
 }
@@ -48,3 +50,5 @@ int SolveLinearSystemColumns(double* matrix, double* rhs, int n, int m) {
   }
   return 1;
 }
+
+}  // namespace kor

@@ -15,6 +15,8 @@
 #include "foundation/wideband/wideband.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -89,3 +91,5 @@ void CKorWideband::ApplyPortCorrection(std::vector<std::complex<double>>& S, int
   S[excited] = (even + odd) / 2.0;
   S[other] = (even - odd) / 2.0;
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "foundation/wideband/wideband.h"
 
+namespace kor {
+
 namespace {
 
 constexpr double kExcitationThreshold = 1e-12;
@@ -155,3 +157,5 @@ void CKorWideband::FindFrequencies() {
   }
   if (tones.empty()) SetError("Wideband: no frequency carries energy in this file");
 }
+
+}  // namespace kor

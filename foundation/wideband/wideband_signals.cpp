@@ -11,6 +11,8 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
+namespace kor {
+
 namespace {
 
 constexpr int kMinSamples = 8;
@@ -197,3 +199,5 @@ void CKorWideband::DetectPersistentResponse() {
   }
   steadyFlag = peak > 0 && late > 0.01 * peak;
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include "foundation/wideband/wideband.h"
 #include "foundation/wideband/wideband_linear_solve.h"
 
+namespace kor {
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -122,3 +124,5 @@ int CKorWideband::FitTonesOfSeries(
       amplitudes[c][j] = {rhs[2 * j * m + c], rhs[(2 * j + 1) * m + c]};
   return 1;
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include "graph_viewer/dialogs/dialog_rows.h"
 
+namespace kor {
+
 namespace {
 const QString kDatFilter = "Zalen Directional Pattern";
 }
@@ -89,3 +91,5 @@ bool cDeviation::MakeDeviation() {
 void cDeviation::accept() {
   if (MakeDeviation()) QDialog::accept();
 }
+
+}  // namespace kor

@@ -9,6 +9,9 @@
 #include "graph_viewer/dialogs/file_request.h"
 
 class QLineEdit;
+
+namespace kor {
+
 class RandomSequence;
 
 class cDeviation : public QDialog {
@@ -46,3 +49,5 @@ class cDeviation : public QDialog {
   QLineEdit* phaseRange_;
   QLineEdit* amplitudeRange_;
 };
+
+}  // namespace kor

@@ -5,6 +5,8 @@
 
 #include "graph_viewer/dialogs/dialog_rows.h"
 
+namespace kor {
+
 CDeviatDirPat::CDeviatDirPat(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Calculate deviation directional pattern");
   auto* layout = new QVBoxLayout(this);
@@ -72,3 +74,5 @@ bool CDeviatDirPat::Calculate() {
 void CDeviatDirPat::accept() {
   if (Calculate()) QDialog::accept();
 }
+
+}  // namespace kor

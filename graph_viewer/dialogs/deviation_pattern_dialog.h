@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+namespace kor {
+
 class CDeviatDirPat : public QDialog {
  public:
   explicit CDeviatDirPat(QWidget* parent = nullptr);
@@ -39,3 +41,5 @@ class CDeviatDirPat : public QDialog {
   QLineEdit* emitterFile_;
   QLineEdit* requiredPattern_;
 };
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 
 #include "platform/c_locale.h"
 
+namespace kor {
+
 QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId, int buttonId,
                         std::function<void()> onChange) {
   auto* group = new QGroupBox(title, dialog);
@@ -34,3 +36,5 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 }
 
 QString NumberText(double value) { return QString::fromStdString(platform::FormatC("%.15g", value)); }
+
+}  // namespace kor

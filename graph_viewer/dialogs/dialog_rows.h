@@ -9,6 +9,8 @@ class QBoxLayout;
 class QDialog;
 class QLineEdit;
 
+namespace kor {
+
 // A group box titled title holding an edit and a "Change" button.
 QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId, int buttonId,
                         std::function<void()> onChange);
@@ -16,3 +18,5 @@ QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& titl
 void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
 // A number as the edit shows it.
 QString NumberText(double value);
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace kor {
+
 QString ChooseFileWithDialog(QWidget* parent, const FileRequest& request) {
   // The description alone would match nothing here: the pattern of the
   // initial name goes with it.
@@ -14,3 +16,5 @@ QString ChooseFileWithDialog(QWidget* parent, const FileRequest& request) {
 void ReportErrorInMessageBox(QWidget* parent, const QString& text) {
   QMessageBox::warning(parent, QString(), text);
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace kor {
+
 struct FileRequest {
   bool save = false;
   QString title;
@@ -23,3 +25,5 @@ using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
 QString ChooseFileWithDialog(QWidget* parent, const FileRequest& request);
 // A warning message box.
 void ReportErrorInMessageBox(QWidget* parent, const QString& text);
+
+}  // namespace kor

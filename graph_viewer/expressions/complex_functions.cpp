@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kor {
+
 double ComplexModulus(const ComplexValue& value) {
   const double m = std::max(std::fabs(value.re), std::fabs(value.im));
   if (m == 0.0) return 0.0;
@@ -24,3 +26,5 @@ double ComplexArgument(const ComplexValue& value) {
   if (re < 0.0) t -= kPi;
   return t;
 }
+
+}  // namespace kor

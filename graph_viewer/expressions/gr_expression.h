@@ -14,6 +14,8 @@
 
 #include "graph_viewer/expressions/complex_value.h"
 
+namespace kor {
+
 class CKORGrExpression {
  public:
   // Stores the text as written in the list, braces included.
@@ -79,3 +81,5 @@ class CKORGrExpression {
   std::vector<std::string> pieces_;
   std::vector<Item> items_;
 };
+
+}  // namespace kor

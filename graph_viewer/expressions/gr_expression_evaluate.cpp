@@ -5,6 +5,8 @@
 #include "graph_viewer/expressions/gr_expression.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 // The text handed to the evaluator is at most this long (a 10000-character
 // buffer with its terminator); every append is cut at that end.
@@ -98,3 +100,5 @@ double CKORGrExpression::UnwrappedPhase(int i, int j) {
   }
   return item.unwrapped[static_cast<size_t>(j)];
 }
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 
 #include "graph_viewer/expressions/gr_expression.h"
 
+namespace kor {
+
 CKORGrExpression::CKORGrExpression(std::string text) : text_(std::move(text)) {}
 
 // "[" at depth 0 counts one file; a "]" at depth 0 or an unclosed "[" makes
@@ -108,3 +110,5 @@ int CKORGrExpression::HasEqualXArrays() const {
   }
   return 1;
 }
+
+}  // namespace kor

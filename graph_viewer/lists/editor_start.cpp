@@ -4,6 +4,8 @@
 
 #include "platform/process_start.h"
 
+namespace kor {
+
 namespace {
 const char* const kConfirmSection = "#KORGROTS";
 const char* const kConfirmEntry = "ConfirmedEditors";
@@ -113,3 +115,5 @@ EditorStartResult StartEditor(const std::string& editorText, const std::string& 
   result.started = true;
   return result;
 }
+
+}  // namespace kor

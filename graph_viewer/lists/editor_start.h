@@ -12,6 +12,8 @@
 
 #include "graph_viewer/lists/profile_store.h"
 
+namespace kor {
+
 // Asked with the question text; true for Yes.
 using EditorQuestion = std::function<bool(const std::string& question)>;
 
@@ -40,3 +42,5 @@ void ConfirmEditor(ProfileStore& profile, const std::string& command);
 
 EditorStartResult StartEditor(const std::string& editorText, const std::string& documentPath,
                               ProfileStore& profile, const EditorQuestion& ask);
+
+}  // namespace kor

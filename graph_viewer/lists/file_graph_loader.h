@@ -14,6 +14,8 @@
 #include "graph_viewer/expressions/complex_value.h"
 #include "graph_viewer/lists/graph_line.h"
 
+namespace kor {
+
 // The X range of the plot as the parameter block holds it.
 struct GraphRange {
   double xmin = 1.0;
@@ -68,3 +70,5 @@ class FileGraphLoader {
   // thread while Load runs.
   virtual int ProgressPercent() const { return 0; }
 };
+
+}  // namespace kor

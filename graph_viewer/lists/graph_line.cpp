@@ -8,6 +8,8 @@
 #include "graph_viewer/lists/list_line.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 // A whole word that is a 32-bit integer.
 bool WordToInt(const std::string& word, int& out) {
@@ -66,3 +68,5 @@ std::string FormatGraphLine(const GraphLine& line) {
 bool IsExpressionName(const std::string& name) {
   return !name.empty() && name.front() == '{' && name.back() == '}';
 }
+
+}  // namespace kor

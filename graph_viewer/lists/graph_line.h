@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace kor {
+
 struct GraphNumbers {
   int Input1 = 1;
   int Mod1 = 1;
@@ -31,3 +33,5 @@ std::string FormatGraphLine(const GraphLine& line);
 
 // True for a "{...}" expression graph.
 bool IsExpressionName(const std::string& name);
+
+}  // namespace kor

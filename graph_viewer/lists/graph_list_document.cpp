@@ -4,6 +4,8 @@
 #include "graph_viewer/lists/list_paths.h"
 #include "platform/file_time.h"
 
+namespace kor {
+
 GraphListDocument::GraphListDocument(GraphListFlavour flavour, ProfileStore& profile)
     : flavour_(std::move(flavour)), profile_(profile), params_(flavour_.defaults) {
   params_.extras.resize(flavour_.extraKeys.size());
@@ -69,3 +71,5 @@ EditorStartResult GraphListDocument::OpenInEditor(const EditorQuestion& ask) {
   const std::string& document = path_.empty() ? title_ : path_;
   return StartEditor(params_.EditorFileName, document, profile_, ask);
 }
+
+}  // namespace kor

@@ -24,6 +24,8 @@
 #include "graph_viewer/lists/parameter_block.h"
 #include "graph_viewer/lists/profile_store.h"
 
+namespace kor {
+
 class GraphListDocument {
  public:
   // profile is borrowed and must outlive the document.
@@ -102,3 +104,5 @@ class GraphListDocument {
   int64_t documentFileTime_ = 0;
   LoadProgress progress_;
 };
+
+}  // namespace kor

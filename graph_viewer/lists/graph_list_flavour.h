@@ -13,6 +13,8 @@
 #include "graph_viewer/lists/file_graph_loader.h"
 #include "graph_viewer/lists/parameter_block.h"
 
+namespace kor {
+
 struct RefusedDataKind {
   std::string extension;  // compared without regard to case, without '.'
   std::string message;    // printf format with the path as its one %s
@@ -37,3 +39,5 @@ struct GraphListFlavour {
   // Makes the loader of one file graph.
   std::function<std::unique_ptr<FileGraphLoader>()> makeLoader;
 };
+
+}  // namespace kor

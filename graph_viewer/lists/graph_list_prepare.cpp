@@ -9,6 +9,8 @@
 #include "graph_viewer/lists/list_line.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -80,3 +82,5 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   }
   return {};
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 #include "graph_viewer/lists/list_paths.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 namespace {
@@ -227,3 +229,5 @@ void GraphListDocument::RecomputeExpressionGraph(GraphRecord& graph) {
   }
   graph.XValues = *expression.GetXArray(count - 1);
 }
+
+}  // namespace kor

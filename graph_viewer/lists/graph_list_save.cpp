@@ -5,6 +5,8 @@
 #include "platform/c_locale.h"
 #include "platform/paths.h"
 
+namespace kor {
+
 using platform::FormatC;
 
 int GraphListDocument::SaveParameters() {
@@ -56,3 +58,5 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
   }
   return 0;
 }
+
+}  // namespace kor

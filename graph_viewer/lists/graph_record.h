@@ -14,6 +14,8 @@
 #include "graph_viewer/lists/file_graph_loader.h"
 #include "graph_viewer/lists/graph_style.h"
 
+namespace kor {
+
 struct GraphRecord {
   double ExportX = 0.0;  // row value offered by the time-signal export
   std::vector<double> XValues;
@@ -51,3 +53,5 @@ struct GraphSet {
   double frequencyHz = 0.0;  // first graph's data frequency; 0 when it has none
   int64_t listFileTime = 0;
 };
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+namespace kor {
+
 namespace {
 struct SlotDefault {
   ColorRef color;
@@ -42,3 +44,5 @@ StyleSlots DefaultStyleSlots(ColorRef pointColor) {
   }
   return slots;
 }
+
+}  // namespace kor

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kor {
+
 using ColorRef = uint32_t;
 
 struct MarkerPoint {
@@ -27,3 +29,5 @@ using StyleSlots = std::array<GraphStyle, kStyleSlotCount>;
 
 // The document's default slots, every marker colour set to pointColor.
 StyleSlots DefaultStyleSlots(ColorRef pointColor);
+
+}  // namespace kor

@@ -1,5 +1,7 @@
 #include "graph_viewer/lists/korlobe_flavour.h"
 
+namespace kor {
+
 GraphListFlavour KorlobeFlavour(std::function<std::unique_ptr<FileGraphLoader>()> makeLoader) {
   GraphListFlavour flavour;
   flavour.signature = "#KORGROTS";
@@ -28,3 +30,5 @@ void PatternAngleRange(const GraphRange& range, double& from, double& to) {
   from = range.xmin * factor;
   to = range.xmax * factor;
 }
+
+}  // namespace kor

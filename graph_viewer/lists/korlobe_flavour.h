@@ -9,6 +9,8 @@
 
 #include "graph_viewer/lists/graph_list_flavour.h"
 
+namespace kor {
+
 GraphListFlavour KorlobeFlavour(std::function<std::unique_ptr<FileGraphLoader>()> makeLoader);
 
 // KORLOBE's clamps before a pattern is loaded: Input1 at least 1, Input2 1,
@@ -18,3 +20,5 @@ void ClampPatternNumbers(GraphNumbers& numbers);
 // The angle range in radians that a pattern is computed over: the X range,
 // converted from degrees when the X axis type is 1.
 void PatternAngleRange(const GraphRange& range, double& from, double& to);
+
+}  // namespace kor

@@ -3,6 +3,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+namespace kor {
+
 namespace {
 std::string WithExtension(const std::string& path, const std::string& extension) {
   const size_t dot = path.rfind('.');
@@ -25,3 +27,5 @@ bool HasExtension(const std::string& path, const std::string& extension) {
   const size_t dot = path.size() - extension.size() - 1;
   return path[dot] == '.' && strcasecmp(path.c_str() + dot + 1, extension.c_str()) == 0;
 }
+
+}  // namespace kor

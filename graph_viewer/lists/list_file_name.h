@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace kor {
+
 // The data path with its extension (a '.' after the last '/') replaced by
 // listExtension, or listExtension appended; spareExtension instead when
 // that file exists already.
@@ -11,3 +13,5 @@ std::string MakeListFileName(const std::string& dataPath, const std::string& lis
 
 // True when path ends in '.' and extension, compared without regard to case.
 bool HasExtension(const std::string& path, const std::string& extension);
+
+}  // namespace kor

@@ -6,6 +6,8 @@
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"
 
+namespace kor {
+
 bool ReadListText(const std::string& path, std::string& text) {
   text.clear();
   struct stat info {};
@@ -63,3 +65,5 @@ std::vector<std::string> DataHeaderLines(const std::string& listPath, const std:
                                          const std::string& line4) {
   return {"!Graphics data", "!file name : " + listPath, line3, line4};
 }
+
+}  // namespace kor

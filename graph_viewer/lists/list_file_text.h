@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 // Longest line piece read at once: a longer line is read as several lines.
 constexpr size_t kMaxListLine = 9999;
 // A list larger than this is no list of graphs.
@@ -30,3 +32,5 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
 // The four header lines in front of the graph lines.
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,
                                          const std::string& line4);
+
+}  // namespace kor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kor {
+
 namespace {
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
@@ -61,3 +63,5 @@ std::string ListWord(std::string name) {
   std::erase(name, '"');
   return "\"" + name + "\"";
 }
+
+}  // namespace kor

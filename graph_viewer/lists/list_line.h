@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 // Cleans a line read from a list file, in place:
 // - tabs, CR and LF count as blanks; blanks before the first other character
 //   are dropped;
@@ -24,3 +26,5 @@ std::vector<std::string> SplitListWords(const std::string& line);
 // that is empty, holds a blank or begins with '"' is written in double quotes
 // (any '"' in it dropped, as a quoted word cannot hold one).
 std::string ListWord(std::string name);
+
+}  // namespace kor

@@ -4,6 +4,8 @@
 
 #include "platform/paths.h"
 
+namespace kor {
+
 namespace {
 // The components of a path: each up to and including a '/'; the final name
 // is not one.
@@ -77,3 +79,5 @@ std::string RebaseDataName(const std::string& name, const std::string& previousP
   if (rebased.size() > 9999) rebased.resize(9999);
   return rebased;
 }
+
+}  // namespace kor

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kor {
+
 // Longest path a data file may have; longer ones name no graph.
 constexpr size_t kMaxDataPathLength = 9983;
 
@@ -36,3 +38,5 @@ std::string MakeRelativePath(const std::string& listPath, const std::string& dat
 // are.
 std::string RebaseDataName(const std::string& name, const std::string& previousPath,
                            const std::string& newPath);
+
+}  // namespace kor

@@ -9,6 +9,8 @@
 
 #include "graph_viewer/lists/graph_style.h"
 
+namespace kor {
+
 // The font fields a list keeps of the plot's text font.
 struct FontSpec {
   std::string face = "Times New Roman";  // at most 31 characters
@@ -74,3 +76,5 @@ void ParseParameterLine(ParameterBlock& block, std::string line,
 // no line ends.
 std::vector<std::string> FormatParameterBlock(const ParameterBlock& block,
                                               const std::vector<ExtraParameterKey>& extraKeys = {});
+
+}  // namespace kor

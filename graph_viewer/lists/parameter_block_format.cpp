@@ -1,6 +1,8 @@
 #include "graph_viewer/lists/parameter_block.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 using platform::FormatC;
 
@@ -57,3 +59,5 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   lines.push_back(points);
   return lines;
 }
+
+}  // namespace kor

@@ -8,6 +8,8 @@
 #include "graph_viewer/lists/parameter_block.h"
 #include "platform/c_locale.h"
 
+namespace kor {
+
 namespace {
 // Reads one "%d"-style integer at p (leading white space skipped) and moves p
 // behind it; nullopt when there is none or it does not fit 32 bits (as a
@@ -145,3 +147,5 @@ void ParseParameterLine(ParameterBlock& b, std::string line,
   if (StartsWith(line, "#sDrawGridColor")) SetColor(b.sDrawGridColor, value("#sDrawGridColor"));
   if (StartsWith(line, "#sDrawPointColor")) ApplyPointColors(b, value("#sDrawPointColor"));
 }
+
+}  // namespace kor

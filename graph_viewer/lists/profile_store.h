@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kor {
+
 class ProfileStore {
  public:
   virtual ~ProfileStore() = default;
@@ -29,3 +31,5 @@ inline std::vector<std::string> ProfileLines(const std::string& value) {
   }
   return lines;
 }
+
+}  // namespace kor

@@ -16,6 +16,8 @@
 #include "platform/text_lines.h"
 #include "pattern_test_files.h"
 
+using namespace kor;
+
 extern char** environ;
 
 using namespace patterntest;

@@ -7,6 +7,8 @@
 #include "foundation/expression/expression_evaluator.h"
 #include "pattern_test_files.h"
 
+using namespace kor;
+
 using patterntest::kTruePi;
 
 namespace {

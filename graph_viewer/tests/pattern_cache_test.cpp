@@ -13,6 +13,8 @@
 #include "platform/text_lines.h"
 #include "pattern_test_files.h"
 
+using namespace kor;
+
 using namespace patterntest;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "graph_viewer/pattern_array.h"
 #include "pattern_test_files.h"
 
+using namespace kor;
+
 using namespace patterntest;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace kor::app {
+
 namespace {
 
 constexpr std::string_view kBatchPrefixes = "-/\\";
@@ -83,3 +85,5 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (argc > 0 && argv[0]) line.programPath = argv[0];
   return line;
 }
+
+}  // namespace kor::app

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace kor::app {
+
 struct CommandLine {
   std::string programPath;     // argv[0]
   std::string taskFile;        // empty when none is given
@@ -34,3 +36,5 @@ struct CommandLine {
 // args are the arguments without the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace kor::app

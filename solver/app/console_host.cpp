@@ -2,6 +2,11 @@
 
 #include "foundation/services/solver_services.h"
 
+using namespace kor;
+using namespace kor::core;
+
+namespace kor::app {
+
 void ConsoleHost::ConsoleLine(const std::string& text) {
   ConsolePrintf("%s", text.c_str());
 }
@@ -16,3 +21,5 @@ void ConsoleHost::PlayMelody(const std::vector<int>& melody) {
   record.resize(kMelodyLength, 0);  // PlayMelody reads a whole record
   ::PlayMelody(record.data());
 }
+
+}  // namespace kor::app

@@ -7,6 +7,8 @@
 
 #include "solver/core/host/calculation_host.h"
 
+namespace kor::app {
+
 class ConsoleHost final : public kor::core::CalculationHost {
  public:
   void StatusPane0(const std::string&) override {}
@@ -17,3 +19,5 @@ class ConsoleHost final : public kor::core::CalculationHost {
   void PlayMelody(const std::vector<int>& melody) override;
   void StartFieldViewer() override {}
 };
+
+}  // namespace kor::app

@@ -5,6 +5,11 @@
 #include "foundation/services/solver_services.h"
 #include "platform/opencl_devices.h"
 
+using namespace kor;
+using namespace kor::core;
+
+namespace kor::app {
+
 kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
   kor::core::RunSettings settings;
   settings.gpu.cpuSwitch = line.cpuSwitch;
@@ -30,3 +35,5 @@ kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
   settings.finalMelody = GetMelodyRecord(1);
   return settings;
 }
+
+}  // namespace kor::app

@@ -7,5 +7,9 @@
 #include "solver/app/command_line.h"
 #include "solver/core/host/run_settings.h"
 
+namespace kor::app {
+
 // Requires: InitGpuEnvironment has run (KOR_GPU is final for the process).
 kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line);
+
+}  // namespace kor::app

@@ -16,6 +16,11 @@
 #include "solver/app/run_settings_startup.h"
 #include "solver/app/solvix_doc.h"
 
+using namespace kor;
+using namespace kor::core;
+
+namespace kor::app {
+
 namespace {
 
 // Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
@@ -111,3 +116,5 @@ int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
   }
   return GetRunResult();
 }
+
+}  // namespace kor::app

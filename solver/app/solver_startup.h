@@ -14,6 +14,8 @@
 #include "solver/core/host/run_settings.h"
 #include "solver/core/calculation/step_calculation.h"
 
+namespace kor::app {
+
 // Names that tell the X-mode and H-mode builds apart.
 struct SolverIdentity {
   std::string profileKey;  // settings file key: "Solvixar_X" or "Solvixar_H"
@@ -23,7 +25,7 @@ inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 
 // Makes the document's calculation; host and settings are the document's
 // and outlive it.
-using CalculationFactory = std::function<std::unique_ptr<StepCalculation>(
+using CalculationFactory = std::function<std::unique_ptr<kor::core::StepCalculation>(
     kor::core::CalculationHost& host, const kor::core::RunSettings& settings)>;
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"
@@ -40,3 +42,5 @@ bool IsHeadless();
 // The whole program in batch mode; returns the exit code.
 int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
                    const CalculationFactory& makeCalculation);
+
+}  // namespace kor::app

@@ -6,6 +6,11 @@
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 
+using namespace kor;
+using namespace kor::core;
+
+namespace kor::app {
+
 namespace {
 
 constexpr int kMaxListedFailedSteps = 10;
@@ -245,3 +250,5 @@ void CSolvix_HDoc::ReadStepData() {
   solver_->LoadStep(path_, currentStep_);
   busy_ = 0;
 }
+
+}  // namespace kor::app

@@ -13,10 +13,12 @@
 
 #include "solver/core/calculation/step_calculation.h"
 
+namespace kor::app {
+
 class CSolvix_HDoc {
  public:
   // Takes ownership of the calculation object.
-  explicit CSolvix_HDoc(std::unique_ptr<StepCalculation> solver);
+  explicit CSolvix_HDoc(std::unique_ptr<kor::core::StepCalculation> solver);
   ~CSolvix_HDoc();  // stops and waits for the worker
   CSolvix_HDoc(const CSolvix_HDoc&) = delete;
   CSolvix_HDoc& operator=(const CSolvix_HDoc&) = delete;
@@ -51,7 +53,7 @@ class CSolvix_HDoc {
   void ReadStepData();
   int GetCurrentStep() const { return currentStep_; }
 
-  StepCalculation& GetSolver() { return *solver_; }
+  kor::core::StepCalculation& GetSolver() { return *solver_; }
   std::string GetSolverMessage() const { return solver_->GetErrorText(); }
 
  private:
@@ -61,7 +63,7 @@ class CSolvix_HDoc {
   void ReportFailedStep(int step, int count, std::string& firstError, std::string& failedList,
                         int& errorCount);
 
-  std::unique_ptr<StepCalculation> solver_;
+  std::unique_ptr<kor::core::StepCalculation> solver_;
   std::string path_;
   std::atomic<int> busy_{0};
   std::atomic<int> currentStep_{1};
@@ -69,3 +71,5 @@ class CSolvix_HDoc {
 };
 
 void StopCalculation(CSolvix_HDoc& doc);
+
+}  // namespace kor::app

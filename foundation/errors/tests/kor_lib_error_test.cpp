@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kor;
+
 TEST(KorLibError, NewHolderIsClear) {
   CKorLibError e;
   EXPECT_EQ(e.IsError(), 0);

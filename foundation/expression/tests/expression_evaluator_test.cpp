@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace kor;
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KOR_UNDER_ASAN 1
 #elif defined(__has_feature)

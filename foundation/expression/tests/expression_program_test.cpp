@@ -9,6 +9,8 @@
 
 #include "foundation/expression/expression_evaluator.h"
 
+using namespace kor;
+
 namespace {
 
 struct ProgramCase {

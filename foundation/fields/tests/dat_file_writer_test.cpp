@@ -5,6 +5,8 @@
 #include "field_integration_fixture.h"
 #include "platform/atomic_file.h"
 
+using namespace kor;
+
 using namespace fieldtest;
 
 namespace {

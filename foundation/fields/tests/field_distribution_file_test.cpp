@@ -10,6 +10,8 @@
 #include "platform/atomic_file.h"
 #include "platform/memory.h"
 
+using namespace kor;
+
 using namespace fieldtest;
 
 namespace {

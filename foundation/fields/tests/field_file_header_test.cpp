@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace kor;
+
 namespace {
 
 FieldFileHeader SampleHeader() {

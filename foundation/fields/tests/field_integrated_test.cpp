@@ -11,6 +11,8 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
+using namespace kor;
+
 using namespace fieldtest;
 
 namespace {

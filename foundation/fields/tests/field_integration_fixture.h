@@ -12,6 +12,8 @@
 #include "foundation/fields/field_integrated.h"
 #include "platform/text_lines.h"
 
+using namespace kor;
+
 namespace fieldtest {
 
 inline constexpr double kPiUsed = 3.141592653589;  // the suite's pi

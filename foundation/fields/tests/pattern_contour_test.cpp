@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+using namespace kor;
+
 namespace {
 
 PatternGrid Grid(int nX, int nY) { return PatternGrid{nX, nY, 0.5, -3.0, 2.0}; }

@@ -15,6 +15,8 @@
 #include "foundation/preprocessor/preproc_text.h"
 #include "platform/atomic_file.h"
 
+using namespace kor;
+
 namespace fs = std::filesystem;
 
 namespace {

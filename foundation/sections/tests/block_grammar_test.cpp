@@ -8,6 +8,8 @@
 #include "foundation/sections/uses_time_or_frequency.h"
 #include "foundation/task/tests/step_records_fixture.h"
 
+using namespace kor;
+
 using ::testing::StartsWith;
 
 class BlockGrammarTest : public StepRecordsTest {

@@ -7,6 +7,8 @@
 
 #include "foundation/task/tests/step_records_fixture.h"
 
+using namespace kor;
+
 class BlockListTest : public StepRecordsTest {
  protected:
   void AddRect(CKorVXH_BlockList& list, int n) {

@@ -8,6 +8,8 @@
 #include "foundation/sections/block_list.h"
 #include "foundation/task/tests/step_records_fixture.h"
 
+using namespace kor;
+
 namespace {
 
 // A stream holding text, positioned at its start (the caller's reader

@@ -9,6 +9,8 @@
 #include "foundation/sections/mechanical_time_step.h"
 #include "foundation/task/tests/step_records_fixture.h"
 
+using namespace kor;
+
 using ::testing::StartsWith;
 
 using ParamTest = StepRecordsTest;

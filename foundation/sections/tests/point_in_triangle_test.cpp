@@ -2,6 +2,8 @@
 
 #include "foundation/sections/point_in_triangle.h"
 
+using namespace kor;
+
 namespace {
 
 struct Point {

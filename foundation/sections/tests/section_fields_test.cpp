@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace kor;
+
 TEST(SectionFields, SeparatorInsideAnyBracketDoesNotEndTheField) {
   struct {
     const char* text;

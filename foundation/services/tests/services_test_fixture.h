@@ -6,6 +6,8 @@
 
 #include "foundation/services/solver_services.h"
 
+using namespace kor;
+
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetServicesForTest(); }

@@ -13,6 +13,8 @@
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 #include "platform/c_locale.h"
 
+using namespace kor;
+
 using C = std::complex<double>;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 #include "foundation/smatrix/tests/smatrix_test_image.h"
 
+using namespace kor;
+
 using smatrix_test::BuildImage;
 using smatrix_test::Image;
 using smatrix_test::PortEntry;

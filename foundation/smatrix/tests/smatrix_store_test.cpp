@@ -16,6 +16,8 @@
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 #include "platform/atomic_file.h"
 
+using namespace kor;
+
 using C = std::complex<double>;
 
 namespace {

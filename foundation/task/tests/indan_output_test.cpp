@@ -19,6 +19,8 @@
 #include "platform/c_locale.h"
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 
+using namespace kor;
+
 namespace {
 
 class OutputRecordTest : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "foundation/sections/block_type_code.h"
 #include "foundation/expression/expression_evaluator.h"
 
+using namespace kor;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "foundation/task/indan_topology.h"
 #include "step_records_fixture.h"
 
+using namespace kor;
+
 // Grid in mm: X 0..11 (written 10), Y 0..6 (written 5), DELTA 1.
 class LinkListTest : public StepRecordsTest {
  protected:

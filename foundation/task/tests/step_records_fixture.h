@@ -12,6 +12,8 @@
 #include "foundation/sections/indan_param.h"
 #include "foundation/errors/kor_lib_error.h"
 
+using namespace kor;
+
 class StepRecordsTest : public ::testing::Test {
  protected:
   StepRecordsTest() {

@@ -10,6 +10,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
 
+using namespace kor;
+
 namespace {
 
 TEST(ViewerLinkCheck, ReadsTheHeaderOfADistributionFile) {

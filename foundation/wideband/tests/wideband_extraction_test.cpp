@@ -14,6 +14,8 @@
 #include "foundation/wideband/tests/wideband_test_files.h"
 #include "foundation/wideband/wideband.h"
 
+using namespace kor;
+
 using wideband_test::kDt;
 using wideband_test::kTwoPi;
 using wideband_test::PortLine;

@@ -14,6 +14,8 @@
 #include "foundation/wideband/wideband.h"
 #include "foundation/wideband/wideband_linear_solve.h"
 
+using namespace kor;
+
 using wideband_test::PortLine;
 using wideband_test::SignalFile;
 using C = std::complex<double>;

@@ -6,6 +6,8 @@
 #include "foundation/wideband/tests/wideband_test_files.h"
 #include "foundation/wideband/wideband.h"
 
+using namespace kor;
+
 using wideband_test::PortLine;
 using wideband_test::Samples;
 using wideband_test::SignalFile;

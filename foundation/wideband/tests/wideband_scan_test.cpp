@@ -10,6 +10,8 @@
 #include "foundation/wideband/tests/wideband_test_files.h"
 #include "foundation/wideband/wideband.h"
 
+using namespace kor;
+
 using wideband_test::kDt;
 using wideband_test::Pulse;
 using wideband_test::Samples;

@@ -11,6 +11,8 @@
 #include "graph_viewer/dialogs/deviation_pattern_dialog.h"
 #include "graph_viewer/random_sequence.h"
 
+using namespace kor;
+
 namespace {
 
 // ctest runs every test as its own process, side by side: each test gets its

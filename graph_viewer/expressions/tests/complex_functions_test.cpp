@@ -5,6 +5,8 @@
 
 #include "graph_viewer/expressions/complex_functions.h"
 
+using namespace kor;
+
 namespace {
 constexpr double kPi = 3.141592653589793;
 

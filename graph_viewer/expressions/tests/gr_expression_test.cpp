@@ -7,6 +7,8 @@
 #include "foundation/expression/expression_evaluator.h"
 #include "graph_viewer/expressions/gr_expression.h"
 
+using namespace kor;
+
 namespace {
 constexpr double kPi = 3.141592653589793;
 

@@ -8,6 +8,8 @@
 #include "graph_viewer/lists/editor_start.h"
 #include "list_test_fixture.h"
 
+using namespace kor;
+
 namespace {
 TEST(SplitEditorCommandTest, FixedQuotingRulesWithoutExpansion) {
   using Words = std::vector<std::string>;

@@ -5,6 +5,8 @@
 #include "foundation/expression/expression_evaluator.h"
 #include "list_test_fixture.h"
 
+using namespace kor;
+
 namespace {
 using GraphListReloadTest = ListTest;
 

@@ -5,6 +5,8 @@
 
 #include "graph_viewer/lists/list_line.h"
 
+using namespace kor;
+
 namespace {
 struct CleanCase {
   std::string in;

@@ -4,6 +4,8 @@
 
 #include "graph_viewer/lists/list_paths.h"
 
+using namespace kor;
+
 namespace {
 struct ResolveCase {
   std::string name;

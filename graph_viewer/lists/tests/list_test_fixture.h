@@ -15,6 +15,8 @@
 #include "memory_profile.h"
 #include "table_loader.h"
 
+using namespace kor;
+
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {

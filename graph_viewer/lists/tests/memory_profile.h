@@ -7,6 +7,8 @@
 
 #include "graph_viewer/lists/profile_store.h"
 
+using namespace kor;
+
 class MemoryProfile : public ProfileStore {
  public:
   std::optional<std::string> ReadString(const std::string& section,

@@ -5,6 +5,8 @@
 
 #include "graph_viewer/lists/parameter_block.h"
 
+using namespace kor;
+
 namespace {
 std::string PointColorLine(int count) {
   std::string line = "#sDrawPointColor";

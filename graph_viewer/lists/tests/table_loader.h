@@ -13,6 +13,8 @@
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
+using namespace kor;
+
 struct LoaderLog {
   std::vector<std::string> paths;
   std::vector<GraphNumbers> numbers;

@@ -6,6 +6,10 @@
 #include "solver/app/solver_startup.h"
 #include "solver/core/calculation/rect_node.h"
 
+using namespace kor;
+using namespace kor::core;
+using namespace kor::app;
+
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.autoRun) {

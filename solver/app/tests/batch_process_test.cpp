@@ -17,6 +17,8 @@
 #include "platform/opencl_loader.h"
 #include "platform/text_lines.h"
 
+using namespace kor;
+
 extern char** environ;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace kor::app;
+
 namespace {
 
 struct BatchCase {

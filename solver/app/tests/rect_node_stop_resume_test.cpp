@@ -13,6 +13,9 @@
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/host/tests/recording_host.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 namespace fs = std::filesystem;

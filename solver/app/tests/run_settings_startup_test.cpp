@@ -9,6 +9,10 @@
 
 #include "foundation/services/solver_services.h"
 
+using namespace kor;
+using namespace kor::core;
+using namespace kor::app;
+
 namespace {
 
 class RunSettingsStartUp : public ::testing::Test {

@@ -18,6 +18,10 @@
 
 #include "foundation/services/solver_services.h"
 
+using namespace kor;
+using namespace kor::core;
+using namespace kor::app;
+
 namespace {
 
 TEST(SolverStartup, CommandLineCardSwitchWinsOverStoredComputeGpu) {

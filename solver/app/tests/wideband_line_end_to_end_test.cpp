@@ -46,6 +46,10 @@
 #include "solver/app/solvix_doc.h"
 #include "solver/core/calculation/rect_node.h"
 
+using namespace kor;
+using namespace kor::core;
+using namespace kor::app;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,6 +4,8 @@
 
 #include "foundation/errors/kor_lib_error.h"
 
+namespace kor::core {
+
 // False when error is already set, or (setting it) when entry is null.
 template <class Entry>
 bool StartBlockBuild(const Entry* entry, CKorLibError& error) {
@@ -14,3 +16,5 @@ bool StartBlockBuild(const Entry* entry, CKorLibError& error) {
   }
   return true;
 }
+
+}  // namespace kor::core

@@ -9,6 +9,8 @@
 
 #include "foundation/sections/indan_param.h"
 
+namespace kor::core {
+
 namespace {
 
 // Cell of v along an axis starting at lo: (v - lo)/d + 0.5 truncated; false
@@ -115,3 +117,5 @@ bool BuildBlockLattice(const ClippedBox& box, bool localSamples, double x0, doub
   }
   return true;
 }
+
+}  // namespace kor::core

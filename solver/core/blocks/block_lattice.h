@@ -15,7 +15,11 @@
 
 #include "solver/core/blocks/block_shape.h"
 
+namespace kor {
 class CKorVXH_IndanParam;
+}  // namespace kor
+
+namespace kor::core {
 
 enum class ClipFailure {
   kNone,
@@ -70,3 +74,5 @@ struct BlockLattice {
 // large to hold (more than 2^31-1 columns or rows, or no memory).
 bool BuildBlockLattice(const ClippedBox& box, bool localSamples, double x0, double y0,
                        const CKorVXH_IndanParam& params, BlockLattice& lattice);
+
+}  // namespace kor::core

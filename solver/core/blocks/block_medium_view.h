@@ -12,6 +12,8 @@
 
 #include "solver/core/grid/node_medium.h"
 
+namespace kor::core {
+
 struct BlockMediumView {
   static constexpr int kMaxColumns = 5;
   double* columns[kMaxColumns] = {};
@@ -41,3 +43,5 @@ struct BlockMediumView {
 inline void AddMediumValue(double* column, int64_t node, double value) {
   column[node] += value;
 }
+
+}  // namespace kor::core

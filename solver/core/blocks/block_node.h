@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+namespace kor::core {
+
 struct SBlockNode {
   double values[8] = {};
   double weight = 0.0;
@@ -26,3 +28,5 @@ struct SBlockNode {
 };
 
 static_assert(sizeof(SBlockNode) == 88, "the block memory figure counts 88 bytes per node");
+
+}  // namespace kor::core

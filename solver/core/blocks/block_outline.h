@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace kor::core {
+
 template <class Emit>
 void ForEachStaircasePoint(double sx, double sy, int64_t dxCells, int64_t dyCells, double d,
                            Emit&& emit) {
@@ -39,3 +41,5 @@ void ForEachStaircasePoint(double sx, double sy, int64_t dxCells, int64_t dyCell
   }
   for (; k < major; ++k) place(k, minor);
 }
+
+}  // namespace kor::core

@@ -15,6 +15,8 @@
 #include "solver/core/blocks/block_lattice.h"
 #include "solver/core/blocks/block_shape.h"
 
+namespace kor::core {
+
 // Edge weight of sample (j, k) of a lattice of columns x rows: 1, halved on
 // the first column, halved again on the last, likewise for rows.
 inline double EdgeWeight(int j, int k, int columns, int rows) {
@@ -83,3 +85,5 @@ int64_t CountCoveredSamples(const Shape& shape, const BlockLattice& lattice) {
     return count;
   }
 }
+
+}  // namespace kor::core

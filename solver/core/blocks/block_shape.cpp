@@ -8,6 +8,8 @@
 #include "foundation/sections/indan_param.h"
 #include "foundation/sections/point_in_triangle.h"
 
+namespace kor::core {
+
 double NormalizedAtan2(double y, double x) {
   double a = std::atan2(y, x);
   if (a < 0) a += kShapeTwoPi;
@@ -131,3 +133,5 @@ bool PolygonShape::Contains(double u, double v) const {
   }
   return false;
 }
+
+}  // namespace kor::core

@@ -18,7 +18,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace kor {
 class CKorVXH_IndanParam;
+}  // namespace kor
+
+namespace kor::core {
 
 // pi*2 as the formulas of this system write it, the double value, and the
 // double value plus 1e-12 (the largest end angle that stays a full turn).
@@ -126,3 +130,5 @@ class PolygonShape {
   ShapeBounds bounds_;
   std::vector<ShapeTriangle> triangles_;
 };
+
+}  // namespace kor::core

@@ -15,6 +15,8 @@
 #include "platform/c_locale.h"
 #include "solver/core/blocks/block_shape.h"
 
+namespace kor::core {
+
 EpsVariables MakeEpsVariables(double dx, double dy, const CKorVXH_IndanParam& params) {
   EpsVariables v;
   v.x = dx / params.GetLongUnitFactor();
@@ -93,3 +95,5 @@ double GetEpsSmallThreshold() {
 bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount) {
   return smallThreshold > samples || threadCount == 1;
 }
+
+}  // namespace kor::core

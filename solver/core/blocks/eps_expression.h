@@ -8,7 +8,11 @@
 
 #include <string>
 
+namespace kor {
 class CKorVXH_IndanParam;
+}  // namespace kor
+
+namespace kor::core {
 
 struct EpsVariables {
   double x = 0.0, y = 0.0, r = 0.0, f = 0.0;
@@ -42,3 +46,5 @@ double GetEpsSmallThreshold();
 bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount);
 // The thread-count rule for a given setting and processor count.
 int EpsThreadCountFor(const char* setting, int processors);
+
+}  // namespace kor::core

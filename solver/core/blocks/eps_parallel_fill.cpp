@@ -21,6 +21,8 @@
 #include "solver/core/blocks/eps_expression.h"
 #include "solver/core/blocks/node_diel.h"
 
+namespace kor::core {
+
 using platform::FormatC;
 
 template <class Shape>
@@ -289,3 +291,5 @@ int CKorVXHNodeDiel::SetBlockEps(const CKorVXH_BlockList* entry, const CKorVXH_I
       return 0;
   }
 }
+
+}  // namespace kor::core

@@ -21,8 +21,12 @@
 #include "solver/core/blocks/block_lattice.h"
 #include "solver/core/blocks/block_raster.h"
 
+namespace kor {
 struct ExpressionContext;
 class CKorVXH_IndanParam;
+}  // namespace kor
+
+namespace kor::core {
 
 struct EpsFillJob {
   const CKorVXH_IndanParam* parameters = nullptr;
@@ -52,3 +56,5 @@ inline int EpsJobNodeWeight(const Shape& shape, const EpsFillJob& job, int j, in
 // One worker's loop; also run inline on the calling thread.
 template <class Shape>
 void EpsFillWorker(const Shape& shape, EpsFillJob& job);
+
+}  // namespace kor::core

@@ -15,6 +15,8 @@
 #include "solver/core/blocks/eps_expression.h"
 #include "solver/core/host/calculation_host.h"
 
+namespace kor::core {
+
 using platform::FormatC;
 
 CKorVXHNodeDiel::CKorVXHNodeDiel() = default;
@@ -301,3 +303,5 @@ void CKorVXHNodeDiel::AddEpsExtension() {
   const size_t dot = epsFileName.find('.', slash == std::string::npos ? 0 : slash + 1);
   if (dot == std::string::npos) epsFileName += ".eps";
 }
+
+}  // namespace kor::core

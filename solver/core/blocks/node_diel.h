@@ -39,12 +39,14 @@
 #include "solver/core/blocks/block_medium_view.h"
 #include "solver/core/blocks/block_node.h"
 
+namespace kor {
 class CKorVXH_BlockList;
 class CKorVXH_IndanParam;
+}  // namespace kor
 
 namespace kor::core {
+
 class CalculationHost;
-}
 
 // Memory figure of a block: the record counted as this many bytes, plus
 // sizeof(SBlockNode) per listed node.
@@ -169,3 +171,5 @@ class CKorVXHNodeDiel {
  private:
   bool CheckNodesInGrid(const CKorVXH_IndanParam& params);
 };
+
+}  // namespace kor::core

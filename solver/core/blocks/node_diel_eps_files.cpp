@@ -14,6 +14,8 @@
 #include "solver/core/results/eps_file.h"
 #include "solver/core/blocks/node_diel.h"
 
+namespace kor::core {
+
 using platform::FormatC;
 
 double CKorVXHNodeDiel::EvalEpsExpression(double dx, double dy, const CKorVXH_IndanParam& params) {
@@ -31,7 +33,7 @@ double CKorVXHNodeDiel::EvalEpsExpression(double dx, double dy, const CKorVXH_In
 
 void CKorVXHNodeDiel::ParseEpsFileName(const std::string& folder) {
   std::string name, expression;
-  if (!::ParseEpsFileName(material, blockNumber, name, expression, error)) return;
+  if (!kor::core::ParseEpsFileName(material, blockNumber, name, expression, error)) return;
   epsFileName = platform::ForwardSlashes(name);
   material = expression;
   AddEpsExtension();
@@ -57,7 +59,7 @@ void CKorVXHNodeDiel::WriteEpsFile(const CKorVXH_BlockList* entry, const CKorVXH
   };
   request.running = [this] { return IsRunning(); };
   request.host = messages;
-  ::WriteEpsFile(request, error);
+  kor::core::WriteEpsFile(request, error);
 }
 
 void CKorVXHNodeDiel::WriteEpsFileCounted(const CKorVXH_BlockList* entry,
@@ -86,7 +88,7 @@ const CKorLibError& CKorVXHNodeDiel::ReadEpsFile(CKorVXH_BlockList* entry,
   request.running = [this] { return IsRunning(); };
   request.host = messages;
   EpsReadResult result;
-  ::ReadEpsFile(request, result, error);
+  kor::core::ReadEpsFile(request, result, error);
   if (result.xMin) entry->SetXmin(*result.xMin);
   if (result.xMax) entry->SetXmax(*result.xMax);
   if (result.yMin) entry->SetYmin(*result.yMin);
@@ -102,3 +104,5 @@ const CKorLibError& CKorVXHNodeDiel::ReadEpsFile(CKorVXH_BlockList* entry,
   }
   return error;
 }
+
+}  // namespace kor::core

@@ -16,6 +16,8 @@
 #include "solver/core/blocks/block_shape.h"
 #include "solver/core/blocks/node_diel.h"
 
+namespace kor::core {
+
 using platform::FormatC;
 
 namespace {
@@ -145,7 +147,7 @@ class OutlineList {
  public:
   OutlineList(CKorVXHNodeDiel& block, const CKorVXH_IndanParam& params)
       : block_(block), params_(params) {}
-  bool Allocate(int64_t count) { return count > 0 && ::Allocate(block_, count); }
+  bool Allocate(int64_t count) { return count > 0 && kor::core::Allocate(block_, count); }
   void Add(double x, double y) {
     if (next_ >= block_.nodeCount) return;
     SBlockNode& entry = block_.nodes[next_++];
@@ -323,3 +325,5 @@ const CKorLibError& CKorVXHNodeDiel::BuildCircleMetal(const CKorVXH_BlockList* e
   list.Squeeze();
   return error;
 }
+
+}  // namespace kor::core

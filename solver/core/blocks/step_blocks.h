@@ -32,11 +32,15 @@
 #include "solver/core/results/signal_file_writer.h"
 #include "solver/core/loop/time_step_hook.h"
 
+namespace kor {
 class CKorVXH_IndanParam;
+}  // namespace kor
+
+namespace kor::core {
+
 class CKorVXHNodeDiel;
 struct StepTiming;
 
-namespace kor::core {
 
 class CalculationHost;
 

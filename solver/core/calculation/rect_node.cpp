@@ -9,6 +9,8 @@
 #include "solver/core/calculation/status_texts.h"
 #include "solver/core/blocks/step_blocks.h"
 
+namespace kor::core {
+
 namespace {
 
 // Name of the calculation kernel in the timing log.
@@ -183,3 +185,5 @@ void CKorVXHRectNode::ReadOutput() {
   task_.LoadOutput();
   if (task_.HasError()) TakeTaskError("Error : ");
 }
+
+}  // namespace kor::core

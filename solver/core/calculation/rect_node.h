@@ -46,9 +46,9 @@
 #include "solver/core/loop/time_step_hook.h"
 
 namespace kor::core {
+
 class FieldIntegrationHook;
 struct StepBlocks;
-}  // namespace kor::core
 
 class CKorVXHRectNode final : public StepCalculation {
  public:
@@ -175,3 +175,5 @@ class CKorVXHRectNode final : public StepCalculation {
 // The X-mode calculation object, as the solver program creates it.
 std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
                                                       const kor::core::RunSettings& settings);
+
+}  // namespace kor::core

@@ -11,16 +11,18 @@
 #include "solver/core/blocks/step_blocks.h"
 #include "solver/core/results/topology_file_writer.h"
 
+namespace kor::core {
+
 void CKorVXHRectNode::CreateSignalFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
-  ::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
+  kor::core::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
                      output->GetTopologyFileName(), param_.GetFreq(), this, error_);
 }
 
 void CKorVXHRectNode::WriteSignalHeaderPorts() {
   if (error_.IsError() || !blocks_ || blocks_->ports.empty()) return;
   const std::vector<SignalPortHeader> ports = kor::core::PortHeaders(*blocks_);
-  ::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports, step_.dDelta,
+  kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports, step_.dDelta,
                            step_.freqHz, param_.GetFreqUnitFactor(), error_);
 }
 
@@ -58,6 +60,8 @@ void CKorVXHRectNode::WriteTopologyFile() {
     }
     FillXModeTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, out);
   };
-  ::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid, 4, maps,
+  kor::core::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid, 4, maps,
                       settings_.fieldFormat);
 }
+
+}  // namespace kor::core

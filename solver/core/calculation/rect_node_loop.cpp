@@ -7,6 +7,8 @@
 #include "solver/core/card/gpu_time_step.h"
 #include "solver/core/calculation/rect_node.h"
 
+namespace kor::core {
+
 namespace {
 
 // Longest card-decision text the timing record keeps.
@@ -57,3 +59,5 @@ void CKorVXHRectNode::RunTimeLoop() {
   FinishRun();
   log_.AddPhaseTicks(start, StepPhase::SMatrix);
 }
+
+}  // namespace kor::core

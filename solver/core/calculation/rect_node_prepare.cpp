@@ -17,6 +17,8 @@
 #include "solver/core/features/block_hooks.h"
 #include "solver/core/grid/step_checks.h"
 
+namespace kor::core {
+
 using kor::core::XModeTraits;
 
 int CKorVXHRectNode::GetBlockCount() const {
@@ -229,3 +231,5 @@ void CKorVXHRectNode::BuildHooks() {
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);
 }
+
+}  // namespace kor::core

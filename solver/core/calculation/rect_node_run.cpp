@@ -10,6 +10,8 @@
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/calculation/status_texts.h"
 
+namespace kor::core {
+
 namespace {
 
 // Longest exception text kept in an error message.
@@ -166,3 +168,5 @@ void CKorVXHRectNode::ToggleTopologyOutput() {
       output->GetTopologyOutput(), output->GetFieldOutput(), output->GetSynchronisation()));
   WriteTopologyFile();
 }
+
+}  // namespace kor::core

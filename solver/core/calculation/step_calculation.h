@@ -8,6 +8,8 @@
 
 #include "solver/core/grid/calc_time_log.h"
 
+namespace kor::core {
+
 class StepCalculation {
  public:
   virtual ~StepCalculation() = default;
@@ -40,3 +42,5 @@ class StepCalculation {
 
   virtual CalcTimeLog& TimeLog() = 0;
 };
+
+}  // namespace kor::core

@@ -20,7 +20,9 @@
 #include "solver/core/host/run_settings.h"
 #include "solver/core/loop/time_step_hook.h"
 
+namespace kor {
 class CKorVXH_IndanOutput;
+}  // namespace kor
 
 namespace kor::core {
 

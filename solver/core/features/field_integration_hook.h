@@ -17,7 +17,9 @@
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/loop/time_step_hook.h"
 
+namespace kor {
 class CFieldIntegrated;
+}  // namespace kor
 
 namespace kor::core {
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <sys/resource.h>
 
+namespace kor::core {
+
 int64_t NowTicks() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -40,3 +42,5 @@ bool CurrentThreadTimes(double& userSeconds, double& kernelSeconds) {
   kernelSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
   return true;
 }
+
+}  // namespace kor::core

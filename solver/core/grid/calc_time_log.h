@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kor::core {
+
 // Phases of a step, in the order of the report (the report's labels).
 enum class StepPhase : int {
   PreviousStepRelease,     // A1
@@ -107,3 +109,5 @@ struct CalcTimeLog {
     return added;
   }
 };
+
+}  // namespace kor::core

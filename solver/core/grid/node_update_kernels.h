@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace kor::core::kernels {
+namespace kor::core {
+
+namespace kernels {
 
 // Two doubles: the vector width every x86-64 processor has (SSE2).
 using Vec2 = double __attribute__((vector_size(16)));
@@ -45,4 +47,6 @@ inline V HNodeUpdate(V sL, V sR, V sD, V sU, V s, V dOld, V y0, V y1) {
   return ((((sR + sL) + sD) + sU) + y0 * s) * y1 - dOld;
 }
 
-}  // namespace kor::core::kernels
+}  // namespace kernels
+
+}  // namespace kor::core

@@ -26,6 +26,8 @@
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 inline constexpr const char* kEpsFileTitle =
     "#ZalenVXH_planar_DistributionDielectricPermeability_File_V2.00 2000";
 // Longest header line the reader accepts (without its line end).
@@ -103,3 +105,5 @@ void ReadEpsFile(const EpsReadRequest& request, EpsReadResult& result, CKorLibEr
 // Reads 4 little-endian bytes and stores them sign-extended; returns the
 // number of complete items read (1 or 0), as fread does.
 size_t ReadInt32(int64_t& destination, std::FILE* stream);
+
+}  // namespace kor::core

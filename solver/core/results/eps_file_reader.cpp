@@ -12,6 +12,8 @@
 #include "platform/memory.h"
 #include "solver/core/results/eps_file.h"
 
+namespace kor::core {
+
 static_assert(std::endian::native == std::endian::little,
               "eps records are stored in little-endian order");
 
@@ -302,3 +304,5 @@ size_t ReadInt32(int64_t& destination, std::FILE* stream) {
   if (count == 1) destination = value;
   return count;
 }
+
+}  // namespace kor::core

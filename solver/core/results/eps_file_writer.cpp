@@ -8,6 +8,8 @@
 #include "solver/core/results/eps_file.h"
 #include "solver/core/results/open_file_table.h"
 
+namespace kor::core {
+
 namespace {
 
 constexpr double kIntLimit = 2147483647.0;
@@ -145,3 +147,5 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
   }
   ShowEpsProgress(r.host, 0, " ");
 }
+
+}  // namespace kor::core

@@ -6,6 +6,8 @@
 #include "solver/core/results/grid_rows.h"
 #include "solver/core/results/result_file_create.h"
 
+namespace kor::core {
+
 std::atomic<int32_t> g_FieldWaitTimedOut{0};
 
 bool IsFieldFilePending(const std::string& fieldPath) {
@@ -58,3 +60,5 @@ FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view h
   if (handOff.frameWritten) handOff.frameWritten();
   return FieldFrameResult::kWritten;
 }
+
+}  // namespace kor::core

@@ -19,6 +19,8 @@
 
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 // The time-out flag of the field hand-off, shared by all calculations.
 extern std::atomic<int32_t> g_FieldWaitTimedOut;
 
@@ -56,3 +58,5 @@ enum class FieldFrameResult { kWritten, kSkipped };
 FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
                                 const double* values, size_t stride, int nX, int nY,
                                 const std::string& fieldFormat, const FieldHandOff& handOff);
+
+}  // namespace kor::core

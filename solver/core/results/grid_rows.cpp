@@ -6,6 +6,8 @@
 #include "platform/c_locale.h"
 #include "solver/core/results/number_text.h"
 
+namespace kor::core {
+
 static_assert(std::endian::native == std::endian::little,
               "raw field values are stored in little-endian order");
 
@@ -30,3 +32,5 @@ bool WriteGridRows(std::FILE* file, int nX, int nY, const std::string& format,
   }
   return ok;
 }
+
+}  // namespace kor::core

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace kor::core {
+
 // Fills out[0..nX-1] with the values of one row.
 using GridRowSource = std::function<void(int row, double* out)>;
 
@@ -15,3 +17,5 @@ using GridRowSource = std::function<void(int row, double* out)>;
 // not empty, format holds one real conversion (validated output format).
 bool WriteGridRows(std::FILE* file, int nX, int nY, const std::string& format,
                    const GridRowSource& fillRow);
+
+}  // namespace kor::core

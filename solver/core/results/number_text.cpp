@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace kor::core {
+
 namespace {
 
 template <typename T>
@@ -38,3 +40,5 @@ void AppendWithCrLf(std::string& out, const std::string& text) {
     out.push_back(c);
   }
 }
+
+}  // namespace kor::core

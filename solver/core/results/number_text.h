@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kor::core {
+
 // Requires: format holds exactly one conversion taking an int (the integer
 // overload) or a double (the real overload), as the output-format check
 // guarantees. The caller holds a platform::ScopedCLocale.
@@ -13,3 +15,5 @@ void AppendFormattedDouble(std::string& out, const char* format, double value);
 // Appends text with every line feed stored as CR LF (text mode of the
 // platform the files come from).
 void AppendWithCrLf(std::string& out, const std::string& text);
+
+}  // namespace kor::core

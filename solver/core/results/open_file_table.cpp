@@ -9,6 +9,8 @@
 
 #include "platform/c_locale.h"
 
+namespace kor::core {
+
 namespace {
 
 // Opens with an advisory lock taken before truncation. Sets errno (EACCES
@@ -183,3 +185,5 @@ std::string FormatOpenFileError(const std::string& path, int errorNumber) {
   return platform::FormatC("Can't open file %s: %s", path.c_str(),
                            std::generic_category().message(errorNumber).c_str());
 }
+
+}  // namespace kor::core

@@ -19,6 +19,8 @@
 
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 inline constexpr int kOpenFileTableSize = 16;
 // Longest path the error texts call supported.
 inline constexpr size_t kMaxSupportedPathLength = 259;
@@ -80,3 +82,5 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWri
 
 // The text of a failed open of path with errno errorNumber.
 std::string FormatOpenFileError(const std::string& path, int errorNumber);
+
+}  // namespace kor::core

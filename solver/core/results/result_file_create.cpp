@@ -1,7 +1,11 @@
 #include "solver/core/results/result_file_create.h"
 
+namespace kor::core {
+
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
                              int attempts, RetryClock& clock) {
   return platform::OpenAtomicWithRetry(writer, path, attempts,
                                        [&] { clock.SleepMs(kResultFileOpenStepMs); });
 }
+
+}  // namespace kor::core

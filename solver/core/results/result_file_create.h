@@ -9,6 +9,8 @@
 #include "platform/atomic_file.h"
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 // Attempts for field frames and topology files (about 20 s).
 inline constexpr int kResultFileOpenAttempts = 2001;
 inline constexpr int kResultFileOpenStepMs = 10;
@@ -17,3 +19,5 @@ inline constexpr int kResultFileOpenStepMs = 10;
 // attempt failed (errno of the last one kept).
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
                              int attempts, RetryClock& clock);
+
+}  // namespace kor::core

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace kor::core {
+
 namespace {
 
 class SteadyRetryClock final : public RetryClock {
@@ -24,3 +26,5 @@ int64_t GetTickMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace kor::core

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kor::core {
+
 class RetryClock {
  public:
   virtual ~RetryClock() = default;
@@ -19,3 +21,5 @@ RetryClock& SystemRetryClock();
 
 // Monotonic milliseconds of the system clock (bounds the open retries).
 int64_t GetTickMs();
+
+}  // namespace kor::core

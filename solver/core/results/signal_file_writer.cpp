@@ -7,6 +7,8 @@
 #include "solver/core/results/number_text.h"
 #include "solver/core/results/open_file_table.h"
 
+namespace kor::core {
+
 namespace {
 
 constexpr const char* kSignalFileTitle = "#KOR_GraphicsOutputSignalFile FormVer2.0 2000 ";
@@ -147,3 +149,5 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
   if (ownFile) std::fclose(ownFile);
   if (ticks) *ticks += (std::chrono::steady_clock::now() - start).count();
 }
+
+}  // namespace kor::core

@@ -17,6 +17,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 // The user's number formats, each a printf format with exactly one
 // conversion. Requires: validated (IsValidOutputFormat of the solver
 // services; its setters only store valid ones): integer kinds take an int,
@@ -74,3 +76,5 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
                      double incident, double outgoing, const SignalFileFormats& formats,
                      CKorLibError& error, int64_t* ticks = nullptr,
                      RetryClock& clock = SystemRetryClock());
+
+}  // namespace kor::core

@@ -5,6 +5,8 @@
 #include "platform/c_locale.h"
 #include "solver/core/results/result_file_create.h"
 
+namespace kor::core {
+
 namespace {
 
 constexpr double kPi2 = 6.283185307178;
@@ -94,3 +96,5 @@ bool WriteXModeTopologyFile(const std::string& topologyPath, const std::string& 
       },
       fieldFormat, clock);
 }
+
+}  // namespace kor::core

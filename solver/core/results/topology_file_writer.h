@@ -13,6 +13,8 @@
 #include "solver/core/results/grid_rows.h"
 #include "solver/core/results/retry_clock.h"
 
+namespace kor::core {
+
 struct TopologyGridHeader {
   int stepNumber = 0;  // nT
   double time = 0.0;   // seconds
@@ -49,3 +51,5 @@ bool WriteXModeTopologyFile(const std::string& topologyPath, const std::string& 
                             const TopologyGridHeader& grid, const double* admittances, double freqHz,
                             double dtS, const std::string& fieldFormat,
                             RetryClock& clock = SystemRetryClock());
+
+}  // namespace kor::core

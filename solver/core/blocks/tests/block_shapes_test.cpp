@@ -10,6 +10,9 @@
 #include "solver/core/blocks/block_shape.h"
 #include "solver/core/blocks/tests/block_test_fixture.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

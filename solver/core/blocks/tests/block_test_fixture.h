@@ -21,6 +21,9 @@
 #include "solver/core/blocks/step_blocks.h"
 #include "solver/core/loop/tests/test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 // Sets an environment variable for one scope (tests run single-threaded
 // around it) and restores it.
 class ScopedEnv {

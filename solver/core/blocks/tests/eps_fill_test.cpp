@@ -10,6 +10,9 @@
 #include "solver/core/blocks/eps_expression.h"
 #include "solver/core/blocks/tests/block_test_fixture.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 TEST(EpsExpression, Classification) {

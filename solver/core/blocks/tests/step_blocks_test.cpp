@@ -8,6 +8,9 @@
 #include "solver/core/blocks/tests/block_test_fixture.h"
 #include "solver/core/loop/wave_admittance.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 using kor::core::StepBlocks;

@@ -15,6 +15,9 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/blocks/absorber_block.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core::testing {
 
 // Grid X 0..xMax, Y 0..yMax (mm, as written; the grid gets one more cell),

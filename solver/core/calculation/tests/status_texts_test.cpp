@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 TEST(StatusTexts, OutputFlagsAndModel) {

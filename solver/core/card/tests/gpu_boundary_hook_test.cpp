@@ -13,6 +13,8 @@
 #include "solver/core/card/gpu_time_step.h"
 #include "solver/core/loop/tests/test_support.h"
 
+using namespace kor;
+
 namespace {
 
 using namespace kor::core;

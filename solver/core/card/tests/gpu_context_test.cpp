@@ -7,6 +7,9 @@
 
 #include "platform/tests/fake_opencl.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 using kor::core::GpuBoundaryBlock;

@@ -37,6 +37,8 @@
 #include "solver/core/features/block_hooks.h"
 #include "solver/core/loop/tests/test_support.h"
 
+using namespace kor;
+
 namespace {
 
 using namespace kor::core;

@@ -10,6 +10,9 @@
 
 #include "solver/core/card/gpu_context.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 using kor::core::GpuBoundaryBlock;

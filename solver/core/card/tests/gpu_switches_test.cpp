@@ -5,6 +5,9 @@
 #include "platform/tests/fake_opencl.h"
 #include "solver/core/card/gpu_check.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace {
 
 TEST(GpuSwitchesTest, MinimumNodes) {

@@ -9,6 +9,9 @@
 #include "solver/core/features/metal_wall_hook.h"
 #include "solver/core/loop/tests/test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core {
 namespace {
 

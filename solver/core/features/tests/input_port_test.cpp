@@ -13,6 +13,9 @@
 #include "solver/core/blocks/tests/wall_test_support.h"
 #include "solver/core/loop/wave_admittance.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core {
 namespace {
 

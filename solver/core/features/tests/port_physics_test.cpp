@@ -16,6 +16,9 @@
 #include "solver/core/blocks/tests/wall_test_support.h"
 #include "solver/core/loop/time_loop.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core {
 namespace {
 

@@ -5,6 +5,9 @@
 #include "solver/core/grid/step_checks.h"
 #include "solver/core/loop/tests/test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core {
 namespace {
 

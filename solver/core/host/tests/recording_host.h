@@ -9,6 +9,9 @@
 
 #include "solver/core/host/calculation_host.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core::testing {
 
 class RecordingHost : public CalculationHost {

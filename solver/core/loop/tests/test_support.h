@@ -13,6 +13,9 @@
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/host/tests/recording_host.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core::testing {
 
 using RecordingMessages = RecordingHost;

@@ -8,6 +8,9 @@
 #include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/time_loop.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace kor::core {
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include "solver/core/results/tests/result_test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 using result_test::Bytes;
 using result_test::RawDouble;
 using result_test::RawInt32;

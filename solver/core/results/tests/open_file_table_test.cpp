@@ -10,6 +10,9 @@
 
 #include "solver/core/results/tests/result_test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 using result_test::Bytes;
 using result_test::FakeClock;
 using result_test::ScratchDir;

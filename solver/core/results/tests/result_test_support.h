@@ -11,6 +11,9 @@
 #include "platform/text_lines.h"
 #include "solver/core/results/retry_clock.h"
 
+using namespace kor;
+using namespace kor::core;
+
 namespace result_test {
 
 // A fresh folder under the test scratch folder, removed afterwards.

@@ -11,6 +11,9 @@
 #include "solver/core/results/open_file_table.h"
 #include "solver/core/results/tests/result_test_support.h"
 
+using namespace kor;
+using namespace kor::core;
+
 using result_test::Bytes;
 using result_test::FakeClock;
 using result_test::ScratchDir;
