@@ -15,24 +15,26 @@ std::optional<double> EdgeFrequency(const std::vector<std::span<const double>>& 
   return edge;
 }
 
+// The range of the same width moved so that it starts at the lowest first
+// frequency (toFirst) or ends at the highest last one.
+std::optional<XRange> MovedXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+                                  XRange current, double unitFactor, bool toFirst) {
+  if (automaticX) return std::nullopt;
+  const std::optional<double> f = EdgeFrequency(shownGraphs, toFirst);
+  if (!f) return std::nullopt;
+  const double width = current.max - current.min;
+  const double edge = *f * unitFactor;
+  return toFirst ? XRange{edge, edge + width} : XRange{edge - width, edge};
+}
+
 }  // namespace
 
 std::optional<XRange> HomeXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
                                  XRange current, double unitFactor) {
-  if (automaticX) return std::nullopt;
-  const std::optional<double> f = EdgeFrequency(shownGraphs, true);
-  if (!f) return std::nullopt;
-  const double width = current.max - current.min;
-  const double min = *f * unitFactor;
-  return XRange{min, min + width};
+  return MovedXRange(automaticX, shownGraphs, current, unitFactor, true);
 }
 
 std::optional<XRange> EndXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
                                 XRange current, double unitFactor) {
-  if (automaticX) return std::nullopt;
-  const std::optional<double> f = EdgeFrequency(shownGraphs, false);
-  if (!f) return std::nullopt;
-  const double width = current.max - current.min;
-  const double max = *f * unitFactor;
-  return XRange{max - width, max};
+  return MovedXRange(automaticX, shownGraphs, current, unitFactor, false);
 }
