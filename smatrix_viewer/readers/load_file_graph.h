@@ -11,9 +11,10 @@
 // Longest path of a data file that is read.
 inline constexpr size_t kMaxSMatrixDataPath = 9983;
 
-// The path to read for a data-file name (the name behind any override),
-// resolved by the list's rules against its folder; empty when the name
-// names no file here.
+// The path to read for a data-file name, resolved by the list's rules
+// against its folder; empty when the name names no file here. It gets the
+// name behind any override, so that an absolute name stays absolute behind
+// one.
 using DataNameResolver = std::function<std::string(const std::string& fileName)>;
 
 struct FileGraphLoad {
@@ -25,5 +26,6 @@ struct FileGraphLoad {
   std::string errorName;  // the graph's new name after a failure; empty on success
 };
 
+// Requires: resolve is set.
 FileGraphLoad LoadFileGraph(const std::string& nameAsWritten, const SMatrixElement& graphElement,
                             const DataNameResolver& resolve);
