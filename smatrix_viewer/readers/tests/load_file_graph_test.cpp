@@ -83,6 +83,17 @@ TEST_F(LoadFileGraphTest, AFailedReadNamesTheGraphAfterTheNameAsWrittenAndKeepsI
   EXPECT_EQ(load.dataPath, dir_ + "/missing.s");
 }
 
+TEST_F(LoadFileGraphTest, TheResolverGetsTheNameBehindTheOverride) {
+  std::string seen;
+  const std::string absolute = dir_ + "/a.s";
+  const FileGraphLoad load = LoadFileGraph("*2;1;1;1;*" + absolute, {1, 1, 1, 1}, [&](const std::string& name) {
+    seen = name;
+    return name;
+  });
+  EXPECT_EQ(seen, absolute);
+  EXPECT_EQ(load.graph.count, 2);
+}
+
 TEST_F(LoadFileGraphTest, ZerosAreKeptUntilAReadSucceedsAndThenClamped) {
   const FileGraphLoad load = LoadFileGraph("a.s", {0, 0, 0, 0}, Beside());
   ASSERT_EQ(load.graph.count, 2);
