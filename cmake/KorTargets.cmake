@@ -48,3 +48,21 @@ function(kor_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "POCL_CACHE_DIR=${CMAKE_BINARY_DIR}/pocl_cache" ${K_PROPERTIES})
 endfunction()
+
+# A fixture that runs kor_vxx headless on a shipped example task in a fresh
+# folder, once per test run, before the tests of target that require it;
+# they find the folder in the compile definition folder_define.
+function(kor_example_run target fixture task folder folder_define)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_dependencies(${target} kor_vxx)
+  target_compile_definitions(${target} PRIVATE ${folder_define}="${folder}")
+  add_test(NAME ${fixture}
+    COMMAND ${CMAKE_COMMAND}
+      -DSOLVER=$<TARGET_FILE:kor_vxx>
+      -DTASK=${task}
+      -DFOLDER=${folder}
+      -P ${PROJECT_SOURCE_DIR}/cmake/run_example.cmake)
+  set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture})
+endfunction()
