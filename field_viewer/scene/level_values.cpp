@@ -1,0 +1,15 @@
+#include "field_viewer/scene/scene_building.h"
+
+// The modulus display's levels run from the middle of its symmetric range
+// to the top in 19 steps; in the signed display level k begins at
+// Zmin + k·(Zmax − Zmin)/19, which matches its colours.
+void SetLevelValues(const ViewSettings& s, FieldScene& scene) {
+  if (s.DrawFieldModulFlag) {
+    const double step = ((s.Zmax - s.Zmin) / 2.0) / 19.0;
+    scene.LevelValues[0] = (s.Zmin + s.Zmax) / 2.0;
+    for (int k = 1; k < kLevelCount; ++k) scene.LevelValues[k] = scene.LevelValues[k - 1] + step;
+  } else {
+    for (int k = 0; k < kLevelCount; ++k) scene.LevelValues[k] = s.Zmin + k * (s.Zmax - s.Zmin) / 19.0;
+  }
+  if (scene.LevelValuesChanged) scene.LevelValuesChanged();
+}
