@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -26,11 +27,13 @@ inline constexpr int kHeight = 240;
 inline void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> app;
   if (app) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "field_viewer_render_tests";
   static char* argv[] = {name, nullptr};
   app = std::make_unique<QGuiApplication>(argc, argv);
+  // Qt took LC_NUMERIC from the environment: texts carry C-locale numbers.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 struct Pixel {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ TEST(ViewSettings, RealsKeepSixSignificantDigits) {
   EXPECT_EQ(store.Read(P + "Xmin"), "0.00123457");
   EXPECT_EQ(store.Read(P + "YAngle"), "12.3457");
   EXPECT_EQ(store.Read(P + "EpsParam"), "0 80 0 0 1 0 1e-05 0");
+}
+
+TEST(ViewSettings, NumbersIgnoreADecimalCommaLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps makes this locale";
+  ViewSettings s;
+  s.Xmin = 0.001234567;
+  MemorySettingsStore store;
+  SaveViewSettings(s, store);
+  store.Write(P + "Zmax", "2.5");
+  ViewSettings back;
+  LoadViewSettings(back, store);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(store.Read(P + "Xmin"), "0.00123457");
+  EXPECT_EQ(back.Zmax, 2.5);
 }
 
 TEST(ViewSettings, StoredEpsType) {
