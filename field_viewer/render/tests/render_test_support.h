@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <numbers>
 
 #include <QGuiApplication>
@@ -23,15 +22,15 @@ namespace render_test {
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
 
-// One application for the whole test program, without a display.
+// One application for the whole test program, without a display. It lives
+// until the process ends: Qt's own statics must outlive it.
 inline void EnsureGuiApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app) return;
+  if (QGuiApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "field_viewer_render_tests";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  new QGuiApplication(argc, argv);
   // Qt took LC_NUMERIC from the environment: texts carry C-locale numbers.
   std::setlocale(LC_NUMERIC, "C");
 }
