@@ -98,21 +98,21 @@ void DrawValueMarker(const DrawContext& c, bool threeD) {
   }
 }
 
+// A layer in its drawing mode: 0 flat, 1 at its heights, others nothing.
+bool DrawLayer(const DrawContext& c, const MeshLayer& m, int mode) {
+  if (mode != 0 && mode != 1) return false;
+  DrawSurface(c, m, mode == 1);
+  DrawLines(c, m, mode == 1);
+  return true;
+}
+
 }  // namespace
 
 void DrawField(const DrawContext& c) {
-  if (c.s.Fl23D != 0 && c.s.Fl23D != 1) return;
-  const bool threeD = c.s.Fl23D == 1;
   const MeshLayer field{c.scene.FieldHeights, FieldColor, c.s.DrFlSurface, c.s.DrFlLine};
-  DrawSurface(c, field, threeD);
-  DrawLines(c, field, threeD);
-  DrawValueMarker(c, threeD);
+  if (DrawLayer(c, field, c.s.Fl23D)) DrawValueMarker(c, c.s.Fl23D == 1);
 }
 
 void DrawEps(const DrawContext& c) {
-  if (c.s.Eps3D != 0 && c.s.Eps3D != 1) return;
-  const bool threeD = c.s.Eps3D == 1;
-  const MeshLayer eps{c.scene.EpsHeights, EpsColor, c.s.EpsSurface, c.s.EpsLine};
-  DrawSurface(c, eps, threeD);
-  DrawLines(c, eps, threeD);
+  DrawLayer(c, MeshLayer{c.scene.EpsHeights, EpsColor, c.s.EpsSurface, c.s.EpsLine}, c.s.Eps3D);
 }

@@ -17,6 +17,8 @@
 namespace {
 
 using render_test::Byte;
+using render_test::CountColour;
+using render_test::CountLit;
 using render_test::Pixel;
 using render_test::Project;
 
@@ -51,27 +53,6 @@ class ExamplePicture : public testing::Test {
   Pixel At(const ViewSettings& s, double xMetres, double yMetres, double z) const {
     const SceneMapping map(s, scene_);
     return Project(map.WorldXToGL(xMetres), map.WorldYToGL(yMetres), z, kWidth, kHeight);
-  }
-
-  // Pixels within 2 of the colour a COLORREF shows at full opacity.
-  static int CountColour(const QImage& image, ColorRef c, double alpha = 1.0) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        n += std::abs(qRed(p) - Byte(ColorRed(c), alpha)) <= 2 && std::abs(qGreen(p) - Byte(ColorGreen(c), alpha)) <= 2 &&
-             std::abs(qBlue(p) - Byte(ColorBlue(c), alpha)) <= 2;
-      }
-    }
-    return n;
-  }
-
-  static int CountLit(const QImage& image) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0;
-    }
-    return n;
   }
 
   COrnavuDoc doc_;

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -66,6 +67,28 @@ inline void ExpectPixel(const QImage& image, Pixel p, double r, double g, double
   EXPECT_NEAR(qRed(c), r, tolerance) << "at " << p.x << "," << p.row;
   EXPECT_NEAR(qGreen(c), g, tolerance) << "at " << p.x << "," << p.row;
   EXPECT_NEAR(qBlue(c), b, tolerance) << "at " << p.x << "," << p.row;
+}
+
+// Pixels within 2 of colour c at alpha over black.
+inline int CountColour(const QImage& image, std::uint32_t c, double alpha = 1.0) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      n += std::abs(qRed(p) - Byte(c & 0xFF, alpha)) <= 2 && std::abs(qGreen(p) - Byte((c >> 8) & 0xFF, alpha)) <= 2 &&
+           std::abs(qBlue(p) - Byte((c >> 16) & 0xFF, alpha)) <= 2;
+    }
+  }
+  return n;
+}
+
+// Pixels that are not black.
+inline int CountLit(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0;
+  }
+  return n;
 }
 
 // A test with a current 320 × 240 context (Mesa's surfaceless platform).

@@ -11,6 +11,7 @@
 
 #include "field_viewer/render/tests/render_test_support.h"
 #include "field_viewer/scene/scene_building.h"
+#include "field_viewer/scene/tests/scene_test_support.h"
 
 namespace {
 
@@ -20,21 +21,9 @@ using render_test::Pixel;
 using render_test::PixelTest;
 using render_test::Project;
 
-// A frame with its own values, scale 1 mm.
-struct Frame {
-  std::vector<double> values;
-  FieldFrame frame;
-  Frame(int nX, int nY, const std::function<double(int, int)>& value) {
-    for (int j = 0; j < nY; ++j) {
-      for (int i = 0; i < nX; ++i) values.push_back(value(i, j));
-    }
-    frame.nX = nX;
-    frame.nY = nY;
-    frame.delta = 0.001;
-    frame.values = values.data();
-    frame.longUnitScale = 0.001;
-    frame.longUnitName = "mm";
-  }
+// A frame of value(i, j) with the step 1 mm.
+struct Frame : scene_test::OwnedFrame {
+  Frame(int nX, int nY, const std::function<double(int, int)>& value) : OwnedFrame(nX, nY, 0.001, value) {}
 };
 
 // Flat field surface, no lines, the fixed range 0 .. 1.
@@ -97,11 +86,7 @@ TEST_F(PixelTest, FieldModeTwoDrawsNothing) {
   FieldScene scene;
   BuildFieldMesh(s, scene, f.frame);
   const QImage image = Draw(s, scene);
-  int lit = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) lit += (image.pixel(x, y) & 0xFFFFFF) != 0;
-  }
-  EXPECT_EQ(lit, 0);
+  EXPECT_EQ(render_test::CountLit(image), 0);
 }
 
 TEST_F(PixelTest, LinesAreWhiteOverTheSurface) {

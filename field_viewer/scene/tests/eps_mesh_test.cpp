@@ -29,7 +29,12 @@ std::string WriteTopology(const std::string& name, int nX, int nY) {
   return viewer_test::ScratchPath(name + ".ex");
 }
 
-double Zero(int, int) { return 0.0; }
+// The topology beside field, then the scene of an all-zero nX × nY frame.
+void Build(ViewSettings& s, FieldScene& scene, const std::string& field, int nX, int nY) {
+  LoadTopology(s, scene, field, kDelta);
+  OwnedFrame f(nX, nY, kDelta, [](int, int) { return 0.0; });
+  BuildFieldMesh(s, scene, f.frame);
+}
 
 TEST(EpsMesh, HeightsOfThePermittivityGrid) {
   const std::string field = WriteTopology("eps_grid", 4, 3);
@@ -40,7 +45,7 @@ TEST(EpsMesh, HeightsOfThePermittivityGrid) {
   ASSERT_FALSE(scene.Error.IsError()) << scene.Error.GetText();
   EXPECT_EQ(scene.TopologyFileName, viewer_test::ScratchPath("eps_grid.tt"));
   EXPECT_EQ(scene.OutlineCount(), 1);
-  OwnedFrame f(4, 3, kDelta, Zero);
+  OwnedFrame f(4, 3, kDelta, [](int, int) { return 0.0; });
   BuildFieldMesh(s, scene, f.frame);
   ASSERT_EQ(scene.EpsHeights.size(), 12u);
   // The range starts at 0 .. −1 and widens to 0 .. 24.
@@ -65,9 +70,7 @@ TEST(EpsMesh, ZoomedWindowReadsItsOwnPart) {
   s.Ymin = 0.001;
   s.Ymax = 0.003;
   FieldScene scene;
-  LoadTopology(s, scene, field, kDelta);
-  OwnedFrame f(6, 5, kDelta, Zero);
-  BuildFieldMesh(s, scene, f.frame);
+  Build(s, scene, field, 6, 5);
   ASSERT_EQ(scene.EpsHeights.size(), 9u);
   // Window column 0, row 0 is grid column 2, row 1: 1 + 2 + 10.
   EXPECT_NEAR(scene.EpsHeights[0], 2.0 * (13.0 / 100.0 - 0.5), 1e-12);
@@ -79,9 +82,7 @@ TEST(EpsMesh, StaleTopologyOfAnotherSizeIsSkipped) {
   ViewSettings s;
   s.EpsLine = 1;
   FieldScene scene;
-  LoadTopology(s, scene, field, kDelta);
-  OwnedFrame f(8, 8, kDelta, Zero);
-  BuildFieldMesh(s, scene, f.frame);
+  Build(s, scene, field, 8, 8);
   EXPECT_FALSE(scene.Error.IsError());
   EXPECT_TRUE(scene.EpsHeights.empty());
   EXPECT_EQ(scene.FieldHeights.size(), 64u);
@@ -95,9 +96,7 @@ TEST(EpsMesh, InvertedRangeIsSwappedAfterTheHeights) {
   s.EpsZmin = 10.0;
   s.EpsZmax = 0.0;
   FieldScene scene;
-  LoadTopology(s, scene, field, kDelta);
-  OwnedFrame f(2, 2, kDelta, Zero);
-  BuildFieldMesh(s, scene, f.frame);
+  Build(s, scene, field, 2, 2);
   ASSERT_EQ(scene.EpsHeights.size(), 4u);
   EXPECT_NEAR(scene.EpsHeights[0], 2.0 * ((1.0 - 10.0) / (0.0 - 10.0) - 0.5), 1e-12);
   EXPECT_EQ(s.EpsZmin, 0.0);
