@@ -14,7 +14,8 @@ void EglOffscreenContext::Release() {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
   if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
-  eglTerminate(display);
+  // The display is one per process and may serve other contexts: it stays
+  // initialised.
   display_ = surface_ = context_ = nullptr;
 }
 

@@ -7,25 +7,28 @@
 
 namespace {
 
+struct AxisWindow {
+  int start = 0;  // first grid index
+  int count = 0;  // points, 0 for a step that is not a positive number
+};
+
 // The window of one axis: with automatic size the whole grid, otherwise
-// [low, high] ordered and kept inside the grid. Returns the point count
-// (0 for a step that is not a positive number).
-int FitWindow(int automatic, double& low, double& high, int n, double delta) {
-  if (!(delta >= kFloatMin) || !std::isfinite(delta) || n < 1) return 0;
-  if (automatic) return n;
+// [low, high] ordered and kept inside the grid, and its points inside it
+// too whatever the rounding.
+AxisWindow FitWindow(int automatic, double& low, double& high, int n, double delta) {
+  AxisWindow w;
+  if (!(delta >= kFloatMin) || !std::isfinite(delta) || n < 1) return w;
+  if (automatic) {
+    w.count = n;
+    return w;
+  }
   if (high < low) std::swap(low, high);
   const double last = (n - 1) * delta;
   low = std::clamp(low, 0.0, last);
   high = std::clamp(high, 0.0, last);
-  return static_cast<int>((high - low) / delta + 1);
-}
-
-// First grid index of the window, and the count kept inside the grid.
-int FirstIndex(double low, double delta, int n, int& count) {
-  const double first = low / delta;
-  const int start = first > 0 ? static_cast<int>(std::min(first, static_cast<double>(n - 1))) : 0;
-  count = std::min(count, n - start);
-  return start;
+  w.start = std::min(static_cast<int>(low / delta), n - 1);
+  w.count = std::min(static_cast<int>((high - low) / delta + 1), n - w.start);
+  return w;
 }
 
 bool Allocate(std::vector<double>& a, std::size_t n) {
@@ -103,8 +106,12 @@ void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame)
   scene.Delta = frame.delta;
   const int nX = frame.nX;
   const int nY = frame.nY;
-  scene.WindowNX = FitWindow(s.FlXSize, s.Xmin, s.Xmax, nX, scene.Delta);
-  scene.WindowNY = FitWindow(s.FlYSize, s.Ymin, s.Ymax, nY, scene.Delta);
+  const AxisWindow columns = FitWindow(s.FlXSize, s.Xmin, s.Xmax, nX, scene.Delta);
+  const AxisWindow rows = FitWindow(s.FlYSize, s.Ymin, s.Ymax, nY, scene.Delta);
+  scene.WindowColumn0 = columns.start;
+  scene.WindowNX = columns.count;
+  scene.WindowRow0 = rows.start;
+  scene.WindowNY = rows.count;
   if (scene.WindowNX < 2) return FailBuild(scene, "number of point along X axies < 2");
   if (scene.WindowNY < 2) return FailBuild(scene, "number of point along Y axies < 2");
   if (!frame.values) return;
@@ -122,9 +129,6 @@ void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame)
     s.Ymin = 0.0;
     s.Ymax = (scene.WindowNY - 1) * scene.Delta;
   }
-  scene.WindowColumn0 = FirstIndex(s.Xmin, scene.Delta, nX, scene.WindowNX);
-  scene.WindowRow0 = FirstIndex(s.Ymin, scene.Delta, nY, scene.WindowNY);
-
   if (s.FlZSize) WidenFieldRange(s, scene, frame);
   WidenZeroRange(s.Zmin, s.Zmax);
   SetProportion(s, scene);
