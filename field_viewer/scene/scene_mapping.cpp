@@ -19,9 +19,12 @@ double SceneMapping::WorldYToGL(double y) const {
 }
 
 double RangeToGLZ(double v, double low, double high) {
-  if (std::isnan(v)) return -1.0;
   if (std::isinf(v)) return v > 0 ? 1.0 : -1.0;
-  return 2.0 * ((v - low) / (high - low) - 0.5);
+  // A range near the double limit can overflow on the way.
+  const double z = 2.0 * ((v - low) / (high - low) - 0.5);
+  if (std::isnan(z)) return -1.0;
+  if (std::isinf(z)) return z > 0 ? 1.0 : -1.0;
+  return z;
 }
 
 double SceneMapping::FieldToGLZ(double v) const { return RangeToGLZ(v, s_.Zmin, s_.Zmax); }

@@ -16,7 +16,8 @@ class SceneMapping {
   // x and y in metres from the grid's first column and row.
   double WorldXToGL(double x) const;
   double WorldYToGL(double y) const;
-  // A NaN value is drawn at the bottom of the range, infinities at its ends.
+  // A NaN value is drawn at the bottom of the range, infinities at its ends
+  // (RangeToGLZ).
   double FieldToGLZ(double v) const;
   double EpsToGLZ(double v) const;
   // Window index of the point (x, y) in metres; 0 with an error, without a
@@ -28,5 +29,6 @@ class SceneMapping {
   const FieldScene& scene_;
 };
 
-// The value v within [low, high] as −1 .. 1 (NaN → −1, ±inf → ±1).
+// The value v within [low, high] as −1 .. 1; NaN gives −1, and what
+// overflows gives ±1.
 double RangeToGLZ(double v, double low, double high);

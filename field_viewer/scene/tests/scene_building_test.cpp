@@ -134,7 +134,8 @@ TEST(SceneBuilding, ModulusOfAZeroFieldAfterADoubleClick) {
 }
 
 // Frames that as written would give NaN heights: a signed all-zero frame
-// after a double click, a constant frame far from 0, NaN values.
+// after a double click, a constant frame far from 0, NaN values, infinite
+// values and a range beyond the double limit.
 TEST(SceneBuilding, DegenerateFramesGiveFiniteHeightsAndLevels) {
   const std::vector<std::function<double(int, int)>> frames = {
       Zero,
@@ -142,6 +143,7 @@ TEST(SceneBuilding, DegenerateFramesGiveFiniteHeightsAndLevels) {
       [](int i, int) { return i == 1 ? kNaN : 0.5; },
       [](int, int) { return kNaN; },
       [](int i, int) { return i == 0 ? std::numeric_limits<double>::infinity() : 1.0; },
+      [](int i, int) { return i == 0 ? -1.7e308 : 1.7e308; },
   };
   for (std::size_t n = 0; n < frames.size(); ++n) {
     for (int modulus : {0, 1}) {
