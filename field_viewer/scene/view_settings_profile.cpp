@@ -1,6 +1,7 @@
 #include "field_viewer/scene/view_settings_profile.h"
 
 #include <string>
+#include <type_traits>
 
 #include "field_viewer/scene/profile_numbers.h"
 
