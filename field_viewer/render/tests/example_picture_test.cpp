@@ -111,6 +111,32 @@ TEST_F(ExamplePicture, RotatedSurfaceIn3D) {
   EXPECT_GT(lastRow - firstRow, 100);
 }
 
+TEST_F(ExamplePicture, TopologyBoxesWithSizeArrows) {
+  ViewSettings s;
+  s.Fl23D = 1;
+  s.DrFlSurface = 1;
+  s.DrFlLine = 0;
+  s.Topology3D = 1;
+  s.LinkListSizes = 1;
+  s.BlockSizes = 1;
+  s.XAngle = -50.0f;
+  s.ZTranslate = -5.0f;
+  const QImage image = Picture(s, "example_topology_3d");
+  // The link arrows of the second input and the insert, and the sizes of
+  // the insert and both inputs.
+  EXPECT_GE(scene_.SizeArrowCount(), 4);
+  EXPECT_GT(CountColour(image, s.InputColor), 100);
+  EXPECT_GT(CountColour(image, s.EpsColor), 100);
+  // Topology3D = 2 draws neither boxes nor arrows: no input or dielectric
+  // colour, and the axis colour (also that of field level 18) only where
+  // the field has it.
+  s.Topology3D = 2;
+  const QImage none = Picture(s, "example_topology_hidden");
+  EXPECT_EQ(CountColour(none, s.InputColor), 0);
+  EXPECT_EQ(CountColour(none, s.EpsColor), 0);
+  EXPECT_GT(CountColour(image, s.ColorAxies), CountColour(none, s.ColorAxies) + 200);
+}
+
 TEST_F(ExamplePicture, PermittivityLayer) {
   ViewSettings s;
   s.Fl23D = 2;  // no field
