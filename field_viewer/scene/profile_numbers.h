@@ -1,0 +1,51 @@
+#pragma once
+// Numbers of one profile value: written with "%d" and "%lg" in the C
+// locale, read back in order the way a scanf of the same format would, so
+// that a value with fewer or broken numbers still sets the members before
+// the first bad one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kor {
+
+// v as "%lg" writes it in the C locale: 6 significant digits.
+std::string FormatG(double v);
+
+class ProfileNumberWriter {
+ public:
+  ProfileNumberWriter& Int(long long v);
+  ProfileNumberWriter& Real(double v);
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Separate();
+  std::string text_;
+};
+
+class ProfileNumberReader {
+ public:
+  explicit ProfileNumberReader(std::string_view text) : text_(text) {}
+  // Each returns false, leaving target alone, once a number is missing or
+  // unreadable, and for every number after that. Integers out of the int
+  // range and non-finite reals are unreadable.
+  bool Int(int& target);
+  bool Real(double& target);
+  bool Real(float& target);
+  // An int stored into a byte field (its low byte).
+  bool Byte(std::uint8_t& target);
+  // An int clamped to ±limit.
+  bool Clamped(int& target, int limit);
+  // A colour stored as its decimal int.
+  bool Color(std::uint32_t& target);
+
+ private:
+  // The next token start, blanks skipped; false at the end.
+  bool SkipBlanks();
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace kor

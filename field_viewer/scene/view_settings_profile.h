@@ -1,0 +1,23 @@
+#pragma once
+// The 34 profile values "#KOR_GraphOutFld_*" of the view settings: written
+// all together after every change, read once at the view's initial update.
+//
+// Reading keeps a member whose number is missing or unreadable; numbers
+// that are not finite count as unreadable, since ranges, angles and
+// translations feed integer conversions. Font heights and widths are
+// clamped to ±1000, byte fields and colour components take their low byte,
+// the face name is cut to 31 bytes.
+
+#include "field_viewer/scene/settings_store.h"
+#include "field_viewer/scene/view_settings.h"
+
+namespace kor {
+
+// Writes the 34 values; write failures are the store's business.
+void SaveViewSettings(const ViewSettings& s, SettingsStore& store);
+// Reads the 33 values of the initial update over s (EpsType is not read).
+void LoadViewSettings(ViewSettings& s, SettingsStore& store);
+// The stored permittivity type; 0 when empty, unreadable or above 3.
+int ReadStoredEpsType(SettingsStore& store);
+
+}  // namespace kor
