@@ -222,7 +222,8 @@ void RectNodeCalculation<Mode>::BuildHooks() {
   grid.nY = step_.nY;
 
   using Hooks = ModeHooks<Mode>;
-  typename Hooks::Sources sources{*blocks_, medium_, signal, *output, grid, running_, settings_, host_};
+  typename Hooks::Sources sources{*blocks_, medium_,   signal,    *output,
+                                  grid,     running_, settings_, host_};
   hooks_.clear();
   for (const StepHookKind kind : Hooks::kStepHooks) {
     switch (kind) {
@@ -241,7 +242,8 @@ void RectNodeCalculation<Mode>::BuildHooks() {
     }
   }
 
-  loop_ = std::make_unique<kor::core::TimeLoop<Mode>>(state_, medium_, step_, running_, error_, host_);
+  loop_ = std::make_unique<kor::core::TimeLoop<Mode>>(state_, medium_, step_, running_, error_,
+                                                      host_);
   std::vector<kor::core::TimeStepHook<Mode>*> list;
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);
