@@ -27,8 +27,9 @@ template <class Mode>
 void RectNodeCalculation<Mode>::WriteSignalHeaderPorts() {
   if (error_.IsError() || !blocks_ || blocks_->ports.empty()) return;
   const std::vector<SignalPortHeader> ports = kor::core::PortHeaders(*blocks_);
-  kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports, step_.dDelta,
-                           step_.freqHz, param_.GetFreqUnitFactor(), error_);
+  kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports,
+                                    step_.dDelta, step_.freqHz, param_.GetFreqUnitFactor(),
+                                    error_);
 }
 
 template <class Mode>

@@ -14,7 +14,7 @@ namespace kor::core {
 
 template <class Mode>
 RectNodeCalculation<Mode>::RectNodeCalculation(kor::core::CalculationHost& host,
-                                 const kor::core::RunSettings& settings)
+                                               const kor::core::RunSettings& settings)
     : host_(host), settings_(settings) {
   // After the task model's set-up, which sets the angle mode of the
   // constructing thread's context.
@@ -45,7 +45,9 @@ double RectNodeCalculation<Mode>::StepFrequencyInUnit() const {
 }
 
 template <class Mode>
-std::string RectNodeCalculation<Mode>::FrequencyUnitName() const { return task_.GetParam()->GetFreqUnitName(); }
+std::string RectNodeCalculation<Mode>::FrequencyUnitName() const {
+  return task_.GetParam()->GetFreqUnitName();
+}
 
 template <class Mode>
 int RectNodeCalculation<Mode>::WriteZeroSMatrixColumns() {

@@ -135,7 +135,8 @@ void RectNodeCalculation<Mode>::InitDielArray() {
   SetNodeAdmittance();
   if (!error_.IsError() && medium_.IsReady()) {
     const double nonPropagating =
-        static_cast<double>(ModeHooks<Mode>::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
+        static_cast<double>(
+            ModeHooks<Mode>::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
     if (nonPropagating > 0) host_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
   }
   log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
