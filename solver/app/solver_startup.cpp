@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -78,7 +79,19 @@ bool IsHeadless() {
   return !(display && display[0]) && !(wayland && wayland[0]);
 }
 
-int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
+int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
+                     const CalculationFactory& makeCalculation) {
+  if (!line.autoRun) {
+    std::fprintf(stderr,
+                 "%s: the windowed mode is not available in this build; run a task with /Ar <task "
+                 "file>\n",
+                 identity.programName);
+    return 1;
+  }
+  return RunSolverBatch(identity, line, makeCalculation);
+}
+
+int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& line,
                    const CalculationFactory& makeCalculation) {
   platform::SetProgramName(line.programPath.c_str());
   const std::string& file = line.taskFile;

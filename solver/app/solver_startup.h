@@ -10,16 +10,12 @@
 #include <string>
 
 #include "solver/app/command_line.h"
+#include "solver/core/grid/mode_identity.h"
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/host/run_settings.h"
 #include "solver/core/calculation/step_calculation.h"
 
 namespace kor::app {
-
-// Names that tell the X-mode and H-mode builds apart.
-struct SolverIdentity {
-  std::string profileKey;  // settings file key: "Solvixar_X" or "Solvixar_H"
-};
 
 inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 
@@ -39,8 +35,14 @@ void ApplyBatchFlags(const CommandLine& line);
 // True when no window can be shown (no display, or the offscreen platform).
 bool IsHeadless();
 
+// The whole program: the batch run, or without a batch switch a note that
+// the windowed mode is not built (exit code 1); returns the exit code.
+int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
+                     const CalculationFactory& makeCalculation);
+
 // The whole program in batch mode; returns the exit code.
-int RunSolverBatch(const SolverIdentity& identity, const CommandLine& line,
+// identity names the program's settings file.
+int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& line,
                    const CalculationFactory& makeCalculation);
 
 }  // namespace kor::app

@@ -112,7 +112,7 @@ void RunWithStopAtTheStartOfTheStep() {
   std::string console;
   SetConsoleOutputForTest(&console);
   const char* argv[] = {"kor_vxx", "/Ar", task.c_str(), nullptr};
-  const int code = RunSolverBatch({"Solvixar_X"}, ParseCommandLine(3, argv),
+  const int code = RunSolverBatch(kor::core::kXModeIdentity, ParseCommandLine(3, argv),
                                   [](kor::core::CalculationHost&, const kor::core::RunSettings&) {
                                     return std::make_unique<StepThatStartsRunning>();
                                   });
@@ -124,6 +124,26 @@ void RunWithStopAtTheStartOfTheStep() {
 TEST(SolverStartupDeathTest, StopSignalJustBeforeTheStepStartsStillStopsIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunWithStopAtTheStartOfTheStep(), ::testing::ExitedWithCode(0), "");
+}
+
+// Without a batch switch the program says in its own name that only batch
+// runs exist, and makes no calculation.
+TEST(SolverStartup, ProgramWithoutBatchSwitchNamesItselfAndRunsNothing) {
+  const char* argv[] = {"/usr/bin/kor_vxx", "a.tpl", nullptr};
+  bool made = false;
+  ::testing::internal::CaptureStderr();
+  const int code = RunSolverProgram(
+      kor::core::kXModeIdentity, ParseCommandLine(2, argv),
+      [&made](kor::core::CalculationHost&, const kor::core::RunSettings&)
+          -> std::unique_ptr<kor::core::StepCalculation> {
+        made = true;
+        return nullptr;
+      });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kor_vxx: the windowed mode is not available in this build; run a task with /Ar <task "
+            "file>\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(made);
 }
 
 }  // namespace

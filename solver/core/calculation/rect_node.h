@@ -1,10 +1,14 @@
 #pragma once
-// CKorVXHRectNode: the calculation object of the X-mode solver. One lives in
-// each task document for the document's whole life and calculates one step
-// at a time: it loads the step through its task model, checks the
-// discretisation, builds the blocks onto the grid, runs the time loop with
-// the step's hooks, writes the signal, field and topology files, and after a
-// completed loop has the output record compute the S-matrix column.
+// RectNodeCalculation<Mode>: the calculation object of a solver mode;
+// CKorVXHRectNode is the X-mode's. One lives in each task document for the
+// document's whole life and calculates one step at a time: it loads the
+// step through its task model, checks the discretisation, builds the blocks
+// onto the grid, runs the time loop with the step's hooks, writes the
+// signal, field and topology files, and after a completed loop has the
+// output record compute the S-matrix column. What differs by mode comes
+// from the traits (mode_traits.h), the hook list (mode_hooks.h) and the
+// identity (mode_identity.h); the member definitions are in the _impl.h
+// files, instantiated in mode_calculations.cpp for every mode that exists.
 //
 // Threads: the object is made and destroyed on the user-interface thread
 // (the task model's set-up touches that thread's expression context).
@@ -47,17 +51,17 @@
 
 namespace kor::core {
 
-class FieldIntegrationHook;
 struct StepBlocks;
 
-class CKorVXHRectNode final : public StepCalculation {
+template <class Mode>
+class RectNodeCalculation final : public StepCalculation {
  public:
   // host (borrowed, must outlive the object) receives every text of the
   // calculation; settings are copied and only read.
-  CKorVXHRectNode(kor::core::CalculationHost& host, const kor::core::RunSettings& settings);
-  ~CKorVXHRectNode() override;
-  CKorVXHRectNode(const CKorVXHRectNode&) = delete;
-  CKorVXHRectNode& operator=(const CKorVXHRectNode&) = delete;
+  RectNodeCalculation(kor::core::CalculationHost& host, const kor::core::RunSettings& settings);
+  ~RectNodeCalculation() override;
+  RectNodeCalculation(const RectNodeCalculation&) = delete;
+  RectNodeCalculation& operator=(const RectNodeCalculation&) = delete;
 
   // --- StepCalculation ---
   int CountSteps(const std::string& taskPath) override;
@@ -159,18 +163,23 @@ class CKorVXHRectNode final : public StepCalculation {
   // Grid model of the step, built once by the preparation.
   kor::core::StepParameters step_;
   std::unique_ptr<kor::core::StepBlocks> blocks_;  // null until built
-  kor::core::NodeStateArrays<kor::core::XModeTraits> state_;
-  kor::core::NodeMedium<kor::core::XModeTraits> medium_;
+  kor::core::NodeStateArrays<Mode> state_;
+  kor::core::NodeMedium<Mode> medium_;
   int64_t nodeCount_ = 0;
   bool prepared_ = false;
 
   // Stepper and its hooks, in calling order.
-  std::vector<std::unique_ptr<kor::core::TimeStepHook<kor::core::XModeTraits>>> hooks_;
-  std::unique_ptr<kor::core::TimeLoop<kor::core::XModeTraits>> loop_;
-  kor::core::FieldIntegrationHook* integrationHook_ = nullptr;  // one of hooks_
+  std::vector<std::unique_ptr<kor::core::TimeStepHook<Mode>>> hooks_;
+  std::unique_ptr<kor::core::TimeLoop<Mode>> loop_;
 
   CalcTimeLog log_;
 };
+
+// Defined and instantiated in mode_calculations.cpp only.
+extern template class RectNodeCalculation<XModeTraits>;
+
+// The X-mode's calculation object keeps its name.
+using CKorVXHRectNode = RectNodeCalculation<XModeTraits>;
 
 // The X-mode calculation object, as the solver program creates it.
 std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,

@@ -1,8 +1,8 @@
 #pragma once
 // What the task document needs of a calculation object: count and load the
-// steps of a task file, run the loaded step, and report. The X-mode and
-// H-mode calculation objects implement it; tests drive the document with a
-// scripted one.
+// steps of a task file, run the loaded step, and report. The calculation
+// object of each solver mode (RectNodeCalculation<Mode>) implements it;
+// tests drive the document with a scripted one.
 
 #include <string>
 

@@ -3,14 +3,12 @@
 #include "solver/core/blocks/node_diel.h"
 #include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/metal_wall_hook.h"
-#include "solver/core/features/signal_line_hook.h"
 
 namespace kor::core {
 
 void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
                       const PortSignalSink& signal,
                       std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks) {
-  hooks.push_back(std::make_unique<SignalLineHook>(signal));
   for (const StepBlocks::Ref& ref : blocks.order) {
     switch (ref.kind) {
       case StepBlocks::Kind::kPort:

@@ -11,10 +11,10 @@
 
 namespace kor::core {
 
-// The hooks of the blocks: first the signal-file line, then one hook per
-// port, METAL, ABSORBER or MAGNETIC block in block order (dielectric and
-// FILE blocks need none). The ports are moved into their hooks. signal receives the
-// signal-file writes of the ports and the line starts.
+// The hooks of the blocks: one hook per port, METAL, ABSORBER or MAGNETIC
+// block in block order (dielectric and FILE blocks need none), to follow a
+// SignalLineHook with the same sink. The ports are moved into their hooks.
+// signal receives the signal-file writes of the ports.
 void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
                       const PortSignalSink& signal,
                       std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks);

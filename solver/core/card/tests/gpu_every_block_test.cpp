@@ -35,6 +35,7 @@
 #include "solver/core/results/signal_file_writer.h"
 #include "solver/core/blocks/step_blocks.h"
 #include "solver/core/features/block_hooks.h"
+#include "solver/core/features/signal_line_hook.h"
 #include "solver/core/loop/tests/test_support.h"
 
 using namespace kor;
@@ -250,6 +251,7 @@ class EveryBlockStep {
   void MakeHooks() {
     const PortSignalSink sink{signalPath_, this, SignalFileFormats{}, nullptr};
     portCount_ = static_cast<int>(blocks_.ports.size());
+    owned_.push_back(std::make_unique<SignalLineHook>(sink));
     AppendBlockHooks(blocks_, medium, sink, owned_);
     FieldFileHeader grid;
     grid.delta = params.dDelta;

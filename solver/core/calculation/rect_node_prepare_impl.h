@@ -1,4 +1,5 @@
-// CKorVXHRectNode: the preparation of a step. Checks the discretisation,
+#pragma once
+// RectNodeCalculation: the preparation of a step. Checks the discretisation,
 // allocates the grid, builds the blocks onto it, converts the medium, and
 // assembles the hooks and the time loop. Everything a step of time needs is
 // reduced to numbers and node lists here, before the first step.
@@ -7,30 +8,29 @@
 
 #include "foundation/task/indan_output.h"
 #include "platform/c_locale.h"
-#include "solver/core/features/field_frame_hook.h"
-#include "solver/core/features/field_integration_hook.h"
 #include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
 #include "solver/core/blocks/node_diel.h"
+#include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/blocks/step_blocks.h"
-#include "solver/core/features/block_hooks.h"
 #include "solver/core/grid/step_checks.h"
 
 namespace kor::core {
 
-using kor::core::XModeTraits;
-
-int CKorVXHRectNode::GetBlockCount() const {
+template <class Mode>
+int RectNodeCalculation<Mode>::GetBlockCount() const {
   return blocks_ ? static_cast<int>(blocks_->order.size()) : 0;
 }
 
-void CKorVXHRectNode::FreePreparation() {
+template <class Mode>
+void RectNodeCalculation<Mode>::FreePreparation() {
   FreeBlocks();
   FreeNodeArrays();
 }
 
-bool CKorVXHRectNode::FillStepParameters() {
+template <class Mode>
+bool RectNodeCalculation<Mode>::FillStepParameters() {
   kor::core::StepParameters& p = step_;
   p = kor::core::StepParameters();
   p.stepNumber = currentStep_;
@@ -46,7 +46,8 @@ bool CKorVXHRectNode::FillStepParameters() {
   return kor::core::CheckStepDiscretisation(p, host_, error_);
 }
 
-void CKorVXHRectNode::InitCalculation() {
+template <class Mode>
+void RectNodeCalculation<Mode>::InitCalculation() {
   if (error_.IsError() || !IsRunning()) return;
   // A step stopped in its time loop continues; one stopped during its
   // preparation has a half-built grid and is prepared again.
@@ -99,22 +100,24 @@ void CKorVXHRectNode::InitCalculation() {
   prepared_ = !error_.IsError();
 }
 
-void CKorVXHRectNode::SetupFieldIntegration() {
+template <class Mode>
+void RectNodeCalculation<Mode>::SetupFieldIntegration() {
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
   integration->Setup(step_.nX, step_.nY, step_.dDelta, step_.xMin, step_.yMin,
                      FieldIntegrationUnitsOf(param_), step_.dT);
-  // The accumulation reads one level array: node n at level[k][n].
-  integration->SetComponentStride(1);
+  integration->SetComponentStride(ModeHooks<Mode>::kIntegrationComponentStride);
   if (integration->HasError()) error_.CopyFrom(integration->GetError());
 }
 
-void CKorVXHRectNode::InitNodeArray() {
+template <class Mode>
+void RectNodeCalculation<Mode>::InitNodeArray() {
   FreeNodeArrays();
   nodeCount_ = static_cast<int64_t>(step_.nX) * step_.nY;
   if (!kor::core::InitNodeArray(step_.nX, step_.nY, state_, medium_, error_)) nodeCount_ = 0;
 }
 
-void CKorVXHRectNode::InitDielArray() {
+template <class Mode>
+void RectNodeCalculation<Mode>::InitDielArray() {
   if (error_.IsError() || !IsRunning()) return;
   FreeBlocks();
   param_.CopyFrom(*task_.GetParam());
@@ -132,7 +135,8 @@ void CKorVXHRectNode::InitDielArray() {
   SetNodeAdmittance();
   if (!error_.IsError() && medium_.IsReady()) {
     const double nonPropagating =
-        static_cast<double>(kor::core::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
+        static_cast<double>(
+            ModeHooks<Mode>::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
     if (nonPropagating > 0) host_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
   }
   log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
@@ -143,7 +147,8 @@ void CKorVXHRectNode::InitDielArray() {
   log_.AddPhaseTicks(start, StepPhase::TopologyFile);
 }
 
-void CKorVXHRectNode::InitBlocksToDiel() {
+template <class Mode>
+void RectNodeCalculation<Mode>::InitBlocksToDiel() {
   const int blockCount = task_.GetBlockCount();
   if (blockCount <= 0) {
     error_.SetError("InitDielArray Number of Block < 1");
@@ -153,7 +158,7 @@ void CKorVXHRectNode::InitBlocksToDiel() {
     error_.SetError("InitDielArray isn't initial");
     return;
   }
-  kor::core::BlockBuildContext<kor::core::XModeTraits> context;
+  kor::core::BlockBuildContext<Mode> context;
   context.param = &param_;
   context.medium = &medium_;
   context.running = &running_;
@@ -187,7 +192,8 @@ void CKorVXHRectNode::InitBlocksToDiel() {
   if (integration->HasError()) error_.CopyFrom(integration->GetError());
 }
 
-void CKorVXHRectNode::SetNodeAdmittance() {
+template <class Mode>
+void RectNodeCalculation<Mode>::SetNodeAdmittance() {
   kor::core::AdmittanceSetup setup;
   setup.freqHz = step_.freqHz;
   setup.dT = step_.dT;
@@ -196,16 +202,14 @@ void CKorVXHRectNode::SetNodeAdmittance() {
   kor::core::SetNodeAdmittance(medium_, setup, running_, host_, error_);
 }
 
-void CKorVXHRectNode::BuildHooks() {
+template <class Mode>
+void RectNodeCalculation<Mode>::BuildHooks() {
   CKorVXH_IndanOutput* output = task_.GetOutput();
   kor::core::PortSignalSink signal;
   signal.path = output->GetSignalFileName();
   signal.owner = this;
   signal.formats = settings_.signalFormats;
   signal.ticks = &log_.current.Ticks(StepPhase::SignalFileWrites);
-
-  hooks_.clear();
-  kor::core::AppendBlockHooks(*blocks_, medium_, signal, hooks_);
 
   FieldFileHeader grid;
   grid.delta = step_.dDelta;
@@ -217,17 +221,31 @@ void CKorVXHRectNode::BuildHooks() {
   grid.timeUnitFactor = param_.GetTimeUnitFactor();
   grid.nX = step_.nX;
   grid.nY = step_.nY;
-  hooks_.push_back(std::make_unique<kor::core::FieldFrameHook>(*output, grid, running_,
-                                                               settings_, host_));
 
-  auto integration =
-      std::make_unique<kor::core::FieldIntegrationHook>(*output->GetFieldIntegrated());
-  integrationHook_ = integration.get();
-  hooks_.push_back(std::move(integration));
+  using Hooks = ModeHooks<Mode>;
+  typename Hooks::Sources sources{*blocks_, medium_,   signal,    *output,
+                                  grid,     running_, settings_, host_};
+  hooks_.clear();
+  for (const StepHookKind kind : Hooks::kStepHooks) {
+    switch (kind) {
+      case StepHookKind::kSignalLine:
+        Hooks::AppendSignalLine(sources, hooks_);
+        break;
+      case StepHookKind::kBlocks:
+        Hooks::AppendBlocks(sources, hooks_);
+        break;
+      case StepHookKind::kFieldFrames:
+        Hooks::AppendFieldFrames(sources, hooks_);
+        break;
+      case StepHookKind::kFieldIntegration:
+        Hooks::AppendFieldIntegration(sources, hooks_);
+        break;
+    }
+  }
 
-  loop_ = std::make_unique<kor::core::TimeLoop<XModeTraits>>(state_, medium_, step_, running_,
-                                                             error_, host_);
-  std::vector<kor::core::TimeStepHook<XModeTraits>*> list;
+  loop_ = std::make_unique<kor::core::TimeLoop<Mode>>(state_, medium_, step_, running_, error_,
+                                                      host_);
+  std::vector<kor::core::TimeStepHook<Mode>*> list;
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);
 }

@@ -1,5 +1,6 @@
-// CKorVXHRectNode: Run and the step driver, the end of a step, and the menu
-// commands on a loaded step.
+#pragma once
+// RectNodeCalculation: Run and the step driver, the end of a step, and the
+// menu commands on a loaded step.
 
 #include <new>
 
@@ -12,21 +13,18 @@
 
 namespace kor::core {
 
-namespace {
-
 // Longest exception text kept in an error message.
-constexpr size_t kExceptionTextLimit = 511;
+inline constexpr size_t kExceptionTextLimit = 511;
 
-std::string ExceptionText(const char* what, const char* whenEmpty) {
+inline std::string ExceptionText(const char* what, const char* whenEmpty) {
   std::string text = what ? what : "";
   if (text.size() > kExceptionTextLimit) text.resize(kExceptionTextLimit);
   if (text.empty() && whenEmpty) text = whenEmpty;
   return "Exception in calculation: " + text;
 }
 
-}  // namespace
-
-void CKorVXHRectNode::Run() {
+template <class Mode>
+void RectNodeCalculation<Mode>::Run() {
   int idle = 0;
   if (!inRun_.compare_exchange_strong(idle, 1)) return;
   kor::core::ExpressionScope expressions(expressions_);
@@ -96,7 +94,8 @@ void CKorVXHRectNode::Run() {
   inRun_ = 0;
 }
 
-void CKorVXHRectNode::CalculateStep() {
+template <class Mode>
+void RectNodeCalculation<Mode>::CalculateStep() {
   int idle = 0;
   if (task_.HasError() || !running_.compare_exchange_strong(idle, 1)) return;
   auto stillRunning = [this] { return running_.load(std::memory_order_relaxed) != 0; };
@@ -124,7 +123,8 @@ void CKorVXHRectNode::CalculateStep() {
   Pane0(platform::FormatC("User cancel run step %d thread", currentStep_));
 }
 
-void CKorVXHRectNode::FinishRun() {
+template <class Mode>
+void RectNodeCalculation<Mode>::FinishRun() {
   CKorVXH_IndanOutput* output = task_.GetOutput();
   FlushOutputFile(output->GetSignalFileName(), this);
   output->ComputeSMatrix();
@@ -138,7 +138,8 @@ void CKorVXHRectNode::FinishRun() {
   }
 }
 
-void CKorVXHRectNode::NotifyFinish() {
+template <class Mode>
+void RectNodeCalculation<Mode>::NotifyFinish() {
   if (!task_.GetOutput()->GetSound() || settings_.closeAlways) return;
   if (currentStep_ == task_.CountSteps())
     host_.PlayMelody(settings_.finalMelody);
@@ -146,7 +147,8 @@ void CKorVXHRectNode::NotifyFinish() {
     host_.PlayMelody(settings_.stepMelody);
 }
 
-void CKorVXHRectNode::ExportPattern() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ExportPattern() {
   if (inRun_.load()) return;  // the calculation thread owns the integration
   kor::core::ExpressionScope expressions(expressions_);
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
@@ -158,7 +160,8 @@ void CKorVXHRectNode::ExportPattern() {
   }
 }
 
-void CKorVXHRectNode::ToggleTopologyOutput() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ToggleTopologyOutput() {
   if (inRun_.load()) return;  // the grid belongs to the calculation thread
   kor::core::ExpressionScope expressions(expressions_);
   WriteTopologyFile();

@@ -1,61 +1,62 @@
-// CKorVXHRectNode: construction, accessors, release of a step, counting and
-// loading steps.
+#pragma once
+// RectNodeCalculation: construction, accessors, release of a step, counting
+// and loading steps. Included only by mode_calculations.cpp.
 
 #include "solver/core/calculation/rect_node.h"
 
 #include "platform/c_locale.h"
+#include "solver/core/grid/mode_identity.h"
 #include "solver/core/host/expression_scope.h"
-#include "solver/core/features/field_integration_hook.h"
 #include "solver/core/calculation/status_texts.h"
 #include "solver/core/blocks/step_blocks.h"
 
 namespace kor::core {
 
-namespace {
-
-// Name of the calculation kernel in the timing log.
-constexpr const char* kKernelName = "X-mode processor time loop";
-
-}  // namespace
-
-CKorVXHRectNode::CKorVXHRectNode(kor::core::CalculationHost& host,
-                                 const kor::core::RunSettings& settings)
+template <class Mode>
+RectNodeCalculation<Mode>::RectNodeCalculation(kor::core::CalculationHost& host,
+                                               const kor::core::RunSettings& settings)
     : host_(host), settings_(settings) {
   // After the task model's set-up, which sets the angle mode of the
   // constructing thread's context.
   expressions_ = *CurrentExpressionContext();
   log_.current.startTime = LocalTime::Now();
-  log_.kernelName = kKernelName;
+  log_.kernelName = ModeIdentityOf<Mode>::kIdentity.kernelName;
   task_.SetStatusPane0([&host](const std::string& text) { host.StatusPane0(text); });
 }
 
-CKorVXHRectNode::~CKorVXHRectNode() { Reset(); }
+template <class Mode>
+RectNodeCalculation<Mode>::~RectNodeCalculation() { Reset(); }
 
-std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
-                                                      const kor::core::RunSettings& settings) {
-  return std::make_unique<CKorVXHRectNode>(host, settings);
-}
+template <class Mode>
+void RectNodeCalculation<Mode>::Pane0(const std::string& text) { host_.StatusPane0(text); }
+template <class Mode>
+void RectNodeCalculation<Mode>::Pane1(const std::string& text) { host_.StatusPane1(text); }
 
-void CKorVXHRectNode::Pane0(const std::string& text) { host_.StatusPane0(text); }
-void CKorVXHRectNode::Pane1(const std::string& text) { host_.StatusPane1(text); }
+template <class Mode>
+int RectNodeCalculation<Mode>::GetNT() const { return loop_ ? loop_->NT() : 0; }
+template <class Mode>
+double RectNodeCalculation<Mode>::GetT() const { return loop_ ? loop_->T() : step_.tStart; }
 
-int CKorVXHRectNode::GetNT() const { return loop_ ? loop_->NT() : 0; }
-double CKorVXHRectNode::GetT() const { return loop_ ? loop_->T() : step_.tStart; }
-
-double CKorVXHRectNode::StepFrequencyInUnit() const {
+template <class Mode>
+double RectNodeCalculation<Mode>::StepFrequencyInUnit() const {
   const CKorVXH_IndanParam* p = task_.GetParam();
   const double factor = p->GetFreqUnitFactor();
   return factor > 0 ? p->GetFreq() / factor : p->GetFreq();
 }
 
-std::string CKorVXHRectNode::FrequencyUnitName() const { return task_.GetParam()->GetFreqUnitName(); }
+template <class Mode>
+std::string RectNodeCalculation<Mode>::FrequencyUnitName() const {
+  return task_.GetParam()->GetFreqUnitName();
+}
 
-int CKorVXHRectNode::WriteZeroSMatrixColumns() {
+template <class Mode>
+int RectNodeCalculation<Mode>::WriteZeroSMatrixColumns() {
   kor::core::ExpressionScope expressions(expressions_);
   return task_.GetOutput()->WriteZeroSMatrixColumns(task_.GetTopology()->GetBlockList());
 }
 
-void CKorVXHRectNode::Reset() {
+template <class Mode>
+void RectNodeCalculation<Mode>::Reset() {
   step_ = kor::core::StepParameters();
   error_.Clear();
   Pane0("");
@@ -64,15 +65,16 @@ void CKorVXHRectNode::Reset() {
   FreeBlocks();
 }
 
-void CKorVXHRectNode::FreeBlocks() {
+template <class Mode>
+void RectNodeCalculation<Mode>::FreeBlocks() {
   loop_.reset();  // borrows the hooks
-  integrationHook_ = nullptr;
   hooks_.clear();
   blocks_.reset();
   prepared_ = false;
 }
 
-void CKorVXHRectNode::FreeNodeArrays() {
+template <class Mode>
+void RectNodeCalculation<Mode>::FreeNodeArrays() {
   loop_.reset();  // borrows the arrays
   state_.Free();
   medium_.Free();
@@ -80,15 +82,18 @@ void CKorVXHRectNode::FreeNodeArrays() {
   prepared_ = false;
 }
 
-void CKorVXHRectNode::TakeTaskError(const char* prefix) {
+template <class Mode>
+void RectNodeCalculation<Mode>::TakeTaskError(const char* prefix) {
   error_.SetErrorString(prefix + task_.GetErrorText());
 }
 
-void CKorVXHRectNode::ShowStepError() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ShowStepError() {
   Pane0(platform::FormatC("Step:%d;%s", currentStep_, error_.GetText().c_str()));
 }
 
-int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
+template <class Mode>
+int RectNodeCalculation<Mode>::CountSteps(const std::string& taskPath) {
   kor::core::ExpressionScope expressions(expressions_);
   running_ = 1;
   Reset();
@@ -98,7 +103,8 @@ int CKorVXHRectNode::CountSteps(const std::string& taskPath) {
   return count;
 }
 
-void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
+template <class Mode>
+void RectNodeCalculation<Mode>::LoadStep(const std::string& taskPath, int n) {
   kor::core::ExpressionScope expressions(expressions_);
   int64_t start = NowTicks();
   {
@@ -153,12 +159,14 @@ void CKorVXHRectNode::LoadStep(const std::string& taskPath, int n) {
   running_ = 0;
 }
 
-void CKorVXHRectNode::SetStep(int n) {
+template <class Mode>
+void RectNodeCalculation<Mode>::SetStep(int n) {
   if (task_.HasError()) return;
   task_.SetStepNumber(n);
 }
 
-void CKorVXHRectNode::ReadParam() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ReadParam() {
   if (task_.HasError()) return;
   task_.LoadParmUpToStep();
   if (task_.HasError()) {
@@ -168,19 +176,22 @@ void CKorVXHRectNode::ReadParam() {
   param_.CopyFrom(*task_.GetParam());
 }
 
-void CKorVXHRectNode::ReadTopology() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ReadTopology() {
   if (task_.HasError()) return;
   task_.LoadTopology();
   if (task_.HasError()) TakeTaskError("Error : ");
 }
 
-void CKorVXHRectNode::ReadLinkList() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ReadLinkList() {
   if (task_.HasError()) return;
   task_.LoadLinkList();
   if (task_.HasError()) TakeTaskError("Error : ");
 }
 
-void CKorVXHRectNode::ReadOutput() {
+template <class Mode>
+void RectNodeCalculation<Mode>::ReadOutput() {
   if (task_.HasError()) return;
   task_.LoadOutput();
   if (task_.HasError()) TakeTaskError("Error : ");

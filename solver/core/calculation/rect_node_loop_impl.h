@@ -1,22 +1,21 @@
-// CKorVXHRectNode: the time loop of a prepared step, on the card when the
-// process asks for one and the step can go there, else on the processor.
+#pragma once
+// RectNodeCalculation: the time loop of a prepared step, on the card when
+// the mode has a card path, the process asks for one and the step can go
+// there, else on the processor.
 
 #include "foundation/task/indan_output.h"
 #include "platform/c_locale.h"
-#include "solver/core/features/field_integration_hook.h"
 #include "solver/core/card/gpu_time_step.h"
+#include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
 
 namespace kor::core {
 
-namespace {
-
 // Longest card-decision text the timing record keeps.
-constexpr size_t kComputeTextLimit = 199;
+inline constexpr size_t kComputeTextLimit = 199;
 
-}  // namespace
-
-void CKorVXHRectNode::CopyLoopTicks() {
+template <class Mode>
+void RectNodeCalculation<Mode>::CopyLoopTicks() {
   const kor::core::LoopTicks& t = loop_->Ticks();
   StepTiming& r = log_.current;
   r.Ticks(StepPhase::PortPhase) = t.portPhase;
@@ -29,20 +28,27 @@ void CKorVXHRectNode::CopyLoopTicks() {
   r.Ticks(StepPhase::DistributionResults) = t.windowEnd;
 }
 
-void CKorVXHRectNode::RunTimeLoop() {
+template <class Mode>
+void RectNodeCalculation<Mode>::RunTimeLoop() {
   if (error_.IsError() || !IsRunning()) return;
   if (!prepared_ || !loop_) {
     error_.SetError("InitDielArray isn't initial");
     return;
   }
-  std::vector<kor::core::XHook*> hooks;
+  std::vector<kor::core::TimeStepHook<Mode>*> hooks;
   hooks.reserve(hooks_.size());
   for (auto& h : hooks_) hooks.push_back(h.get());
 
   std::string status;
-  const kor::core::LoopEnd end = kor::core::RunTimeLoopOnCardOrProcessor(
-      *loop_, state_, medium_, step_, hooks, kor::core::TheGpuContext(),
-      settings_.gpu, host_, error_, status);
+  kor::core::LoopEnd end;
+  if constexpr (ModeHooks<Mode>::kCardPath) {
+    end = kor::core::RunTimeLoopOnCardOrProcessor(*loop_, state_, medium_, step_, hooks,
+                                                  kor::core::TheGpuContext(), settings_.gpu, host_,
+                                                  error_, status);
+  } else {
+    loop_->SetHooks(hooks);
+    end = loop_->RunTimeLoop();
+  }
   log_.current.computeText = status.substr(0, kComputeTextLimit);
   CopyLoopTicks();
   log_.current.timeStepsDone = loop_->NT();
