@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
 #include "solver/core/blocks/eps_expression.h"
+#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
-#include "solver/core/blocks/step_blocks.h"
 
 using namespace kor;
 using namespace kor::core;

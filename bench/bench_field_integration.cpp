@@ -34,15 +34,20 @@ void Accumulate(benchmark::State& state, bool border) {
     ++step;
     benchmark::ClobberMemory();
   }
-  const double nodesPerStep = border ? static_cast<double>(fi.GetBorderFrame().walk.size()) : double(n) * n;
+  const double nodesPerStep =
+      border ? static_cast<double>(fi.GetBorderFrame().walk.size()) : double(n) * n;
   state.counters["node_updates_per_s"] =
       benchmark::Counter(nodesPerStep * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["bytes_per_node"] = 8 + 32;
   unsetenv("KOR_FORCE_BORDER");
 }
 
-void BM_AccumulateWholeGrid(benchmark::State& state) { Accumulate(state, false); }
-void BM_AccumulateBorderFrame(benchmark::State& state) { Accumulate(state, true); }
+void BM_AccumulateWholeGrid(benchmark::State& state) {
+  Accumulate(state, false);
+}
+void BM_AccumulateBorderFrame(benchmark::State& state) {
+  Accumulate(state, true);
+}
 
 }  // namespace
 

@@ -17,9 +17,9 @@
 
 #include "bench/bench_grid.h"
 #include "solver/core/card/gpu_time_step.h"
+#include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
-#include "solver/core/host/calculation_host.h"
 
 using namespace kor;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/grid/step_parameters.h"
+#include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
-#include "solver/core/host/calculation_host.h"
-#include "solver/core/grid/step_parameters.h"
 
 namespace kor::core {
 
@@ -45,7 +45,8 @@ inline StepParameters BenchStepParameters(int side) {
 template <class Mode, class EpsOf>
 bool SetUpBenchGrid(benchmark::State& state, const StepParameters& params,
                     NodeStateArrays<Mode>& grid, NodeMedium<Mode>& medium, EpsOf epsOf,
-                    const std::atomic<int>& running, CalculationHost& messages, CKorLibError& error) {
+                    const std::atomic<int>& running, CalculationHost& messages,
+                    CKorLibError& error) {
   if (!InitNodeArray(params.nX, params.nY, grid, medium, error)) {
     state.SkipWithError(error.GetText().c_str());
     return false;

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "bench/bench_grid.h"
-#include "solver/core/loop/init_node_array.h"
 #include "solver/core/grid/mode_traits.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
 #include "solver/core/loop/node_pass_pool.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/time_loop.h"
 
 using namespace kor;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/sections/block_list.h"
 
 namespace kor {
 

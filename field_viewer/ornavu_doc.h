@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fields/field_file_header.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/fields/field_file_header.h"
 
 namespace kor {
 

@@ -23,7 +23,8 @@ bool ParseFieldNumber(const std::string& text, double& value) {
   const double parsed = platform::StrtodC(begin, &end);
   if (end == begin) return false;
   while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0' || static_cast<size_t>(end - begin) != text.size() || !std::isfinite(parsed)) return false;
+  if (*end != '\0' || static_cast<size_t>(end - begin) != text.size() || !std::isfinite(parsed))
+    return false;
   value = parsed;
   return true;
 }
@@ -48,7 +49,8 @@ std::string BuildDeviationInputs(const DeviationFields& fields, DeviationInputs&
 }
 
 std::string CheckDeviationPatternNames(const DeviationPatternInputs& inputs) {
-  for (const std::string* name : {&inputs.deviationFile, &inputs.emitterFile, &inputs.requiredPatternFile}) {
+  for (const std::string* name :
+       {&inputs.deviationFile, &inputs.emitterFile, &inputs.requiredPatternFile}) {
     if (std::string message = NameTooLong(*name); !message.empty()) return message;
   }
   return std::string();
@@ -56,8 +58,8 @@ std::string CheckDeviationPatternNames(const DeviationPatternInputs& inputs) {
 
 std::string MakeDeviationFile(const DeviationInputs& inputs, RandomSequence& random) {
   c2DArray array;
-  array.MakeDeviation(inputs.source, inputs.destination, inputs.xRangeMm, inputs.yRangeMm, inputs.amplitudePercent,
-                      inputs.phaseDegrees, random);
+  array.MakeDeviation(inputs.source, inputs.destination, inputs.xRangeMm, inputs.yRangeMm,
+                      inputs.amplitudePercent, inputs.phaseDegrees, random);
   return array.HasError() ? array.GetErrorText() : std::string();
 }
 

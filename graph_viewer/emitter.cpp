@@ -38,10 +38,14 @@ double cIzl::GetElementValue(double phi) const {
   if (elementExpression_.empty()) return 1.0;
   if (!IsInSector(phi)) return kTiny;
   switch (kind_) {
-    case kConstant: return 1.0;
-    case kSine: return std::sin(phi);
-    case kCosine: return std::cos(phi);
-    default: break;
+    case kConstant:
+      return 1.0;
+    case kSine:
+      return std::sin(phi);
+    case kCosine:
+      return std::cos(phi);
+    default:
+      break;
   }
   // The evaluator strips blanks in place: it gets copies, never the stored text.
   std::string assignment = platform::FormatC("f=(%lg);", phi);

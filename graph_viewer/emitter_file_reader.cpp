@@ -1,9 +1,10 @@
 // Loading an emitter file (.DAT). The order of the checks and their texts are
 // part of the behaviour: the first failure ends the load.
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"
@@ -26,18 +27,21 @@ bool ParseEmitterLine(const std::string& line, EmitterValues& out) {
   int number = 0;
   char element[kLineBuffer] = {};
   out = EmitterValues{};
-  if (platform::SscanfC(line.c_str(),
-                        "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg degree; "
-                        "FiMax = %lg degree; %999s",
-                        &number, &out.x, &out.y, &out.amplitude, &out.faza, &out.fiMin, &out.fiMax, element) == 8) {
+  if (platform::SscanfC(
+          line.c_str(),
+          "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg degree; "
+          "FiMax = %lg degree; %999s",
+          &number, &out.x, &out.y, &out.amplitude, &out.faza, &out.fiMin, &out.fiMax,
+          element) == 8) {
     out.element = element;
     return true;
   }
   // The short form: whole circle, no element factor.
   out = EmitterValues{};
   int end = 0;
-  return platform::SscanfC(line.c_str(), "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree;%n", &number,
-                           &out.x, &out.y, &out.amplitude, &out.faza, &end) == 5 &&
+  return platform::SscanfC(line.c_str(),
+                           "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree;%n",
+                           &number, &out.x, &out.y, &out.amplitude, &out.faza, &end) == 5 &&
          end != 0;
 }
 
@@ -53,7 +57,8 @@ void c2DArray::OpenInput(const std::string& inputPath) {
   if (IsFrozenLarge()) return;
   Reset();
   if (inputPath.size() > static_cast<size_t>(kNameLimit)) {
-    SetError(platform::FormatC("Input file name is too long (%d characters)", static_cast<int>(inputPath.size())));
+    SetError(platform::FormatC("Input file name is too long (%d characters)",
+                               static_cast<int>(inputPath.size())));
     return;
   }
   inputName_ = inputPath;
@@ -76,14 +81,16 @@ void c2DArray::ReadEmitterFile() {
   std::string line;
   double frequencyGHz = 0.0;
   // A frequency that is not finite would only give a pattern of NaN.
-  if (!ReadLinePiece(file.get(), line) || platform::SscanfC(line.c_str(), "Frequence = %lg Ghz;", &frequencyGHz) != 1 ||
+  if (!ReadLinePiece(file.get(), line) ||
+      platform::SscanfC(line.c_str(), "Frequence = %lg Ghz;", &frequencyGHz) != 1 ||
       !std::isfinite(frequencyGHz * 1e9)) {
     SetError(platform::FormatC("Error when read Frequence from input data file %s", name));
     return;
   }
   frequencyHz_ = frequencyGHz * 1e9;
   long long count = 0;
-  if (!ReadLinePiece(file.get(), line) || platform::SscanfC(line.c_str(), "N = %lld;", &count) != 1) {
+  if (!ReadLinePiece(file.get(), line) ||
+      platform::SscanfC(line.c_str(), "N = %lld;", &count) != 1) {
     SetError(platform::FormatC("Error when read Number of emitter from input data file %s", name));
     return;
   }
@@ -99,12 +106,14 @@ void c2DArray::ReadEmitterFile() {
   }
   if (line.empty()) {
     SetError(platform::FormatC(
-        "Error when read Expression for Directional pattern of one emitter from input data file %s", name));
+        "Error when read Expression for Directional pattern of one emitter from input data file %s",
+        name));
     return;
   }
   arrayExpression_ = line;
   if (count < 1) {
-    SetError(platform::FormatC("Error when read Number of emitter = %lld < 1 from input data file %s", count, name));
+    SetError(platform::FormatC(
+        "Error when read Number of emitter = %lld < 1 from input data file %s", count, name));
     return;
   }
   // At most one emitter per 32 bytes (plus one): the file's size bounds the
@@ -112,7 +121,8 @@ void c2DArray::ReadEmitterFile() {
   struct stat info {};
   if (fstat(fileno(file.get()), &info) == 0 &&
       static_cast<double>(count) > static_cast<double>(info.st_size) * 0.03125 + 1) {
-    SetError(platform::FormatC("Number of emitter N = %lld does not match the size of input data file %s", count, name));
+    SetError(platform::FormatC(
+        "Number of emitter N = %lld does not match the size of input data file %s", count, name));
     return;
   }
   if (!AllocEmitters(count)) return;
@@ -129,7 +139,8 @@ bool c2DArray::ReadEmitterLines(std::FILE* file) {
       return false;
     }
     if (!AllFinite(values)) {
-      SetError(platform::FormatC("Emitter N %zu in input data file %s: value is not a finite number", i + 1, name));
+      SetError(platform::FormatC(
+          "Emitter N %zu in input data file %s: value is not a finite number", i + 1, name));
       return false;
     }
     if (sectorFlag_ == 0) {

@@ -18,7 +18,10 @@ constexpr int kInitialGridCount = 400;
 }
 
 c2DArray::c2DArray()
-    : minimumIntegrationPoints_(kMinimumIntegrationPoints), knd_(kTiny), kip_(kTiny), gridCount_(kInitialGridCount) {
+    : minimumIntegrationPoints_(kMinimumIntegrationPoints),
+      knd_(kTiny),
+      kip_(kTiny),
+      gridCount_(kInitialGridCount) {
   if (AllocAngleArrays()) {
     for (int i = 0; i < gridCount_; ++i) angles_[i] = kPi / (kInitialGridCount - 1) * i;
   }
@@ -56,10 +59,13 @@ void c2DArray::SetError(const std::string& text) {
 
 bool c2DArray::HasGrid() const {
   const size_t count = static_cast<size_t>(gridCount_);
-  return gridCount_ >= 2 && amplitudes_.size() == count && phases_.size() == count && angles_.size() == count;
+  return gridCount_ >= 2 && amplitudes_.size() == count && phases_.size() == count &&
+         angles_.size() == count;
 }
 
-bool c2DArray::IsFrozenLarge() const { return frozen_ && emitters_.size() > static_cast<size_t>(kLargeArrayThreshold); }
+bool c2DArray::IsFrozenLarge() const {
+  return frozen_ && emitters_.size() > static_cast<size_t>(kLargeArrayThreshold);
+}
 
 bool c2DArray::EmitterIndexValid(int index) const {
   return index >= 0 && static_cast<size_t>(index) < emitters_.size();
@@ -99,7 +105,8 @@ bool c2DArray::AllocEmitters(long long count) {
     return false;
   }
   try {
-    if (static_cast<uint64_t>(count) * sizeof(cIzl) > platform::AvailableMemoryBytes()) throw std::bad_alloc();
+    if (static_cast<uint64_t>(count) * sizeof(cIzl) > platform::AvailableMemoryBytes())
+      throw std::bad_alloc();
     emitters_.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     emitters_.clear();
@@ -137,14 +144,26 @@ double c2DArray::GetAngle(int index) const {
   return angles_[index];
 }
 
-int c2DArray::GetEmitterCount() const { return errorFlag_ ? 0 : static_cast<int>(emitters_.size()); }
+int c2DArray::GetEmitterCount() const {
+  return errorFlag_ ? 0 : static_cast<int>(emitters_.size());
+}
 
-double c2DArray::GetKnd() const { return errorFlag_ ? 0.0 : knd_; }
-double c2DArray::GetKndDb() const { return errorFlag_ ? 0.0 : 10 * std::log10(knd_); }
-double c2DArray::GetKip() const { return errorFlag_ ? 0.0 : kip_; }
-double c2DArray::GetKipDb() const { return errorFlag_ ? 0.0 : 10 * std::log10(kip_); }
+double c2DArray::GetKnd() const {
+  return errorFlag_ ? 0.0 : knd_;
+}
+double c2DArray::GetKndDb() const {
+  return errorFlag_ ? 0.0 : 10 * std::log10(knd_);
+}
+double c2DArray::GetKip() const {
+  return errorFlag_ ? 0.0 : kip_;
+}
+double c2DArray::GetKipDb() const {
+  return errorFlag_ ? 0.0 : 10 * std::log10(kip_);
+}
 
-int c2DArray::IsLargeArray() const { return emitters_.size() > static_cast<size_t>(kLargeArrayThreshold) ? 1 : 0; }
+int c2DArray::IsLargeArray() const {
+  return emitters_.size() > static_cast<size_t>(kLargeArrayThreshold) ? 1 : 0;
+}
 
 void c2DArray::SetArrayExpression(const std::string& text) {
   arrayExpression_ = text.substr(0, kLineBuffer - 1);

@@ -82,7 +82,8 @@ class c2DArray {
   // Loads source, moves every emitter's amplitude, phase, X and Y at random
   // within the ranges (in this order, per emitter) and writes destination.
   void MakeDeviation(const std::string& source, const std::string& destination, double xRangeMm,
-                     double yRangeMm, double amplitudePercent, double phaseDegrees, RandomSequence& random);
+                     double yRangeMm, double amplitudePercent, double phaseDegrees,
+                     RandomSequence& random);
   void WriteEmitterFile(const std::string& path);
   // The grid becomes the angles and required amplitudes of a required-pattern
   // file (.opt); emitterCount emitters are allocated.

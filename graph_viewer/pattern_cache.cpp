@@ -19,7 +19,9 @@ using namespace pattern;
 
 namespace {
 
-std::string CheckFileName(const std::string& cacheName) { return cacheName + ".chk"; }
+std::string CheckFileName(const std::string& cacheName) {
+  return cacheName + ".chk";
+}
 
 // Two angles in degrees are the same grid point when they print alike.
 bool SameGridAngle(double degreesA, double degreesB) {
@@ -42,7 +44,8 @@ void c2DArray::WriteCache() {
   }
   const auto rowFailed = [&](int row) {
     writer.Abort();
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row, resultName_.c_str()));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row,
+                               resultName_.c_str()));
   };
   for (int i = 0; i < gridCount_; ++i) {
     if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
@@ -61,7 +64,8 @@ void c2DArray::WriteCache() {
 }
 
 bool c2DArray::IsCacheValid() {
-  if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty()) return false;
+  if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty())
+    return false;
   if (InputFile input = OpenForReading(inputName_); !input) {
     SetError(platform::FormatC("Error when open input data file %s", inputName_.c_str()));
     return false;
@@ -70,7 +74,8 @@ bool c2DArray::IsCacheValid() {
   const int64_t inputTime = platform::GetFileWriteTime(inputName_);
   if (inputTime == 0 || inputTime > platform::GetFileWriteTime(cacheName_)) return false;
   std::string signature;
-  if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature)) return false;
+  if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature))
+    return false;
   InputFile check = OpenForReading(CheckFileName(cacheName_));
   std::string line;
   if (!check || !ReadLinePiece(check.get(), line)) return false;
@@ -83,7 +88,8 @@ bool c2DArray::IsCacheValid() {
 c2DArray::CacheRead c2DArray::ReadCache() {
   InputFile cache = OpenForReading(cacheName_);
   if (!cache) {
-    SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", 1, cacheName_.c_str()));
+    SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", 1,
+                               cacheName_.c_str()));
     return CacheRead::kCorrupt;
   }
   const size_t count = static_cast<size_t>(gridCount_);
@@ -93,7 +99,8 @@ c2DArray::CacheRead c2DArray::ReadCache() {
     progress_.store(i, std::memory_order_relaxed);
     double degrees = 0, raw = 0, normalised = 0, phaseDegrees = 0;
     if (!ReadLinePiece(cache.get(), line) ||
-        platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &degrees, &raw, &normalised, &phaseDegrees) != 4) {
+        platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &degrees, &raw, &normalised,
+                          &phaseDegrees) != 4) {
       SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", i + 1,
                                  cacheName_.c_str()));
       return CacheRead::kCorrupt;

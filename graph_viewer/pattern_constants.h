@@ -6,8 +6,8 @@ namespace kor {
 
 namespace pattern {
 
-inline constexpr double kPi = 3.141592653589;   // degrees <-> radians, grid limits
-inline constexpr double kTwoPi = 6.283185307178;  // wave number, integration, KND and Kip
+inline constexpr double kPi = 3.141592653589;       // degrees <-> radians, grid limits
+inline constexpr double kTwoPi = 6.283185307178;    // wave number, integration, KND and Kip
 inline constexpr double k128Pi = 402.123859659392;  // 64 integration points per radian of k·r
 inline constexpr double kLightSpeed = 299792458.0;  // m/s
 // The sector test alone uses the full 2π.

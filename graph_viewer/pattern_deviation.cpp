@@ -25,8 +25,9 @@ bool ParseRequiredLine(const std::string& line, double& degrees, double& amplitu
 
 }  // namespace
 
-void c2DArray::MakeDeviation(const std::string& source, const std::string& destination, double xRangeMm,
-                             double yRangeMm, double amplitudePercent, double phaseDegrees, RandomSequence& random) {
+void c2DArray::MakeDeviation(const std::string& source, const std::string& destination,
+                             double xRangeMm, double yRangeMm, double amplitudePercent,
+                             double phaseDegrees, RandomSequence& random) {
   if (errorFlag_) return;
   OpenInput(source);
   if (errorFlag_) return;
@@ -56,7 +57,8 @@ void c2DArray::WriteEmitterFile(const std::string& path) {
 void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
   if (errorFlag_) return;
   if (path.empty()) {
-    SetError(platform::FormatC("Error: File name for required directional pattern is bad {%s}", path.c_str()));
+    SetError(platform::FormatC("Error: File name for required directional pattern is bad {%s}",
+                               path.c_str()));
     return;
   }
   const char* name = path.c_str();
@@ -72,7 +74,8 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
     if (ParseRequiredLine(line, degrees, amplitude)) ++counted;
   }
   if (counted < 2 || counted > INT32_MAX) {
-    SetError(platform::FormatC("Error in optimization file %s. Number Angles points  = %lld < 2", name, counted));
+    SetError(platform::FormatC("Error in optimization file %s. Number Angles points  = %lld < 2",
+                               name, counted));
     return;
   }
   Reset();
@@ -103,24 +106,28 @@ void c2DArray::WriteDeviationFile(const std::string& path) {
   const char* name = path.c_str();
   platform::AtomicFileWriter writer;
   if (!OpenOutputFile(writer, path)) return;
-  if (!PutText(writer.file(), "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n")) {
+  if (!PutText(writer.file(),
+               "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n")) {
     writer.Abort();
     SetError(platform::FormatC("Error when write emitter N 0 to output data file %s", name));
     return;
   }
   for (int i = 0; i < gridCount_; ++i) {
-    if (!PutText(writer.file(),
-             platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, required_[i], amplitudes_[i]))) {
+    if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
+                                                  required_[i], amplitudes_[i]))) {
       writer.Abort();
-      SetError(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
+      SetError(
+          platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
       return;
     }
   }
   if (!writer.Commit())
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_, name));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_,
+                               name));
 }
 
-void c2DArray::GetEmitter(int index, double& xMm, double& yMm, double& amplitude, double& phaseDegrees) {
+void c2DArray::GetEmitter(int index, double& xMm, double& yMm, double& amplitude,
+                          double& phaseDegrees) {
   if (errorFlag_) return;
   if (!EmitterIndexValid(index)) {
     SetError(platform::FormatC("Error when get emitter %d", index));
@@ -133,7 +140,8 @@ void c2DArray::GetEmitter(int index, double& xMm, double& yMm, double& amplitude
   phaseDegrees = emitter.GetPhase() * 180 / kPi;
 }
 
-void c2DArray::SetEmitter(int index, double xMm, double yMm, double amplitude, double phaseDegrees) {
+void c2DArray::SetEmitter(int index, double xMm, double yMm, double amplitude,
+                          double phaseDegrees) {
   if (errorFlag_) return;
   if (!EmitterIndexValid(index)) {
     SetError(platform::FormatC("Error when set emitter %d", index));

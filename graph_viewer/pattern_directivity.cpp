@@ -28,7 +28,8 @@ bool c2DArray::Integrate() {
   kndComputed_ = 1;
   double rMax = 0.0;
   for (const cIzl& emitter : emitters_)
-    rMax = std::max(rMax, std::sqrt(emitter.GetX() * emitter.GetX() + emitter.GetY() * emitter.GetY()));
+    rMax = std::max(rMax,
+                    std::sqrt(emitter.GetX() * emitter.GetX() + emitter.GetY() * emitter.GetY()));
   const int count = IntegrationPointCount(frequencyHz_, rMax, minimumIntegrationPoints_);
   const double step = kTwoPi / count;
   const bool small = emitters_.size() <= static_cast<size_t>(kLargeArrayThreshold);
@@ -42,7 +43,8 @@ bool c2DArray::Integrate() {
       if (!EvaluateArrayFactor(factor)) return false;
     }
     const SinCos sum = SinCosSum(phi);
-    const double power = (sum.sin * factor) * (sum.sin * factor) + (sum.cos * factor) * (sum.cos * factor);
+    const double power =
+        (sum.sin * factor) * (sum.sin * factor) + (sum.cos * factor) * (sum.cos * factor);
     integral += power * step;
     if (power > peak) peak = power;
     if (small) {
@@ -52,13 +54,15 @@ bool c2DArray::Integrate() {
       if (uniformPower > uniformPeak) uniformPeak = uniformPower;
     }
   }
-  if (!(peak > kSmallestNormalDouble && std::isfinite(peak) && integral > 0 && std::isfinite(integral))) {
+  if (!(peak > kSmallestNormalDouble && std::isfinite(peak) && integral > 0 &&
+        std::isfinite(integral))) {
     SetError(kNotUsable);
     return false;
   }
   knd_ = peak * kTwoPi / integral;
   if (small) {
-    kip_ = uniformIntegral > 0 && uniformPeak > 0 ? knd_ / (uniformPeak * kTwoPi / uniformIntegral) : kTiny;
+    kip_ = uniformIntegral > 0 && uniformPeak > 0 ? knd_ / (uniformPeak * kTwoPi / uniformIntegral)
+                                                  : kTiny;
     normalisation_ = 1.001 * std::sqrt(peak);
     return true;
   }

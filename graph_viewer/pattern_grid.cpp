@@ -79,14 +79,17 @@ void c2DArray::ComputePattern() {
   EngineExpressionContext context;
   if (IsCacheValid()) {
     switch (ReadCache()) {
-      case CacheRead::kRead: ComputeKnd(); return;
+      case CacheRead::kRead:
+        ComputeKnd();
+        return;
       case CacheRead::kCorrupt:
         errorFlag_ = 0;
         errorText_ = "No Error";
         std::remove(cacheName_.c_str());
         std::remove((cacheName_ + ".chk").c_str());
         break;
-      case CacheRead::kOtherGrid: break;
+      case CacheRead::kOtherGrid:
+        break;
     }
   }
   if (errorFlag_) return;
@@ -105,8 +108,9 @@ void c2DArray::ComputeGrid() {
       std::string assignment = platform::FormatC("f=(%lg);", phi);
       double ignored = 0.0;
       if (EvaluateExpression(assignment.data(), &ignored) != 0) {
-        SetError(platform::FormatC("Error when calculate expression for one Directional Pattern {%s}",
-                                   GetExpressionErrorText()));
+        SetError(
+            platform::FormatC("Error when calculate expression for one Directional Pattern {%s}",
+                              GetExpressionErrorText()));
         return;
       }
       double factor = 0.0;

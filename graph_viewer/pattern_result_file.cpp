@@ -16,9 +16,7 @@ namespace kor {
 
 using namespace pattern;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) const {
   const int count = static_cast<int>(emitters_.size());
@@ -29,8 +27,9 @@ std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) con
   // The expression was read with its line end (or stripped by evaluation):
   // exactly one line end, so the first emitter line stays on its own.
   if (!PutText(file, WithoutLineEnd(arrayExpression_) + "\r\n"))
-    return platform::FormatC("Error when write Expression for one element of array of emitter to output data file %s",
-                             name);
+    return platform::FormatC(
+        "Error when write Expression for one element of array of emitter to output data file %s",
+        name);
   for (int i = 0; i < count; ++i) {
     if (!PutText(file, FormatDatEmitterLine(EmitterDatLine(emitters_[i], i + 1))))
       return platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name);
@@ -53,7 +52,8 @@ bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::str
 void c2DArray::SetOutputName(const std::string& resultBase) {
   if (IsFrozenLarge() || errorFlag_) return;
   if (resultBase.size() > static_cast<size_t>(kNameLimit)) {
-    SetError(platform::FormatC("Output file name is too long (%d characters)", static_cast<int>(resultBase.size())));
+    SetError(platform::FormatC("Output file name is too long (%d characters)",
+                               static_cast<int>(resultBase.size())));
     return;
   }
   resultName_ = platform::FormatC("%s%d", resultBase.c_str(), sectorFlag_);
@@ -82,22 +82,27 @@ void c2DArray::WriteResultFile() {
   const int count = static_cast<int>(emitters_.size());
   const std::string trailer =
       count <= kLargeArrayThreshold
-          ? platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nKip = %lg;\r\nKip = %lg dB;\r\nDiagrNapr\r\n"
-                              "AngleDegree\tAmplitue\tFazaDegree\r\n",
-                              knd_, 10 * std::log10(knd_), kip_, 10 * std::log10(kip_))
-          : platform::FormatC("\r\nKND = %lg;\r\nKND = %lg dB;\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n"
-                              "AngleDegree\tAmplitue\tFazaDegree\r\n",
-                              knd_, 10 * std::log10(knd_), kip_);
+          ? platform::FormatC(
+                "\r\nKND = %lg;\r\nKND = %lg dB;\r\nKip = %lg;\r\nKip = %lg dB;\r\nDiagrNapr\r\n"
+                "AngleDegree\tAmplitue\tFazaDegree\r\n",
+                knd_, 10 * std::log10(knd_), kip_, 10 * std::log10(kip_))
+          : platform::FormatC(
+                "\r\nKND = %lg;\r\nKND = %lg dB;\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n"
+                "AngleDegree\tAmplitue\tFazaDegree\r\n",
+                knd_, 10 * std::log10(knd_), kip_);
   if (!PutText(file, trailer))
-    return fail(platform::FormatC("Error when write Number of emitter to output data file %s", name));
+    return fail(
+        platform::FormatC("Error when write Number of emitter to output data file %s", name));
   for (int i = 0; i < gridCount_; ++i) {
-    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180, amplitudes_[i],
-                                     phases_[i] * 180 / kPi)))
-      return fail(platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
+    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
+                                         amplitudes_[i], phases_[i] * 180 / kPi)))
+      return fail(
+          platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
   }
   // Buffered writes fail at the latest here: counted against the last row.
   if (!writer.Commit()) {
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_, name));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_,
+                               name));
     return;
   }
   WriteCache();

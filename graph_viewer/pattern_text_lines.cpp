@@ -15,7 +15,8 @@ bool ReadLinePiece(std::FILE* file, std::string& piece) {
 
 std::string WithoutLineEnd(const std::string& text) {
   size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' ||
+                     text[end - 1] == '\n'))
     --end;
   return text.substr(0, end);
 }

@@ -16,14 +16,18 @@ bool ReadLinePiece(std::FILE* file, std::string& piece);
 // The text without trailing blanks, tabs, CR and LF.
 std::string WithoutLineEnd(const std::string& text);
 // fputs that says whether it worked.
-inline bool PutText(std::FILE* file, const std::string& text) { return std::fputs(text.c_str(), file) >= 0; }
+inline bool PutText(std::FILE* file, const std::string& text) {
+  return std::fputs(text.c_str(), file) >= 0;
+}
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 // A file opened for reading ("rb"), closed when it goes.
 using InputFile = std::unique_ptr<std::FILE, FileCloser>;
-inline InputFile OpenForReading(const std::string& path) { return InputFile(std::fopen(path.c_str(), "rb")); }
+inline InputFile OpenForReading(const std::string& path) {
+  return InputFile(std::fopen(path.c_str(), "rb"));
+}
 
 }  // namespace pattern
 

@@ -1,10 +1,11 @@
 #include "platform/atomic_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -24,11 +25,15 @@ mode_t ProcessUmask() {
   }
   return static_cast<mode_t>(mask);
 }
+}  // namespace
+
+void AtomicFileWriter::FailNextCommitForTest() {
+  g_failNextCommit = true;
 }
 
-void AtomicFileWriter::FailNextCommitForTest() { g_failNextCommit = true; }
-
-AtomicFileWriter::~AtomicFileWriter() { Abort(); }
+AtomicFileWriter::~AtomicFileWriter() {
+  Abort();
+}
 
 bool AtomicFileWriter::Open(const std::string& target) {
   Abort();

@@ -1,9 +1,10 @@
 #include "platform/c_locale.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace platform {
 namespace {
@@ -18,11 +19,17 @@ locale_t CLocale() {
 
 ScopedCLocale::ScopedCLocale() : previous_(uselocale(CLocale())) {}
 
-ScopedCLocale::~ScopedCLocale() { uselocale(static_cast<locale_t>(previous_)); }
+ScopedCLocale::~ScopedCLocale() {
+  uselocale(static_cast<locale_t>(previous_));
+}
 
-double AtofC(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+double AtofC(const char* text) {
+  return strtod_l(text, nullptr, CLocale());
+}
 
-double StrtodC(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
+double StrtodC(const char* text, char** end) {
+  return strtod_l(text, end, CLocale());
+}
 
 int VsnprintfC(char* buffer, size_t size, const char* format, va_list args) {
   ScopedCLocale c_locale;

@@ -1,9 +1,10 @@
 #include "platform/file_lock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -25,6 +26,8 @@ std::FILE* OpenLockedForRewrite(const std::string& path, const char* mode) {
   return f;
 }
 
-bool LockFileExclusive(std::FILE* file) { return file && flock(fileno(file), LOCK_EX) == 0; }
+bool LockFileExclusive(std::FILE* file) {
+  return file && flock(fileno(file), LOCK_EX) == 0;
+}
 
 }  // namespace platform

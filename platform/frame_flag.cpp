@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-FrameFlag FlagOfMode(mode_t mode) { return (mode & S_IXUSR) ? FrameFlag::kShown : FrameFlag::kNew; }
+FrameFlag FlagOfMode(mode_t mode) {
+  return (mode & S_IXUSR) ? FrameFlag::kShown : FrameFlag::kNew;
+}
 
 }  // namespace
 

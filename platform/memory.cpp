@@ -9,7 +9,9 @@ namespace {
 std::atomic<uint64_t> g_testAvailable{0};
 }
 
-void SetAvailableMemoryForTest(uint64_t bytes) { g_testAvailable = bytes; }
+void SetAvailableMemoryForTest(uint64_t bytes) {
+  g_testAvailable = bytes;
+}
 
 uint64_t AvailableMemoryBytes() {
   if (uint64_t forced = g_testAvailable.load()) return forced;

@@ -9,7 +9,9 @@ std::string ForwardSlashes(std::string name) {
   return name;
 }
 
-bool IsAbsolutePath(std::string_view name) { return !name.empty() && name[0] == '/'; }
+bool IsAbsolutePath(std::string_view name) {
+  return !name.empty() && name[0] == '/';
+}
 
 std::string ResolveInFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || IsAbsolutePath(name)) return name;

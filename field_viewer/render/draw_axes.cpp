@@ -14,15 +14,17 @@ namespace {
 // Points given in metres (x, y) and a drawing z.
 struct Pen {
   const DrawContext& c;
-  void Point(double x, double y, double z) const { glVertex3d(c.map.WorldXToGL(x), c.map.WorldYToGL(y), z); }
+  void Point(double x, double y, double z) const {
+    glVertex3d(c.map.WorldXToGL(x), c.map.WorldYToGL(y), z);
+  }
   void Line(double x1, double y1, double z1, double x2, double y2, double z2) const {
     glBegin(GL_LINES);
     Point(x1, y1, z1);
     Point(x2, y2, z2);
     glEnd();
   }
-  void Triangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
-                double z3) const {
+  void Triangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                double y3, double z3) const {
     glBegin(GL_POLYGON);
     Point(x1, y1, z1);
     Point(x2, y2, z2);
@@ -47,7 +49,8 @@ struct Window {
 
 // A vertical bar at (x, y) from −Zmax to Zmax of the field range, with
 // heads at both ends, and its two end texts.
-void DrawZBar(const DrawContext& c, double x, double y, const std::string& low, const std::string& high) {
+void DrawZBar(const DrawContext& c, double x, double y, const std::string& low,
+              const std::string& high) {
   const Pen pen{c};
   const Window w(c);
   const double zMax = c.s.Zmax;
@@ -97,8 +100,10 @@ void DrawScales(const DrawContext& c) {
   if (c.s.SizeScaleX) {
     const double y = y0 - 0.04 * w.wy;
     pen.Line(x0, y, z, x1, y, z);
-    pen.Triangle(x1 - 0.04 * w.wx, y - 0.02 * w.wy, z, x1, y, z, x1 - 0.04 * w.wx, y + 0.02 * w.wy, z);
-    pen.Triangle(x0 + 0.04 * w.wx, y - 0.02 * w.wy, z, x0, y, z, x0 + 0.04 * w.wx, y + 0.02 * w.wy, z);
+    pen.Triangle(x1 - 0.04 * w.wx, y - 0.02 * w.wy, z, x1, y, z, x1 - 0.04 * w.wx, y + 0.02 * w.wy,
+                 z);
+    pen.Triangle(x0 + 0.04 * w.wx, y - 0.02 * w.wy, z, x0, y, z, x0 + 0.04 * w.wx, y + 0.02 * w.wy,
+                 z);
     pen.Line(x0, y0, z, x0, y0 - 0.08 * w.wy, z);
     pen.Line(x1, y0, z, x1, y0 - 0.08 * w.wy, z);
     pen.Text(c.AxisText(), FormatG(w.wx / c.frame.longUnitScale) + unit, (x0 + x1) / 2.0, y, z);
@@ -106,8 +111,10 @@ void DrawScales(const DrawContext& c) {
   if (c.s.SizeScaleY) {
     const double x = x0 - 0.04 * w.wx;
     pen.Line(x, y0, z, x, y1, z);
-    pen.Triangle(x - 0.02 * w.wx, y1 - 0.04 * w.wy, z, x, y1, z, x + 0.02 * w.wx, y1 - 0.04 * w.wy, z);
-    pen.Triangle(x - 0.02 * w.wx, y0 + 0.04 * w.wy, z, x, y0, z, x + 0.02 * w.wx, y0 + 0.04 * w.wy, z);
+    pen.Triangle(x - 0.02 * w.wx, y1 - 0.04 * w.wy, z, x, y1, z, x + 0.02 * w.wx, y1 - 0.04 * w.wy,
+                 z);
+    pen.Triangle(x - 0.02 * w.wx, y0 + 0.04 * w.wy, z, x, y0, z, x + 0.02 * w.wx, y0 + 0.04 * w.wy,
+                 z);
     pen.Line(x0, y0, z, x0 - 0.08 * w.wx, y0, z);
     pen.Line(x0, y1, z, x0 - 0.08 * w.wx, y1, z);
     pen.Text(c.AxisText(), FormatG(w.wy / c.frame.longUnitScale) + unit, x, (y0 + y1) / 2.0, z);

@@ -22,7 +22,8 @@ void Vertex(const DrawContext& c, const MeshLayer& m, std::size_t i, bool threeD
 
 bool HasMesh(const DrawContext& c, const MeshLayer& m) {
   const std::size_t n = static_cast<std::size_t>(c.scene.WindowNX) * c.scene.WindowNY;
-  return n > 0 && m.heights.size() == n && c.scene.VertexX.size() == n && c.scene.VertexY.size() == n;
+  return n > 0 && m.heights.size() == n && c.scene.VertexX.size() == n &&
+         c.scene.VertexY.size() == n;
 }
 
 void DrawSurface(const DrawContext& c, const MeshLayer& m, bool threeD) {

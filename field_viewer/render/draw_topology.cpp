@@ -26,8 +26,8 @@ void CellCorners(const FieldScene& sc, int i, Corner (&p)[4]) {
 
 bool HasCells(const FieldScene& sc) {
   const std::size_t n = sc.CellKind.size();
-  for (const std::vector<double>* a : {&sc.CellX1, &sc.CellX2, &sc.CellX3, &sc.CellX4, &sc.CellY1, &sc.CellY2,
-                                       &sc.CellY3, &sc.CellY4}) {
+  for (const std::vector<double>* a : {&sc.CellX1, &sc.CellX2, &sc.CellX3, &sc.CellX4, &sc.CellY1,
+                                       &sc.CellY2, &sc.CellY3, &sc.CellY4}) {
     if (a->size() != n) return false;
   }
   return n > 0;
@@ -100,7 +100,8 @@ void DrawOutlines(const DrawContext& c, bool threeD) {
 
 void DrawInputLabels(const DrawContext& c, bool threeD) {
   const FieldScene& sc = c.scene;
-  if (!c.s.BoundaryInput || sc.InputCount < 1 || sc.InputLabelX.size() < static_cast<std::size_t>(sc.InputCount) ||
+  if (!c.s.BoundaryInput || sc.InputCount < 1 ||
+      sc.InputLabelX.size() < static_cast<std::size_t>(sc.InputCount) ||
       sc.InputLabelY.size() < static_cast<std::size_t>(sc.InputCount)) {
     return;
   }

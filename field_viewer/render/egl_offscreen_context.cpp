@@ -8,7 +8,9 @@
 
 namespace kor {
 
-EglOffscreenContext::~EglOffscreenContext() { Release(); }
+EglOffscreenContext::~EglOffscreenContext() {
+  Release();
+}
 
 void EglOffscreenContext::Release() {
   if (!display_) return;
@@ -24,26 +26,37 @@ void EglOffscreenContext::Release() {
 bool EglOffscreenContext::Create(int width, int height) {
   Release();
   error_.clear();
-  auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
     error_ = "EGL has no platform displays";
     return false;
   }
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
     error_ = "no surfaceless EGL display";
     return false;
   }
   display_ = display;
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                     EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_BIT, EGL_NONE};
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     24,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_BIT,
+                                     EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
-  if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(display, configAttributes, &config, 1, &count) ||
-      count < 1) {
+  if (!eglBindAPI(EGL_OPENGL_API) ||
+      !eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
     error_ = "no EGL configuration for OpenGL";
     Release();
     return false;
@@ -80,7 +93,8 @@ QImage EglOffscreenContext::ReadPixels() const {
   QImage bottomUp(width_, height_, QImage::Format_RGBA8888);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.bits());
   for (int y = 0; y < height_; ++y) {
-    std::memcpy(image.scanLine(y), bottomUp.constScanLine(height_ - 1 - y), static_cast<std::size_t>(width_) * 4);
+    std::memcpy(image.scanLine(y), bottomUp.constScanLine(height_ - 1 - y),
+                static_cast<std::size_t>(width_) * 4);
   }
   return image;
 }

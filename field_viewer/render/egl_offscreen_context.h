@@ -3,9 +3,8 @@
 // a pbuffer of fixed size (RGB 8 bits each, 24-bit depth). For drawing the
 // field view into memory in tests and picture exports.
 
-#include <string>
-
 #include <QImage>
+#include <string>
 
 namespace kor {
 

@@ -32,7 +32,9 @@ CKorGLText DrawContext::AxisText() const {
   return text;
 }
 
-void SetColor(const GLColor& color) { glColor4f(color.r, color.g, color.b, color.a); }
+void SetColor(const GLColor& color) {
+  glColor4f(color.r, color.g, color.b, color.a);
+}
 
 void RenderScene(const ViewSettings& s, const FieldScene& scene, const FieldFrame& frame,
                  const RenderTarget& target) {

@@ -31,7 +31,9 @@ QFont FontFromLogFont(const LogFont& f, int dpi) {
 
 CKorGLText::CKorGLText(int dpi) : dpi_(dpi), font_(FontFromLogFont(DefaultAxisFont(dpi), dpi)) {}
 
-void CKorGLText::SetFont(const LogFont& f) { font_ = FontFromLogFont(f, dpi_); }
+void CKorGLText::SetFont(const LogFont& f) {
+  font_ = FontFromLogFont(f, dpi_);
+}
 
 MonoBitmap CKorGLText::RenderTextBitmap(const std::string& text) const {
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -51,7 +53,8 @@ MonoBitmap CKorGLText::RenderTextBitmap(const std::string& text) const {
 }
 
 void CKorGLText::DrawText(const std::string& text, float x, float y, float z) const {
-  const MonoBitmap b = RenderTextBitmap(text.size() > kMaxTextLength ? text.substr(0, kMaxTextLength) : text);
+  const MonoBitmap b =
+      RenderTextBitmap(text.size() > kMaxTextLength ? text.substr(0, kMaxTextLength) : text);
   if (b.bits.empty()) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glRasterPos3f(x, y, z);

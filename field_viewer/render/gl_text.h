@@ -3,9 +3,8 @@
 // and handed to glBitmap at a raster position, in the current OpenGL
 // colour. Needs a QGuiApplication (fonts) and a current OpenGL context.
 
-#include <string>
-
 #include <QFont>
+#include <string>
 
 #include "field_viewer/render/mono_bitmap.h"
 #include "field_viewer/scene/view_settings.h"

@@ -9,8 +9,8 @@
 namespace kor {
 
 struct MonoBitmap {
-  int width = 0;   // pixels, a multiple of 32
-  int height = 0;  // pixels
+  int width = 0;                   // pixels, a multiple of 32
+  int height = 0;                  // pixels
   std::vector<std::uint8_t> bits;  // width / 8 · height bytes
 };
 

@@ -11,7 +11,8 @@ QString QSettingsStore::Key(const std::string& name) const {
 std::string QSettingsStore::Read(const std::string& name) {
   const QVariant value = settings_.value(Key(name));
   // An INI value with commas comes back as a list of its parts.
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(", ").toStdString();
+  if (value.typeId() == QMetaType::QStringList)
+    return value.toStringList().join(", ").toStdString();
   return value.toString().toStdString();
 }
 

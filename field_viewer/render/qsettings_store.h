@@ -10,7 +10,8 @@ namespace kor {
 class QSettingsStore : public SettingsStore {
  public:
   // settings is borrowed; section names the group of the values.
-  QSettingsStore(QSettings& settings, const std::string& section) : settings_(settings), section_(section) {}
+  QSettingsStore(QSettings& settings, const std::string& section)
+      : settings_(settings), section_(section) {}
   std::string Read(const std::string& name) override;
   void Write(const std::string& name, const std::string& value) override;
 

@@ -46,7 +46,8 @@ void BuildEpsMesh(ViewSettings& s, FieldScene& scene) {
   const SceneMapping map(s, scene);
   for (int j = 0; j < scene.WindowNY; ++j) {
     for (int k = 0; k < scene.WindowNX; ++k) {
-      scene.EpsHeights[k + static_cast<std::size_t>(scene.WindowNX) * j] = map.EpsToGLZ(value(k, j));
+      scene.EpsHeights[k + static_cast<std::size_t>(scene.WindowNX) * j] =
+          map.EpsToGLZ(value(k, j));
     }
   }
   // The heights of this build keep the order they were computed with.

@@ -119,7 +119,8 @@ void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame)
   if (!frame.values) return;
 
   const std::size_t points = static_cast<std::size_t>(scene.WindowNX) * scene.WindowNY;
-  if (!Allocate(scene.FieldHeights, points)) return FailBuild(scene, "allocation memory for double array");
+  if (!Allocate(scene.FieldHeights, points))
+    return FailBuild(scene, "allocation memory for double array");
   if (!Allocate(scene.VertexX, points) || !Allocate(scene.VertexY, points)) {
     return FailBuild(scene, "allocation memory for double array[" + std::to_string(points) + "]");
   }

@@ -7,7 +7,9 @@ namespace kor {
 
 namespace {
 
-bool IsInput(int kind) { return kind >= 102 && kind <= 105; }
+bool IsInput(int kind) {
+  return kind >= 102 && kind <= 105;
+}
 
 bool HasCorners(const CKorBoundaryTpl& o) {
   return o.GetCellX1() && o.GetCellX2() && o.GetCellX3() && o.GetCellX4() && o.GetCellY1() &&
@@ -18,11 +20,16 @@ bool HasCorners(const CKorBoundaryTpl& o) {
 struct VisibleArea {
   double x0, x1, y0, y1;
   VisibleArea(const ViewSettings& s, double delta)
-      : x0(s.Xmin - 1.1 * delta), x1(s.Xmax + 1.1 * delta), y0(s.Ymin - 1.1 * delta), y1(s.Ymax + 1.1 * delta) {}
+      : x0(s.Xmin - 1.1 * delta),
+        x1(s.Xmax + 1.1 * delta),
+        y0(s.Ymin - 1.1 * delta),
+        y1(s.Ymax + 1.1 * delta) {}
   bool Contains(double x, double y) const { return x0 < x && x < x1 && y0 < y && y < y1; }
   bool ContainsCell(const CKorBoundaryTpl& o, int c) const {
-    return Contains(o.GetCellX1()[c], o.GetCellY1()[c]) || Contains(o.GetCellX2()[c], o.GetCellY2()[c]) ||
-           Contains(o.GetCellX3()[c], o.GetCellY3()[c]) || Contains(o.GetCellX4()[c], o.GetCellY4()[c]);
+    return Contains(o.GetCellX1()[c], o.GetCellY1()[c]) ||
+           Contains(o.GetCellX2()[c], o.GetCellY2()[c]) ||
+           Contains(o.GetCellX3()[c], o.GetCellY3()[c]) ||
+           Contains(o.GetCellX4()[c], o.GetCellY4()[c]);
   }
 };
 
@@ -52,7 +59,8 @@ bool IsKindShown(const ViewSettings& s, int kind) {
 }
 
 void BuildTopologyCells(const ViewSettings& s, FieldScene& scene, double longUnitScale) {
-  if (scene.Error.IsError() || (!s.TopologyLine && !s.TopologySurface) || scene.Outlines.empty()) return;
+  if (scene.Error.IsError() || (!s.TopologyLine && !s.TopologySurface) || scene.Outlines.empty())
+    return;
   const VisibleArea area(s, scene.Delta);
   int inputs = 0;
   std::size_t cells = 0;

@@ -13,7 +13,8 @@ void BuildTopologySizes(const ViewSettings& s, FieldScene& scene, double longUni
   }
   const double d = scene.Delta;
   auto inside = [&](double x, double y) {
-    return s.Xmin - 1.1 * d < x && x < s.Xmax + 1.1 * d && s.Ymin - 1.1 * d < y && y < s.Ymax + 1.1 * d;
+    return s.Xmin - 1.1 * d < x && x < s.Xmax + 1.1 * d && s.Ymin - 1.1 * d < y &&
+           y < s.Ymax + 1.1 * d;
   };
   auto taken = [&](const CKorTopSize& a) {
     return inside(a.GetX1(), a.GetY1()) && inside(a.GetX2(), a.GetY2()) && a.GetLength() > 2.0 * d;

@@ -7,7 +7,9 @@ namespace kor {
 
 namespace {
 
-float Component(int c) { return static_cast<float>(c) / 256.0f; }
+float Component(int c) {
+  return static_cast<float>(c) / 256.0f;
+}
 
 double ClampHeight(double x) {
   if (std::isnan(x)) return 0.0;
@@ -17,10 +19,16 @@ double ClampHeight(double x) {
 }
 
 // The level position t of a clamped height (0 .. ~1); a NaN height is 0.
-double SignedPosition(double x) { return std::isnan(x) ? 0.0 : std::fabs((ClampHeight(x) + 1.0) / 2.0); }
-double ModulusPosition(double x) { return std::isnan(x) ? 0.0 : std::fabs(ClampHeight(x)); }
+double SignedPosition(double x) {
+  return std::isnan(x) ? 0.0 : std::fabs((ClampHeight(x) + 1.0) / 2.0);
+}
+double ModulusPosition(double x) {
+  return std::isnan(x) ? 0.0 : std::fabs(ClampHeight(x));
+}
 
-int LevelOfPosition(double t) { return std::clamp(static_cast<int>(t * 19.0), 0, kLevelCount - 1); }
+int LevelOfPosition(double t) {
+  return std::clamp(static_cast<int>(t * 19.0), 0, kLevelCount - 1);
+}
 
 // Colour of level position t, without alpha.
 GLColor ColorAt(const ViewSettings& s, double t) {
@@ -51,7 +59,9 @@ GLColor ColorOf(ColorRef c, int percent) {
   return color;
 }
 
-int FieldLevel(const ViewSettings& s, double x) { return LevelOfPosition(PositionOf(s, x)); }
+int FieldLevel(const ViewSettings& s, double x) {
+  return LevelOfPosition(PositionOf(s, x));
+}
 
 GLColor FieldColor(const ViewSettings& s, double x) {
   GLColor c = ColorAt(s, PositionOf(s, x));
@@ -75,7 +85,9 @@ int EpsLevel(double x) {
   return std::clamp(static_cast<int>(10.0 * x + 10.0), 0, kLevelCount - 1);
 }
 
-GLColor EpsColor(const ViewSettings& s, double x) { return ColorOf(s.ColorZEps[EpsLevel(x)], s.EpsBlend); }
+GLColor EpsColor(const ViewSettings& s, double x) {
+  return ColorOf(s.ColorZEps[EpsLevel(x)], s.EpsBlend);
+}
 
 GLColor TopologyColor(const ViewSettings& s, int kind) {
   ColorRef c = s.EpsColor;

@@ -11,9 +11,9 @@ class COrnavuDoc;
 struct FieldFrame {
   int nX = 0;
   int nY = 0;
-  double delta = 0.0;          // metres
+  double delta = 0.0;              // metres
   const double* values = nullptr;  // nX·nY, X fastest; null without data
-  double longUnitScale = 1.0;  // metres per length unit
+  double longUnitScale = 1.0;      // metres per length unit
   std::string longUnitName;
 };
 

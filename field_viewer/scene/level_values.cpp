@@ -12,7 +12,8 @@ void SetLevelValues(const ViewSettings& s, FieldScene& scene) {
     scene.LevelValues[0] = s.Zmin / 2.0 + s.Zmax / 2.0;
     for (int k = 1; k < kLevelCount; ++k) scene.LevelValues[k] = scene.LevelValues[k - 1] + step;
   } else {
-    for (int k = 0; k < kLevelCount; ++k) scene.LevelValues[k] = s.Zmin + k * (s.Zmax / 19.0 - s.Zmin / 19.0);
+    for (int k = 0; k < kLevelCount; ++k)
+      scene.LevelValues[k] = s.Zmin + k * (s.Zmax / 19.0 - s.Zmin / 19.0);
   }
   if (scene.LevelValuesChanged) scene.LevelValuesChanged();
 }

@@ -3,8 +3,10 @@
 
 namespace kor {
 
-void LoadTopology(const ViewSettings& s, FieldScene& scene, const std::string& fieldPath, double delta) {
-  if (scene.Error.IsError() || (!s.TopologyLine && !s.TopologySurface && !s.EpsSurface && !s.EpsLine)) {
+void LoadTopology(const ViewSettings& s, FieldScene& scene, const std::string& fieldPath,
+                  double delta) {
+  if (scene.Error.IsError() ||
+      (!s.TopologyLine && !s.TopologySurface && !s.EpsSurface && !s.EpsLine)) {
     return;
   }
   scene.TopologyFileName = MakeTopologyFileName(fieldPath, scene.Error);

@@ -32,8 +32,8 @@ ProfileNumberWriter& ProfileNumberWriter::Real(double v) {
 }
 
 bool ProfileNumberReader::SkipBlanks() {
-  while (pos_ < text_.size() &&
-         (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n')) {
+  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' ||
+                                 text_[pos_] == '\n')) {
     ++pos_;
   }
   return pos_ < text_.size();

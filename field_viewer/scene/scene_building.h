@@ -30,7 +30,8 @@ void SetLevelValues(const ViewSettings& s, FieldScene& scene);
 // The topology beside the field file fieldPath: the ".tt" name, the file
 // and, when topology lines or cells are shown, the block outlines with the
 // grid step delta. Nothing when no topology or permittivity layer is shown.
-void LoadTopology(const ViewSettings& s, FieldScene& scene, const std::string& fieldPath, double delta);
+void LoadTopology(const ViewSettings& s, FieldScene& scene, const std::string& fieldPath,
+                  double delta);
 
 // Whether a block kind is shown with the settings' boundary flags (kinds
 // other than 0, 100..105 and 107 never are).

@@ -29,9 +29,13 @@ double RangeToGLZ(double v, double low, double high) {
   return z;
 }
 
-double SceneMapping::FieldToGLZ(double v) const { return RangeToGLZ(v, s_.Zmin, s_.Zmax); }
+double SceneMapping::FieldToGLZ(double v) const {
+  return RangeToGLZ(v, s_.Zmin, s_.Zmax);
+}
 
-double SceneMapping::EpsToGLZ(double v) const { return RangeToGLZ(v, s_.EpsZmin, s_.EpsZmax); }
+double SceneMapping::EpsToGLZ(double v) const {
+  return RangeToGLZ(v, s_.EpsZmin, s_.EpsZmax);
+}
 
 int SceneMapping::GridIndexInWindow(double x, double y) const {
   if (scene_.Error.IsError() || scene_.FieldHeights.empty() || scene_.Delta < kFloatMin) return 0;

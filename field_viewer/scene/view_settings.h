@@ -15,9 +15,15 @@ namespace kor {
 // 0x00BBGGRR.
 using ColorRef = std::uint32_t;
 
-inline constexpr int ColorRed(ColorRef c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int ColorGreen(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int ColorBlue(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr int ColorRed(ColorRef c) {
+  return static_cast<int>(c & 0xFF);
+}
+inline constexpr int ColorGreen(ColorRef c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int ColorBlue(ColorRef c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 inline constexpr ColorRef MakeColorRef(int r, int g, int b) {
   return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

@@ -46,7 +46,12 @@ void LoadLevels(std::array<ColorRef, kLevelCount>& levels, Reader& r) {
 // The font's numbers in their stored order (byte fields as 0..255).
 std::string SaveFont(const LogFont& f) {
   Writer w;
-  w.Int(f.height).Int(f.charSet).Int(f.weight).Int(f.width).Int(f.outPrecision).Int(f.clipPrecision);
+  w.Int(f.height)
+      .Int(f.charSet)
+      .Int(f.weight)
+      .Int(f.width)
+      .Int(f.outPrecision)
+      .Int(f.clipPrecision);
   w.Int(f.italic).Int(f.underline).Int(f.strikeOut).Int(f.escapement).Int(f.orientation);
   w.Int(f.quality).Int(f.pitchAndFamily);
   return w.Text();
@@ -68,6 +73,7 @@ void LoadFont(LogFont& f, Reader& r) {
   r.Byte(f.pitchAndFamily);
 }
 
+// clang-format off
 #define KOR_INT_VALUE(member)                                        \
   ProfileValue {                                                     \
     #member, [](const ViewSettings& s) { return One(s.member); },    \
@@ -78,6 +84,7 @@ void LoadFont(LogFont& f, Reader& r) {
     #member, [](const ViewSettings& s) { return One<double>(s.member); }, \
         [](ViewSettings& s, Reader& r) { r.Real(s.member); }         \
   }
+// clang-format on
 
 // In the order of writing.
 const ProfileValue kValues[] = {
@@ -88,9 +95,18 @@ const ProfileValue kValues[] = {
     {"Topology",
      [](const ViewSettings& s) {
        return Writer()
-           .Int(s.TopologyReserved).Int(s.TopologyLine).Int(s.TopologySurface).Int(s.Topology3D)
-           .Int(s.TopologyBlend).Int(s.BlockSizes).Int(s.LinkListSizes).Int(s.BoundaryMagnetic)
-           .Int(s.BoundaryMetal).Int(s.BoundaryEps).Int(s.BoundaryInput).Int(s.BoundaryAbsorber)
+           .Int(s.TopologyReserved)
+           .Int(s.TopologyLine)
+           .Int(s.TopologySurface)
+           .Int(s.Topology3D)
+           .Int(s.TopologyBlend)
+           .Int(s.BlockSizes)
+           .Int(s.LinkListSizes)
+           .Int(s.BoundaryMagnetic)
+           .Int(s.BoundaryMetal)
+           .Int(s.BoundaryEps)
+           .Int(s.BoundaryInput)
+           .Int(s.BoundaryAbsorber)
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
@@ -100,7 +116,8 @@ const ProfileValue kValues[] = {
          r.Int(*m);
        }
      }},
-    {"DrFl", [](const ViewSettings& s) { return Writer().Int(s.DrFlReserved).Int(s.Proportional).Text(); },
+    {"DrFl",
+     [](const ViewSettings& s) { return Writer().Int(s.DrFlReserved).Int(s.Proportional).Text(); },
      [](ViewSettings& s, Reader& r) {
        r.Int(s.DrFlReserved);
        r.Int(s.Proportional);
@@ -128,7 +145,9 @@ const ProfileValue kValues[] = {
     {"ColorAxies",
      [](const ViewSettings& s) {
        return Writer()
-           .Int(ColorRed(s.ColorAxies)).Int(ColorGreen(s.ColorAxies)).Int(ColorBlue(s.ColorAxies))
+           .Int(ColorRed(s.ColorAxies))
+           .Int(ColorGreen(s.ColorAxies))
+           .Int(ColorBlue(s.ColorAxies))
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
@@ -138,10 +157,16 @@ const ProfileValue kValues[] = {
      }},
     {"Dr_FlAxiesSize",
      [](const ViewSettings& s) {
-       return Writer().Int(s.SizeScaleX).Int(s.SizeScaleY).Int(s.FieldZScale).Int(s.AxiesSizeReserved).Text();
+       return Writer()
+           .Int(s.SizeScaleX)
+           .Int(s.SizeScaleY)
+           .Int(s.FieldZScale)
+           .Int(s.AxiesSizeReserved)
+           .Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (int* m : {&s.SizeScaleX, &s.SizeScaleY, &s.FieldZScale, &s.AxiesSizeReserved}) r.Int(*m);
+       for (int* m : {&s.SizeScaleX, &s.SizeScaleY, &s.FieldZScale, &s.AxiesSizeReserved})
+         r.Int(*m);
      }},
     {"FontNameAxies", [](const ViewSettings& s) { return s.FontAxies.faceName; },
      [](ViewSettings&, Reader&) {}},  // a text, read in LoadViewSettings
@@ -154,25 +179,34 @@ const ProfileValue kValues[] = {
     {"TopologyColor_EpsMetMagInp",
      [](const ViewSettings& s) {
        Writer w;
-       for (ColorRef c : {s.EpsColor, s.MetalColor, s.MagneticColor, s.InputColor, s.AbsorberColor}) {
+       for (ColorRef c :
+            {s.EpsColor, s.MetalColor, s.MagneticColor, s.InputColor, s.AbsorberColor}) {
          w.Int(static_cast<std::int32_t>(c));
        }
        return w.Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (ColorRef* c : {&s.EpsColor, &s.MetalColor, &s.MagneticColor, &s.InputColor, &s.AbsorberColor}) {
+       for (ColorRef* c :
+            {&s.EpsColor, &s.MetalColor, &s.MagneticColor, &s.InputColor, &s.AbsorberColor}) {
          r.Color(*c);
        }
      }},
     {"EpsParam",
      [](const ViewSettings& s) {
        return Writer()
-           .Int(s.Eps3D).Int(s.EpsBlend).Int(s.EpsLine).Int(s.EpsSurface).Int(s.EpsAutoZ).Int(s.EpsZScale)
-           .Real(s.EpsZmax).Real(s.EpsZmin)
+           .Int(s.Eps3D)
+           .Int(s.EpsBlend)
+           .Int(s.EpsLine)
+           .Int(s.EpsSurface)
+           .Int(s.EpsAutoZ)
+           .Int(s.EpsZScale)
+           .Real(s.EpsZmax)
+           .Real(s.EpsZmin)
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (int* m : {&s.Eps3D, &s.EpsBlend, &s.EpsLine, &s.EpsSurface, &s.EpsAutoZ, &s.EpsZScale}) r.Int(*m);
+       for (int* m : {&s.Eps3D, &s.EpsBlend, &s.EpsLine, &s.EpsSurface, &s.EpsAutoZ, &s.EpsZScale})
+         r.Int(*m);
        r.Real(s.EpsZmax);
        r.Real(s.EpsZmin);
      }},
@@ -189,12 +223,39 @@ const ProfileValue& Find(std::string_view name) {
 }
 
 // The reading order of the initial update.
-const char* const kLoadOrder[] = {
-    "PropertyPageNumber", "ColorResolution", "DrawFieldModulFlag", "TopologyColor_EpsMetMagInp",
-    "Topology", "DrFl", "DrFlSurface", "DrFlLine", "FlXSize", "FlYSize", "FlZSize", "Fl23D", "Blend",
-    "Xmin", "Xmax", "Ymin", "Ymax", "Zmin", "Zmax", "XAngle", "YAngle", "ZAngle", "XTranslate",
-    "YTranslate", "ZTranslate", "DrFlAxies", "ColorAxies", "Dr_FlAxiesSize", "EpsParam",
-    "FontNameAxies", "FontAxies", "ColorZField", "ColorZEps"};
+const char* const kLoadOrder[] = {"PropertyPageNumber",
+                                  "ColorResolution",
+                                  "DrawFieldModulFlag",
+                                  "TopologyColor_EpsMetMagInp",
+                                  "Topology",
+                                  "DrFl",
+                                  "DrFlSurface",
+                                  "DrFlLine",
+                                  "FlXSize",
+                                  "FlYSize",
+                                  "FlZSize",
+                                  "Fl23D",
+                                  "Blend",
+                                  "Xmin",
+                                  "Xmax",
+                                  "Ymin",
+                                  "Ymax",
+                                  "Zmin",
+                                  "Zmax",
+                                  "XAngle",
+                                  "YAngle",
+                                  "ZAngle",
+                                  "XTranslate",
+                                  "YTranslate",
+                                  "ZTranslate",
+                                  "DrFlAxies",
+                                  "ColorAxies",
+                                  "Dr_FlAxiesSize",
+                                  "EpsParam",
+                                  "FontNameAxies",
+                                  "FontAxies",
+                                  "ColorZField",
+                                  "ColorZEps"};
 
 }  // namespace
 

@@ -25,8 +25,12 @@ void CKorLibError::CopyFrom(const CKorLibError& other) {
   message_ = other.message_;
 }
 
-void AppendBzMinusSuffix(std::string& name) { name += "_for_Bz_Mn"; }
+void AppendBzMinusSuffix(std::string& name) {
+  name += "_for_Bz_Mn";
+}
 
-void AppendBzPlusSuffix(std::string& name) { name += "_for_Bz_Pl"; }
+void AppendBzPlusSuffix(std::string& name) {
+  name += "_for_Bz_Pl";
+}
 
 }  // namespace kor

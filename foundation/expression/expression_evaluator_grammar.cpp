@@ -204,7 +204,6 @@ int FindOperatorSplit(const char* stretch, int length, bool* unbalanced) {
   return -1;
 }
 
-
 int FindStatementSeparator(const char* stretch, int length, bool* unbalanced) {
   int parens = 0;
   int braces = 0;

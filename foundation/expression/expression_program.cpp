@@ -55,8 +55,8 @@ class ExpressionProgram::Compiler {
     const int split = FindOperatorSplit(stretch, length, &unbalanced);
     if (unbalanced) return false;
     if (split >= 0)
-      return Operation(static_cast<unsigned char>(stretch[split]), start, split,
-                       start + split + 1, length - split - 1);
+      return Operation(static_cast<unsigned char>(stretch[split]), start, split, start + split + 1,
+                       length - split - 1);
     if (stretch[0] == '(' && stretch[length - 1] == ')') return Term(start + 1, length - 2);
     int nameLength = 0;
     const int code = FunctionAt(stretch, length, &nameLength);
@@ -69,8 +69,7 @@ class ExpressionProgram::Compiler {
   bool Operation(int code, int leftStart, int leftLength, int rightStart, int rightLength) {
     const ExpressionDepthGuard frame(depth_);
     if (frame.TooDeep()) return false;
-    if (leftLength > 0 ? !Term(leftStart, leftLength) : !Emit(Op::kConstant, 0, 0.0))
-      return false;
+    if (leftLength > 0 ? !Term(leftStart, leftLength) : !Emit(Op::kConstant, 0, 0.0)) return false;
     if (code >= 0 && code < kFunctionCount) return Emit(Op::kFunction, code, 0.0);
     if (rightLength <= 0 || !Term(rightStart, rightLength)) return false;
     if (code == '=') {
@@ -90,8 +89,7 @@ class ExpressionProgram::Compiler {
 ExpressionProgram::ExpressionProgram(const std::string& text) {
   for (char ch : text)
     if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') text_ += ch;
-  if (text_.find('\0') != std::string::npos || text_.size() > static_cast<size_t>(INT_MAX))
-    return;
+  if (text_.find('\0') != std::string::npos || text_.size() > static_cast<size_t>(INT_MAX)) return;
   Compiler compiler(text_, program_);
   compiled_ = compiler.Statements(0, static_cast<int>(text_.size()));
   if (!compiled_) program_.clear();

@@ -34,13 +34,15 @@ int64_t TruncatedCount(double value) {
 
 }  // namespace
 
-bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta, double frequencyHz,
-                    EmitterFields& out) {
+bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta,
+                    double frequencyHz, EmitterFields& out) {
   out = EmitterFields{};
   std::complex<double> below, above, leftBelow, leftAbove, rightAbove, rightBelow;
   if (!Field(source, x, y - delta / 2, below) || !Field(source, x, y + delta / 2, above) ||
-      !Field(source, x - delta, y - delta / 2, leftBelow) || !Field(source, x - delta, y + delta / 2, leftAbove) ||
-      !Field(source, x + delta, y + delta / 2, rightAbove) || !Field(source, x + delta, y - delta / 2, rightBelow))
+      !Field(source, x - delta, y - delta / 2, leftBelow) ||
+      !Field(source, x - delta, y + delta / 2, leftAbove) ||
+      !Field(source, x + delta, y + delta / 2, rightAbove) ||
+      !Field(source, x + delta, y - delta / 2, rightBelow))
     return false;
   const std::complex<double> sum = below + above;
   out.uniformAmplitude = std::abs(sum) / 2;
@@ -52,13 +54,15 @@ bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta
   return true;
 }
 
-bool EmitterFieldsY(PatternFieldSource& source, double x, double y, double delta, double frequencyHz,
-                    EmitterFields& out) {
+bool EmitterFieldsY(PatternFieldSource& source, double x, double y, double delta,
+                    double frequencyHz, EmitterFields& out) {
   out = EmitterFields{};
   std::complex<double> before, after, lowBefore, lowAfter, highAfter, highBefore;
   if (!Field(source, x - delta / 2, y, before) || !Field(source, x + delta / 2, y, after) ||
-      !Field(source, x - delta / 2, y - delta, lowBefore) || !Field(source, x + delta / 2, y - delta, lowAfter) ||
-      !Field(source, x + delta / 2, y + delta, highAfter) || !Field(source, x - delta / 2, y + delta, highBefore))
+      !Field(source, x - delta / 2, y - delta, lowBefore) ||
+      !Field(source, x + delta / 2, y - delta, lowAfter) ||
+      !Field(source, x + delta / 2, y + delta, highAfter) ||
+      !Field(source, x - delta / 2, y + delta, highBefore))
     return false;
   const std::complex<double> sum = before + after;
   out.uniformAmplitude = std::abs(sum) / 2;
@@ -109,18 +113,23 @@ bool DirectionalPatternWriter::Begin(const std::string& path, double frequencyHz
   countX_ = CountEmittersX(contour, delta);
   if (6 * countX_ < 1) {
     file_.Abort();
-    error.SetError("Error when write output data file for directional pattern N of emitters along X axies < 1");
+    error.SetError(
+        "Error when write output data file for directional pattern N of emitters along X axies < "
+        "1");
     return false;
   }
   countY_ = CountEmittersY(contour, delta);
   if (6 * countY_ < 1) {
     file_.Abort();
-    error.SetError("Error when write output data file for directional pattern N of emitters along Y axies < 1");
+    error.SetError(
+        "Error when write output data file for directional pattern N of emitters along Y axies < "
+        "1");
     return false;
   }
   std::FILE* f = file_.file();
   if (std::fputs(FormatDatFrequencyLine(frequencyHz / 1e9).c_str(), f) < 0 ||
-      std::fputs(FormatDatCountLine(6 * (countX_ + countY_)).c_str(), f) < 0 || std::fputs("1.\r\n", f) < 0) {
+      std::fputs(FormatDatCountLine(6 * (countX_ + countY_)).c_str(), f) < 0 ||
+      std::fputs("1.\r\n", f) < 0) {
     file_.Abort();
     error.SetError(kWriteErrorText);
     return false;
@@ -133,7 +142,8 @@ bool DirectionalPatternWriter::WriteSides(PatternFieldSource& source, CKorLibErr
          WriteSide(Side::kBottom, source, error) && WriteSide(Side::kTop, source, error);
 }
 
-bool DirectionalPatternWriter::WriteSide(Side side, PatternFieldSource& source, CKorLibError& error) {
+bool DirectionalPatternWriter::WriteSide(Side side, PatternFieldSource& source,
+                                         CKorLibError& error) {
   if (error.IsError() || !file_.file()) return false;
   const bool alongY = side == Side::kLeft || side == Side::kRight;
   const int64_t points = alongY ? countY_ : countX_;
@@ -142,10 +152,18 @@ bool DirectionalPatternWriter::WriteSide(Side side, PatternFieldSource& source, 
   double fiMin = 0.0;
   double fiMax = 0.0;
   switch (side) {
-    case Side::kLeft: x = contour_.x1, y = contour_.y1 + delta_ / 2, fiMin = 90.001, fiMax = 269.999; break;
-    case Side::kRight: x = contour_.x2, y = contour_.y1 + delta_ / 2, fiMin = -90.001, fiMax = 89.999; break;
-    case Side::kBottom: x = contour_.x1 + delta_ / 2, y = contour_.y1, fiMin = 180.001, fiMax = 359.999; break;
-    case Side::kTop: x = contour_.x1 + delta_ / 2, y = contour_.y2, fiMin = 0.001, fiMax = 179.999; break;
+    case Side::kLeft:
+      x = contour_.x1, y = contour_.y1 + delta_ / 2, fiMin = 90.001, fiMax = 269.999;
+      break;
+    case Side::kRight:
+      x = contour_.x2, y = contour_.y1 + delta_ / 2, fiMin = -90.001, fiMax = 89.999;
+      break;
+    case Side::kBottom:
+      x = contour_.x1 + delta_ / 2, y = contour_.y1, fiMin = 180.001, fiMax = 359.999;
+      break;
+    case Side::kTop:
+      x = contour_.x1 + delta_ / 2, y = contour_.y2, fiMin = 0.001, fiMax = 179.999;
+      break;
   }
   for (int64_t k = 0; k < points; ++k) {
     EmitterFields fields;
@@ -159,12 +177,14 @@ bool DirectionalPatternWriter::WriteSide(Side side, PatternFieldSource& source, 
     // through this side) is muted, so only outgoing waves radiate.
     if (alongY) {
       const double turn = std::cos(fields.cosPhase - fields.uniformPhase);
-      if (side == Side::kLeft ? turn >= 0 : turn <= 0) fields.uniformAmplitude = fields.cosAmplitude = 0.0;
+      if (side == Side::kLeft ? turn >= 0 : turn <= 0)
+        fields.uniformAmplitude = fields.cosAmplitude = 0.0;
       fields.uniformPhase = -fields.uniformPhase;
       fields.cosPhase = -fields.cosPhase;
     } else {
       const double turn = std::cos(fields.sinPhase - fields.uniformPhase);
-      if (side == Side::kBottom ? turn >= 0 : turn <= 0) fields.uniformAmplitude = fields.sinAmplitude = 0.0;
+      if (side == Side::kBottom ? turn >= 0 : turn <= 0)
+        fields.uniformAmplitude = fields.sinAmplitude = 0.0;
       fields.uniformPhase = -fields.uniformPhase;
       fields.sinPhase = -fields.sinPhase;
     }
@@ -177,8 +197,8 @@ bool DirectionalPatternWriter::WriteSide(Side side, PatternFieldSource& source, 
   return true;
 }
 
-bool DirectionalPatternWriter::WriteEmitters(double x, double y, const EmitterFields& fields, double fiMin,
-                                             double fiMax, CKorLibError& error) {
+bool DirectionalPatternWriter::WriteEmitters(double x, double y, const EmitterFields& fields,
+                                             double fiMin, double fiMax, CKorLibError& error) {
   struct Line {
     double amplitude;
     double phase;
@@ -189,8 +209,9 @@ bool DirectionalPatternWriter::WriteEmitters(double x, double y, const EmitterFi
                          {fields.sinAmplitude, fields.sinPhase, "sin(f)"}};
   for (const Line& line : lines) {
     ++emitterCount_;
-    const DatEmitterLine emitter{emitterCount_,        x * 1000, y * 1000, normalisation_ * line.amplitude,
-                                 line.phase * 180 / kPi, fiMin,    fiMax,    line.pattern};
+    const DatEmitterLine emitter{
+        emitterCount_,          x * 1000, y * 1000, normalisation_ * line.amplitude,
+        line.phase * 180 / kPi, fiMin,    fiMax,    line.pattern};
     if (std::fputs(FormatDatEmitterLine(emitter).c_str(), file_.file()) < 0) {
       file_.Abort();
       error.SetError("Error when add emitter to output data file for directional pattern");

@@ -42,10 +42,10 @@ struct EmitterFields {
 // Emitter fields of a point on the left or right side (derivative along x)
 // and on the bottom or top side (derivative along y), before muting and sign
 // change. False when the source fails.
-bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta, double frequencyHz,
-                    EmitterFields& out);
-bool EmitterFieldsY(PatternFieldSource& source, double x, double y, double delta, double frequencyHz,
-                    EmitterFields& out);
+bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta,
+                    double frequencyHz, EmitterFields& out);
+bool EmitterFieldsY(PatternFieldSource& source, double x, double y, double delta,
+                    double frequencyHz, EmitterFields& out);
 
 // Emitter counts along X and Y: int((X2 − X1)/delta), int((Y2 − Y1)/delta).
 int64_t CountEmittersX(const PatternContour& contour, double delta);
@@ -62,8 +62,8 @@ class DirectionalPatternWriter {
   // Creates the temporary file and writes the three header lines. False with
   // error set: empty path, the file cannot be created, or fewer than one
   // emitter along X or Y.
-  bool Begin(const std::string& path, double frequencyHz, double delta, const PatternContour& contour,
-             CKorLibError& error);
+  bool Begin(const std::string& path, double frequencyHz, double delta,
+             const PatternContour& contour, CKorLibError& error);
   // Appends the emitters of the left, right, bottom and top sides. False
   // with error set on a write failure, or when the source fails (its error
   // is then the caller's to copy).

@@ -1,9 +1,10 @@
 #include "foundation/fields/field_distribution_file.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 
 #include "platform/atomic_file.h"
@@ -40,7 +41,9 @@ int64_t FileLength(std::FILE* file) {
 }
 
 // Bytes from the start of one row's values to the next row's.
-int64_t RowPitch(int nX) { return static_cast<int64_t>(nX) * kValueBytes + 2; }
+int64_t RowPitch(int nX) {
+  return static_cast<int64_t>(nX) * kValueBytes + 2;
+}
 
 FieldFileHeader GridOnly(int nX, int nY) {
   FieldFileHeader h;
@@ -64,8 +67,8 @@ struct OpenedGrid {
 // Opens path (with or without retries), reads the header and checks that the
 // file holds the nX·nY values of the grid. shortText is set when the header
 // is fine but the values do not fit.
-bool OpenGrid(const std::string& path, const char* mode, bool retry, int nX, int nY, const std::string& shortText,
-              OpenedGrid& out, CKorLibError& error) {
+bool OpenGrid(const std::string& path, const char* mode, bool retry, int nX, int nY,
+              const std::string& shortText, OpenedGrid& out, CKorLibError& error) {
   out.file = retry ? OpenDistributionFileWithRetry(path, mode) : std::fopen(path.c_str(), mode);
   if (!out.file) {
     if (retry)
@@ -90,7 +93,9 @@ bool OpenGrid(const std::string& path, const char* mode, bool retry, int nX, int
   return true;
 }
 
-bool SeekTo(std::FILE* file, int64_t position) { return fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0; }
+bool SeekTo(std::FILE* file, int64_t position) {
+  return fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
+}
 
 }  // namespace
 
@@ -98,7 +103,9 @@ void SetDistributionOpenAttemptsForTest(int attempts) {
   g_openAttempts = attempts > 0 ? attempts : kDefaultOpenAttempts;
 }
 
-void FailNextDistributionSumWriteForTest() { g_failNextSumWrite = true; }
+void FailNextDistributionSumWriteForTest() {
+  g_failNextSumWrite = true;
+}
 
 std::FILE* OpenDistributionFileWithRetry(const std::string& path, const char* mode) {
   const int attempts = g_openAttempts.load();
@@ -113,12 +120,15 @@ void ReportDistributionOpenFailure(CKorLibError& error, const std::string& name,
                                    std::FILE* second, std::FILE* third) {
   for (std::FILE* file : {first, second, third})
     if (file) std::fclose(file);
-  error.SetErrorString(platform::FormatC(
-      "Can't open file %s of FIELD_DISTRIBUTION: the file is used by another program or the folder is read-only",
-      name.c_str()));
+  error.SetErrorString(
+      platform::FormatC("Can't open file %s of FIELD_DISTRIBUTION: the file is used by another "
+                        "program or the folder is read-only",
+                        name.c_str()));
 }
 
-void MarkDistributionFileAsNew(const std::string& path) { platform::MarkFrameNew(path); }
+void MarkDistributionFileAsNew(const std::string& path) {
+  platform::MarkFrameNew(path);
+}
 
 namespace {
 
@@ -130,12 +140,14 @@ bool OpenAtomicWithRetry(platform::AtomicFileWriter& writer, const std::string& 
 
 bool WriteRow(std::FILE* file, const double* values, int nX) {
   return std::fwrite("\r\n", 1, 2, file) == 2 &&
-         std::fwrite(values, sizeof(double), static_cast<size_t>(nX), file) == static_cast<size_t>(nX);
+         std::fwrite(values, sizeof(double), static_cast<size_t>(nX), file) ==
+             static_cast<size_t>(nX);
 }
 
 }  // namespace
 
-bool CreateZeroDistributionFile(const std::string& path, const FieldFileHeader& header, CKorLibError& error) {
+bool CreateZeroDistributionFile(const std::string& path, const FieldFileHeader& header,
+                                CKorLibError& error) {
   if (error.IsError()) return false;
   if (path.empty()) {
     error.SetError(kDistributionEmptyNameText);
@@ -158,8 +170,9 @@ bool CreateZeroDistributionFile(const std::string& path, const FieldFileHeader& 
   return true;
 }
 
-bool AddToDistributionSumFile(const std::string& path, const FieldFileHeader& header, const double* values,
-                              int64_t stride, double factor, double dt, CKorLibError& error) {
+bool AddToDistributionSumFile(const std::string& path, const FieldFileHeader& header,
+                              const double* values, int64_t stride, double factor, double dt,
+                              CKorLibError& error) {
   if (error.IsError()) return false;
   if (path.empty()) {
     error.SetError(kDistributionEmptyNameText);
@@ -184,13 +197,16 @@ bool AddToDistributionSumFile(const std::string& path, const FieldFileHeader& he
   const double* node = values;
   for (int j = 0; j < header.nY; ++j) {
     const int64_t position = dataOffset + j * RowPitch(nX);
-    if (!SeekTo(file, position) || std::fread(row.data(), sizeof(double), row.size(), file) != row.size()) {
+    if (!SeekTo(file, position) ||
+        std::fread(row.data(), sizeof(double), row.size(), file) != row.size()) {
       std::fclose(file);
       error.SetErrorString(ReadErrorText(path));
       return false;
     }
-    for (int i = 0; i < nX; ++i, node += stride) row[i] = AddIntegrationTerm(row[i], factor, *node, dt);
-    bool written = SeekTo(file, position) && std::fwrite(row.data(), sizeof(double), row.size(), file) == row.size();
+    for (int i = 0; i < nX; ++i, node += stride)
+      row[i] = AddIntegrationTerm(row[i], factor, *node, dt);
+    bool written = SeekTo(file, position) &&
+                   std::fwrite(row.data(), sizeof(double), row.size(), file) == row.size();
     if (g_failNextSumWrite.exchange(false)) written = false;
     if (!written) {
       std::fclose(file);
@@ -249,7 +265,9 @@ bool WriteAmplitudePhaseFiles(const std::string& ampPath, const std::string& faz
   return true;
 }
 
-DistributionSumReader::~DistributionSumReader() { Close(); }
+DistributionSumReader::~DistributionSumReader() {
+  Close();
+}
 
 void DistributionSumReader::Close() {
   if (sin_) std::fclose(sin_);
@@ -267,8 +285,10 @@ bool DistributionSumReader::Open(const std::string& sinPath, const std::string& 
   }
   OpenedGrid sinFile;
   OpenedGrid cosFile;
-  if (!OpenGrid(sinPath, "rb", true, header.nX, header.nY, ReadErrorText(sinPath), sinFile, error)) return false;
-  if (!OpenGrid(cosPath, "rb", true, header.nX, header.nY, ReadErrorText(cosPath), cosFile, error)) {
+  if (!OpenGrid(sinPath, "rb", true, header.nX, header.nY, ReadErrorText(sinPath), sinFile, error))
+    return false;
+  if (!OpenGrid(cosPath, "rb", true, header.nX, header.nY, ReadErrorText(cosPath), cosFile,
+                error)) {
     sinFile.Close();
     return false;
   }
@@ -282,15 +302,18 @@ bool DistributionSumReader::Open(const std::string& sinPath, const std::string& 
   return true;
 }
 
-bool DistributionSumReader::ReadRow(int row, double* cosSums, double* sinSums, CKorLibError& error) {
+bool DistributionSumReader::ReadRow(int row, double* cosSums, double* sinSums,
+                                    CKorLibError& error) {
   if (error.IsError()) return false;
   const int64_t pitch = row * RowPitch(nX_);
   const size_t count = static_cast<size_t>(nX_);
-  if (!sin_ || !SeekTo(sin_, sinOffset_ + pitch) || std::fread(sinSums, sizeof(double), count, sin_) != count) {
+  if (!sin_ || !SeekTo(sin_, sinOffset_ + pitch) ||
+      std::fread(sinSums, sizeof(double), count, sin_) != count) {
     error.SetErrorString(ReadErrorText(sinPath_));
     return false;
   }
-  if (!cos_ || !SeekTo(cos_, cosOffset_ + pitch) || std::fread(cosSums, sizeof(double), count, cos_) != count) {
+  if (!cos_ || !SeekTo(cos_, cosOffset_ + pitch) ||
+      std::fread(cosSums, sizeof(double), count, cos_) != count) {
     error.SetErrorString(ReadErrorText(cosPath_));
     return false;
   }
@@ -311,7 +334,8 @@ bool ReadDistributionHeader(const std::string& path, FieldFileHeader& header, CK
 }
 
 bool ReadDistributionArrays(const std::string& ampPath, const std::string& fazPath, int nX, int nY,
-                            std::vector<double>& amplitude, std::vector<double>& phase, CKorLibError& error) {
+                            std::vector<double>& amplitude, std::vector<double>& phase,
+                            CKorLibError& error) {
   amplitude.clear();
   amplitude.shrink_to_fit();
   phase.clear();
@@ -319,7 +343,8 @@ bool ReadDistributionArrays(const std::string& ampPath, const std::string& fazPa
   if (error.IsError()) return false;
   OpenedGrid ampFile;
   OpenedGrid fazFile;
-  if (!OpenGrid(ampPath, "rb", false, nX, nY, "when read Amplit. data file", ampFile, error)) return false;
+  if (!OpenGrid(ampPath, "rb", false, nX, nY, "when read Amplit. data file", ampFile, error))
+    return false;
   if (!OpenGrid(fazPath, "rb", false, nX, nY, "when read Faza data file", fazFile, error)) {
     ampFile.Close();
     return false;
@@ -342,7 +367,8 @@ bool ReadDistributionArrays(const std::string& ampPath, const std::string& fazPa
     double* fazRow = phase.data() + static_cast<int64_t>(j) * nX;
     double* ampRow = amplitude.data() + static_cast<int64_t>(j) * nX;
     if (!SeekTo(fazFile.file, fazFile.dataOffset + pitch) ||
-        std::fread(fazRow, sizeof(double), static_cast<size_t>(nX), fazFile.file) != static_cast<size_t>(nX)) {
+        std::fread(fazRow, sizeof(double), static_cast<size_t>(nX), fazFile.file) !=
+            static_cast<size_t>(nX)) {
       error.SetError("when read Faza data file");
       ok = false;
     } else if (!SeekTo(ampFile.file, ampFile.dataOffset + pitch) ||
@@ -357,14 +383,15 @@ bool ReadDistributionArrays(const std::string& ampPath, const std::string& fazPa
   return ok;
 }
 
-bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazPath, int nX, int nY, int i,
-                             int j, double& amplitude, double& phase, CKorLibError& error) {
+bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazPath, int nX, int nY,
+                             int i, int j, double& amplitude, double& phase, CKorLibError& error) {
   amplitude = 0.0;
   phase = 0.0;
   if (error.IsError()) return false;
   OpenedGrid ampFile;
   OpenedGrid fazFile;
-  if (!OpenGrid(ampPath, "rb", false, nX, nY, "when read Amplit. data file", ampFile, error)) return false;
+  if (!OpenGrid(ampPath, "rb", false, nX, nY, "when read Amplit. data file", ampFile, error))
+    return false;
   if (!OpenGrid(fazPath, "rb", false, nX, nY, "when read Faza data file", fazFile, error)) {
     ampFile.Close();
     return false;
@@ -372,7 +399,8 @@ bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazP
   bool ok = true;
   if (i >= 0 && i < nX && j >= 0 && j < nY) {
     const int64_t at = j * RowPitch(nX) + i * kValueBytes;
-    if (!SeekTo(fazFile.file, fazFile.dataOffset + at) || std::fread(&phase, sizeof phase, 1, fazFile.file) != 1) {
+    if (!SeekTo(fazFile.file, fazFile.dataOffset + at) ||
+        std::fread(&phase, sizeof phase, 1, fazFile.file) != 1) {
       error.SetError("when read Faza data file");
       ok = false;
     } else if (!SeekTo(ampFile.file, ampFile.dataOffset + at) ||

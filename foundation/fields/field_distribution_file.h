@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fields/field_file_header.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/fields/field_file_header.h"
 
 namespace kor {
 
@@ -51,18 +51,21 @@ std::FILE* OpenDistributionFileWithRetry(const std::string& path, const char* mo
 // Closes the files given (null ones are skipped) and sets "Can't open file %s
 // of FIELD_DISTRIBUTION: the file is used by another program or the folder
 // is read-only" with name.
-void ReportDistributionOpenFailure(CKorLibError& error, const std::string& name, std::FILE* first = nullptr,
-                                   std::FILE* second = nullptr, std::FILE* third = nullptr);
+void ReportDistributionOpenFailure(CKorLibError& error, const std::string& name,
+                                   std::FILE* first = nullptr, std::FILE* second = nullptr,
+                                   std::FILE* third = nullptr);
 
 // Creates path holding header and nX·nY zeros. False with error set.
-bool CreateZeroDistributionFile(const std::string& path, const FieldFileHeader& header, CKorLibError& error);
+bool CreateZeroDistributionFile(const std::string& path, const FieldFileHeader& header,
+                                CKorLibError& error);
 
 // Adds AddIntegrationTerm(stored, factor, values[n·stride], dt) to every
 // stored value n (row by row over the grid of header) in place. The file must
 // be the one CreateZeroDistributionFile made with this header; a file of any
 // other length, a failed read or a failed write is an error.
-bool AddToDistributionSumFile(const std::string& path, const FieldFileHeader& header, const double* values,
-                              int64_t stride, double factor, double dt, CKorLibError& error);
+bool AddToDistributionSumFile(const std::string& path, const FieldFileHeader& header,
+                              const double* values, int64_t stride, double factor, double dt,
+                              CKorLibError& error);
 
 // Fills one row (nX values) of the amplitude and the phase; false (with the
 // error set by the source) stops the writing.
@@ -109,12 +112,13 @@ bool ReadDistributionHeader(const std::string& path, FieldFileHeader& header, CK
 // available both stay empty and the result is true: callers then read single
 // values with ReadDistributionValueAt.
 bool ReadDistributionArrays(const std::string& ampPath, const std::string& fazPath, int nX, int nY,
-                            std::vector<double>& amplitude, std::vector<double>& phase, CKorLibError& error);
+                            std::vector<double>& amplitude, std::vector<double>& phase,
+                            CKorLibError& error);
 
 // The stored amplitude and phase of node (i, j) read from the files (grid
 // of nX nodes per row). A node outside [0, nX) × [0, nY) gives 0 and 0.
-bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazPath, int nX, int nY, int i,
-                             int j, double& amplitude, double& phase, CKorLibError& error);
+bool ReadDistributionValueAt(const std::string& ampPath, const std::string& fazPath, int nX, int nY,
+                             int i, int j, double& amplitude, double& phase, CKorLibError& error);
 
 // Marks path as a frame the field viewer has not shown yet.
 void MarkDistributionFileAsNew(const std::string& path);

@@ -67,7 +67,8 @@ class MemoryLines final : public LineSource {
   size_t pos_ = 0;
 };
 
-bool TakeTaggedLine(LineSource& source, std::string_view tag, std::string& line, const char*& value) {
+bool TakeTaggedLine(LineSource& source, std::string_view tag, std::string& line,
+                    const char*& value) {
   if (!source.Next(line)) return false;
   if (line.compare(0, tag.size(), tag) != 0) return false;
   value = line.c_str() + tag.size();
@@ -120,8 +121,10 @@ std::string FormatFieldFileHeader(const FieldFileHeader& h) {
   text += platform::FormatC("#KORGROFLD_Xmin %lg\r\n", h.xMin);
   text += platform::FormatC("#KORGROFLD_Ymin %lg\r\n", h.yMin);
   text += platform::FormatC("#KORGROFLD_Accuracy %d\r\n", h.accuracy);
-  text += platform::FormatC("#KORGROFLD_LongUnit %s %lg\r\n", h.longUnitName.c_str(), h.longUnitFactor);
-  text += platform::FormatC("#KORGROFLD_TimeUnit %s %lg\r\n", h.timeUnitName.c_str(), h.timeUnitFactor);
+  text +=
+      platform::FormatC("#KORGROFLD_LongUnit %s %lg\r\n", h.longUnitName.c_str(), h.longUnitFactor);
+  text +=
+      platform::FormatC("#KORGROFLD_TimeUnit %s %lg\r\n", h.timeUnitName.c_str(), h.timeUnitFactor);
   text += platform::FormatC("#KORGROFLD_nX %d\r\n", h.nX);
   text += platform::FormatC("#KORGROFLD_nY %d", h.nY);
   return text;

@@ -23,7 +23,8 @@
 
 namespace kor {
 
-inline constexpr std::string_view kFieldFileSignature = "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 ";
+inline constexpr std::string_view kFieldFileSignature =
+    "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 ";
 inline constexpr std::string_view kFieldFileRowSeparator = "\r\n";
 // Header lines longer than this (without the line end) make a bad header.
 inline constexpr size_t kFieldFileHeaderLineLimit = 9999;

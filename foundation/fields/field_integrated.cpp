@@ -6,9 +6,9 @@
 #include <new>
 
 #include "foundation/fields/field_distribution_file.h"
-#include "platform/paths.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
+#include "platform/paths.h"
 
 namespace kor {
 
@@ -20,11 +20,15 @@ constexpr const char* kCosAllocText = "Error when init array for Cos Field integ
 constexpr const char* kSinAllocText = "Error when init array for Sin Field integrate";
 
 // Phase angle of frequency f at time t, formed as the stored sums expect.
-double PhaseAngle(double t, double f) { return (t + t) * kPi * f; }
+double PhaseAngle(double t, double f) {
+  return (t + t) * kPi * f;
+}
 
 }  // namespace
 
-CFieldIntegrated::CFieldIntegrated() { Reset(); }
+CFieldIntegrated::CFieldIntegrated() {
+  Reset();
+}
 
 CFieldIntegrated::~CFieldIntegrated() = default;
 
@@ -65,7 +69,9 @@ void CFieldIntegrated::Reset() {
   error_.Clear();
 }
 
-void CFieldIntegrated::SetDistributionName(const std::string& name) { SetDistributionFileNames(name); }
+void CFieldIntegrated::SetDistributionName(const std::string& name) {
+  SetDistributionFileNames(name);
+}
 
 void CFieldIntegrated::SetDistributionFileNames(const std::string& base) {
   Reset();
@@ -82,7 +88,9 @@ void CFieldIntegrated::SetDistributionFileNames(const std::string& base) {
   activeFlag_ = 1;
 }
 
-int CFieldIntegrated::IsAbsolutePath() const { return !ampName_.empty() && ampName_[0] == '/' ? 1 : 0; }
+int CFieldIntegrated::IsAbsolutePath() const {
+  return !ampName_.empty() && ampName_[0] == '/' ? 1 : 0;
+}
 
 void CFieldIntegrated::MakePathsAbsolute(const std::string& folder) {
   // An empty folder would turn a relative name into one at the root.
@@ -130,8 +138,8 @@ void CFieldIntegrated::CopyFrom(const CFieldIntegrated& other) {
   }
 }
 
-void CFieldIntegrated::Setup(int nX, int nY, double delta, double x0, double y0, const FieldIntegrationUnits& units,
-                             double dt) {
+void CFieldIntegrated::Setup(int nX, int nY, double delta, double x0, double y0,
+                             const FieldIntegrationUnits& units, double dt) {
   if (error_.IsError() || !activeFlag_) return;
   dt_ = dt;
   x0_ = x0;
@@ -183,7 +191,8 @@ void CFieldIntegrated::ParseFrequencyList(const std::string& text, double factor
     double value = 0.0;
     int consumed = 0;
     if (platform::SscanfC(p, "%lg%n", &value, &consumed) != 1) break;
-    if (static_cast<int>(frequencies_.size()) < kMaxFrequencies) frequencies_.push_back(value * factor);
+    if (static_cast<int>(frequencies_.size()) < kMaxFrequencies)
+      frequencies_.push_back(value * factor);
     p += consumed;
   }
 }
@@ -197,7 +206,9 @@ int CFieldIntegrated::ChooseBorderMode(uint64_t availableBytes) const {
   return nX_ >= 32 && nY_ >= 32 && wholeGridBytes > availableBytes / 4 ? 1 : 0;
 }
 
-void CFieldIntegrated::ComputeBorderRegion() { frame_ = ComputeBorderFrame(contour_, Grid()); }
+void CFieldIntegrated::ComputeBorderRegion() {
+  frame_ = ComputeBorderFrame(contour_, Grid());
+}
 
 void CFieldIntegrated::AllocateIntegrals() {
   if (error_.IsError() || !activeFlag_ || !memoryFlag_ || nX_ < 1 || nY_ < 1) return;
@@ -237,7 +248,8 @@ int64_t CFieldIntegrated::BorderIndex(int i, int j) const {
 }
 
 bool CFieldIntegrated::WholeGridSumsFit() const {
-  return sumsAllocated_ && static_cast<int64_t>(cosSums_.size()) == static_cast<int64_t>(nX_) * nY_ &&
+  return sumsAllocated_ &&
+         static_cast<int64_t>(cosSums_.size()) == static_cast<int64_t>(nX_) * nY_ &&
          sinSums_.size() == cosSums_.size();
 }
 
@@ -294,14 +306,16 @@ void CFieldIntegrated::AccumulateStep(double t, int step, const double* values) 
   if (!memoryFlag_) {
     const double angle = PhaseAngle(t, frequency_);
     const FieldFileHeader header = DistributionHeader(0, 0.0);
-    if (!AddToDistributionSumFile(cosName_, header, values, stride_, std::cos(angle), dt_, error_)) return;
+    if (!AddToDistributionSumFile(cosName_, header, values, stride_, std::cos(angle), dt_, error_))
+      return;
     AddToDistributionSumFile(sinName_, header, values, stride_, std::sin(angle), dt_, error_);
     return;
   }
   if (frequencies_.size() >= 2) {
     for (size_t k = 0; k < frequencies_.size(); ++k) {
       const double angle = PhaseAngle(t, frequencies_[k]);
-      AccumulateBorder(values, std::cos(angle), std::sin(angle), static_cast<int64_t>(k) * frame_.cellCount);
+      AccumulateBorder(values, std::cos(angle), std::sin(angle),
+                       static_cast<int64_t>(k) * frame_.cellCount);
     }
   } else {
     const double angle = PhaseAngle(t, frequency_);
@@ -315,7 +329,9 @@ void CFieldIntegrated::FinishAndWrite(const FieldIntegrationUnits& units) {
   WriteDirectionalPatterns();
 }
 
-PatternGrid CFieldIntegrated::Grid() const { return PatternGrid{nX_, nY_, delta_, x0_, y0_}; }
+PatternGrid CFieldIntegrated::Grid() const {
+  return PatternGrid{nX_, nY_, delta_, x0_, y0_};
+}
 
 FieldFileHeader CFieldIntegrated::DistributionHeader(int stepNumber, double time) const {
   FieldFileHeader header;

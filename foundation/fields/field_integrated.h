@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fields/field_file_header.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/fields/field_file_header.h"
 #include "foundation/fields/pattern_contour.h"
 
 namespace kor {
@@ -40,8 +40,8 @@ struct FieldIntegrationUnits {
   std::string longUnitName = "mm";
   double longUnitFactor = 0.001;  // metres per length unit
   std::string timeUnitName = "s";
-  double timeUnitFactor = 1.0;    // seconds per time unit
-  double angleUnitFactor = 1.0;   // radians per angle unit of the task
+  double timeUnitFactor = 1.0;   // seconds per time unit
+  double angleUnitFactor = 1.0;  // radians per angle unit of the task
 };
 
 class CFieldIntegrated {
@@ -96,7 +96,8 @@ class CFieldIntegrated {
   // Only when active: grid, units and dt of the step, the window state
   // cleared, SetGridSize (which allocates memory sums), then for
   // FIELD_DISTRIBUTION the zero-filled .SIN and .COS files.
-  void Setup(int nX, int nY, double delta, double x0, double y0, const FieldIntegrationUnits& units, double dt);
+  void Setup(int nX, int nY, double delta, double x0, double y0, const FieldIntegrationUnits& units,
+             double dt);
   // Doubles per node in the array AccumulateStep gets (2 until set).
   void SetComponentStride(int n);
   void SetGridSize(int nX, int nY);

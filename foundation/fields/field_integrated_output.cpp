@@ -120,7 +120,9 @@ void CFieldIntegrated::ComputeAmplitudePhase() {
   resultsPresent_ = true;
 }
 
-void CFieldIntegrated::DefaultPatternContour() { ApplyDefaultPatternContour(contour_, Grid()); }
+void CFieldIntegrated::DefaultPatternContour() {
+  ApplyDefaultPatternContour(contour_, Grid());
+}
 
 int CFieldIntegrated::CheckPatternContour() {
   std::string problem = kor::CheckPatternContour(contour_, Grid(), frequency_);
@@ -137,17 +139,21 @@ void CFieldIntegrated::CheckExistingDistribution() {
   }
   FieldFileHeader amp;
   FieldFileHeader faz;
-  if (!ReadDistributionHeader(ampName_, amp, error_) || !ReadDistributionHeader(fazName_, faz, error_)) return;
-  if (amp.stepNumber != faz.stepNumber || amp.accuracy != faz.accuracy || amp.nX != faz.nX || amp.nY != faz.nY ||
-      amp.time != faz.time || amp.delta != faz.delta || amp.xMin != faz.xMin || amp.yMin != faz.yMin ||
-      amp.longUnitFactor != faz.longUnitFactor || amp.timeUnitFactor != faz.timeUnitFactor) {
+  if (!ReadDistributionHeader(ampName_, amp, error_) ||
+      !ReadDistributionHeader(fazName_, faz, error_))
+    return;
+  if (amp.stepNumber != faz.stepNumber || amp.accuracy != faz.accuracy || amp.nX != faz.nX ||
+      amp.nY != faz.nY || amp.time != faz.time || amp.delta != faz.delta || amp.xMin != faz.xMin ||
+      amp.yMin != faz.yMin || amp.longUnitFactor != faz.longUnitFactor ||
+      amp.timeUnitFactor != faz.timeUnitFactor) {
     error_.SetErrorString(platform::FormatC("Data in file {%s} and data in file {%s} is different ",
                                             ampName_.c_str(), fazName_.c_str()));
     return;
   }
   if (amp.accuracy != 8) {
-    error_.SetErrorString(platform::FormatC("Accuracy data in file {%s} = %d and program accuracy = %d is different ",
-                                            ampName_.c_str(), amp.accuracy, 8));
+    error_.SetErrorString(
+        platform::FormatC("Accuracy data in file {%s} = %d and program accuracy = %d is different ",
+                          ampName_.c_str(), amp.accuracy, 8));
     return;
   }
   lastStep_ = amp.stepNumber;
@@ -181,7 +187,8 @@ bool CFieldIntegrated::FieldAt(double x, double y, double& amplitude, double& ph
     return true;
   }
   double phase = 0.0;
-  if (!ReadDistributionValueAt(ampName_, fazName_, nX_, nY_, i, j, amplitude, phase, error_)) return false;
+  if (!ReadDistributionValueAt(ampName_, fazName_, nX_, nY_, i, j, amplitude, phase, error_))
+    return false;
   phaseRadians = phase * units_.angleUnitFactor;
   return true;
 }

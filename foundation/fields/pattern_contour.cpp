@@ -33,11 +33,14 @@ void ApplyDefaultPatternContour(PatternContour& contour, const PatternGrid& grid
 std::string CheckPatternContour(const PatternContour& c, const PatternGrid& g, double frequencyHz) {
   const char* prefix = "Isn't correct data for make directional pattern data file: ";
   if (c.x1 < g.x0 + 9 * g.delta) return std::string(prefix) + "dDirPatXmin < dXmin+9*delta ";
-  if (c.x2 > g.x0 + g.nX * g.delta - 9 * g.delta) return std::string(prefix) + "dDirPatXmax > dXmax-9*delta ";
+  if (c.x2 > g.x0 + g.nX * g.delta - 9 * g.delta)
+    return std::string(prefix) + "dDirPatXmax > dXmax-9*delta ";
   if (c.y1 < g.y0 + 9 * g.delta) return std::string(prefix) + "dDirPatYmin < dYmin+9*delta ";
-  if (c.y2 > g.y0 + g.nY * g.delta - 9 * g.delta) return std::string(prefix) + "dDirPatYmax > dYmax-9*delta ";
+  if (c.y2 > g.y0 + g.nY * g.delta - 9 * g.delta)
+    return std::string(prefix) + "dDirPatYmax > dYmax-9*delta ";
   if (frequencyHz < kPatternSmallestPositive)
-    return prefix + platform::FormatC("Frequency (%lg) < %lg", frequencyHz, kPatternSmallestPositive);
+    return prefix +
+           platform::FormatC("Frequency (%lg) < %lg", frequencyHz, kPatternSmallestPositive);
   if (g.delta < kPatternSmallestPositive)
     return prefix + platform::FormatC("Delta (%lg) < %lg", g.delta, kPatternSmallestPositive);
   return {};
@@ -85,7 +88,8 @@ BorderFrame ComputeBorderFrame(const PatternContour& requested, const PatternGri
     const int64_t rowStart = j * grid.nX;
     if (j <= jMin + 2 || j >= jMax - 2) {
       const int64_t band = j <= jMin + 2 ? j - jMin : j - jMax + 5;
-      for (int64_t i = iMin; i <= iMax; ++i) frame.walk.push_back({w * band + (i - iMin), rowStart + i});
+      for (int64_t i = iMin; i <= iMax; ++i)
+        frame.walk.push_back({w * band + (i - iMin), rowStart + i});
     } else {
       const int64_t r = j - jMin - 3;
       for (int64_t i = iMin; i <= iMin + 2 && i <= iMax; ++i)

@@ -33,7 +33,9 @@ struct PatternGrid {
   double y0 = 0.0;
 };
 
-inline bool IsContourValueSet(double value) { return !(value < kContourUnsetBelow); }
+inline bool IsContourValueSet(double value) {
+  return !(value < kContourUnsetBelow);
+}
 
 // Fills every unset coordinate with its default, 10 grid steps inside the
 // grid: X1 = x0 + 10·delta, X2 = x0 + (nX − 10)·delta, likewise Y.
@@ -41,7 +43,8 @@ void ApplyDefaultPatternContour(PatternContour& contour, const PatternGrid& grid
 
 // Empty when a pattern may be written for this contour, grid and frequency;
 // otherwise the error text of the first failed condition.
-std::string CheckPatternContour(const PatternContour& contour, const PatternGrid& grid, double frequencyHz);
+std::string CheckPatternContour(const PatternContour& contour, const PatternGrid& grid,
+                                double frequencyHz);
 
 // The node frame around the contour. Per frequency it stores
 //   rows jMin..jMin+2 at cells w·(j − jMin) + (i − iMin),

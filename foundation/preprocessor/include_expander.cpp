@@ -114,7 +114,8 @@ int ExpandIncludes(PreprocRun& run) {
       continue;
     }
     if (text.PreprocReadLine(line, kPreprocLineMax) != 0) {
-      run.SetPreprocMessage("#include: the line is longer than 500000 characters or the text ends inside it");
+      run.SetPreprocMessage(
+          "#include: the line is longer than 500000 characters or the text ends inside it");
       return -1;
     }
     const int32_t lineEnd = text.cursor();
@@ -125,22 +126,25 @@ int ExpandIncludes(PreprocRun& run) {
     const std::string name = IncludeName(line);
     const size_t pathLength = run.folder.size() + 1 + name.size();
     if (pathLength > kMaxIncludePath) {
-      run.SetPreprocMessage(platform::FormatC(
-          "#include: the file name with the task folder is too long (%u characters, at most %d): %.200s%s",
-          static_cast<unsigned>(pathLength), static_cast<int>(kMaxIncludePath), name.c_str(),
-          name.size() > 200 ? "..." : ""));
+      run.SetPreprocMessage(
+          platform::FormatC("#include: the file name with the task folder is too long (%u "
+                            "characters, at most %d): %.200s%s",
+                            static_cast<unsigned>(pathLength), static_cast<int>(kMaxIncludePath),
+                            name.c_str(), name.size() > 200 ? "..." : ""));
       return -1;
     }
     if (IsForbiddenIncludePath(name)) {
-      run.SetPreprocMessage(platform::FormatC(
-          "#include: the file must be in the task folder or in its subfolder ('..' and drive names are not "
-          "allowed): %s",
-          name.c_str()));
+      run.SetPreprocMessage(
+          platform::FormatC("#include: the file must be in the task folder or in its subfolder "
+                            "('..' and drive names are not "
+                            "allowed): %s",
+                            name.c_str()));
       return -7;
     }
     if (depth == kMaxIncludeDepth) {
-      run.SetPreprocMessage(platform::FormatC("#include: more than %d nested files (does the file include itself?): %s",
-                                              kMaxIncludeDepth, name.c_str()));
+      run.SetPreprocMessage(platform::FormatC(
+          "#include: more than %d nested files (does the file include itself?): %s",
+          kMaxIncludeDepth, name.c_str()));
       return -7;
     }
     std::string relative = name;

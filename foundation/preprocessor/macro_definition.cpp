@@ -6,7 +6,9 @@ namespace kor {
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
 size_t SkipBlanks(std::string_view line, size_t i) {
   while (i < line.size() && IsBlankOrTab(line[i])) ++i;
@@ -60,7 +62,8 @@ size_t CopyIdentifier(std::string_view text, std::string& target) {
   target.clear();
   if (text.empty()) return 0;
   size_t length = 0;
-  while (length < text.size() && IsIdentifierChar(static_cast<unsigned char>(text[length]))) ++length;
+  while (length < text.size() && IsIdentifierChar(static_cast<unsigned char>(text[length])))
+    ++length;
   if (length == 0) length = 1;
   target.assign(text.substr(0, length));
   return length;
@@ -100,7 +103,8 @@ int BuildMacroMask(MacroDefinition& macro, std::string& errorText) {
   return 0;
 }
 
-std::string ExpandMacroBody(const MacroDefinition& macro, const std::vector<std::string>& actualParameters) {
+std::string ExpandMacroBody(const MacroDefinition& macro,
+                            const std::vector<std::string>& actualParameters) {
   std::string result;
   for (const MacroSegment& segment : macro.segments) {
     if (segment.parameter >= 0) result += actualParameters[static_cast<size_t>(segment.parameter)];

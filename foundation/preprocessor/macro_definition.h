@@ -45,6 +45,7 @@ int BuildMacroMask(MacroDefinition& macro, std::string& errorText);
 size_t CopyIdentifier(std::string_view text, std::string& target);
 
 // The replacement of one call: segments with the actual parameters put in.
-std::string ExpandMacroBody(const MacroDefinition& macro, const std::vector<std::string>& actualParameters);
+std::string ExpandMacroBody(const MacroDefinition& macro,
+                            const std::vector<std::string>& actualParameters);
 
 }  // namespace kor

@@ -12,7 +12,8 @@ namespace kor {
 namespace {
 
 constexpr const char* kDefineLineTooLong =
-    "#define: the line is longer than 500000 characters or the text ends inside it (a '\\\\' at the end of the "
+    "#define: the line is longer than 500000 characters or the text ends inside it (a '\\\\' at "
+    "the end of the "
     "file?)";
 
 // A macro name with its definition number (0, 1, 2 ... in text order).
@@ -24,12 +25,14 @@ bool CompareMacroNames(const MacroName& a, const MacroName& b) {
 }
 
 void ReportRedefinedMacro(PreprocRun& run, const std::string& name) {
-  run.SetPreprocMessage(platform::FormatC("Redefined %.200s%s", name.c_str(), name.size() > 200 ? "..." : ""));
+  run.SetPreprocMessage(
+      platform::FormatC("Redefined %.200s%s", name.c_str(), name.size() > 200 ? "..." : ""));
 }
 
 // Reads and parses the "#define" line after position. 0, or -1 with
 // errorText set for the caller to report.
-int CheckDefineLine(PreprocText& text, int32_t position, std::string& name, std::string& errorText) {
+int CheckDefineLine(PreprocText& text, int32_t position, std::string& name,
+                    std::string& errorText) {
   std::string line;
   text.set_cursor(position);
   if (text.PreprocReadLine(line, kPreprocLineMax) != 0) {
@@ -59,10 +62,10 @@ int32_t FindNextDefine(PreprocText& text, int32_t from) {
 
 int CheckDefineLines(PreprocRun& run, size_t tempNameLength) {
   if (tempNameLength + run.folder.size() + 1 >= 512) {
-    run.SetPreprocMessage(platform::FormatC("the task folder name is too long (%u characters, at most %u): %.200s...",
-                                            static_cast<unsigned>(run.folder.size()),
-                                            static_cast<unsigned>(510 - std::min<size_t>(tempNameLength, 510)),
-                                            run.folder.c_str()));
+    run.SetPreprocMessage(platform::FormatC(
+        "the task folder name is too long (%u characters, at most %u): %.200s...",
+        static_cast<unsigned>(run.folder.size()),
+        static_cast<unsigned>(510 - std::min<size_t>(tempNameLength, 510)), run.folder.c_str()));
     return -11;
   }
   PreprocText& text = run.text;

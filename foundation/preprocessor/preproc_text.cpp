@@ -16,7 +16,8 @@ bool PreprocText::Grow() {
   const size_t size = cells_.size();
   if (size >= static_cast<size_t>(capacity_)) return false;
   if (size < cells_.capacity()) return true;
-  const size_t wanted = std::min<size_t>(static_cast<size_t>(capacity_), std::max<size_t>(4096, size * 2));
+  const size_t wanted =
+      std::min<size_t>(static_cast<size_t>(capacity_), std::max<size_t>(4096, size * 2));
   const uint64_t bytes = static_cast<uint64_t>(wanted) * (sizeof(int16_t) + sizeof(int32_t));
   // Linux overcommits: ask first, so a huge text ends as a full store
   // instead of the process being killed later.
@@ -57,7 +58,9 @@ std::string PreprocText::Text() const {
 int PreprocText::PreprocMatch(size_t n, std::string_view text) const {
   int32_t cell = links_[cursor_];
   for (size_t i = 0; i < n; ++i) {
-    if (cell == -1 || cells_[cell] == kLineEnd || CharAt(cell) != static_cast<unsigned char>(text[i])) return -1;
+    if (cell == -1 || cells_[cell] == kLineEnd ||
+        CharAt(cell) != static_cast<unsigned char>(text[i]))
+      return -1;
     cell = links_[cell];
   }
   return 0;
@@ -150,7 +153,8 @@ int PreprocText::PreprocReadIdentifier(std::string& buffer, size_t& cellsPassed)
   return 0;
 }
 
-PreprocText::ParamResult PreprocText::PreprocReadActualParam(std::string& buffer, size_t& cellsPassed) {
+PreprocText::ParamResult PreprocText::PreprocReadActualParam(std::string& buffer,
+                                                             size_t& cellsPassed) {
   buffer.clear();
   cellsPassed = 0;
   int depth = 0;

@@ -37,7 +37,9 @@ class PreprocText {
   int32_t Next(int32_t cell) const { return links_[cell]; }
   bool IsLineEnd(int32_t cell) const { return cells_[cell] == kLineEnd; }
   // True when no further cell can be taken.
-  bool IsFull() const { return freeHead_ == -1 && static_cast<int32_t>(cells_.size()) >= capacity_; }
+  bool IsFull() const {
+    return freeHead_ == -1 && static_cast<int32_t>(cells_.size()) >= capacity_;
+  }
 
   // The characters in chain order; line-end cells produce nothing.
   std::string Text() const;

@@ -21,25 +21,39 @@ constexpr size_t kMaxFolderLength = 499999;
 
 const char* PreprocCodeText(int code) {
   switch (code) {
-    case 0: return "all right";
-    case -1: return "very small memory";
-    case -2: return "error in buffer";
-    case -3: return "error in bracket";
-    case -4: return "error in macro define";
-    case -5: return "error in fact parameters";
-    case -6: return "not separator or error in formal param";
-    case -7: return "error when open include file ";
-    case -8: return "not memory";
-    case -9: return "error in formal parameters";
-    case -10: return "redefine macros";
-    case -11: return "error not enought memory";
-    default: return nullptr;
+    case 0:
+      return "all right";
+    case -1:
+      return "very small memory";
+    case -2:
+      return "error in buffer";
+    case -3:
+      return "error in bracket";
+    case -4:
+      return "error in macro define";
+    case -5:
+      return "error in fact parameters";
+    case -6:
+      return "not separator or error in formal param";
+    case -7:
+      return "error when open include file ";
+    case -8:
+      return "not memory";
+    case -9:
+      return "error in formal parameters";
+    case -10:
+      return "redefine macros";
+    case -11:
+      return "error not enought memory";
+    default:
+      return nullptr;
   }
 }
 
 std::string PreprocessorErrorText(int code, const std::string& message) {
   if (code == 0 || !message.empty()) return message;
-  if (const char* text = PreprocCodeText(code)) return platform::FormatC("preprocessor error %d (%s)", code, text);
+  if (const char* text = PreprocCodeText(code))
+    return platform::FormatC("preprocessor error %d (%s)", code, text);
   return platform::FormatC("preprocessor error %d", code);
 }
 
@@ -85,12 +99,14 @@ bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& o
 }
 
 // The entry's own checks and the run; false with message set.
-bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder, const std::string* outputPath,
-                     std::string& text, std::string& message) {
-  if (taskPath.size() > kMaxPreprocPathLength || (outputPath && outputPath->size() > kMaxPreprocPathLength) ||
+bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
+                     const std::string* outputPath, std::string& text, std::string& message) {
+  if (taskPath.size() > kMaxPreprocPathLength ||
+      (outputPath && outputPath->size() > kMaxPreprocPathLength) ||
       taskFolder.size() > kMaxFolderLength) {
-    message = platform::FormatC("the task file name is too long (more than %d characters): %.200s...",
-                                static_cast<int>(kMaxPreprocPathLength), taskPath.c_str());
+    message =
+        platform::FormatC("the task file name is too long (more than %d characters): %.200s...",
+                          static_cast<int>(kMaxPreprocPathLength), taskPath.c_str());
     return false;
   }
   // A failure from here on leaves no output file (a missing one is fine).
@@ -109,16 +125,16 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
 
 }  // namespace
 
-bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder, std::string& text,
-                        CKorLibError& error) {
+bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
+                        std::string& text, CKorLibError& error) {
   std::string message;
   if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message)) return true;
   error.SetErrorString(message);
   return false;
 }
 
-bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath, const std::string& taskFolder,
-                        CKorLibError& error) {
+bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
+                        const std::string& taskFolder, CKorLibError& error) {
   std::string text;
   std::string message;
   if (!RunPreprocessor(taskPath, taskFolder, &outputPath, text, message)) {
@@ -130,7 +146,8 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
     error.SetErrorString(platform::FormatC("file %s isn't open", outputPath.c_str()));
     return false;
   }
-  if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) || !writer.Commit()) {
+  if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) ||
+      !writer.Commit()) {
     writer.Abort();
     error.SetErrorString(platform::FormatC("can't write file %s", outputPath.c_str()));
     return false;

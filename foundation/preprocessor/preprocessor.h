@@ -29,13 +29,13 @@ inline constexpr size_t kMaxPreprocPathLength = 511;
 // folder of the task file (absolute, without a final '/'; "" for the root)
 // against which included names are resolved. True on success; otherwise
 // text is empty and error holds the message.
-bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder, std::string& text,
-                        CKorLibError& error);
+bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
+                        std::string& text, CKorLibError& error);
 
 // The same, writing the text to outputPath. The old output file is removed
 // first (after the name checks), so a failed call leaves none behind; the
 // new one appears whole or not at all. A failed write is an error.
-bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath, const std::string& taskFolder,
-                        CKorLibError& error);
+bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
+                        const std::string& taskFolder, CKorLibError& error);
 
 }  // namespace kor

@@ -28,11 +28,11 @@ enum class BlockMotion : int { kStationary = 0, kMoving = 1 };
 
 // The medium sum a dielectric block adds to: the keyword's suffix.
 enum class BlockMediumKind : int {
-  kPermittivity = 0,  // no suffix
-  kElectrons = 1,     // _N: electron concentration of a plasma
-  kLoss = 2,          // _Y: loss
-  kConductivity = 3,  // _S: conductivity
-  kMagnetisation = 4, // _B: magnetic flux density of a magnetised plasma
+  kPermittivity = 0,   // no suffix
+  kElectrons = 1,      // _N: electron concentration of a plasma
+  kLoss = 2,           // _Y: loss
+  kConductivity = 3,   // _S: conductivity
+  kMagnetisation = 4,  // _B: magnetic flux density of a magnetised plasma
 };
 inline constexpr int kBlockMediumKindCount = 5;
 

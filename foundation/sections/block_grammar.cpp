@@ -7,8 +7,8 @@
 #include <climits>
 #include <new>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/section_fields.h"
 #include "platform/c_locale.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/block_entry.h"
 #include "foundation/sections/indan_param.h"
-#include "foundation/errors/kor_lib_error.h"
 
 namespace kor {
 

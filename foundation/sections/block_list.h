@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/sections/block_entry.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/sections/block_entry.h"
 
 namespace kor {
 

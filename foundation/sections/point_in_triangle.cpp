@@ -2,10 +2,10 @@
 // edges together are no larger than the triangle itself (with a relative
 // tolerance of 1e-10 for rounding).
 
+#include "foundation/sections/point_in_triangle.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "foundation/sections/point_in_triangle.h"
 
 namespace kor {
 

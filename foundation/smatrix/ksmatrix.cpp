@@ -8,7 +8,14 @@
 namespace kor {
 
 CKorSMatrix::CKorSMatrix()
-    : nLineInSMatrix(-1), errorText("No error"), Tmin(0), Tmax(0), FREQ(0), errorFlag(0), nInput(0), nPoint(0) {}
+    : nLineInSMatrix(-1),
+      errorText("No error"),
+      Tmin(0),
+      Tmax(0),
+      FREQ(0),
+      errorFlag(0),
+      nInput(0),
+      nPoint(0) {}
 
 void CKorSMatrix::Clear() {
   nLineInSMatrix = -1;
@@ -39,7 +46,8 @@ void CKorSMatrix::SaveAt(const std::string& sMatrixFile, double frequencyHz) {
   if (FREQ > 0 && std::fabs(frequencyHz - FREQ) > FREQ * 1e-5) {
     if (!noteText.empty()) noteText += "; ";
     noteText += platform::FormatC(
-        "S of file {%s} is calculated at FREQ = %lg Hz of the .t, but is written under the frequency %lg Hz (the X "
+        "S of file {%s} is calculated at FREQ = %lg Hz of the .t, but is written under the "
+        "frequency %lg Hz (the X "
         "value of the row); if X is a frequency, put the FREQ of the task there",
         TFileName.c_str(), FREQ, frequencyHz);
   }
@@ -55,12 +63,14 @@ void CKorSMatrix::SaveTo(const std::string& sMatrixFile) {
 
 void CKorSMatrix::Save() {
   if (errorFlag) return;
-  if (sRow.empty()) return SetError(InFile("Save: Init error S-matrix pointer is NULL in file {%s}"));
+  if (sRow.empty())
+    return SetError(InFile("Save: Init error S-matrix pointer is NULL in file {%s}"));
   if (nInput < 1) return SetError(InFile("Save: Init error nInput < 1 in file {%s}"));
-  if (nLineInSMatrix < 0) return SetError(InFile("Save: Init error nLineInSMatrix < 0 in file {%s}"));
+  if (nLineInSMatrix < 0)
+    return SetError(InFile("Save: Init error nLineInSMatrix < 0 in file {%s}"));
   if (StoreSMatrixColumn(nLineInSMatrix + 1, sMatrixFileName, sRow.data(), FREQ, nInput) != 0) {
-    SetError(platform::FormatC("Save: error when save to %s from file {%s}", sMatrixFileName.c_str(),
-                               TFileName.c_str()));
+    SetError(platform::FormatC("Save: error when save to %s from file {%s}",
+                               sMatrixFileName.c_str(), TFileName.c_str()));
   }
 }
 

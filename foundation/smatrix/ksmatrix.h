@@ -65,7 +65,8 @@ class CKorSMatrix {
   void AllocRow();
   void TtoS();
   void TtoSOne(int input);
-  int FitSinePair(std::complex<double>& accumulator, double s1, double t1, double s2, double t2) const;
+  int FitSinePair(std::complex<double>& accumulator, double s1, double t1, double s2,
+                  double t2) const;
   // The average complex amplitude of one input's Up (wave 0) or Uo (wave 1)
   // samples; false when no pair counts.
   bool AverageAmplitude(int input, int wave, std::complex<double>& average) const;

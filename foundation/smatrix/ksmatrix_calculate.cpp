@@ -45,7 +45,8 @@ void CKorSMatrix::AllocRow() {
 
 void CKorSMatrix::TtoS() {
   if (errorFlag) return;
-  if (sRow.empty()) return SetError(InFile("TtoS: Init error S-matrix pointer is NULL in file {%s}"));
+  if (sRow.empty())
+    return SetError(InFile("TtoS: Init error S-matrix pointer is NULL in file {%s}"));
   if (nPoint < 1) return SetError(InFile("TtoS: Init error nPoint < 1 in file {%s}"));
   if (nInput < 1) return SetError(InFile("TtoS: Init error nInput < 1 in file {%s}"));
   if (pdTsignal.empty()) return SetError(InFile("TtoS: Init error pdTsignal == NULL in file {%s}"));
@@ -55,13 +56,15 @@ void CKorSMatrix::TtoS() {
 
 void CKorSMatrix::TtoSOne(int input) {
   if (errorFlag) return;
-  if (sRow.empty()) return SetError(InFile("TtoSOne: Init error S-matrix pointer is NULL in file {%s}"));
+  if (sRow.empty())
+    return SetError(InFile("TtoSOne: Init error S-matrix pointer is NULL in file {%s}"));
   if (nPoint < 2) return SetError(InFile("TtoSOne: Init error nPoint < 2 in file {%s}"));
   if (nInput < input + 1) {
-    return SetError(
-        platform::FormatC("TtoSOne: Init error nInput < %d in file {%s}", input + 1, TFileName.c_str()));
+    return SetError(platform::FormatC("TtoSOne: Init error nInput < %d in file {%s}", input + 1,
+                                      TFileName.c_str()));
   }
-  if (pdTsignal.empty()) return SetError(InFile("TtoSOne: Init error pdTsignal == NULL in file {%s}"));
+  if (pdTsignal.empty())
+    return SetError(InFile("TtoSOne: Init error pdTsignal == NULL in file {%s}"));
   if (pdTime.empty()) return SetError(InFile("TtoSOne: Init error pdTime == NULL in file {%s}"));
   std::complex<double> average;
   if (!AverageAmplitude(input, kUo, average)) {
@@ -74,8 +77,8 @@ bool CKorSMatrix::AverageAmplitude(int input, int wave, std::complex<double>& av
   std::complex<double> sum;
   int pairs = 0;
   for (int p = 1; p < nPoint; ++p) {
-    pairs += FitSinePair(sum, Sample(p - 1, input, wave), pdTime[static_cast<size_t>(p - 1)], Sample(p, input, wave),
-                         pdTime[static_cast<size_t>(p)]);
+    pairs += FitSinePair(sum, Sample(p - 1, input, wave), pdTime[static_cast<size_t>(p - 1)],
+                         Sample(p, input, wave), pdTime[static_cast<size_t>(p)]);
   }
   if (pairs == 0) return false;
   average = sum / static_cast<double>(pairs);
@@ -85,7 +88,8 @@ bool CKorSMatrix::AverageAmplitude(int input, int wave, std::complex<double>& av
 // The sine A sin(w t + phi) through (t1, s1) and (t2, s2), added as A e^(i phi):
 // with p = w t, g = s2 sin p1 - s1 sin p2 = A sin(phi) sin(p1 - p2) and
 // l = s2 cos p1 - s1 cos p2 = A cos(phi) sin(p2 - p1), so tan phi = -g / l.
-int CKorSMatrix::FitSinePair(std::complex<double>& accumulator, double s1, double t1, double s2, double t2) const {
+int CKorSMatrix::FitSinePair(std::complex<double>& accumulator, double s1, double t1, double s2,
+                             double t2) const {
   if (std::fabs(s1) < kZeroSample && std::fabs(s2) < kZeroSample) return 1;
   const double w = FREQ * kTwoPi;
   const double p1 = w * t1;
@@ -114,7 +118,8 @@ int CKorSMatrix::IsInputExcite(int input) {
     return 0;
   }
   if (nInput < input + 1) {
-    SetError(platform::FormatC("IsInputExcite: Init error nInput < %d in file {%s}", input + 1, TFileName.c_str()));
+    SetError(platform::FormatC("IsInputExcite: Init error nInput < %d in file {%s}", input + 1,
+                               TFileName.c_str()));
     return 0;
   }
   if (pdTsignal.empty()) {
@@ -128,11 +133,14 @@ int CKorSMatrix::IsInputExcite(int input) {
 
 void CKorSMatrix::SetnLineInSMatrix() {
   if (errorFlag) return;
-  if (sRow.empty()) return SetError(InFile("SetnLineInSMatrix: Init error S-matrix pointer is NULL in file {%s}"));
+  if (sRow.empty())
+    return SetError(InFile("SetnLineInSMatrix: Init error S-matrix pointer is NULL in file {%s}"));
   if (nPoint < 1) return SetError(InFile("SetnLineInSMatrix: Init error nPoint < 1 in file {%s}"));
   if (nInput < 1) return SetError(InFile("SetnLineInSMatrix: Init error nInput < 1 in file {%s}"));
-  if (pdTsignal.empty()) return SetError(InFile("SetnLineInSMatrix: Init error pdTsignal == NULL in file {%s}"));
-  if (pdTime.empty()) return SetError(InFile("SetnLineInSMatrix: Init error pdTime == NULL in file {%s}"));
+  if (pdTsignal.empty())
+    return SetError(InFile("SetnLineInSMatrix: Init error pdTsignal == NULL in file {%s}"));
+  if (pdTime.empty())
+    return SetError(InFile("SetnLineInSMatrix: Init error pdTime == NULL in file {%s}"));
   nLineInSMatrix = -1;
   for (int input = 0; input < nInput; ++input) {
     if (!IsInputExcite(input)) {
@@ -148,10 +156,12 @@ void CKorSMatrix::SetnLineInSMatrix() {
 void CKorSMatrix::Normalise() {
   if (errorFlag) return;
   std::complex<double> incident;
-  if (nPoint < 2 || !AverageAmplitude(nLineInSMatrix, kUp, incident) || !(std::norm(incident) > 1e-24)) {
-    return SetError(platform::FormatC(
-        "No incident wave (Up) of the excited input %d in the window Tmin=%lg; Tmax=%lg in file {%s}",
-        nLineInSMatrix + 1, Tmin, Tmax, TFileName.c_str()));
+  if (nPoint < 2 || !AverageAmplitude(nLineInSMatrix, kUp, incident) ||
+      !(std::norm(incident) > 1e-24)) {
+    return SetError(
+        platform::FormatC("No incident wave (Up) of the excited input %d in the window Tmin=%lg; "
+                          "Tmax=%lg in file {%s}",
+                          nLineInSMatrix + 1, Tmin, Tmax, TFileName.c_str()));
   }
   // An incident wave of amplitude 1 leaves the averages as they are.
   if (std::norm(incident - 1.0) >= 1e-6)
@@ -168,7 +178,8 @@ void CKorSMatrix::NoteZeroPairs() {
     for (int p = 1; p < nPoint; ++p) {
       for (int wave : {kUo, kUp}) {
         if (wave == kUp && input != nLineInSMatrix) continue;
-        if (std::fabs(Sample(p - 1, input, wave)) < kZeroSample && std::fabs(Sample(p, input, wave)) < kZeroSample)
+        if (std::fabs(Sample(p - 1, input, wave)) < kZeroSample &&
+            std::fabs(Sample(p, input, wave)) < kZeroSample)
           ++pairs;
       }
     }
@@ -180,8 +191,10 @@ void CKorSMatrix::NoteZeroPairs() {
   }
   if (largest == 0) return;
   noteText = platform::FormatC(
-      "the SMATRIX window Tmin=%lg; Tmax=%lg of file {%s} contains pairs of zero samples (the wave has not come "
-      "yet): %d of %d pairs at input %d (inputs with such pairs: %d). They enter the average as 0 and decrease "
+      "the SMATRIX window Tmin=%lg; Tmax=%lg of file {%s} contains pairs of zero samples (the wave "
+      "has not come "
+      "yet): %d of %d pairs at input %d (inputs with such pairs: %d). They enter the average as 0 "
+      "and decrease "
       "|S|; if this is not meant, move Tmin of SMATRIX to the steady state",
       Tmin, Tmax, TFileName.c_str(), largest, nPoint - 1, largestInput + 1, inputsWithPairs);
 }
@@ -191,9 +204,10 @@ void CKorSMatrix::CheckFinite() {
   for (int input = 0; input < nInput; ++input) {
     const std::complex<double> s = sRow[static_cast<size_t>(input)];
     if (!std::isfinite(s.real()) || !std::isfinite(s.imag())) {
-      return SetError(platform::FormatC(
-          "S of input %d is not a number (NaN or Inf: the field of the calculation diverged) in file {%s}",
-          input + 1, TFileName.c_str()));
+      return SetError(
+          platform::FormatC("S of input %d is not a number (NaN or Inf: the field of the "
+                            "calculation diverged) in file {%s}",
+                            input + 1, TFileName.c_str()));
     }
   }
 }

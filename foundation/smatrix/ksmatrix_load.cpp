@@ -59,8 +59,8 @@ void CKorSMatrix::Load() {
   nPoint = CountPoints();
   if (errorFlag) return;
   if (nPoint <= 5) {
-    return SetError(platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}", nPoint, Tmin, Tmax,
-                                      TFileName.c_str()));
+    return SetError(platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}",
+                                      nPoint, Tmin, Tmax, TFileName.c_str()));
   }
   nInput = CountInputs();
   if (errorFlag) return;
@@ -70,7 +70,8 @@ void CKorSMatrix::Load() {
 
 void CKorSMatrix::ReadFrequencyLine(const std::string& line) {
   double frequency;
-  if (platform::SscanfC(line.c_str() + sizeof kFrequencyTag - 1, "%lg", &frequency) == 1) FREQ = frequency;
+  if (platform::SscanfC(line.c_str() + sizeof kFrequencyTag - 1, "%lg", &frequency) == 1)
+    FREQ = frequency;
 }
 
 int CKorSMatrix::CountPoints() {
@@ -102,13 +103,14 @@ int CKorSMatrix::CountInputs() {
     if (!IsDataLine(line)) continue;
     const int inputs = (CountFields(line.c_str()) - 2) / 3;
     if (inputs < 1) {
-      SetError(platform::FormatC("Number of Input is %d ( < 1 ) in file {%s}", inputs, TFileName.c_str()));
+      SetError(platform::FormatC("Number of Input is %d ( < 1 ) in file {%s}", inputs,
+                                 TFileName.c_str()));
       return 0;
     }
     return inputs;
   }
-  SetError(platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}", 0, Tmin, Tmax,
-                             TFileName.c_str()));
+  SetError(platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}", 0, Tmin,
+                             Tmax, TFileName.c_str()));
   return 0;
 }
 

@@ -13,8 +13,8 @@ void CKorTtoS::Reset() {
   sMatrix.Clear();
 }
 
-void CKorTtoS::Compute(const std::string& signalFile, const std::string& sMatrixFile, double windowStart,
-                       double windowEnd, double frequencyHz) {
+void CKorTtoS::Compute(const std::string& signalFile, const std::string& sMatrixFile,
+                       double windowStart, double windowEnd, double frequencyHz) {
   Reset();
   signalFileName = signalFile;
   sMatrixFileName = sMatrixFile;

@@ -20,8 +20,8 @@ class CKorTtoS {
 
   // Reset, then the column of the samples with Tmin <= t <= Tmax (s) of
   // signalFile is stored into sMatrixFile at frequencyHz.
-  void Compute(const std::string& signalFile, const std::string& sMatrixFile, double Tmin, double Tmax,
-               double frequencyHz);
+  void Compute(const std::string& signalFile, const std::string& sMatrixFile, double Tmin,
+               double Tmax, double frequencyHz);
   int HasError() const { return errorFlag; }
   const std::string& GetErrorText() const { return errorText; }
   const std::string& GetNoteText() const { return sMatrix.GetNoteText(); }

@@ -23,12 +23,18 @@ void* SmtAlloc(size_t size) {
   return block;
 }
 
-void SmtFree(void* block) { std::free(block); }
+void SmtFree(void* block) {
+  std::free(block);
+}
 
-int SmtReportError(int, const char*) { return 0; }
+int SmtReportError(int, const char*) {
+  return 0;
+}
 
 void SmtTrace(const char*) {}
 
-void SmtFailAllocationAfterForTest(int successes) { g_allocationsBeforeFailure = successes; }
+void SmtFailAllocationAfterForTest(int successes) {
+  g_allocationsBeforeFailure = successes;
+}
 
 }  // namespace kor

@@ -45,7 +45,9 @@ class ByteSink {
   std::string& out_;
 };
 
-std::string NameOf(const char* text) { return ClipSMatrixName(text ? std::string(text) : std::string()); }
+std::string NameOf(const char* text) {
+  return ClipSMatrixName(text ? std::string(text) : std::string());
+}
 
 }  // namespace
 
@@ -59,7 +61,10 @@ std::string EncodeSMatrixFile(const SMatrixPortRecord* ports, int portIndexMax,
   std::string out;
   ByteSink sink(out);
   const int lineCount = 2 * portIndexMax + 7;
-  sink.Bytes("SMT\0" "102\0", 8);
+  sink.Bytes(
+      "SMT\0"
+      "102\0",
+      8);
   sink.LineEnd();
   sink.Int16(lineCount);
   sink.LineEnd();

@@ -56,9 +56,10 @@ inline constexpr int kSMatrixFrequencyTableSize = 100;
 inline constexpr int kSMatrixSignatureSize = 14;
 
 // Texts this library writes; readers do not interpret them.
-inline constexpr char kSMatrixVersionText[] = "KOR SMatrix 1.02";                                      // 16
-inline constexpr char kSMatrixProducerText[] = "KOR Zedud, planar time-domain field suite, 2024   ";  // 50
-inline constexpr char kSMatrixPortProducerName[] = "KORSIG signal viewer tool ";                       // 26
+inline constexpr char kSMatrixVersionText[] = "KOR SMatrix 1.02";  // 16
+inline constexpr char kSMatrixProducerText[] =
+    "KOR Zedud, planar time-domain field suite, 2024   ";                         // 50
+inline constexpr char kSMatrixPortProducerName[] = "KORSIG signal viewer tool ";  // 26
 
 // One record to encode; the pointers are borrowed.
 struct SMatrixRecordView {

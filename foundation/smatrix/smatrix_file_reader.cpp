@@ -1,8 +1,9 @@
 #include "foundation/smatrix/smatrix_file_reader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_library_state.h"
@@ -138,7 +139,8 @@ int ReadPortTable(BoundedReader& reader, ReadArrays& arrays) {
     entry.firstName = static_cast<char*>(SmtAlloc(kSMatrixNameBufferSize));
     entry.secondName = static_cast<char*>(SmtAlloc(kSMatrixNameBufferSize));
     if (!entry.firstName || !entry.secondName) return -2;
-    if (!reader.CountedString(entry.firstName) || !reader.CountedString(entry.secondName)) return -1;
+    if (!reader.CountedString(entry.firstName) || !reader.CountedString(entry.secondName))
+      return -1;
   }
   return 0;
 }
@@ -146,7 +148,8 @@ int ReadPortTable(BoundedReader& reader, ReadArrays& arrays) {
 int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
                std::complex<double>*& matrix) {
   int inputs, dimension;
-  if (offset < 0 || !reader.Seek(static_cast<uint64_t>(offset) + 8) || !reader.Int16(inputs)) return -1;
+  if (offset < 0 || !reader.Seek(static_cast<uint64_t>(offset) + 8) || !reader.Int16(inputs))
+    return -1;
   if (inputs < 0 || inputs > kSMatrixMaxInputs) return -1;
   head = SMatrixRecordHead{};
   head.inputCount = static_cast<int16_t>(inputs);
@@ -158,7 +161,8 @@ int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
   if (!reader.Int16(dimension) || dimension < 1 || dimension > kSMatrixMaxDimension) return -1;
   head.dimension = static_cast<int16_t>(dimension);
   if (!reader.LineEnd()) return -1;
-  const uint64_t bytes = sizeof(std::complex<double>) * static_cast<uint64_t>(dimension) * dimension;
+  const uint64_t bytes =
+      sizeof(std::complex<double>) * static_cast<uint64_t>(dimension) * dimension;
   if (bytes + 2 > reader.remaining()) return -1;
   matrix = static_cast<std::complex<double>*>(SmtAlloc(bytes));
   if (!matrix) {
@@ -178,17 +182,19 @@ int ReadIndexAndRecords(BoundedReader& reader, ReadArrays& arrays) {
   if (12 * count + 2 > static_cast<uint16_t>(length)) return -1;
   arrays.frequencies = static_cast<double*>(SmtAlloc(sizeof(double) * count));
   arrays.heads = static_cast<SMatrixRecordHead*>(SmtAlloc(sizeof(SMatrixRecordHead) * count));
-  arrays.matrices = static_cast<std::complex<double>**>(SmtAlloc(sizeof(std::complex<double>*) * count));
+  arrays.matrices =
+      static_cast<std::complex<double>**>(SmtAlloc(sizeof(std::complex<double>*) * count));
   if (!arrays.frequencies || !arrays.heads || !arrays.matrices) return -3;
   for (int j = 0; j < count; ++j) arrays.matrices[j] = nullptr;
   arrays.recordCount = count;
   const uint64_t firstEntry = reader.position();
   for (int j = 0; j < count; ++j) {
     int32_t offset;
-    if (!reader.Seek(firstEntry + 12 * static_cast<uint64_t>(j)) || !reader.Double(arrays.frequencies[j]) ||
-        !reader.Int32(offset))
+    if (!reader.Seek(firstEntry + 12 * static_cast<uint64_t>(j)) ||
+        !reader.Double(arrays.frequencies[j]) || !reader.Int32(offset))
       return -1;
-    if (int result = ReadRecord(reader, offset, arrays.heads[j], arrays.matrices[j]); result != 0) return result;
+    if (int result = ReadRecord(reader, offset, arrays.heads[j], arrays.matrices[j]); result != 0)
+      return result;
   }
   return 0;
 }
@@ -196,7 +202,8 @@ int ReadIndexAndRecords(BoundedReader& reader, ReadArrays& arrays) {
 }  // namespace
 
 int ReadSMatrixFile(const std::string& fileName, SMatrixPortRecord** ports, int* portIndexMax,
-                    std::complex<double>*** matrices, SMatrixFrequencyInfo* info, SMatrixRecordHead** heads) {
+                    std::complex<double>*** matrices, SMatrixFrequencyInfo* info,
+                    SMatrixRecordHead** heads) {
   SMatrixLibraryLock lock(SMatrixLibraryMutex());
   *ports = nullptr;
   *portIndexMax = 0;

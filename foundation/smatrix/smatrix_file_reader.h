@@ -18,7 +18,8 @@ namespace kor {
 // 102, or no memory for the port table; -3 no memory for the frequency
 // arrays. After a failure nothing stays allocated and info->count is 0.
 int ReadSMatrixFile(const std::string& fileName, SMatrixPortRecord** ports, int* portIndexMax,
-                    std::complex<double>*** matrices, SMatrixFrequencyInfo* info, SMatrixRecordHead** heads);
+                    std::complex<double>*** matrices, SMatrixFrequencyInfo* info,
+                    SMatrixRecordHead** heads);
 
 // Frees what a successful read gave: the heads, the frequencies (info keeps
 // a null array and count 0), every matrix with the array and the port table.

@@ -1,11 +1,12 @@
 #include "foundation/smatrix/smatrix_file_writer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_library_state.h"
@@ -44,8 +45,8 @@ bool SMatrixFileLock::Acquire(const std::string& path) {
       locked = flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
     struct stat held, named;
-    if (locked == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
+    if (locked == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
       fd_ = fd;
       return true;
     }

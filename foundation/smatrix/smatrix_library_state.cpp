@@ -23,7 +23,9 @@ SMatrixLibraryState& State() {
   return state;
 }
 
-bool InTable(int index) { return index >= 0 && index < kSMatrixFrequencyTableSize; }
+bool InTable(int index) {
+  return index >= 0 && index < kSMatrixFrequencyTableSize;
+}
 
 }  // namespace
 
@@ -86,9 +88,13 @@ int GetFrequencyUnitIndex() {
   return State().unitIndex;
 }
 
-const char* GetFrequencyUnitName(int unit) { return unit >= 0 && unit < 4 ? kUnitNames[unit] : ""; }
+const char* GetFrequencyUnitName(int unit) {
+  return unit >= 0 && unit < 4 ? kUnitNames[unit] : "";
+}
 
-double GetFrequencyUnitFactor(int unit) { return unit >= 0 && unit < 4 ? kUnitFactors[unit] : 0.0; }
+double GetFrequencyUnitFactor(int unit) {
+  return unit >= 0 && unit < 4 ? kUnitFactors[unit] : 0.0;
+}
 
 void SetSMatrixLineCount(int count) {
   SMatrixLibraryLock lock(SMatrixLibraryMutex());

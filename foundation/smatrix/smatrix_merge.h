@@ -16,8 +16,8 @@ int CompareFrequencies(double a, double b);
 
 // 0 when the port tables match: equal P, and when both are 0 equal values of
 // entry 0 (tables with more ports count as equal); else -1.
-int ComparePortTables(const SMatrixPortRecord* first, int firstPortIndexMax, const SMatrixPortRecord* second,
-                      int secondPortIndexMax);
+int ComparePortTables(const SMatrixPortRecord* first, int firstPortIndexMax,
+                      const SMatrixPortRecord* second, int secondPortIndexMax);
 
 // The records of one read, in file order (borrowed from contents).
 std::vector<SMatrixRecordView> RecordViewsOf(const SMatrixFileContents& contents);
@@ -26,7 +26,8 @@ std::vector<SMatrixRecordView> RecordViewsOf(const SMatrixFileContents& contents
 // drops frequency 0 from both, and sorts the rest by ascending frequency
 // (first's records before second's at equal frequencies). 0, or -1 when 100
 // or more records would remain.
-int MergeFrequencyLists(const std::vector<SMatrixRecordView>& first, const std::vector<SMatrixRecordView>& second,
+int MergeFrequencyLists(const std::vector<SMatrixRecordView>& first,
+                        const std::vector<SMatrixRecordView>& second,
                         std::vector<SMatrixRecordView>& merged);
 
 // Merges the records of an already read file with those of a second table

@@ -1,7 +1,8 @@
 #include "foundation/smatrix/smatrix_store.h"
 
-#include <cmath>
 #include <sys/stat.h>
+
+#include <cmath>
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_layout.h"
@@ -25,8 +26,8 @@ struct SingleColumnFile {
   std::vector<std::complex<double>> matrix;
   double frequency = 0;
 
-  SingleColumnFile(int column, const std::string& name, const std::complex<double>* values, double frequencyHz,
-                   int n)
+  SingleColumnFile(int column, const std::string& name, const std::complex<double>* values,
+                   double frequencyHz, int n)
       : fileName(ClipSMatrixName(name)) {
     port.firstName = producerName.data();
     port.secondName = fileName.data();
@@ -38,7 +39,8 @@ struct SingleColumnFile {
     // The frequency goes through the GHz grid of the library state, exactly
     // as files of this format have always received it.
     SetFrequencyGrid(frequencyHz * 1e-9, 0, 1);
-    if (GetFrequencyUnitFactor(GetFrequencyUnitIndex()) != 1000000000) SetFrequencyAt(frequencyHz, 0);
+    if (GetFrequencyUnitFactor(GetFrequencyUnitIndex()) != 1000000000)
+      SetFrequencyAt(frequencyHz, 0);
     SetFrequencyIndex(0);
     frequency = GetCurrentFrequency();
   }
@@ -83,7 +85,9 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
   for (int j = 0; j < file.recordCount(); ++j) {
     const double recordFrequency = file.frequency(j);
     const SMatrixRecordHead& head = file.head(j);
-    if (!(std::fabs((recordFrequency - frequencyHz) / frequencyHz) < 1e-15) || head.inputCount < column) continue;
+    if (!(std::fabs((recordFrequency - frequencyHz) / frequencyHz) < 1e-15) ||
+        head.inputCount < column)
+      continue;
     matched = true;
     if (!IsSingleModeRecord(head, n)) {
       incompatible = true;
@@ -91,10 +95,12 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
     }
     if (incompatible) continue;
     std::complex<double>* matrix = file.matrix(j);
-    for (int l = 0; l < n; ++l) matrix[static_cast<size_t>(l) * head.dimension + column - 1] = values[l];
+    for (int l = 0; l < n; ++l)
+      matrix[static_cast<size_t>(l) * head.dimension + column - 1] = values[l];
   }
   if (incompatible) return -1;
-  if (matched) return RewriteSMatrixFile(fileName, file.ports(), file.portIndexMax(), RecordViewsOf(file));
+  if (matched)
+    return RewriteSMatrixFile(fileName, file.ports(), file.portIndexMax(), RecordViewsOf(file));
   return MergeRecordsIntoSMatrixFile(fileName, file, &single.port, 0, single.records());
 }
 

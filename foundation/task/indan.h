@@ -33,10 +33,10 @@
 #include <functional>
 #include <string>
 
-#include "foundation/task/indan_output.h"
-#include "foundation/sections/indan_param.h"
-#include "foundation/task/indan_topology.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/sections/indan_param.h"
+#include "foundation/task/indan_output.h"
+#include "foundation/task/indan_topology.h"
 
 namespace kor {
 

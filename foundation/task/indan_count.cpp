@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include "foundation/task/indan.h"
 #include "foundation/sections/section_fields.h"
-#include "platform/paths.h"
+#include "foundation/task/indan.h"
 #include "platform/c_locale.h"
+#include "platform/paths.h"
 
 namespace kor {
 

@@ -9,8 +9,8 @@
 #include "foundation/expression/expression_evaluator.h"
 #include "foundation/sections/indan_param.h"
 #include "foundation/sections/section_fields.h"
-#include "platform/paths.h"
 #include "platform/c_locale.h"
+#include "platform/paths.h"
 
 namespace kor {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fields/field_integrated.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/fields/field_integrated.h"
 
 namespace kor {
 

@@ -7,9 +7,9 @@
 
 #include "foundation/sections/block_list.h"
 #include "foundation/sections/block_type_code.h"
-#include "foundation/task/indan_output.h"
 #include "foundation/smatrix/ktos.h"
 #include "foundation/smatrix/smatrix_store.h"
+#include "foundation/task/indan_output.h"
 #include "foundation/wideband/wideband.h"
 
 namespace kor {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "foundation/task/indan.h"
 #include "foundation/sections/section_fields.h"
+#include "foundation/task/indan.h"
 #include "platform/c_locale.h"
 #include "platform/text_lines.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/sections/block_type_code.h"
 #include "foundation/expression/expression_evaluator.h"
-#include "foundation/task/indan_topology.h"
+#include "foundation/sections/block_type_code.h"
 #include "foundation/sections/input_side.h"
 #include "foundation/sections/section_fields.h"
+#include "foundation/task/indan_topology.h"
 #include "platform/c_locale.h"
 
 namespace kor {

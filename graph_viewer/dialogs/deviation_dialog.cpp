@@ -50,9 +50,10 @@ void cDeviation::RefreshControls() {
 }
 
 bool cDeviation::ReadControls() {
-  const DeviationFields fields{source_->text().toStdString(),         destination_->text().toStdString(),
-                               xRange_->text().toStdString(),         yRange_->text().toStdString(),
-                               amplitudeRange_->text().toStdString(), phaseRange_->text().toStdString()};
+  const DeviationFields fields{
+      source_->text().toStdString(),         destination_->text().toStdString(),
+      xRange_->text().toStdString(),         yRange_->text().toStdString(),
+      amplitudeRange_->text().toStdString(), phaseRange_->text().toStdString()};
   DeviationInputs inputs;
   const std::string message = BuildDeviationInputs(fields, inputs);
   if (!message.empty()) {
@@ -73,7 +74,8 @@ void cDeviation::ChangeSource() {
 
 void cDeviation::ChangeDestination() {
   if (!ReadControls()) return;
-  const QString name = chooseFile_(this, {true, "Change distination *.dat file", "*.dat", kDatFilter});
+  const QString name =
+      chooseFile_(this, {true, "Change distination *.dat file", "*.dat", kDatFilter});
   if (name.isEmpty()) return;
   values_.destination = name.toStdString();
   RefreshControls();

@@ -10,8 +10,8 @@ namespace kor {
 CDeviatDirPat::CDeviatDirPat(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Calculate deviation directional pattern");
   auto* layout = new QVBoxLayout(this);
-  deviationFile_ = AddFileGroup(this, layout, "File name for save Deviation Directional Pattern", 1137, 1139,
-                                [this] { ChangeDeviationFile(); });
+  deviationFile_ = AddFileGroup(this, layout, "File name for save Deviation Directional Pattern",
+                                1137, 1139, [this] { ChangeDeviationFile(); });
   emitterFile_ = AddFileGroup(this, layout, "File with Distribution Amplitude and Faza", 1134, 1135,
                               [this] { ChangeEmitterFile(); });
   requiredPattern_ = AddFileGroup(this, layout, "File with requred Directional Pattern", 1136, 1138,
@@ -37,22 +37,25 @@ void CDeviatDirPat::RefreshControls() {
 }
 
 void CDeviatDirPat::ChangeEmitterFile() {
-  const QString name = chooseFile_(
-      this, {false, "Change *.dat file with Amplitude and Faza distribution", "*.dat", "Zalen Directional Pattern"});
+  const QString name =
+      chooseFile_(this, {false, "Change *.dat file with Amplitude and Faza distribution", "*.dat",
+                         "Zalen Directional Pattern"});
   if (name.isEmpty()) return;
   emitterFile_->setText(name);
 }
 
 void CDeviatDirPat::ChangeRequiredPattern() {
-  const QString name = chooseFile_(this, {false, "Change *.opt file with Required Directional Pattern", "*.opt",
-                                          "Zalen Required Directional Pattern"});
+  const QString name =
+      chooseFile_(this, {false, "Change *.opt file with Required Directional Pattern", "*.opt",
+                         "Zalen Required Directional Pattern"});
   if (name.isEmpty()) return;
   requiredPattern_->setText(name);
 }
 
 void CDeviatDirPat::ChangeDeviationFile() {
-  const QString name = chooseFile_(this, {true, "Save *.dev file with Deviation Directional Pattern", "*.dev",
-                                          "Zalen Deviation Directional Pattern"});
+  const QString name =
+      chooseFile_(this, {true, "Save *.dev file with Deviation Directional Pattern", "*.dev",
+                         "Zalen Deviation Directional Pattern"});
   if (name.isEmpty()) return;
   ReadControls();
   names_.deviationFile = name.toStdString();

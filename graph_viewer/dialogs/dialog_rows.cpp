@@ -11,8 +11,8 @@
 
 namespace kor {
 
-QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId, int buttonId,
-                        std::function<void()> onChange) {
+QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId,
+                        int buttonId, std::function<void()> onChange) {
   auto* group = new QGroupBox(title, dialog);
   auto* row = new QHBoxLayout(group);
   auto* edit = new QLineEdit(group);
@@ -21,7 +21,8 @@ QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& titl
   auto* button = new QPushButton("Change", group);
   button->setObjectName(QString("button%1").arg(buttonId));
   button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, dialog, [onChange = std::move(onChange)] { onChange(); });
+  QObject::connect(button, &QPushButton::clicked, dialog,
+                   [onChange = std::move(onChange)] { onChange(); });
   row->addWidget(edit);
   row->addWidget(button);
   layout->addWidget(group);
@@ -35,6 +36,8 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
   layout->addWidget(buttons);
 }
 
-QString NumberText(double value) { return QString::fromStdString(platform::FormatC("%.15g", value)); }
+QString NumberText(double value) {
+  return QString::fromStdString(platform::FormatC("%.15g", value));
+}
 
 }  // namespace kor

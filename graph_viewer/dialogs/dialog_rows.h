@@ -12,8 +12,8 @@ class QLineEdit;
 namespace kor {
 
 // A group box titled title holding an edit and a "Change" button.
-QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId, int buttonId,
-                        std::function<void()> onChange);
+QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& title, int editId,
+                        int buttonId, std::function<void()> onChange);
 // OK and Cancel, wired to accept and reject.
 void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
 // A number as the edit shows it.

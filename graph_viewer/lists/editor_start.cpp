@@ -88,8 +88,8 @@ EditorStartResult StartEditor(const std::string& editorText, const std::string& 
   const std::string command = Trimmed(editorText);
   if (!IsEditorConfirmed(profile, command)) {
     const std::string question = "The list " + documentPath +
-                                 " names an editor that was not started here before:\n" +
-                                 command + "\nStart it?";
+                                 " names an editor that was not started here before:\n" + command +
+                                 "\nStart it?";
     if (!ask || !ask(question)) {
       result.statusText = "Editor not started: " + command;
       return result;

@@ -11,7 +11,9 @@ GraphListDocument::GraphListDocument(GraphListFlavour flavour, ProfileStore& pro
   params_.extras.resize(flavour_.extraKeys.size());
 }
 
-void GraphListDocument::SetError(const std::string& text) { errorText_ = text.substr(0, 299); }
+void GraphListDocument::SetError(const std::string& text) {
+  errorText_ = text.substr(0, 299);
+}
 
 void GraphListDocument::ReadDefaultParameters() {
   std::optional<std::string> mirror =

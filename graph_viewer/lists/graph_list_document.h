@@ -85,9 +85,8 @@ class GraphListDocument {
   void LoadGraph(GraphSet& set, int index, const GraphLine& line);
   double LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
   // Loads one data file; the points, or empty with a reason in errorName.
-  GraphPoints LoadDataFile(const std::string& listPath, GraphRecord& graph,
-                           FileGraphLoader& loader, const std::string& name,
-                           std::string& errorName);
+  GraphPoints LoadDataFile(const std::string& listPath, GraphRecord& graph, FileGraphLoader& loader,
+                           const std::string& name, std::string& errorName);
   void RecomputeExpressionGraph(GraphRecord& graph);
   GraphRange Range() const;
   static int UpdateTimes(const std::string& listPath, int64_t& listTime,

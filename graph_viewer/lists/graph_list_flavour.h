@@ -21,11 +21,11 @@ struct RefusedDataKind {
 };
 
 struct GraphListFlavour {
-  std::string signature;        // first line of a list, e.g. "#KORGROTS"
-  std::string listExtension;    // of a list made for a data file, e.g. "dop"
-  std::string spareExtension;   // when that list exists already, e.g. "$op"
-  std::string dataHeaderLine3;  // "!Data file for draw graphics"
-  std::string dataHeaderLine4;  // "!TFileName GraphicsName DrawFlag ..."
+  std::string signature;                   // first line of a list, e.g. "#KORGROTS"
+  std::string listExtension;               // of a list made for a data file, e.g. "dop"
+  std::string spareExtension;              // when that list exists already, e.g. "$op"
+  std::string dataHeaderLine3;             // "!Data file for draw graphics"
+  std::string dataHeaderLine4;             // "!TFileName GraphicsName DrawFlag ..."
   std::optional<RefusedDataKind> refused;  // files of another program
   std::vector<ExtraParameterKey> extraKeys;
   // Expressions written with two opening braces are refused by name.

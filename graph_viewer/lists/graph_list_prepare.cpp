@@ -1,7 +1,8 @@
-#include <climits>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 
 #include "graph_viewer/lists/graph_list_document.h"
 #include "graph_viewer/lists/list_file_name.h"

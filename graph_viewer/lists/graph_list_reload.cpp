@@ -213,8 +213,8 @@ void GraphListDocument::RecomputeExpressionGraph(GraphRecord& graph) {
   const int count = expression.GetFileCount();
   if (count < 1 || static_cast<int>(graph.ItemLoaders.size()) != count) return;
   for (int item = 0; item < count; ++item) {
-    GraphPoints points = graph.ItemLoaders[static_cast<size_t>(item)]->Recompute(
-        graph.Numbers(), Range());
+    GraphPoints points =
+        graph.ItemLoaders[static_cast<size_t>(item)]->Recompute(graph.Numbers(), Range());
     if (points.x.empty() ||
         !expression.SetItemPoints(item, std::move(points.x), std::move(points.y))) {
       graph.XValues.clear();

@@ -52,8 +52,7 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
                                   FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
   bool writeFailed = false;
   if (!ReplaceListFile(path_, text, writeFailed)) {
-    SetError(FormatC("when write line number %s in data file %s", relative.c_str(),
-                     path_.c_str()));
+    SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));
     return 1;
   }
   return 0;

@@ -32,8 +32,8 @@ struct GraphRecord {
   std::string GraphicsName;  // legend text, or an "Error_..." text
   GraphStyle Style;
   int DrawFlag = 1;
-  int64_t FileTime = 0;  // write time of DataPath seen at the last check
-  std::unique_ptr<FileGraphLoader> Loader;                    // file graphs
+  int64_t FileTime = 0;                     // write time of DataPath seen at the last check
+  std::unique_ptr<FileGraphLoader> Loader;  // file graphs
   std::vector<std::unique_ptr<FileGraphLoader>> ItemLoaders;  // expression files
 
   int PointCount() const { return static_cast<int>(XValues.size()); }
@@ -49,7 +49,7 @@ struct GraphRecord {
 struct GraphSet {
   std::vector<GraphRecord> graphs;
   std::string errorText;
-  std::string listPath;  // the document's path, new when a data file became a list
+  std::string listPath;      // the document's path, new when a data file became a list
   double frequencyHz = 0.0;  // first graph's data frequency; 0 when it has none
   int64_t listFileTime = 0;
 };

@@ -16,7 +16,7 @@ struct MarkerPoint {
 
 struct GraphStyle {
   ColorRef Color = 0;
-  int PenStyle = 0;  // 0 solid .. 4 dash-dot-dot
+  int PenStyle = 0;   // 0 solid .. 4 dash-dot-dot
   int PenWidth = 50;  // logical units of 0.01 mm; used with pen style 0 only
   std::array<MarkerPoint, 10> MarkerPoints{};  // relative to the point
   ColorRef MarkerColor = 255;

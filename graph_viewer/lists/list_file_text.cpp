@@ -1,7 +1,8 @@
 #include "graph_viewer/lists/list_file_text.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"

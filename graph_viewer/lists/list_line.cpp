@@ -5,7 +5,9 @@
 namespace kor {
 
 namespace {
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 }  // namespace
 
 void CleanListLine(std::string& line) {

@@ -28,9 +28,8 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   std::vector<std::string> lines;
   for (size_t k = 0; k < extraKeys.size(); ++k) {
     const ExtraParameterValue value = k < b.extras.size() ? b.extras[k] : ExtraParameterValue{};
-    lines.push_back(extraKeys[k].isText
-                        ? extraKeys[k].key + " " + LineValue(value.text)
-                        : FormatC("%s %g", extraKeys[k].key.c_str(), value.number));
+    lines.push_back(extraKeys[k].isText ? extraKeys[k].key + " " + LineValue(value.text)
+                                        : FormatC("%s %g", extraKeys[k].key.c_str(), value.number));
   }
   lines.push_back(FormatC("#PointDrawFlag %d; %d;", b.DrawPoint, b.Reduct));
   lines.push_back(FormatC("#nXType %d", b.nXType));
@@ -44,17 +43,16 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   lines.push_back("#EditorFileName " + LineValue(b.EditorFileName));
   const FontSpec& f = b.sDrawTextFont;
   lines.push_back(FormatC("#sDrawTextFont %s;%ld;%ld;%ld;%ld;%ld;%d;%d;%d;%d;",
-                          LineValue(f.face).c_str(), f.height, f.width, f.escapement,
-                          f.orientation, f.weight, f.italic, f.underline, f.strikeOut,
-                          f.quality));
+                          LineValue(f.face).c_str(), f.height, f.width, f.escapement, f.orientation,
+                          f.weight, f.italic, f.underline, f.strikeOut, f.quality));
   lines.push_back(ColorLine("#sDrawTextColor", b.sDrawTextColor));
   lines.push_back(ColorLine("#sDrawBckgrdColor", b.sDrawBckgrdColor));
   lines.push_back(ColorLine("#sDrawAxiesColor", b.sDrawAxiesColor));
   lines.push_back(ColorLine("#sDrawGridColor", b.sDrawGridColor));
   std::string points = FormatC("#sDrawPointColor %d;", static_cast<int32_t>(b.sDrawPointColor));
   for (const GraphStyle& slot : b.Slots) {
-    points += FormatC(" %d; %d; %d;", static_cast<int32_t>(slot.Color), slot.PenStyle,
-                      slot.PenWidth);
+    points +=
+        FormatC(" %d; %d; %d;", static_cast<int32_t>(slot.Color), slot.PenStyle, slot.PenWidth);
   }
   lines.push_back(points);
   return lines;

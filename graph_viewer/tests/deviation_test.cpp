@@ -1,20 +1,20 @@
 // The deviation tools: random perturbation of an emitter file and the
 // pattern at the angles of a required pattern.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "graph_viewer/deviation_tools.h"
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/random_sequence.h"
-#include "platform/text_lines.h"
 #include "pattern_test_files.h"
+#include "platform/text_lines.h"
 
 using namespace kor;
 
@@ -47,8 +47,10 @@ const char* kSource =
     "N = 3;\r\n"
     "1.\r\n"
     "1   X = 10 mm; Y = -2.5 mm; Amplitude = 2; Faza = 30 degree;\r\n"
-    "2   X = 0.125 mm; Y = 7 mm; Amplitude = 0.5; Faza = -45 degree; FiMin = 300 degree; FiMax = 60 degree; cos(f)\r\n"
-    "3   X = 1 mm; Y = 2 mm; Amplitude = 1; Faza = 0 degree; FiMin = 10 degree; FiMax = 20 degree;\r\n";
+    "2   X = 0.125 mm; Y = 7 mm; Amplitude = 0.5; Faza = -45 degree; FiMin = 300 degree; FiMax = "
+    "60 degree; cos(f)\r\n"
+    "3   X = 1 mm; Y = 2 mm; Amplitude = 1; Faza = 0 degree; FiMin = 10 degree; FiMax = 20 "
+    "degree;\r\n";
 
 // Ranges of 0 keep every value; short lines come back in the long form and
 // the expression line keeps its own line.
@@ -62,10 +64,13 @@ TEST(Deviation, ZeroRangesRewriteTheFileUnchangedInValue) {
             "Frequence = 1.5 Ghz;\r\n"
             "N = 3;\r\n"
             "1.\r\n"
-            "1   X = 10 mm; Y = -2.5 mm; Amplitude = 2; Faza = 30 degree; FiMin = -180 degree; FiMax = 180 degree; 1.\r\n"
-            "2   X = 0.125 mm; Y = 7 mm; Amplitude = 0.5; Faza = -45 degree; FiMin = 300 degree; FiMax = 60 degree; "
+            "1   X = 10 mm; Y = -2.5 mm; Amplitude = 2; Faza = 30 degree; FiMin = -180 degree; "
+            "FiMax = 180 degree; 1.\r\n"
+            "2   X = 0.125 mm; Y = 7 mm; Amplitude = 0.5; Faza = -45 degree; FiMin = 300 degree; "
+            "FiMax = 60 degree; "
             "cos(f)\r\n"
-            "3   X = 1 mm; Y = 2 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 degree; 1.\r\n");
+            "3   X = 1 mm; Y = 2 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = "
+            "180 degree; 1.\r\n");
 }
 
 TEST(Deviation, TenPercentOfTwoStaysWithin1Point8And2Point2) {
@@ -98,12 +103,17 @@ TEST(Deviation, TenPercentOfTwoStaysWithin1Point8And2Point2) {
 TEST(Deviation, FourDrawsPerEmitterInOrder) {
   const std::string source = Scratch("deviation_order_source.dat");
   const std::string destination = Scratch("deviation_order.dat");
-  WriteText(source, "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 10 mm; Y = 20 mm; Amplitude = 4; Faza = 50 degree;\n");
+  WriteText(source,
+            "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 10 mm; Y = 20 mm; Amplitude = 4; Faza = 50 "
+            "degree;\n");
   RandomSequence random;
   ASSERT_EQ(MakeDeviationFile({source, destination, 1, 2, 50, 30}, random), "");
-  const auto moved = [](double value, int r, double range) { return value + (r * 2.0 / 32767 - 1) * range; };
+  const auto moved = [](double value, int r, double range) {
+    return value + (r * 2.0 / 32767 - 1) * range;
+  };
   const std::string expected = platform::FormatC(
-      "1   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = -180 degree; FiMax = 180 degree; 1.",
+      "1   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = -180 degree; FiMax "
+      "= 180 degree; 1.",
       moved(10, 6334, 1), moved(20, 26500, 2), moved(4, 41, 2), moved(50, 18467, 30));
   EXPECT_EQ(Lines(destination)[3], expected);
 }
@@ -175,7 +185,8 @@ TEST(Deviation, AFailedLoadIsTheError) {
   WriteText(source, kSource);
   EXPECT_EQ(MakeDeviationFile({source, "", 0, 0, 0, 0}, random), "Output File name is NULL");
   const std::string noFolder = Scratch("no_such_folder/out.dat");
-  EXPECT_EQ(MakeDeviationFile({source, noFolder, 0, 0, 0, 0}, random), "Error when open output data file " + noFolder);
+  EXPECT_EQ(MakeDeviationFile({source, noFolder, 0, 0, 0, 0}, random),
+            "Error when open output data file " + noFolder);
 }
 
 TEST(RequiredPattern, Messages) {
@@ -186,7 +197,8 @@ TEST(RequiredPattern, Messages) {
     std::string text;
     std::string expected;
   } cases[] = {
-      {"one_line", "! angle amplitude\n10 0.5\nno numbers here\n", "Error in optimization file %s. Number Angles points  = 1 < 2"},
+      {"one_line", "! angle amplitude\n10 0.5\nno numbers here\n",
+       "Error in optimization file %s. Number Angles points  = 1 < 2"},
       {"no_lines", "", "Error in optimization file %s. Number Angles points  = 0 < 2"},
   };
   for (const Case& c : cases) {
@@ -214,7 +226,8 @@ TEST(RequiredPattern, DeviationFileColumns) {
   const double frequencyGHz = 1.0;
   const double spacing = WavelengthMm(frequencyGHz) / 2;
   const std::string emitters = Scratch("dev_emitters.dat");
-  WriteText(emitters, DatText(frequencyGHz, patterntest::LinearArray(std::vector<double>(8, 1.0), spacing)));
+  WriteText(emitters,
+            DatText(frequencyGHz, patterntest::LinearArray(std::vector<double>(8, 1.0), spacing)));
   std::string opt = "! required pattern\r\n";
   std::vector<double> angles = {90, 0, 10, 33.5, 60, 75, 89, 120, 180, -30};
   for (size_t i = 0; i < angles.size(); ++i) {
@@ -231,11 +244,15 @@ TEST(RequiredPattern, DeviationFileColumns) {
   const double k = 2 * kTruePi / WavelengthMm(frequencyGHz);
   for (size_t i = 0; i < angles.size(); ++i) {
     double degrees = 0, required = 0, computed = 0;
-    ASSERT_EQ(platform::SscanfC(lines[i + 1].c_str(), "%lg\t%lg\t%lg", &degrees, &required, &computed), 3);
+    ASSERT_EQ(
+        platform::SscanfC(lines[i + 1].c_str(), "%lg\t%lg\t%lg", &degrees, &required, &computed),
+        3);
     EXPECT_NEAR(degrees, angles[i], 1e-9);
     EXPECT_NEAR(required, 0.1 * static_cast<double>(i), 1e-12);
     const double psi = k * spacing * std::cos(angles[i] * kTruePi / 180);
-    const double factor = std::fabs(std::sin(psi / 2)) < 1e-12 ? 8 : std::fabs(std::sin(8 * psi / 2) / std::sin(psi / 2));
+    const double factor = std::fabs(std::sin(psi / 2)) < 1e-12
+                              ? 8
+                              : std::fabs(std::sin(8 * psi / 2) / std::sin(psi / 2));
     const double expected = factor / (1.001 * 8);
     EXPECT_NEAR(computed, expected, 5e-6 * expected + 1e-10) << lines[i + 1];
   }
@@ -259,7 +276,8 @@ TEST(RequiredPattern, ElementShapesAreCopied) {
   EXPECT_EQ(lines[1], platform::FormatC("0\t1\t%lg", 1 / 1.001));
   EXPECT_EQ(lines[2], platform::FormatC("60\t1\t%lg", 0.5 / 1.001));
   double degrees, required, computed;
-  ASSERT_EQ(platform::SscanfC(lines[3].c_str(), "%lg\t%lg\t%lg", &degrees, &required, &computed), 3);
+  ASSERT_EQ(platform::SscanfC(lines[3].c_str(), "%lg\t%lg\t%lg", &degrees, &required, &computed),
+            3);
   EXPECT_LT(computed, 1e-30);  // outside the sector
 }
 
@@ -275,12 +293,13 @@ TEST(DeviationFields, Table) {
       {{"a.dat", "b.dat", "0", "0", "ten", "10"}, "Please enter a number."},
       {{"a.dat", "b.dat", "0", "0", "10", "inf"}, "Please enter a number."},
       {{"a.dat", "b.dat", "0", "0", "10", "1 2"}, "Please enter a number."},
-      {{std::string(1000, 'a'), "b.dat", "0", "0", "10", "10"}, "File name is too long (1000 characters)"},
+      {{std::string(1000, 'a'), "b.dat", "0", "0", "10", "10"},
+       "File name is too long (1000 characters)"},
       {{"a.dat", std::string(999, 'b'), "0", "0", "10", "10"}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fields.xRangeMm + "|" + c.fields.yRangeMm + "|" + c.fields.amplitudePercent + "|" +
-                 c.fields.phaseDegrees);
+    SCOPED_TRACE(c.fields.xRangeMm + "|" + c.fields.yRangeMm + "|" + c.fields.amplitudePercent +
+                 "|" + c.fields.phaseDegrees);
     DeviationInputs inputs;
     EXPECT_EQ(BuildDeviationInputs(c.fields, inputs), c.message);
   }

@@ -30,30 +30,43 @@ TEST(EmitterFileMessages, Table) {
     std::string text;
     std::string expected;  // %s: the file's path
   } cases[] = {
-      {"frequency_word", "Frequency = 1 Ghz;\r\nN = 1;\r\n1.\r\n", "Error when read Frequence from input data file %s"},
+      {"frequency_word", "Frequency = 1 Ghz;\r\nN = 1;\r\n1.\r\n",
+       "Error when read Frequence from input data file %s"},
       {"empty", "", "Error when read Frequence from input data file %s"},
-      {"frequency_nan", "Frequence = nan Ghz;\r\nN = 1;\r\n1.\r\n", "Error when read Frequence from input data file %s"},
-      {"count_word", "Frequence = 1 Ghz;\r\nM = 3;\r\n1.\r\n", "Error when read Number of emitter from input data file %s"},
-      {"count_missing", "Frequence = 1 Ghz;\r\n", "Error when read Number of emitter from input data file %s"},
-      {"expression_missing", "Frequence = 1 Ghz;\nN = 1;\n", "Error when read Number of emitter from input data file %s"},
+      {"frequency_nan", "Frequence = nan Ghz;\r\nN = 1;\r\n1.\r\n",
+       "Error when read Frequence from input data file %s"},
+      {"count_word", "Frequence = 1 Ghz;\r\nM = 3;\r\n1.\r\n",
+       "Error when read Number of emitter from input data file %s"},
+      {"count_missing", "Frequence = 1 Ghz;\r\n",
+       "Error when read Number of emitter from input data file %s"},
+      {"expression_missing", "Frequence = 1 Ghz;\nN = 1;\n",
+       "Error when read Number of emitter from input data file %s"},
       {"expression_empty", std::string("Frequence = 1 Ghz;\nN = 1;\n\0x\n", 29),
        "Error when read Expression for Directional pattern of one emitter from input data file %s"},
-      {"count_zero", "Frequence = 1 Ghz;\nN = 0;\n1.\n", "Error when read Number of emitter = 0 < 1 from input data file %s"},
+      {"count_zero", "Frequence = 1 Ghz;\nN = 0;\n1.\n",
+       "Error when read Number of emitter = 0 < 1 from input data file %s"},
       {"count_negative", "Frequence = 1 Ghz;\nN = -5;\n1.\n",
        "Error when read Number of emitter = -5 < 1 from input data file %s"},
       {"count_huge", "Frequence = 1 Ghz;\nN = 99999;\n1.\n",
        "Number of emitter N = 99999 does not match the size of input data file %s"},
-      {"line_missing", std::string(kHead) + kGood, "Error when read emitter N 1 from input data file %s"},
-      {"line_malformed", std::string(kHead) + "1 X = 1 mm;\r\n" + kGood, "Error when read emitter N 0 from input data file %s"},
-      {"value_nan", std::string(kHead) + kGood + "2   X = nan mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n",
+      {"line_missing", std::string(kHead) + kGood,
+       "Error when read emitter N 1 from input data file %s"},
+      {"line_malformed", std::string(kHead) + "1 X = 1 mm;\r\n" + kGood,
+       "Error when read emitter N 0 from input data file %s"},
+      {"value_nan",
+       std::string(kHead) + kGood + "2   X = nan mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n",
        "Emitter N 2 in input data file %s: value is not a finite number"},
       {"sector_inf",
-       std::string(kHead) + "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = 0 degree; FiMax = inf "
-                            "degree; cos(f)\r\n" + kGood,
+       std::string(kHead) +
+           "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = 0 degree; FiMax = inf "
+           "degree; cos(f)\r\n" +
+           kGood,
        "Emitter N 1 in input data file %s: value is not a finite number"},
-      {"all_zero", "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 0; Faza = 0 degree;\n",
+      {"all_zero",
+       "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 0; Faza = 0 degree;\n",
        "Directional pattern is identically zero or not a finite number"},
-      {"factor_division", "Frequence = 1 Ghz;\nN = 1;\nf/0\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\n",
+      {"factor_division",
+       "Frequence = 1 Ghz;\nN = 1;\nf/0\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\n",
        "Error when calculate expression for one Directional Pattern {division by zero in x/y}"},
   };
   for (const Case& c : cases) {
@@ -98,15 +111,23 @@ TEST(EmitterFileMessages, HostileFiles) {
       noise,
       "Frequence = 1 Ghz;\nN = 2147483647;\n1.\n" + noise,
       "Frequence = 1 Ghz;\nN = 99999999999999999999;\n1.\n",
-      "Frequence = 1e308 Ghz;\nN = 1;\n1.\n1   X = 1 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\n",
-      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 1e300 mm; Y = 0 mm; Amplitude = 1e308; Faza = 0 degree;\n",
-      "Frequence = -1 Ghz;\nN = 1;\n1.\n1   X = 1 mm; Y = 0 mm; Amplitude = -1; Faza = 1e300 degree;\n",
-      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = 0 degree; "
-      "FiMax = 1 degree; " + longToken + "\n",
-      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = 0 degree; "
-      "FiMax = 90 degree; " + deep + "\n",
+      "Frequence = 1e308 Ghz;\nN = 1;\n1.\n1   X = 1 mm; Y = 0 mm; Amplitude = 1; Faza = 0 "
+      "degree;\n",
+      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 1e300 mm; Y = 0 mm; Amplitude = 1e308; Faza = 0 "
+      "degree;\n",
+      "Frequence = -1 Ghz;\nN = 1;\n1.\n1   X = 1 mm; Y = 0 mm; Amplitude = -1; Faza = 1e300 "
+      "degree;\n",
+      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; "
+      "FiMin = 0 degree; "
+      "FiMax = 1 degree; " +
+          longToken + "\n",
+      "Frequence = 1 Ghz;\nN = 1;\n1.\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; "
+      "FiMin = 0 degree; "
+      "FiMax = 90 degree; " +
+          deep + "\n",
       "Frequence = 1 Ghz;\nN = 1;\n" + std::string(5000, '(') + "\n" + kGood,
-      "Frequence = 1 Ghz;\nN = 1;\n%s%n%s\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = 0 "
+      "Frequence = 1 Ghz;\nN = 1;\n%s%n%s\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; "
+      "FiMin = 0 "
       "degree; FiMax = 1 degree; %n%s%d\n",
       "Frequence = 1 Ghz;\rN = 1;\r1.\r" + std::string(kGood),
       std::string(5000, 'F') + "\n",
@@ -129,8 +150,10 @@ TEST(EmitterFileMessages, HostileFiles) {
 // The engine's evaluations never touch the global evaluator state.
 TEST(EmitterFileMessages, GlobalEvaluatorStaysInDegrees) {
   const std::string path = Scratch("global_context.dat");
-  WriteText(path, "Frequence = 1 Ghz;\nN = 1;\nf*2\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 "
-                  "degree; FiMax = 180 degree; cos(f)^2\n");
+  WriteText(path,
+            "Frequence = 1 Ghz;\nN = 1;\nf*2\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 "
+            "degree; FiMin = -180 "
+            "degree; FiMax = 180 degree; cos(f)^2\n");
   SetExpressionVariable("f", 1, 7.0);
   c2DArray array;
   array.LoadComputeWrite(path, Scratch("global_context"));

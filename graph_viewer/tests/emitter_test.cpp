@@ -31,14 +31,17 @@ TEST(Emitter, SectorTable) {
     const char* element;
     bool inside;
   } cases[] = {
-      {300, 60, 350, "1.", true},     {300, 60, 30, "1.", true},    {300, 60, 180, "1.", false},
-      {300, 60, -10, "1.", true},     {300, 60, 60, "1.", true},    {300, 60, 61, "1.", false},
-      {0, 90, 45, "cos(f)", true},    {0, 90, 90.5, "cos(f)", false}, {0, 90, 360 + 45, "cos(f)", true},
-      {-180, 180, 123, "sin(f)", true}, {90, 90, 90, "1.", true},   {90, 90, 91, "1.", false},
+      {300, 60, 350, "1.", true},        {300, 60, 30, "1.", true},
+      {300, 60, 180, "1.", false},       {300, 60, -10, "1.", true},
+      {300, 60, 60, "1.", true},         {300, 60, 61, "1.", false},
+      {0, 90, 45, "cos(f)", true},       {0, 90, 90.5, "cos(f)", false},
+      {0, 90, 360 + 45, "cos(f)", true}, {-180, 180, 123, "sin(f)", true},
+      {90, 90, 90, "1.", true},          {90, 90, 91, "1.", false},
       {10, 20, 200, "", true},  // no element expression: everywhere
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.fiMin << ".." << c.fiMax << " at " << c.phi << " " << c.element);
+    SCOPED_TRACE(testing::Message()
+                 << c.fiMin << ".." << c.fiMax << " at " << c.phi << " " << c.element);
     EXPECT_EQ(Emitter(c.fiMin, c.fiMax, c.element).IsInSector(c.phi * kDeg), c.inside);
   }
 }

@@ -30,7 +30,8 @@ TEST_P(LinearArray, EqualsTheClosedFormAtEveryGridAngle) {
   const double beta = GetParam();
   const double spacing = WavelengthMm(kFrequencyGHz) / 2;
   const std::string path = Scratch(platform::FormatC("linear_%g.dat", beta));
-  WriteText(path, DatText(kFrequencyGHz, patterntest::LinearArray(std::vector<double>(8, 1.0), spacing, beta)));
+  WriteText(path, DatText(kFrequencyGHz,
+                          patterntest::LinearArray(std::vector<double>(8, 1.0), spacing, beta)));
   c2DArray array;
   array.LoadComputeWrite(path, Scratch("linear_result"));
   ASSERT_FALSE(array.HasError()) << array.GetErrorText();
@@ -38,7 +39,8 @@ TEST_P(LinearArray, EqualsTheClosedFormAtEveryGridAngle) {
   ASSERT_EQ(array.GetAngleCount(), 400);
   for (int i = 0; i < array.GetAngleCount(); ++i) {
     const double psi = k * spacing * std::cos(array.GetAngle(i)) + beta * kTruePi / 180;
-    EXPECT_NEAR(array.GetAmplitude(i) * array.GetNormalization(), UniformArrayFactor(8, psi), 1e-9) << i;
+    EXPECT_NEAR(array.GetAmplitude(i) * array.GetNormalization(), UniformArrayFactor(8, psi), 1e-9)
+        << i;
   }
 }
 
@@ -70,8 +72,9 @@ TEST(CircularArray, EqualsTheComplexSum) {
     const double phi = array.GetAngle(i);
     std::complex<double> sum;
     for (const TestEmitter& e : emitters)
-      sum += e.amplitude * std::exp(std::complex<double>(0, k * (e.xMm * std::cos(phi) + e.yMm * std::sin(phi)) +
-                                                              e.phaseDegrees * kTruePi / 180));
+      sum += e.amplitude *
+             std::exp(std::complex<double>(0, k * (e.xMm * std::cos(phi) + e.yMm * std::sin(phi)) +
+                                                  e.phaseDegrees * kTruePi / 180));
     EXPECT_NEAR(array.GetAmplitude(i) * array.GetNormalization(), std::abs(sum), 1e-9) << i;
   }
 }
@@ -93,7 +96,8 @@ TEST(ArrayFactor, TwoDoublesOnlyTheNormalisation) {
   EXPECT_NEAR(two.GetNormalization(), 2 * one.GetNormalization(), 1e-12 * one.GetNormalization());
   EXPECT_NEAR(two.GetKnd(), one.GetKnd(), 1e-12 * one.GetKnd());
   EXPECT_NEAR(two.GetKip(), one.GetKip(), 1e-12 * one.GetKip());
-  for (int i = 0; i < one.GetAngleCount(); ++i) EXPECT_NEAR(two.GetAmplitude(i), one.GetAmplitude(i), 1e-12);
+  for (int i = 0; i < one.GetAngleCount(); ++i)
+    EXPECT_NEAR(two.GetAmplitude(i), one.GetAmplitude(i), 1e-12);
 }
 
 // The sector flag 0 gives every emitter the whole circle.
@@ -111,7 +115,8 @@ TEST(SectorFlag, ZeroIgnoresTheSectorsOfTheLines) {
   ASSERT_FALSE(whole.HasError()) << whole.GetErrorText();
   ASSERT_FALSE(withSectors.HasError()) << withSectors.GetErrorText();
   const int i = 300;  // about 135 degrees: outside 0..10
-  EXPECT_NEAR(whole.GetAmplitude(i) * whole.GetNormalization(), std::fabs(std::cos(whole.GetAngle(i))), 1e-12);
+  EXPECT_NEAR(whole.GetAmplitude(i) * whole.GetNormalization(),
+              std::fabs(std::cos(whole.GetAngle(i))), 1e-12);
   EXPECT_LT(withSectors.GetAmplitude(i), 1e-30);
 }
 

@@ -1,17 +1,17 @@
 // Result and cache files: which arrays keep a cache, when a kept cache is
 // used, and when it is not.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
+#include "pattern_test_files.h"
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"
-#include "pattern_test_files.h"
 
 using namespace kor;
 
@@ -50,7 +50,9 @@ void PoisonCache(const std::string& cache) {
   std::vector<std::string> lines = Lines(cache);
   for (std::string& line : lines) {
     double angle = 0, raw = 0, normalised = 0, phase = 0;
-    ASSERT_EQ(platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &angle, &raw, &normalised, &phase), 4);
+    ASSERT_EQ(
+        platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &angle, &raw, &normalised, &phase),
+        4);
     line = platform::FormatC("%lg\t5\t%lg\t%lg", angle, normalised, phase);
   }
   WriteLines(cache, lines);
@@ -67,7 +69,9 @@ time_t WriteTimeSeconds(const std::string& path) {
   return info.st_mtime;
 }
 
-double Raw(const c2DArray& array, int i) { return array.GetAmplitude(i) * array.GetNormalization(); }
+double Raw(const c2DArray& array, int i) {
+  return array.GetAmplitude(i) * array.GetNormalization();
+}
 
 // The raw amplitude at grid index 200 of the file computed afresh (a copy
 // under another name has no cache).
@@ -82,7 +86,10 @@ double FreshRaw(const std::string& path, int index = 200) {
 struct CacheFiles {
   std::string input, cache, check, base;
   explicit CacheFiles(const std::string& name)
-      : input(Scratch(name + ".dat")), cache(input + "_Temp1"), check(cache + ".chk"), base(Scratch(name + "_result")) {
+      : input(Scratch(name + ".dat")),
+        cache(input + "_Temp1"),
+        check(cache + ".chk"),
+        base(Scratch(name + "_result")) {
     std::remove(cache.c_str());
     std::remove(check.c_str());
   }
@@ -138,7 +145,8 @@ TEST(PatternCache, At400TheCacheIsKeptAndUsedForTheSameGrid) {
   fresh.LoadComputeWrite(copy, copy + "_result");
   fresh.SetAngleRange(0.1, 1.0);
   for (int i : {0, 123, 399}) EXPECT_DOUBLE_EQ(Raw(array, i), Raw(fresh, i));
-  EXPECT_EQ(Lines(files.cache).front().substr(0, 8), platform::FormatC("%lg\t", 0.1 / 3.141592653589 * 180));
+  EXPECT_EQ(Lines(files.cache).front().substr(0, 8),
+            platform::FormatC("%lg\t", 0.1 / 3.141592653589 * 180));
 }
 
 TEST(PatternCache, ChangesInvalidateTheCache) {
@@ -146,7 +154,8 @@ TEST(PatternCache, ChangesInvalidateTheCache) {
     const char* name;
     void (*change)(const CacheFiles&);
   } cases[] = {
-      {"touched", [](const CacheFiles& f) { SetWriteTime(f.input, WriteTimeSeconds(f.cache) + 5); }},
+      {"touched",
+       [](const CacheFiles& f) { SetWriteTime(f.input, WriteTimeSeconds(f.cache) + 5); }},
       {"resized",
        [](const CacheFiles& f) {
          const time_t time = WriteTimeSeconds(f.input);
@@ -219,7 +228,8 @@ TEST(PatternCache, Above400TheGridIsFixedAndTheArrayFrozen) {
   for (int i = 0; i < 1000; ++i) peak = std::max(peak, array.GetAmplitude(i));
   EXPECT_EQ(peak, 1.0);
   const std::string result = ReadText(files.base + "1");
-  EXPECT_NE(result.find(platform::FormatC("\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n", array.GetKip())),
+  EXPECT_NE(result.find(
+                platform::FormatC("\r\nEmitted Power = %lg;\r\n\r\nDiagrNapr\r\n", array.GetKip())),
             std::string::npos);
   EXPECT_EQ(result.find("Kip"), std::string::npos);
   EXPECT_EQ(Lines(files.cache).size(), 1000u);
@@ -249,7 +259,8 @@ TEST(PatternResult, AFailedWriteKeepsTheOldFile) {
   const std::string cache = ReadText(files.cache);
   platform::AtomicFileWriter::FailNextCommitForTest();
   array.SetAngleRange(0.5, 1.5);
-  EXPECT_EQ(array.GetErrorText(), "Error when write emitter N 400 to output data file " + files.base + "1");
+  EXPECT_EQ(array.GetErrorText(),
+            "Error when write emitter N 400 to output data file " + files.base + "1");
   EXPECT_EQ(ReadText(files.base + "1"), result);
   EXPECT_EQ(ReadText(files.cache), cache);
 }
@@ -271,10 +282,14 @@ TEST(PatternResult, ReadsBackAsTheSameArray) {
   EXPECT_EQ(lines[0], "Frequence = 2 Ghz;");
   EXPECT_EQ(lines[1], "N = 4;");
   EXPECT_EQ(lines[2], "1+0*f");
-  EXPECT_EQ(lines[3], "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 "
-                      "degree; 1.");
-  EXPECT_EQ(lines[5], "3   X = -30 mm; Y = 80 mm; Amplitude = 2; Faza = -30 degree; FiMin = 300 degree; FiMax = 60 "
-                      "degree; sin(f)");
+  EXPECT_EQ(
+      lines[3],
+      "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 "
+      "degree; 1.");
+  EXPECT_EQ(
+      lines[5],
+      "3   X = -30 mm; Y = 80 mm; Amplitude = 2; Faza = -30 degree; FiMin = 300 degree; FiMax = 60 "
+      "degree; sin(f)");
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], platform::FormatC("KND = %lg;", first.GetKnd()));
   EXPECT_EQ(lines[13], "AngleDegree\tAmplitue\tFazaDegree");
@@ -287,7 +302,8 @@ TEST(PatternResult, ReadsBackAsTheSameArray) {
   second.LoadComputeWrite(again, Scratch("result_again"));
   ASSERT_FALSE(second.HasError()) << second.GetErrorText();
   EXPECT_NEAR(second.GetKnd(), first.GetKnd(), 1e-9 * first.GetKnd());
-  for (int i = 0; i < first.GetAngleCount(); ++i) EXPECT_NEAR(second.GetAmplitude(i), first.GetAmplitude(i), 1e-9);
+  for (int i = 0; i < first.GetAngleCount(); ++i)
+    EXPECT_NEAR(second.GetAmplitude(i), first.GetAmplitude(i), 1e-9);
 }
 
 TEST(PatternResult, CacheSignatureText) {

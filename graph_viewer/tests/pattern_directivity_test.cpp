@@ -19,7 +19,8 @@ double MeanPower(const std::vector<TestEmitter>& emitters, double k) {
   double sum = 0.0;
   for (const TestEmitter& m : emitters)
     for (const TestEmitter& n : emitters)
-      sum += m.amplitude * n.amplitude * std::cos((m.phaseDegrees - n.phaseDegrees) * kTruePi / 180) *
+      sum += m.amplitude * n.amplitude *
+             std::cos((m.phaseDegrees - n.phaseDegrees) * kTruePi / 180) *
              std::cyl_bessel_j(0.0, k * std::hypot(m.xMm - n.xMm, m.yMm - n.yMm));
   return sum;
 }
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Directivity, EightEmittersIsAbout10Point85Decibels) {
   const std::string path = Scratch("eight_db.dat");
-  WriteText(path, DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0), WavelengthMm(1.0) / 2)));
+  WriteText(path, DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0),
+                                                        WavelengthMm(1.0) / 2)));
   c2DArray array;
   array.LoadComputeWrite(path, Scratch("eight_db"));
   EXPECT_NEAR(array.GetKndDb(), 10.85044, 5e-6);
@@ -120,13 +122,14 @@ TEST(Directivity, IntegrationPointCount) {
     double frequencyHz, rMax;
     int expected;
   } cases[] = {
-      {10e9, 0.1, 1342},            // d = 1342.3
-      {10e9, 0.0, 1000},            // the minimum
-      {1e9, 0.1, 1000},             // d = 135.1: below the minimum
-      {1e12, 100.0, 4000000},       // capped
-      {std::nan(""), 1.0, 1000},    // not a number: the minimum
+      {10e9, 0.1, 1342},          // d = 1342.3
+      {10e9, 0.0, 1000},          // the minimum
+      {1e9, 0.1, 1000},           // d = 135.1: below the minimum
+      {1e12, 100.0, 4000000},     // capped
+      {std::nan(""), 1.0, 1000},  // not a number: the minimum
   };
-  for (const Case& c : cases) EXPECT_EQ(IntegrationPointCount(c.frequencyHz, c.rMax, 1000), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(IntegrationPointCount(c.frequencyHz, c.rMax, 1000), c.expected);
   EXPECT_EQ(IntegrationPointCount(0, 0, 3), 16);
 }
 

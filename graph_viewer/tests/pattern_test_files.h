@@ -60,10 +60,12 @@ struct TestEmitter {
 };
 
 inline std::string EmitterLine(int number, const TestEmitter& e) {
-  std::string line = platform::FormatC("%d   X = %.17g mm; Y = %.17g mm; Amplitude = %.17g; Faza = %.17g degree;", number,
-                                       e.xMm, e.yMm, e.amplitude, e.phaseDegrees);
+  std::string line =
+      platform::FormatC("%d   X = %.17g mm; Y = %.17g mm; Amplitude = %.17g; Faza = %.17g degree;",
+                        number, e.xMm, e.yMm, e.amplitude, e.phaseDegrees);
   if (!e.element.empty())
-    line += platform::FormatC(" FiMin = %.17g degree; FiMax = %.17g degree; %s", e.fiMin, e.fiMax, e.element.c_str());
+    line += platform::FormatC(" FiMin = %.17g degree; FiMax = %.17g degree; %s", e.fiMin, e.fiMax,
+                              e.element.c_str());
   return line + "\r\n";
 }
 
@@ -71,7 +73,8 @@ inline std::string DatText(double frequencyGHz, const std::vector<TestEmitter>& 
                            const std::string& expression = "1.") {
   std::string text = platform::FormatC("Frequence = %.17g Ghz;\r\nN = %d;\r\n%s\r\n", frequencyGHz,
                                        static_cast<int>(emitters.size()), expression.c_str());
-  for (size_t i = 0; i < emitters.size(); ++i) text += EmitterLine(static_cast<int>(i + 1), emitters[i]);
+  for (size_t i = 0; i < emitters.size(); ++i)
+    text += EmitterLine(static_cast<int>(i + 1), emitters[i]);
   return text;
 }
 
@@ -91,6 +94,8 @@ inline std::vector<TestEmitter> LinearArray(const std::vector<double>& amplitude
 }
 
 // Wavelength in mm at f GHz.
-inline double WavelengthMm(double frequencyGHz) { return kLightSpeed / (frequencyGHz * 1e9) * 1000; }
+inline double WavelengthMm(double frequencyGHz) {
+  return kLightSpeed / (frequencyGHz * 1e9) * 1000;
+}
 
 }  // namespace patterntest

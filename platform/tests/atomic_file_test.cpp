@@ -1,14 +1,17 @@
 #include "platform/atomic_file.h"
-#include "platform/text_lines.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <sys/stat.h>
+
+#include "platform/text_lines.h"
 
 namespace {
 
-std::string Scratch(const char* name) { return std::string(KOR_TEST_TMP_DIR) + "/" + name; }
+std::string Scratch(const char* name) {
+  return std::string(KOR_TEST_TMP_DIR) + "/" + name;
+}
 
 TEST(AtomicFile, CommitReplacesTarget) {
   std::string path = Scratch("atomic_commit.txt");

@@ -1,16 +1,18 @@
 #include "platform/process_start.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
-std::string Scratch(const std::string& name) { return std::string(KOR_TEST_TMP_DIR) + "/" + name; }
+std::string Scratch(const std::string& name) {
+  return std::string(KOR_TEST_TMP_DIR) + "/" + name;
+}
 
 void MakeFile(const std::string& path, mode_t mode) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -43,7 +45,7 @@ class ScopedPath {
 TEST(FindProgram, PathOrderSkippingRelativeEmptyAndUnusableEntries) {
   const std::string root = Scratch("find_program");
   std::filesystem::remove_all(root);
-  MakeFile(root + "/first/tool", 0644);         // not executable
+  MakeFile(root + "/first/tool", 0644);                        // not executable
   std::filesystem::create_directories(root + "/second/tool");  // a folder
   MakeFile(root + "/third/tool", 0755);
   MakeFile(root + "/fourth/tool", 0755);
@@ -51,8 +53,8 @@ TEST(FindProgram, PathOrderSkippingRelativeEmptyAndUnusableEntries) {
   std::filesystem::current_path(root + "/fourth");
   {
     // "." and the empty entry would find fourth/tool in the current folder.
-    ScopedPath path(".::fourth:" + root + "/first:" + root + "/second:" + root + "/third:" +
-                    root + "/fourth");
+    ScopedPath path(".::fourth:" + root + "/first:" + root + "/second:" + root + "/third:" + root +
+                    "/fourth");
     EXPECT_EQ(platform::FindProgram("tool"), root + "/third/tool");
     EXPECT_EQ(platform::FindProgram("absent-tool"), "");
     EXPECT_EQ(platform::FindProgram(""), "");

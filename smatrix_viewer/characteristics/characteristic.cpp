@@ -21,7 +21,9 @@ constexpr int kUserXCode = 4;
 
 }  // namespace
 
-std::span<const YTypeEntry> SMatrixYTypes() { return kYTypes; }
+std::span<const YTypeEntry> SMatrixYTypes() {
+  return kYTypes;
+}
 
 const YTypeEntry& SMatrixYType(int code) {
   for (const YTypeEntry& entry : kYTypes)
@@ -30,8 +32,12 @@ const YTypeEntry& SMatrixYType(int code) {
 }
 
 // The plot views' own modulus and argument, shared with the expression graphs.
-double SModulus(std::complex<double> s) { return ComplexModulus({s.real(), s.imag()}); }
-double SArgument(std::complex<double> s) { return ComplexArgument({s.real(), s.imag()}); }
+double SModulus(std::complex<double> s) {
+  return ComplexModulus({s.real(), s.imag()});
+}
+double SArgument(std::complex<double> s) {
+  return ComplexArgument({s.real(), s.imag()});
+}
 
 double CharacteristicValue(Characteristic characteristic, std::complex<double> s) {
   switch (characteristic) {

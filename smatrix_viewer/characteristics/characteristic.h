@@ -39,7 +39,15 @@ double CharacteristicValue(Characteristic characteristic, std::complex<double> s
 // What an expression graph evaluates for a Y code: the phases of its files
 // are taken wrapped into (-2pi, 0] over the user X unit (X code 4) and as
 // continuous phases over every other unit.
-enum class ExpressionKind { kVswr, kLossDb, kModulus, kPhaseRad, kPhaseDeg, kPhaseRadWrapped, kPhaseDegWrapped };
+enum class ExpressionKind {
+  kVswr,
+  kLossDb,
+  kModulus,
+  kPhaseRad,
+  kPhaseDeg,
+  kPhaseRadWrapped,
+  kPhaseDegWrapped
+};
 ExpressionKind ExpressionKindFor(int yCode, int xCode);
 
 }  // namespace kor

@@ -4,7 +4,8 @@
 
 namespace kor {
 
-int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> points, double xmin, double xmax) {
+int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> points, double xmin,
+                      double xmax) {
   const size_t count = std::min(worldX.size(), points.size());
   int shown = 0;
   for (size_t j = 0; j < count; ++j) {

@@ -17,6 +17,7 @@ struct LogicalPoint {
 // the first one at or above xmin (its own when there is none); a point
 // above xmax takes the point before it. Returns the shown count, the number
 // of points within [xmin, xmax].
-int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> points, double xmin, double xmax);
+int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> points, double xmin,
+                      double xmax);
 
 }  // namespace kor

@@ -7,7 +7,8 @@ namespace kor {
 namespace {
 
 // The lowest first (or highest last) frequency of the shown graphs.
-std::optional<double> EdgeFrequency(const std::vector<std::span<const double>>& shownGraphs, bool first) {
+std::optional<double> EdgeFrequency(const std::vector<std::span<const double>>& shownGraphs,
+                                    bool first) {
   std::optional<double> edge;
   for (std::span<const double> graph : shownGraphs) {
     if (graph.empty()) continue;
@@ -19,7 +20,8 @@ std::optional<double> EdgeFrequency(const std::vector<std::span<const double>>& 
 
 // The range of the same width moved so that it starts at the lowest first
 // frequency (toFirst) or ends at the highest last one.
-std::optional<XRange> MovedXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+std::optional<XRange> MovedXRange(bool automaticX,
+                                  const std::vector<std::span<const double>>& shownGraphs,
                                   XRange current, double unitFactor, bool toFirst) {
   if (automaticX) return std::nullopt;
   const std::optional<double> f = EdgeFrequency(shownGraphs, toFirst);
@@ -31,12 +33,14 @@ std::optional<XRange> MovedXRange(bool automaticX, const std::vector<std::span<c
 
 }  // namespace
 
-std::optional<XRange> HomeXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+std::optional<XRange> HomeXRange(bool automaticX,
+                                 const std::vector<std::span<const double>>& shownGraphs,
                                  XRange current, double unitFactor) {
   return MovedXRange(automaticX, shownGraphs, current, unitFactor, true);
 }
 
-std::optional<XRange> EndXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+std::optional<XRange> EndXRange(bool automaticX,
+                                const std::vector<std::span<const double>>& shownGraphs,
                                 XRange current, double unitFactor) {
   return MovedXRange(automaticX, shownGraphs, current, unitFactor, false);
 }

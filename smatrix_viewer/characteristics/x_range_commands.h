@@ -17,9 +17,11 @@ struct XRange {
 // flag set; empty arrays are passed over. Nothing happens (nullopt) while
 // the X range is automatic or no shown graph has a point. unitFactor turns
 // hertz into the X unit.
-std::optional<XRange> HomeXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+std::optional<XRange> HomeXRange(bool automaticX,
+                                 const std::vector<std::span<const double>>& shownGraphs,
                                  XRange current, double unitFactor);
-std::optional<XRange> EndXRange(bool automaticX, const std::vector<std::span<const double>>& shownGraphs,
+std::optional<XRange> EndXRange(bool automaticX,
+                                const std::vector<std::span<const double>>& shownGraphs,
                                 XRange current, double unitFactor);
 
 }  // namespace kor

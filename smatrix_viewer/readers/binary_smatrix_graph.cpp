@@ -20,7 +20,8 @@ namespace {
 std::optional<int64_t> ElementPosition(const SMatrixRecordHead& head, const SMatrixElement& e) {
   const int inputs = head.inputCount;
   if (e.Input1 > inputs || e.Input2 > inputs) return std::nullopt;
-  if (e.Mod1 > head.modeCount[e.Input1 - 1] || e.Mod2 > head.modeCount[e.Input2 - 1]) return std::nullopt;
+  if (e.Mod1 > head.modeCount[e.Input1 - 1] || e.Mod2 > head.modeCount[e.Input2 - 1])
+    return std::nullopt;
   int64_t modeSum = 0, row = 0, column = 0;
   for (int input = 1; input <= inputs; ++input) {
     const int modes = head.modeCount[input - 1];
@@ -57,7 +58,8 @@ SMatrixGraph ReadBinarySMatrixGraph(SMatrixElement& element, const std::string& 
   for (int record = 0; record < file.recordCount(); ++record) {
     const std::optional<int64_t> position = ElementPosition(file.head(record), element);
     if (!position) continue;
-    if (!AppendPoint(graph, file.frequency(record), file.matrix(record)[*position])) return FailedGraph();
+    if (!AppendPoint(graph, file.frequency(record), file.matrix(record)[*position]))
+      return FailedGraph();
   }
   return FinishedGraph(std::move(graph));
 }

@@ -36,7 +36,8 @@ std::string ParseElementOverride(const std::string& name, SMatrixElement& elemen
   if (secondStar == std::string::npos) return name;
   const std::optional<SMatrixElement> numbers =
       ReadFourNumbers(std::string_view(name).substr(1, secondStar - 1));
-  if (numbers && numbers->Input1 >= 0 && numbers->Mod1 >= 0 && numbers->Input2 >= 0 && numbers->Mod2 >= 0)
+  if (numbers && numbers->Input1 >= 0 && numbers->Mod1 >= 0 && numbers->Input2 >= 0 &&
+      numbers->Mod2 >= 0)
     element = *numbers;
   return name.substr(secondStar + 1);
 }

@@ -38,7 +38,8 @@ void ReadPortModeLine(std::string_view line, PortMode& current) {
   const size_t modeTag = line.find('M');
   // The port number ends at the mode's "M" at the latest.
   const size_t portEnd = modeTag >= portStart ? modeTag : line.size();
-  if (std::optional<int> port = ReadIntC(line.substr(portStart, portEnd - portStart))) current.port = *port;
+  if (std::optional<int> port = ReadIntC(line.substr(portStart, portEnd - portStart)))
+    current.port = *port;
   if (std::optional<int> mode = ReadIntC(line.substr(modeTag + 1))) current.mode = *mode;
 }
 
@@ -69,12 +70,13 @@ SMatrixGraph ReadExcitationGraph(SMatrixElement& element, const std::string& pat
   const ExcitationText scan = ScanLines(text);
   if (!ClampToPortModes(scan.portModes, element) || !scan.hasMarker) return FailedGraph();
 
-  const std::vector<PortMode> declared(scan.portModes.begin(),
-                                       scan.portModes.begin() + static_cast<ptrdiff_t>(scan.declared));
+  const std::vector<PortMode> declared(
+      scan.portModes.begin(), scan.portModes.begin() + static_cast<ptrdiff_t>(scan.declared));
   const uint64_t n = declared.size();
   const int64_t row = LastIndexOf(declared, element.Input1, element.Mod1);
   const int64_t column = LastIndexOf(declared, element.Input2, element.Mod2);
-  const uint64_t wanted = row < 0 || column < 0 ? UINT64_MAX : static_cast<uint64_t>(row) * n + column;
+  const uint64_t wanted =
+      row < 0 || column < 0 ? UINT64_MAX : static_cast<uint64_t>(row) * n + column;
 
   // Records run up to the first frequency that does not read; a record cut
   // short fails the graph. Each read that succeeds consumes text, so no
@@ -91,7 +93,8 @@ SMatrixGraph ReadExcitationGraph(SMatrixElement& element, const std::string& pat
       if (!ReadPairC(cursor, re, im)) return FailedGraph();
       if (k == wanted) value = {re, im};
     }
-    if (row >= 0 && column >= 0 && !AppendPoint(graph, frequencyGHz * 1e9, value)) return FailedGraph();
+    if (row >= 0 && column >= 0 && !AppendPoint(graph, frequencyGHz * 1e9, value))
+      return FailedGraph();
   }
   // No record at all hands the file on to the next reader with count 0.
   if (records == 0) return FailedGraph(0);

@@ -36,7 +36,8 @@ std::vector<PortMode> ReadHeader(std::string_view line) {
     const size_t portStart = portTag + kPortTag.size();
     // The port number ends at the mode's tag at the latest.
     const size_t portEnd = modeTag >= portStart ? modeTag : line.size();
-    if (std::optional<int> port = ReadIntC(line.substr(portStart, portEnd - portStart))) current.port = *port;
+    if (std::optional<int> port = ReadIntC(line.substr(portStart, portEnd - portStart)))
+      current.port = *port;
     from = modeTag + kModeTag.size();
     if (std::optional<int> mode = ReadIntC(line.substr(from))) current.mode = *mode;
     entries.push_back(current);
@@ -55,7 +56,8 @@ SMatrixGraph ReadWavePortGraph(SMatrixElement& element, const std::string& path)
   } catch (const std::bad_alloc&) {
     return FailedGraph();
   }
-  const std::vector<PortMode> entries = lines.empty() ? std::vector<PortMode>() : ReadHeader(lines[0]);
+  const std::vector<PortMode> entries =
+      lines.empty() ? std::vector<PortMode>() : ReadHeader(lines[0]);
   if (!ClampToPortModes(entries, element)) return FailedGraph();
   // Without a second line, or without a line behind it, there is no point.
   if (lines.size() < 3) return FailedGraph();

@@ -29,8 +29,8 @@ TEST(SolverFile, EveryElementOfTheTwoPortAtTenGigahertz) {
     for (int column = 1; column <= 2; ++column) {
       const std::string name =
           "*" + std::to_string(row) + ";1;" + std::to_string(column) + ";1;*waveguide_two_ports.s";
-      const FileGraphLoad load =
-          LoadFileGraph(name, {1, 1, 1, 1}, [](const std::string& fileName) { return kFolder + "/" + fileName; });
+      const FileGraphLoad load = LoadFileGraph(
+          name, {1, 1, 1, 1}, [](const std::string& fileName) { return kFolder + "/" + fileName; });
       ASSERT_EQ(load.graph.count, 1) << name;
       EXPECT_EQ(load.element, (SMatrixElement{row, 1, column, 1}));
       EXPECT_DOUBLE_EQ(units.WorldX(0, load.graph.frequenciesHz[0]), 10.0);

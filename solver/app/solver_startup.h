@@ -10,10 +10,10 @@
 #include <string>
 
 #include "solver/app/command_line.h"
+#include "solver/core/calculation/step_calculation.h"
 #include "solver/core/grid/mode_identity.h"
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/host/run_settings.h"
-#include "solver/core/calculation/step_calculation.h"
 
 namespace kor::app {
 

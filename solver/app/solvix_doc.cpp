@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kMaxListedFailedSteps = 10;
 
-void Pane0(const std::string& text) { SetStatusPane0(text); }
+void Pane0(const std::string& text) {
+  SetStatusPane0(text);
+}
 
 }  // namespace
 
@@ -44,9 +46,13 @@ void CSolvix_HDoc::StartWorker(void (CSolvix_HDoc::*body)()) {
   });
 }
 
-void CSolvix_HDoc::StartRunAll() { StartWorker(&CSolvix_HDoc::RunAll); }
+void CSolvix_HDoc::StartRunAll() {
+  StartWorker(&CSolvix_HDoc::RunAll);
+}
 
-void CSolvix_HDoc::StartRunStep() { StartWorker(&CSolvix_HDoc::RunStep); }
+void CSolvix_HDoc::StartRunStep() {
+  StartWorker(&CSolvix_HDoc::RunStep);
+}
 
 void StopCalculation(CSolvix_HDoc& doc) {
   SetClosing();

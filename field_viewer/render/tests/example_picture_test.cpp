@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-
 #include <string>
 
 #include "field_viewer/ornavu_doc.h"
@@ -154,8 +153,8 @@ TEST_F(ExamplePicture, PermittivityLayer) {
   EXPECT_EQ(s.EpsZmax, 3.0);
   const ColorRef air = s.ColorZEps[6];
   const ColorRef insert = s.ColorZEps[19];
-  render_test::ExpectPixel(image, At(s, 0.005, 0.01, 0.0), Byte(ColorRed(air), 0.8), Byte(ColorGreen(air), 0.8),
-                           Byte(ColorBlue(air), 0.8));
+  render_test::ExpectPixel(image, At(s, 0.005, 0.01, 0.0), Byte(ColorRed(air), 0.8),
+                           Byte(ColorGreen(air), 0.8), Byte(ColorBlue(air), 0.8));
   render_test::ExpectPixel(image, At(s, 0.020, 0.01, 0.0), Byte(ColorRed(insert), 0.8),
                            Byte(ColorGreen(insert), 0.8), Byte(ColorBlue(insert), 0.8));
   // The scale's top value in the axis colour.

@@ -1,11 +1,12 @@
 // The display values through a real INI file.
 
+#include "field_viewer/render/qsettings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSettings>
 
-#include "field_viewer/render/qsettings_store.h"
 #include "field_viewer/scene/view_settings_profile.h"
 
 using namespace kor;

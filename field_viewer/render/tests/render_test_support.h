@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
-
-#include <QGuiApplication>
-#include <QImage>
 
 #include "field_viewer/render/egl_offscreen_context.h"
 #include "field_viewer/render/field_renderer.h"
@@ -62,7 +61,8 @@ inline double Byte(int c, double alpha = 1.0, double under = 0.0) {
   return alpha * c * 255.0 / 256.0 + (1.0 - alpha) * under;
 }
 
-inline void ExpectPixel(const QImage& image, Pixel p, double r, double g, double b, double tolerance = 2.0) {
+inline void ExpectPixel(const QImage& image, Pixel p, double r, double g, double b,
+                        double tolerance = 2.0) {
   ASSERT_TRUE(p.x >= 0 && p.x < image.width() && p.row >= 0 && p.row < image.height())
       << p.x << "," << p.row;
   const QRgb c = image.pixel(p.x, p.row);
@@ -77,7 +77,8 @@ inline int CountColour(const QImage& image, std::uint32_t c, double alpha = 1.0)
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
-      n += std::abs(qRed(p) - Byte(c & 0xFF, alpha)) <= 2 && std::abs(qGreen(p) - Byte((c >> 8) & 0xFF, alpha)) <= 2 &&
+      n += std::abs(qRed(p) - Byte(c & 0xFF, alpha)) <= 2 &&
+           std::abs(qGreen(p) - Byte((c >> 8) & 0xFF, alpha)) <= 2 &&
            std::abs(qBlue(p) - Byte((c >> 16) & 0xFF, alpha)) <= 2;
     }
   }

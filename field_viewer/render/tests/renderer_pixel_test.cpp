@@ -2,9 +2,8 @@
 // with colours worked out from the level tables and the blending rule, at
 // places found with an independent camera model.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
@@ -25,7 +24,8 @@ using render_test::Project;
 
 // A frame of value(i, j) with the step 1 mm.
 struct Frame : scene_test::OwnedFrame {
-  Frame(int nX, int nY, const std::function<double(int, int)>& value) : OwnedFrame(nX, nY, 0.001, value) {}
+  Frame(int nX, int nY, const std::function<double(int, int)>& value)
+      : OwnedFrame(nX, nY, 0.001, value) {}
 };
 
 // Flat field surface, no lines, the fixed range 0 .. 1.
@@ -41,13 +41,16 @@ ViewSettings SurfaceSettings() {
 }
 
 // The value of level m in the range 0 .. 1.
-double LevelValue(int m) { return (m + 0.5) / 19.0; }
+double LevelValue(int m) {
+  return (m + 0.5) / 19.0;
+}
 
 // The middle of window cell (k, j) in drawing coordinates.
 Pixel CellCentre(const FieldScene& sc, int k, int j, double z = 0.0) {
   const int nx = sc.WindowNX;
   const int i = k + nx * j;
-  return Project((sc.VertexX[i] + sc.VertexX[i + 1]) / 2.0, (sc.VertexY[i] + sc.VertexY[i + nx]) / 2.0, z);
+  return Project((sc.VertexX[i] + sc.VertexX[i + 1]) / 2.0,
+                 (sc.VertexY[i] + sc.VertexY[i + nx]) / 2.0, z);
 }
 
 TEST_F(PixelTest, LinearRampShowsTheLevelColours) {
@@ -60,7 +63,8 @@ TEST_F(PixelTest, LinearRampShowsTheLevelColours) {
   for (int m = 0; m < 20; ++m) {
     SCOPED_TRACE(testing::Message() << "level " << m);
     const ColorRef c = s.ColorZField[m];
-    ExpectPixel(image, CellCentre(scene, 2 * m, 1), Byte(ColorRed(c)), Byte(ColorGreen(c)), Byte(ColorBlue(c)));
+    ExpectPixel(image, CellCentre(scene, 2 * m, 1), Byte(ColorRed(c)), Byte(ColorGreen(c)),
+                Byte(ColorBlue(c)));
   }
 }
 
@@ -73,7 +77,8 @@ TEST_F(PixelTest, RampResolutionBlendsLevel0IntoLevel19) {
   const QImage image = Draw(s, scene);
   const ColorRef c0 = s.ColorZField[0];
   const ColorRef c19 = s.ColorZField[19];
-  ExpectPixel(image, CellCentre(scene, 5, 1), Byte(ColorRed(c0)), Byte(ColorGreen(c0)), Byte(ColorBlue(c0)));
+  ExpectPixel(image, CellCentre(scene, 5, 1), Byte(ColorRed(c0)), Byte(ColorGreen(c0)),
+              Byte(ColorBlue(c0)));
   // t = 1.0001 at the top: ((c19 − c0) / 255 · 256.0256 + c0) / 256.
   auto top = [](int a, int b) { return ((b - a) / 255.0 * 1.0001 * 256.0 + a) / 256.0 * 255.0; };
   ExpectPixel(image, CellCentre(scene, 30, 1), top(ColorRed(c0), ColorRed(c19)),
@@ -100,9 +105,11 @@ TEST_F(PixelTest, LinesAreWhiteOverTheSurface) {
   const QImage image = Draw(s, scene);
   const ColorRef c = s.ColorZField[3];
   // Between the lines: the surface.
-  ExpectPixel(image, CellCentre(scene, 1, 1), Byte(ColorRed(c)), Byte(ColorGreen(c)), Byte(ColorBlue(c)));
+  ExpectPixel(image, CellCentre(scene, 1, 1), Byte(ColorRed(c)), Byte(ColorGreen(c)),
+              Byte(ColorBlue(c)));
   // On the line of column 2, half way up a cell: white at 0.8 over it.
-  const Pixel onLine = Project(scene.VertexX[2], (scene.VertexY[5] + scene.VertexY[10]) / 2.0, 0.01);
+  const Pixel onLine =
+      Project(scene.VertexX[2], (scene.VertexY[5] + scene.VertexY[10]) / 2.0, 0.01);
   int best = onLine.x;
   for (int x = onLine.x - 2; x <= onLine.x + 2; ++x) {
     if (qRed(image.pixel(x, onLine.row)) > qRed(image.pixel(best, onLine.row))) best = x;
@@ -116,7 +123,8 @@ TEST_F(PixelTest, LinesAreWhiteOverTheSurface) {
   for (int x = onLine.x - 2; x <= onLine.x + 2; ++x) {
     if (qGreen(lines.pixel(x, onLine.row)) > qGreen(lines.pixel(best, onLine.row))) best = x;
   }
-  ExpectPixel(lines, Pixel{best, onLine.row}, Byte(ColorRed(c)), Byte(ColorGreen(c)), Byte(ColorBlue(c)));
+  ExpectPixel(lines, Pixel{best, onLine.row}, Byte(ColorRed(c)), Byte(ColorGreen(c)),
+              Byte(ColorBlue(c)));
 }
 
 // One square cell of kind from −0.4 to 0.4 in x and y.
@@ -148,10 +156,12 @@ TEST_F(PixelTest, MetalCellAndItsBlendOverTheField) {
   // just outside its edge, the field.
   const Pixel edge = Project(-0.4, 0.0, 0.03);
   int brightest = 0;
-  for (int x = edge.x - 2; x <= edge.x + 2; ++x) brightest = std::max(brightest, qRed(half.pixel(x, edge.row)));
+  for (int x = edge.x - 2; x <= edge.x + 2; ++x)
+    brightest = std::max(brightest, qRed(half.pixel(x, edge.row)));
   const double overCell = 0.8 * 255 + 0.2 * Byte(210, 0.5, Byte(ColorRed(c)));
   const double overField = 0.8 * 255 + 0.2 * Byte(ColorRed(c));
-  EXPECT_TRUE(std::abs(brightest - overCell) <= 2.0 || std::abs(brightest - overField) <= 2.0) << brightest;
+  EXPECT_TRUE(std::abs(brightest - overCell) <= 2.0 || std::abs(brightest - overField) <= 2.0)
+      << brightest;
 }
 
 TEST_F(PixelTest, PermittivityAtItsOpacityOverBlack) {

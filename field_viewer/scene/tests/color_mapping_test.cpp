@@ -1,12 +1,12 @@
 // Value-to-colour rules, checked against levels worked out by hand.
 
+#include "field_viewer/scene/color_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "field_viewer/scene/color_mapping.h"
 
 using namespace kor;
 
@@ -24,8 +24,8 @@ TEST(ColorMapping, FieldLevels) {
   // signed: int(|(x + 1) / 2| · 19); modulus: int(|x| · 19); x clamped
   // to ±1.0001 first, the level to 0..19.
   const std::vector<LevelCase> cases = {
-      {0.0, 9, 0},   {1.0, 19, 19},  {-1.0, 0, 19}, {0.5, 14, 9},  {-0.5, 4, 9},
-      {5.0, 19, 19}, {-5.0, 0, 19},  {0.99, 18, 18}, {kNaN, 0, 0},
+      {0.0, 9, 0},   {1.0, 19, 19}, {-1.0, 0, 19},  {0.5, 14, 9}, {-0.5, 4, 9},
+      {5.0, 19, 19}, {-5.0, 0, 19}, {0.99, 18, 18}, {kNaN, 0, 0},
   };
   ViewSettings s;
   for (const LevelCase& c : cases) {
@@ -78,8 +78,8 @@ TEST(ColorMapping, MarkerIsTheInverseOfTheModulusColour) {
 }
 
 TEST(ColorMapping, EpsLevels) {
-  const std::vector<std::pair<double, int>> cases = {
-      {0.0, 10}, {0.95, 19}, {1.0, 19}, {-1.0, 0}, {2.0, 19}, {-3.0, 0}, {-0.45, 5}, {kNaN, 0}};
+  const std::vector<std::pair<double, int>> cases = {{0.0, 10}, {0.95, 19}, {1.0, 19},  {-1.0, 0},
+                                                     {2.0, 19}, {-3.0, 0},  {-0.45, 5}, {kNaN, 0}};
   for (const auto& [x, level] : cases) EXPECT_EQ(EpsLevel(x), level) << x;
   ViewSettings s;
   const GLColor c = EpsColor(s, 0.0);

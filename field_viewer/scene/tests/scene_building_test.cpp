@@ -1,6 +1,8 @@
 // Scene building: windows, ranges, proportions, heights, marker, topology
 // cells and size arrows, against values worked out by hand.
 
+#include "field_viewer/scene/scene_building.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "field_viewer/scene/color_mapping.h"
-#include "field_viewer/scene/scene_building.h"
 #include "field_viewer/scene/scene_mapping.h"
 #include "field_viewer/scene/tests/scene_test_support.h"
 
@@ -23,7 +24,9 @@ using scene_test::OwnedFrame;
 constexpr double kDelta = 0.001;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double Zero(int, int) { return 0.0; }
+double Zero(int, int) {
+  return 0.0;
+}
 
 TEST(SceneBuilding, OnePointWindowIsAnError) {
   OwnedFrame f(10, 10, kDelta, Zero);
@@ -222,7 +225,8 @@ TEST(SceneBuilding, ValueMarkerAroundItsCell) {
   BuildFieldMesh(s, scene, f.frame);
   EXPECT_NEAR(scene.MarkerX, 0.003, 1e-15);
   EXPECT_NEAR(scene.MarkerY, 0.001, 1e-15);
-  for (int i : {scene.MarkerLeft, scene.MarkerUp, scene.MarkerRight, scene.MarkerDown, scene.MarkerCentre}) {
+  for (int i : {scene.MarkerLeft, scene.MarkerUp, scene.MarkerRight, scene.MarkerDown,
+                scene.MarkerCentre}) {
     EXPECT_GE(i, 0);
     EXPECT_LT(i, 20);
   }
@@ -289,7 +293,8 @@ TEST(SceneBuilding, SizeArrowsLongerThanTwoSteps) {
   s.BlockSizes = 1;
   FieldScene scene;
   // A rectangle 2 mm × 5 mm: its 2 mm side is exactly 2 steps, not shown.
-  scene.Outlines = OutlinesOf({{"RECT_STAT ", "METAL", "0.003 0.002 0 0.003 0.005 0 1 0 101 0", {}}}, 0.001);
+  scene.Outlines =
+      OutlinesOf({{"RECT_STAT ", "METAL", "0.003 0.002 0 0.003 0.005 0 1 0 101 0", {}}}, 0.001);
   BuildFieldMesh(s, scene, f.frame);
   ASSERT_EQ(scene.SizeArrowCount(), 1);
   const CKorTopSize& a = scene.SizeArrows[0];

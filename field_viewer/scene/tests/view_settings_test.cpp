@@ -1,13 +1,14 @@
 // Display settings: construction and Default values, and the profile values
 // written and read back, checked against the strings worked out by hand.
 
+#include "field_viewer/scene/view_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 #include <vector>
 
-#include "field_viewer/scene/view_settings.h"
 #include "field_viewer/scene/view_settings_profile.h"
 
 using namespace kor;
@@ -95,7 +96,8 @@ TEST(ViewSettings, FirstSaveWritesAll34ValuesWithTheirStrings) {
        "16711780 14426980 12142180 9857380 7572580 5287780 3002980 9895680 9886755 9877830 9868905 "
        "9859980 9851055 9842130 6553855 6575103 6596351 6617599 65535 16777215"},
       {P + "ColorZEps",
-       "12517185 11861835 11206485 10551135 9895785 9240435 8585085 7929735 7274385 6619035 5963685 "
+       "12517185 11861835 11206485 10551135 9895785 9240435 8585085 7929735 7274385 6619035 "
+       "5963685 "
        "5308335 4652985 3997635 3342285 2686935 2031585 1376235 720885 65535"},
       {P + "EpsParam", "0 80 0 0 1 0 -1 0"},
   };
@@ -117,7 +119,8 @@ TEST(ViewSettings, RealsKeepSixSignificantDigits) {
 
 TEST(ViewSettings, NumbersIgnoreADecimalCommaLocale) {
   const std::string before = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/install-deps makes this locale";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "scripts/install-deps makes this locale";
   ViewSettings s;
   s.Xmin = 0.001234567;
   MemorySettingsStore store;
@@ -131,8 +134,8 @@ TEST(ViewSettings, NumbersIgnoreADecimalCommaLocale) {
 }
 
 TEST(ViewSettings, StoredEpsType) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"", 0}, {"2", 2}, {"3", 3}, {"7", 0}, {"-1", 0}, {"x", 0}, {" 1", 1}};
+  const std::vector<std::pair<std::string, int>> cases = {{"", 0},   {"2", 2}, {"3", 3}, {"7", 0},
+                                                          {"-1", 0}, {"x", 0}, {" 1", 1}};
   for (const auto& [text, type] : cases) {
     MemorySettingsStore store;
     if (!text.empty()) store.Write(P + "EpsType", text);
@@ -238,10 +241,11 @@ struct MalformedCase {
 
 TEST(ViewSettings, MalformedValuesKeepTheMembers) {
   const std::vector<MalformedCase> cases = {
-      {"Xmin", "abc"},          {"Xmin", "nan"},       {"Xmin", "inf"},   {"Xmax", "-inf"},
-      {"Zmin", "1e999"},        {"XAngle", "nan"},     {"XTranslate", "1e300"},
-      {"Blend", "12345678901"}, {"Topology", "x 1"},   {"DrFl", "."},     {"FontAxies", "-"},
-      {"EpsParam", "a b"},      {"ColorZField", "z"},  {"ColorAxies", "red"},
+      {"Xmin", "abc"},         {"Xmin", "nan"},          {"Xmin", "inf"},
+      {"Xmax", "-inf"},        {"Zmin", "1e999"},        {"XAngle", "nan"},
+      {"XTranslate", "1e300"}, {"Blend", "12345678901"}, {"Topology", "x 1"},
+      {"DrFl", "."},           {"FontAxies", "-"},       {"EpsParam", "a b"},
+      {"ColorZField", "z"},    {"ColorAxies", "red"},
   };
   for (const MalformedCase& c : cases) {
     MemorySettingsStore store;

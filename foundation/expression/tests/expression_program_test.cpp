@@ -72,8 +72,12 @@ void Prepare(ExpressionContext& context, double t) {
 }
 
 Outcome Take(const ExpressionContext& context, double value, int code) {
-  return Outcome{value, code, context.variables['x'], context.variables['a'],
-                 context.variables['b'], context.variables['i']};
+  return Outcome{value,
+                 code,
+                 context.variables['x'],
+                 context.variables['a'],
+                 context.variables['b'],
+                 context.variables['i']};
 }
 
 bool SameBits(double left, double right) {

@@ -47,18 +47,30 @@ TEST(DirectionalPatternWriter, LayoutMatchesHandWrittenFile) {
       "Frequence = 1 Ghz;\r\n"
       "N = 12;\r\n"
       "1.\r\n"
-      "1   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = -0 degree; FiMin = 90.001 degree; FiMax = 269.999 degree; 1.\r\n"
-      "2   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = -90 degree; FiMin = 90.001 degree; FiMax = 269.999 degree; cos(f)\r\n"
-      "3   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = 0 degree; FiMin = 90.001 degree; FiMax = 269.999 degree; sin(f)\r\n"
-      "4   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0.00150509; Faza = -0 degree; FiMin = -90.001 degree; FiMax = 89.999 degree; 1.\r\n"
-      "5   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0; Faza = -90 degree; FiMin = -90.001 degree; FiMax = 89.999 degree; cos(f)\r\n"
-      "6   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0; Faza = 0 degree; FiMin = -90.001 degree; FiMax = 89.999 degree; sin(f)\r\n"
-      "7   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = -0 degree; FiMin = 180.001 degree; FiMax = 359.999 degree; 1.\r\n"
-      "8   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = 0 degree; FiMin = 180.001 degree; FiMax = 359.999 degree; cos(f)\r\n"
-      "9   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = -90 degree; FiMin = 180.001 degree; FiMax = 359.999 degree; sin(f)\r\n"
-      "10   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0.00150509; Faza = -0 degree; FiMin = 0.001 degree; FiMax = 179.999 degree; 1.\r\n"
-      "11   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0; Faza = 0 degree; FiMin = 0.001 degree; FiMax = 179.999 degree; cos(f)\r\n"
-      "12   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0; Faza = -90 degree; FiMin = 0.001 degree; FiMax = 179.999 degree; sin(f)\r\n";
+      "1   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = -0 degree; FiMin = 90.001 degree; "
+      "FiMax = 269.999 degree; 1.\r\n"
+      "2   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = -90 degree; FiMin = 90.001 degree; "
+      "FiMax = 269.999 degree; cos(f)\r\n"
+      "3   X = 78.125 mm; Y = 160.156 mm; Amplitude = 0; Faza = 0 degree; FiMin = 90.001 degree; "
+      "FiMax = 269.999 degree; sin(f)\r\n"
+      "4   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0.00150509; Faza = -0 degree; FiMin = "
+      "-90.001 degree; FiMax = 89.999 degree; 1.\r\n"
+      "5   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0; Faza = -90 degree; FiMin = -90.001 "
+      "degree; FiMax = 89.999 degree; cos(f)\r\n"
+      "6   X = 85.9375 mm; Y = 160.156 mm; Amplitude = 0; Faza = 0 degree; FiMin = -90.001 degree; "
+      "FiMax = 89.999 degree; sin(f)\r\n"
+      "7   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = -0 degree; FiMin = 180.001 degree; "
+      "FiMax = 359.999 degree; 1.\r\n"
+      "8   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = 0 degree; FiMin = 180.001 degree; "
+      "FiMax = 359.999 degree; cos(f)\r\n"
+      "9   X = 82.0312 mm; Y = 156.25 mm; Amplitude = 0; Faza = -90 degree; FiMin = 180.001 "
+      "degree; FiMax = 359.999 degree; sin(f)\r\n"
+      "10   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0.00150509; Faza = -0 degree; FiMin = "
+      "0.001 degree; FiMax = 179.999 degree; 1.\r\n"
+      "11   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0; Faza = 0 degree; FiMin = 0.001 degree; "
+      "FiMax = 179.999 degree; cos(f)\r\n"
+      "12   X = 82.0312 mm; Y = 164.062 mm; Amplitude = 0; Faza = -90 degree; FiMin = 0.001 "
+      "degree; FiMax = 179.999 degree; sin(f)\r\n";
   std::string dir = FreshDir("dat_layout");
   const std::string path = dir + "/one.DAT";
   CKorLibError error;
@@ -83,12 +95,15 @@ TEST(DirectionalPatternWriter, FailuresLeaveThePreviousFile) {
     bool failCommit;
     const char* error;
   } cases[] = {
-      {"contour narrower than a step", PatternContour{10 * kDelta, 10.5 * kDelta, 20 * kDelta, 30 * kDelta}, false,
-       false, "Error when write output data file for directional pattern N of emitters along X axies < 1"},
-      {"contour lower than a step", PatternContour{10 * kDelta, 20 * kDelta, 20 * kDelta, 19 * kDelta}, false, false,
+      {"contour narrower than a step",
+       PatternContour{10 * kDelta, 10.5 * kDelta, 20 * kDelta, 30 * kDelta}, false, false,
+       "Error when write output data file for directional pattern N of emitters along X axies < 1"},
+      {"contour lower than a step",
+       PatternContour{10 * kDelta, 20 * kDelta, 20 * kDelta, 19 * kDelta}, false, false,
        "Error when write output data file for directional pattern N of emitters along Y axies < 1"},
       {"field cannot be read", OnePointContour(), true, false, ""},
-      {"write fails", OnePointContour(), false, true, "Error when write output data file for directional pattern"},
+      {"write fails", OnePointContour(), false, true,
+       "Error when write output data file for directional pattern"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -55,12 +55,15 @@ TEST_F(DistributionFile, ZeroFileThenSumsRoundTrip) {
   CKorLibError error;
   ASSERT_TRUE(CreateZeroDistributionFile(path, SmallHeader(), error)) << error.GetText();
   const std::string header = FormatFieldFileHeader(SmallHeader());
-  EXPECT_EQ(ReadFile(path), header + "\r\n" + std::string(24, '\0') + "\r\n" + std::string(24, '\0'));
+  EXPECT_EQ(ReadFile(path),
+            header + "\r\n" + std::string(24, '\0') + "\r\n" + std::string(24, '\0'));
 
   // Node values at stride 2; factor 0.5 and dt 4 make every term 2·value.
   const double nodes[12] = {1, -9, 2, -9, 3, -9, 4, -9, 5, -9, 6.5, -9};
-  ASSERT_TRUE(AddToDistributionSumFile(path, SmallHeader(), nodes, 2, 0.5, 4.0, error)) << error.GetText();
-  ASSERT_TRUE(AddToDistributionSumFile(path, SmallHeader(), nodes, 2, 0.5, 4.0, error)) << error.GetText();
+  ASSERT_TRUE(AddToDistributionSumFile(path, SmallHeader(), nodes, 2, 0.5, 4.0, error))
+      << error.GetText();
+  ASSERT_TRUE(AddToDistributionSumFile(path, SmallHeader(), nodes, 2, 0.5, 4.0, error))
+      << error.GetText();
   EXPECT_EQ(ReadFile(path), header + "\r\n" + Doubles({4, 8, 12}) + "\r\n" + Doubles({16, 20, 26}));
 }
 
@@ -83,7 +86,8 @@ TEST_F(DistributionFile, AmplitudeAndPhaseRoundTrip) {
       error));
   const std::string text = FormatFieldFileHeader(header);
   EXPECT_EQ(ReadFile(amp), text + "\r\n" + Doubles({0, 1, 2}) + "\r\n" + Doubles({10, 11, 12}));
-  EXPECT_EQ(ReadFile(faz), text + "\r\n" + Doubles({0.0, -1, -2}) + "\r\n" + Doubles({-10, -11, -12}));
+  EXPECT_EQ(ReadFile(faz),
+            text + "\r\n" + Doubles({0.0, -1, -2}) + "\r\n" + Doubles({-10, -11, -12}));
 
   std::vector<double> a, p;
   ASSERT_TRUE(ReadDistributionArrays(amp, faz, 3, 2, a, p, error));
@@ -119,8 +123,9 @@ TEST_F(DistributionFile, TruncatedOrOversizedFilesAreReadErrors) {
       {"last row cut", good.substr(0, good.size() - 1), 3, 2, "when read Faza data file"},
       {"grid larger than the file", good, 3, 3, "when read Amplit. data file"},
       {"grid of 1e18 values", good, 1000000000, 1000000000, "when read Amplit. data file"},
-      {"bad signature", "#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n" + good.substr(good.find("#KORGROFLD")), 3, 2,
-       "bad data file"},
+      {"bad signature",
+       "#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n" + good.substr(good.find("#KORGROFLD")), 3,
+       2, "bad data file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +163,8 @@ TEST_F(DistributionFile, ExistingDistributionHeaderTable) {
     std::string error;
   } cases[] = {
       {"same", [](FieldFileHeader&) {}, false, ""},
-      {"unit names", [](FieldFileHeader& h) { h.longUnitName = "cm", h.timeUnitName = "ns"; }, false, ""},
+      {"unit names", [](FieldFileHeader& h) { h.longUnitName = "cm", h.timeUnitName = "ns"; },
+       false, ""},
       {"nT", [](FieldFileHeader& h) { h.stepNumber = 10; }, false, "different"},
       {"Accuracy", [](FieldFileHeader& h) { h.accuracy = 4; }, false, "different"},
       {"nX", [](FieldFileHeader& h) { h.nX = 41; }, false, "different"},
@@ -180,7 +186,8 @@ TEST_F(DistributionFile, ExistingDistributionHeaderTable) {
     FieldFileHeader changed = good;
     c.change(changed);
     CKorLibError error;
-    ASSERT_TRUE(WriteAmplitudePhaseFiles(base + ".AMP", base + ".FAZ", c.both ? changed : good, rows, error));
+    ASSERT_TRUE(WriteAmplitudePhaseFiles(base + ".AMP", base + ".FAZ", c.both ? changed : good,
+                                         rows, error));
     if (!c.both) {
       std::filesystem::remove(base + ".FAZ");
       ASSERT_TRUE(WriteAmplitudePhaseFiles(base + ".X", base + ".FAZ", changed, rows, error));
@@ -192,10 +199,11 @@ TEST_F(DistributionFile, ExistingDistributionHeaderTable) {
     if (c.error.empty()) {
       EXPECT_EQ(fi.HasError(), 0) << fi.GetErrorText();
     } else if (c.error == "different") {
-      EXPECT_EQ(fi.GetErrorText(), "Data in file {" + base + ".AMP} and data in file {" + base + ".FAZ} is different ");
+      EXPECT_EQ(fi.GetErrorText(), "Data in file {" + base + ".AMP} and data in file {" + base +
+                                       ".FAZ} is different ");
     } else {
-      EXPECT_EQ(fi.GetErrorText(),
-                "Accuracy data in file {" + base + ".AMP} = 4 and program accuracy = 8 is different ");
+      EXPECT_EQ(fi.GetErrorText(), "Accuracy data in file {" + base +
+                                       ".AMP} = 4 and program accuracy = 8 is different ");
     }
   }
   std::filesystem::remove(base + ".FAZ");
@@ -212,9 +220,10 @@ TEST_F(FieldIntegratedErrors, FilesThatCannotBeOpenedStopTheStep) {
   CFieldIntegrated fi;
   run.Request(fi, dir + "/missing/f", false);
   run.Setup(fi);
-  EXPECT_EQ(fi.GetErrorText(), "Can't open file " + dir +
-                                   "/missing/f.SIN of FIELD_DISTRIBUTION: the file is used by another program or the "
-                                   "folder is read-only");
+  EXPECT_EQ(fi.GetErrorText(),
+            "Can't open file " + dir +
+                "/missing/f.SIN of FIELD_DISTRIBUTION: the file is used by another program or the "
+                "folder is read-only");
   run.Drive(fi);  // returns at once
   EXPECT_TRUE(ListDir(dir).empty());
 }
@@ -272,8 +281,9 @@ TEST_F(FieldIntegratedErrors, InvertedFrameOnASmallGridAllocatesNothing) {
   EXPECT_EQ(fi.IsBorderStorage(), 1);
   EXPECT_TRUE(fi.GetCosSums().empty());
   run.Drive(fi);
-  EXPECT_EQ(fi.GetErrorText(),
-            "Error when write output data file for directional pattern N of emitters along X axies < 1");
+  EXPECT_EQ(
+      fi.GetErrorText(),
+      "Error when write output data file for directional pattern N of emitters along X axies < 1");
   EXPECT_TRUE(ListDir(dir).empty());
 }
 
@@ -286,10 +296,11 @@ TEST_F(FieldIntegratedErrors, MemoryIsCheckedBeforeTheSumsAreTaken) {
     int border;
     const char* error;
   } cases[] = {
-      {20, 20, 1000, 0, "Error when init array for Cos Field integrate"},  // too small for the border rule
-      {40, 40, 8000, 1, nullptr},                                          // frame instead of whole grid
-      {40, 40, 40 * 40 * 32 * 4, 0, nullptr},                              // exactly a quarter: whole grid
-      {31, 100000, 200000000, 0, nullptr},                                 // never the frame below 32 columns
+      {20, 20, 1000, 0,
+       "Error when init array for Cos Field integrate"},  // too small for the border rule
+      {40, 40, 8000, 1, nullptr},                         // frame instead of whole grid
+      {40, 40, 40 * 40 * 32 * 4, 0, nullptr},             // exactly a quarter: whole grid
+      {31, 100000, 200000000, 0, nullptr},                // never the frame below 32 columns
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nY);

@@ -53,7 +53,8 @@ TEST(FieldFileHeader, FormatsTheElevenLinesByteForByte) {
 }
 
 TEST(FieldFileHeader, StreamReadStopsAtFirstValueOfRowZero) {
-  std::string file = std::string(kSampleText) + "\r\n" + std::string(24, 'a') + "\r\n" + std::string(24, 'b');
+  std::string file =
+      std::string(kSampleText) + "\r\n" + std::string(24, 'a') + "\r\n" + std::string(24, 'b');
   std::FILE* f = MemoryFile(file);
   FieldFileHeader read;
   ASSERT_TRUE(ReadFieldFileHeader(f, read));
@@ -88,22 +89,26 @@ TEST(FieldFileHeader, BadHeadersAreRefused) {
     std::string text;
   } cases[] = {
       {"signature without trailing blank",
-       std::string("#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n") + good.substr(good.find("#KORGROFLD_nT"))},
+       std::string("#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n") +
+           good.substr(good.find("#KORGROFLD_nT"))},
       {"empty file", ""},
       {"ends before nY", good.substr(0, good.find("#KORGROFLD_nY"))},
-      {"tags out of order", [&] {
+      {"tags out of order",
+       [&] {
          std::string t = good;
          size_t a = t.find("#KORGROFLD_Xmin");
          size_t b = t.find("#KORGROFLD_Ymin");
          std::swap(t[a + 11], t[b + 11]);  // Xmin <-> Ymin swapped tags
          return t;
        }()},
-      {"tag without its blank", [&] {
+      {"tag without its blank",
+       [&] {
          std::string t = good;
          t.replace(t.find("#KORGROFLD_nX 3"), 15, "#KORGROFLD_nX=3");
          return t;
        }()},
-      {"overlong line", [&] {
+      {"overlong line",
+       [&] {
          std::string t = good;
          t.insert(t.find("\r\n#KORGROFLD_Time"), std::string(kFieldFileHeaderLineLimit, ' '));
          return t;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/fields/field_file_header.h"
 #include "field_integration_fixture.h"
+#include "foundation/fields/field_file_header.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 
@@ -46,10 +46,16 @@ bool ReadGridFile(const std::string& path, GridFile& out) {
 }
 
 // Angle difference folded into (−π, π].
-double AngleGap(double a, double b) { return std::atan2(std::sin(a - b), std::cos(a - b)); }
+double AngleGap(double a, double b) {
+  return std::atan2(std::sin(a - b), std::cos(a - b));
+}
 
-double NodeAmplitude(int i, int j) { return 0.5 + 0.01 * i + 0.02 * j; }
-double NodePhase(int i, int j) { return -3.0 + 0.15 * i + 0.07 * j; }
+double NodeAmplitude(int i, int j) {
+  return 0.5 + 0.01 * i + 0.02 * j;
+}
+double NodePhase(int i, int j) {
+  return -3.0 + 0.15 * i + 0.07 * j;
+}
 
 }  // namespace
 
@@ -94,7 +100,8 @@ TEST(FieldIntegrated, SinusoidGivesAmplitudeAndNegatedPhaseInBothStorages) {
       for (int i = 0; i < run.nX; ++i) {
         const size_t n = static_cast<size_t>(j) * run.nX + i;
         ASSERT_NEAR(amp.values[n], NodeAmplitude(i, j), 1e-9) << i << "," << j;
-        ASSERT_NEAR(AngleGap(faz.values[n] * c.angleFactor, -NodePhase(i, j)), 0.0, 1e-9) << i << "," << j;
+        ASSERT_NEAR(AngleGap(faz.values[n] * c.angleFactor, -NodePhase(i, j)), 0.0, 1e-9)
+            << i << "," << j;
       }
     if (!c.memory) {
       GridFile sums;
@@ -112,7 +119,8 @@ TEST(FieldIntegrated, FileMemoryAndBorderStorageGiveTheSameBits) {
   SinusoidRun run;
   run.amplitude = NodeAmplitude;
   run.phase = NodePhase;
-  std::string files = FreshDir("same_files"), memory = FreshDir("same_memory"), border = FreshDir("same_border");
+  std::string files = FreshDir("same_files"), memory = FreshDir("same_memory"),
+              border = FreshDir("same_border");
   {
     CFieldIntegrated fi;
     run.Request(fi, files + "/f", false);
@@ -229,10 +237,11 @@ std::vector<Emitter> ReadEmitters(const std::string& path, int& declared) {
     Emitter e;
     int number = 0;
     char pattern[32] = {};
-    int got = platform::SscanfC(s.c_str(),
-                                "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg "
-                                "degree; FiMax = %lg degree; %31s",
-                                &number, &e.x, &e.y, &e.amplitude, &e.faza, &e.fiMin, &e.fiMax, pattern);
+    int got = platform::SscanfC(
+        s.c_str(),
+        "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg "
+        "degree; FiMax = %lg degree; %31s",
+        &number, &e.x, &e.y, &e.amplitude, &e.faza, &e.fiMin, &e.fiMax, pattern);
     EXPECT_EQ(got, 8) << s;
     EXPECT_EQ(number, static_cast<int>(emitters.size()) + 1);
     e.pattern = pattern;
@@ -282,7 +291,8 @@ TEST(FieldIntegrated, PlaneWaveRadiatesOnlyThroughItsOutgoingSide) {
 
     const size_t sideStart[4] = {0, 3u * ny, 6u * ny, 6u * ny + 3u * nx};
     const size_t sidePoints[4] = {ny, ny, nx, nx};
-    const double sector[4][2] = {{90.001, 269.999}, {-90.001, 89.999}, {180.001, 359.999}, {0.001, 179.999}};
+    const double sector[4][2] = {
+        {90.001, 269.999}, {-90.001, 89.999}, {180.001, 359.999}, {0.001, 179.999}};
     const bool alongX = wave.ky == 0;
     for (int side = 0; side < 4; ++side) {
       for (size_t p = 0; p < sidePoints[side]; ++p) {
@@ -309,7 +319,8 @@ TEST(FieldIntegrated, PlaneWaveRadiatesOnlyThroughItsOutgoingSide) {
         EXPECT_NEAR(derivative.amplitude, K * std::sin(k * delta) / (k * delta), K * 2e-5);
         const double fieldPhase = wave.kx * xm + wave.ky * ym;
         EXPECT_NEAR(AngleGap(uniform.faza * kPiUsed / 180, -fieldPhase), 0.0, 1e-4);
-        EXPECT_NEAR(AngleGap(derivative.faza * kPiUsed / 180, -fieldPhase - wave.derivativeTurn), 0.0, 1e-4);
+        EXPECT_NEAR(AngleGap(derivative.faza * kPiUsed / 180, -fieldPhase - wave.derivativeTurn),
+                    0.0, 1e-4);
       }
     }
   }
@@ -325,7 +336,8 @@ TEST(FieldIntegrated, ExportOfFilesFromAnotherGridDoesNotOutgrowTheMemorySums) {
     int nextStep;  // first step after the export: inside the window, or the one ending it
   };
   SinusoidRun step;
-  for (const Case& c : {Case{"continue_inside", step.firstStep + 6}, Case{"continue_at_end", step.lastWindowStep()}}) {
+  for (const Case& c : {Case{"continue_inside", step.firstStep + 6},
+                        Case{"continue_at_end", step.lastWindowStep()}}) {
     SCOPED_TRACE(c.name);
     std::string dir = FreshDir("stale_export");
     SinusoidRun earlier;
@@ -344,7 +356,8 @@ TEST(FieldIntegrated, ExportOfFilesFromAnotherGridDoesNotOutgrowTheMemorySums) {
     step.Setup(fi);
     ASSERT_EQ(fi.IsBorderStorage(), 0);
     std::vector<double> nodes(static_cast<size_t>(step.nX) * step.nY * kStride, 0.5);
-    for (int k = 0; k < step.firstStep + 5; ++k) fi.AccumulateStep(k * step.dt(), k, nodes.data() + kSlot);
+    for (int k = 0; k < step.firstStep + 5; ++k)
+      fi.AccumulateStep(k * step.dt(), k, nodes.data() + kSlot);
     ASSERT_EQ(fi.IsInsideWindow(), 1);
     fi.FinishAndWrite(step.units);
     ASSERT_EQ(fi.HasError(), 0) << fi.GetErrorText();

@@ -17,8 +17,8 @@ using namespace kor;
 namespace fieldtest {
 
 inline constexpr double kPiUsed = 3.141592653589;  // the suite's pi
-inline constexpr int kStride = 6;                   // doubles per node
-inline constexpr int kSlot = 3;                     // the integrated component
+inline constexpr int kStride = 6;                  // doubles per node
+inline constexpr int kSlot = 3;                    // the integrated component
 
 // A fresh empty folder under the test scratch folder.
 inline std::string FreshDir(const std::string& name) {
@@ -34,12 +34,15 @@ inline std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 // Files in a folder (to find stray temporaries).
 inline std::vector<std::string> ListDir(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
   return names;
 }
 

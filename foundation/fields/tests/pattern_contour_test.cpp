@@ -9,7 +9,9 @@ using namespace kor;
 
 namespace {
 
-PatternGrid Grid(int nX, int nY) { return PatternGrid{nX, nY, 0.5, -3.0, 2.0}; }
+PatternGrid Grid(int nX, int nY) {
+  return PatternGrid{nX, nY, 0.5, -3.0, 2.0};
+}
 
 }  // namespace
 
@@ -37,11 +39,11 @@ TEST(PatternContour, CellsFollowTheDocumentedLayout) {
     int i, j;
     int64_t cell;
   } cases[] = {
-      {10, 4, 0},  {16, 4, 6},  {10, 6, 14}, {16, 6, 20},  // bottom band
-      {10, 9, 21}, {16, 11, 41},                           // top band
-      {10, 7, 42}, {12, 7, 44}, {10, 8, 45},               // left band, r = 0, 1
-      {14, 7, 51}, {16, 7, 53}, {16, 8, 56},               // right band: 6w + 3n + 3r + k
-      {13, 7, -1}, {9, 7, -1},  {10, 12, -1}, {17, 4, -1},  // inside and outside
+      {10, 4, 0},  {16, 4, 6},   {10, 6, 14},  {16, 6, 20},  // bottom band
+      {10, 9, 21}, {16, 11, 41},                             // top band
+      {10, 7, 42}, {12, 7, 44},  {10, 8, 45},                // left band, r = 0, 1
+      {14, 7, 51}, {16, 7, 53},  {16, 8, 56},                // right band: 6w + 3n + 3r + k
+      {13, 7, -1}, {9, 7, -1},   {10, 12, -1}, {17, 4, -1},  // inside and outside
   };
   for (const Case& c : cases) EXPECT_EQ(frame.CellOf(c.i, c.j), c.cell) << c.i << "," << c.j;
   // The walk reaches each node of the frame once, at its own cell.

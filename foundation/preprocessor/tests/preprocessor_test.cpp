@@ -77,18 +77,20 @@ TEST_P(PreprocessorGolden, MatchesExpected) {
     EXPECT_EQ(outcome.text, ReadFile(folder + "/expected.txt"));
   } else {
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.text, ReplaceAll(ReadFile(folder + "/expected_error.txt"), "@FOLDER@", folder));
+    EXPECT_EQ(outcome.text,
+              ReplaceAll(ReadFile(folder + "/expected_error.txt"), "@FOLDER@", folder));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreprocessorGolden,
-                         ::testing::Values("comments", "last_line_comment", "macro_calls", "macro_order",
-                                           "continued_lines", "nested_includes", "crlf", "include_in_define",
-                                           "include_self", "include_missing", "redefined",
-                                           "redefined_before_bad_head", "bad_head", "self_reference",
-                                           "define_at_end", "define_ends_in_comment", "include_ends_in_comment",
-                                           "unterminated_call", "missing_parameter", "call_at_text_end"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreprocessorGolden,
+    ::testing::Values("comments", "last_line_comment", "macro_calls", "macro_order",
+                      "continued_lines", "nested_includes", "crlf", "include_in_define",
+                      "include_self", "include_missing", "redefined", "redefined_before_bad_head",
+                      "bad_head", "self_reference", "define_at_end", "define_ends_in_comment",
+                      "include_ends_in_comment", "unterminated_call", "missing_parameter",
+                      "call_at_text_end"),
+    [](const auto& info) { return std::string(info.param); });
 
 // ---------------------------------------------------------------------------
 // Cases made by the tests in a scratch folder of their own.
@@ -101,7 +103,9 @@ class PreprocessorScratch : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void Write(const std::string& name, const std::string& data) { WriteFile(dir_ + "/" + name, data); }
+  void Write(const std::string& name, const std::string& data) {
+    WriteFile(dir_ + "/" + name, data);
+  }
   Outcome Run(const std::string& task) {
     Write("task.tpl", task);
     return Preprocess(dir_);
@@ -119,17 +123,20 @@ TEST_F(PreprocessorScratch, LinesOfAnyLengthAreWrittenBackWhole) {
 }
 
 TEST_F(PreprocessorScratch, DefineLineJoinedBeyondTheLineLimitIsRefused) {
-  Outcome outcome = Run("#define M@" + std::string(300000, 'a') + " \\\\ c\n" + std::string(300000, 'b') + "\n");
+  Outcome outcome =
+      Run("#define M@" + std::string(300000, 'a') + " \\\\ c\n" + std::string(300000, 'b') + "\n");
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.text,
-            "#define: the line is longer than 500000 characters or the text ends inside it (a '\\\\' at the end of "
+            "#define: the line is longer than 500000 characters or the text ends inside it (a "
+            "'\\\\' at the end of "
             "the file?)");
 }
 
 TEST_F(PreprocessorScratch, IncludeLineJoinedBeyondTheLineLimitIsRefused) {
   Outcome outcome = Run("#include a.inc \\\\ c\n" + std::string(600000, 'b') + "\n");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.text, "#include: the line is longer than 500000 characters or the text ends inside it");
+  EXPECT_EQ(outcome.text,
+            "#include: the line is longer than 500000 characters or the text ends inside it");
 }
 
 std::string MacroWithParameters(size_t count, const char* separator) {
@@ -198,22 +205,23 @@ TEST_F(PreprocessorScratch, SixtyFourLevelsOfIncludesAreTheLimit) {
       EXPECT_EQ(outcome.text, "top\ndeep\nbottom\n");
     } else {
       EXPECT_FALSE(outcome.ok);
-      EXPECT_EQ(outcome.text, "#include: more than 64 nested files (does the file include itself?): f65.inc");
+      EXPECT_EQ(outcome.text,
+                "#include: more than 64 nested files (does the file include itself?): f65.inc");
     }
   }
 }
 
 TEST_F(PreprocessorScratch, IncludeNamesThatLeaveTheTaskFolderAreRefused) {
   Write("sub/x.inc", "inside\n");
-  const char* refused[] = {"../x.inc", "sub/../../x.inc", "sub\\..\\x.inc", "C:x.inc", ".../x.inc", ". ./x.inc",
-                           "sub/ ..\t/x.inc"};
+  const char* refused[] = {"../x.inc",  "sub/../../x.inc", "sub\\..\\x.inc", "C:x.inc",
+                           ".../x.inc", ". ./x.inc",       "sub/ ..\t/x.inc"};
   for (const char* name : refused) {
     Outcome outcome = Run(std::string("#include ") + name + "\n");
     EXPECT_FALSE(outcome.ok) << name;
-    EXPECT_EQ(outcome.text,
-              std::string("#include: the file must be in the task folder or in its subfolder ('..' and drive names "
-                          "are not allowed): ") +
-                  name);
+    EXPECT_EQ(outcome.text, std::string("#include: the file must be in the task folder or in its "
+                                        "subfolder ('..' and drive names "
+                                        "are not allowed): ") +
+                                name);
   }
   for (const char* name : {"sub/x.inc", "./sub/./x.inc", "\\sub\\x.inc", "sub//x.inc"}) {
     Outcome outcome = Run(std::string("#include ") + name + "\n");
@@ -237,7 +245,8 @@ TEST_F(PreprocessorScratch, IncludeNameTooLongWithTheFolder) {
   Outcome outcome = Run("#include " + name + "\n");
   EXPECT_FALSE(outcome.ok);
   const size_t length = dir_.size() + 1 + name.size();
-  EXPECT_EQ(outcome.text, "#include: the file name with the task folder is too long (" + std::to_string(length) +
+  EXPECT_EQ(outcome.text, "#include: the file name with the task folder is too long (" +
+                              std::to_string(length) +
                               " characters, at most 260): " + name.substr(0, 200) + "...");
 }
 
@@ -270,13 +279,15 @@ TEST_F(PreprocessorScratch, TaskPathLongerThan511IsRefused) {
   CKorLibError error;
   std::string text;
   EXPECT_FALSE(PreprocessTaskText(path, "/", text, error));
-  EXPECT_EQ(error.GetText(), "the task file name is too long (more than 511 characters): " + path.substr(0, 200) + "...");
+  EXPECT_EQ(error.GetText(), "the task file name is too long (more than 511 characters): " +
+                                 path.substr(0, 200) + "...");
 }
 
 TEST_F(PreprocessorScratch, FolderTooLongForTheTemporaryName) {
   Write("task.tpl", "a\n");
   const std::string tempName = "$$vr$$s" + std::to_string(getpid()) + ".prc";
-  const std::string folder = "/" + std::string(509 - tempName.size(), 'f');  // + '/' + name = 511: passes
+  const std::string folder =
+      "/" + std::string(509 - tempName.size(), 'f');  // + '/' + name = 511: passes
   CKorLibError error;
   std::string text;
   EXPECT_TRUE(PreprocessTaskText(dir_ + "/task.tpl", folder, text, error)) << error.GetText();
@@ -308,9 +319,29 @@ TEST_F(PreprocessorScratch, LoneCarriageReturnStaysAndCrLfBecomesLf) {
 // Malformed input must end in a text or an error message, never a crash.
 TEST_F(PreprocessorScratch, MalformedInputNeverCrashes) {
   Write("a.inc", "#define Q x;@(x)\nq\n");
-  const std::vector<std::string> pieces = {
-      "#define ", "#define\t", "#include ", "#include a.inc\n", "M", "Q", "(", ")", ";", "@", "\\\\", "\\", "!",
-      "\n", "\r\n", std::string(1, '\0'), "\xff", " ", "\t", "x", "#define M a;@a\n", "M(", "#define"};
+  const std::vector<std::string> pieces = {"#define ",
+                                           "#define\t",
+                                           "#include ",
+                                           "#include a.inc\n",
+                                           "M",
+                                           "Q",
+                                           "(",
+                                           ")",
+                                           ";",
+                                           "@",
+                                           "\\\\",
+                                           "\\",
+                                           "!",
+                                           "\n",
+                                           "\r\n",
+                                           std::string(1, '\0'),
+                                           "\xff",
+                                           " ",
+                                           "\t",
+                                           "x",
+                                           "#define M a;@a\n",
+                                           "M(",
+                                           "#define"};
   std::mt19937 random(12345);
   for (int round = 0; round < 300; ++round) {
     std::string text;
@@ -332,7 +363,8 @@ TEST_F(PreprocessorScratch, TwoThreadsPreprocessIndependently) {
     for (int k = 0; k < 200; ++k) {
       std::string text;
       CKorLibError error;
-      if (!PreprocessTaskText(dir_ + "/" + folder + "/task.tpl", dir_ + "/" + folder, text, error) ||
+      if (!PreprocessTaskText(dir_ + "/" + folder + "/task.tpl", dir_ + "/" + folder, text,
+                              error) ||
           text != expected) {
         ++failures;
       }
@@ -381,7 +413,8 @@ TEST_F(PreprocessorScratch, RefusedNamesLeaveTheOldOutputFile) {
   Write("task.tpl", "a\n");
   error.Clear();
   EXPECT_FALSE(PreprocessTaskFile(longOutput, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText().rfind("the task file name is too long (more than 511 characters): ", 0), 0u);
+  EXPECT_EQ(error.GetText().rfind("the task file name is too long (more than 511 characters): ", 0),
+            0u);
 }
 
 TEST_F(PreprocessorScratch, OutputThatCannotBeCreatedIsAnError) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "foundation/sections/point_in_triangle.h"
+
+#include <gtest/gtest.h>
 
 using namespace kor;
 

@@ -46,7 +46,8 @@ struct SignalOptions {
   const char* timeFormat = "%24.17g";
   const char* lineEnd = "\r\n";
   std::string padding;  // extra blanks between the fields of data lines
-  std::function<std::string(int step, int port, bool up)> override;  // replaces a value's text when not empty
+  std::function<std::string(int step, int port, bool up)>
+      override;  // replaces a value's text when not empty
 };
 
 // A signal file as the solver writes it: header lines, port lines, one line
@@ -60,14 +61,17 @@ std::string SignalText(const std::vector<Port>& ports, const SignalOptions& o = 
   line("!nT\tnBlock\tUp\tUo");
   line("#KOR_GROTS_Wideband 0");
   for (size_t k = 0; k < ports.size(); ++k)
-    line(platform::FormatC("#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d", static_cast<int>(k + 2), 1e-4, 1e-2, kFreq, 0));
+    line(platform::FormatC("#KOR_GROTS_Port %d %.10lg %.10lg %.10lg %d", static_cast<int>(k + 2),
+                           1e-4, 1e-2, kFreq, 0));
   for (int n = 0; n < o.steps; ++n) {
-    std::string data = platform::FormatC("%9d", n) + o.padding + platform::FormatC(o.timeFormat, n * kDt);
+    std::string data =
+        platform::FormatC("%9d", n) + o.padding + platform::FormatC(o.timeFormat, n * kDt);
     for (size_t k = 0; k < ports.size(); ++k) {
       data += o.padding + platform::FormatC("%4d", static_cast<int>(k + 2));
       for (bool up : {true, false}) {
         std::string value = o.override ? o.override(n, static_cast<int>(k), up) : std::string();
-        if (value.empty()) value = platform::FormatC(o.valueFormat, (up ? ports[k].up : ports[k].uo).At(n));
+        if (value.empty())
+          value = platform::FormatC(o.valueFormat, (up ? ports[k].up : ports[k].uo).At(n));
         data += o.padding + value;
       }
     }
@@ -147,12 +151,14 @@ TEST(KorTtoS, ALateWaveEntersAsZeroPairsWithANote) {
   ASSERT_FALSE(before.HasError()) << before.GetErrorText();
   ExpectNear(before.GetSMatrix().GetRow()[1], 120.0 / 200.0 * p2.uo.Amplitude() / a, 1e-9);
   ExpectNear(before.GetSMatrix().GetRow()[0], p1.uo.Amplitude() / a, 1e-9);
-  EXPECT_EQ(before.GetNoteText(),
-            platform::FormatC("the SMATRIX window Tmin=%lg; Tmax=%lg of file {%s} contains pairs of zero samples (the "
-                              "wave has not come yet): 80 of 200 pairs at input 2 (inputs with such pairs: 1). They "
-                              "enter the average as 0 and decrease |S|; if this is not meant, move Tmin of SMATRIX to "
-                              "the steady state",
-                              0.0, 200 * kDt, f.signal.c_str()));
+  EXPECT_EQ(
+      before.GetNoteText(),
+      platform::FormatC(
+          "the SMATRIX window Tmin=%lg; Tmax=%lg of file {%s} contains pairs of zero samples (the "
+          "wave has not come yet): 80 of 200 pairs at input 2 (inputs with such pairs: 1). They "
+          "enter the average as 0 and decrease |S|; if this is not meant, move Tmin of SMATRIX to "
+          "the steady state",
+          0.0, 200 * kDt, f.signal.c_str()));
 }
 
 TEST(KorTtoS, SolverDefaultFormatsGiveSevenDigits) {
@@ -197,8 +203,9 @@ TEST(KorTtoS, WindowNeedsSixPointsAndIncludesItsEnds) {
   f.Write({{{1.0, 0.0}, {0.5, 0.3}}}, o);
   CKorSMatrix s;
   s.Open(f.signal, 3 * kDt, 7 * kDt);
-  EXPECT_EQ(s.GetErrorText(), platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}", 5, 3 * kDt,
-                                                7 * kDt, f.signal.c_str()));
+  EXPECT_EQ(s.GetErrorText(),
+            platform::FormatC("nPoint is %d ( <=5 ) ( Tmin=%lg; Tmax=%lg ) in file {%s}", 5,
+                              3 * kDt, 7 * kDt, f.signal.c_str()));
   s.Clear();
   s.Open(f.signal, 3 * kDt, 8 * kDt);
   ASSERT_FALSE(s.HasError()) << s.GetErrorText();
@@ -218,22 +225,29 @@ TEST(KorTtoS, FailuresCarryTheirTexts) {
     double tmin, tmax;
     std::string expected;
   };
-  auto write = [&](std::vector<Port> ports, SignalOptions o = {}) { return [=, &f] { f.Write(ports, o); }; };
+  auto write = [&](std::vector<Port> ports, SignalOptions o = {}) {
+    return [=, &f] { f.Write(ports, o); };
+  };
   SignalOptions nanUo;
-  nanUo.override = [](int step, int port, bool up) { return step == 150 && port == 1 && !up ? "nan" : ""; };
+  nanUo.override = [](int step, int port, bool up) {
+    return step == 150 && port == 1 && !up ? "nan" : "";
+  };
   SignalOptions infUo;
-  infUo.override = [](int step, int port, bool up) { return step == 150 && port == 0 && !up ? "inf" : ""; };
+  infUo.override = [](int step, int port, bool up) {
+    return step == 150 && port == 0 && !up ? "inf" : "";
+  };
   const std::vector<Case> cases = {
       {"window reversed", write({excited}), 5e-9, 5e-9, "Tmax <= Tmin"},
-      {"missing file", [&] { std::filesystem::remove(f.signal); }, 0, 1, "Can't open file {" + f.signal + "}"},
+      {"missing file", [&] { std::filesystem::remove(f.signal); }, 0, 1,
+       "Can't open file {" + f.signal + "}"},
       {"two excited", write({excited, excited}), 0, 1, "Not one is exited of inputs" + in},
       {"none excited", write({quiet, quiet}), 0, 1, "There are no exited inputs" + in},
       {"diverged outgoing wave", write({excited, quiet}, nanUo), 0, 1,
        "S of input 2 is not a number (NaN or Inf: the field of the calculation diverged)" + in},
       {"infinite outgoing wave", write({excited, quiet}, infUo), 0, 1,
        "S of input 1 is not a number (NaN or Inf: the field of the calculation diverged)" + in},
-      {"bad time", [&] { smatrix_test::WriteBytes(f.signal, "#KOR_GROTS_Freq 1e9\r\n x 1 2 3 4"); }, 0, 1,
-       "Can't read time" + in},
+      {"bad time", [&] { smatrix_test::WriteBytes(f.signal, "#KOR_GROTS_Freq 1e9\r\n x 1 2 3 4"); },
+       0, 1, "Can't read time" + in},
       {"no ports",
        [&] {
          std::string text = "#KOR_GROTS_Freq 1e9";
@@ -275,7 +289,8 @@ TEST(KorTtoS, ARowWrittenUnderAnotherFrequencyIsNoted) {
   ttos.Compute(f.signal, f.smatrix, 0, 300 * kDt, 1.01e9);
   ASSERT_FALSE(ttos.HasError()) << ttos.GetErrorText();
   const std::string frequencyNote = platform::FormatC(
-      "S of file {%s} is calculated at FREQ = %lg Hz of the .t, but is written under the frequency %lg Hz (the X "
+      "S of file {%s} is calculated at FREQ = %lg Hz of the .t, but is written under the frequency "
+      "%lg Hz (the X "
       "value of the row); if X is a frequency, put the FREQ of the task there",
       f.signal.c_str(), kFreq, 1.01e9);
   const std::string& note = ttos.GetNoteText();

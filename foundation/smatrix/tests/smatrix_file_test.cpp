@@ -25,12 +25,14 @@ namespace {
 const C kNc(3.4028234663852886e38, 3.4028234663852886e38);
 
 Image SolverImage(const std::string& fileName, const std::vector<Record>& records) {
-  return BuildImage({{kSMatrixPortProducerName, fileName}}, records, static_cast<int>(records.size()),
-                    kSMatrixVersionText, kSMatrixProducerText);
+  return BuildImage({{kSMatrixPortProducerName, fileName}}, records,
+                    static_cast<int>(records.size()), kSMatrixVersionText, kSMatrixProducerText);
 }
 
 // The frequency as the library's GHz grid stores it: (f x 1e-9) x 1e9.
-double GridFrequency(double hz) { return hz * 1e-9 * 1e9; }
+double GridFrequency(double hz) {
+  return hz * 1e-9 * 1e9;
+}
 
 }  // namespace
 
@@ -50,14 +52,16 @@ TEST(SMatrixFile, FirstColumnIntoNewFileMatchesHandBuiltBytes) {
   const Image expected = SolverImage(path, {{f, {1, 1}, 2, {v[0], kNc, v[1], kNc}}});
   EXPECT_EQ(smatrix_test::ReadBytes(path), expected.bytes);
   // P = 0, L = 7, M = K = 1; the record starts right after the two index blocks.
-  const size_t header = 14 + (4 + 16) + (4 + 50) + (4 + 26) + (4 + 26) + (4 + path.size()) + 2 * (6 + 12);
+  const size_t header =
+      14 + (4 + 16) + (4 + 50) + (4 + 26) + (4 + 26) + (4 + path.size()) + 2 * (6 + 12);
   EXPECT_EQ(expected.record[0], header);
   EXPECT_EQ(expected.bytes.substr(10, 2), std::string("\x07\x00", 2));
 
   // A second column at the same frequency fills column 1 in place.
   const C w[2] = {{-1, 2}, {3, -4}};
   ASSERT_EQ(StoreSMatrixColumn(2, path, w, 2.45e9, 2), 0);
-  EXPECT_EQ(smatrix_test::ReadBytes(path), SolverImage(path, {{f, {1, 1}, 2, {v[0], w[0], v[1], w[1]}}}).bytes);
+  EXPECT_EQ(smatrix_test::ReadBytes(path),
+            SolverImage(path, {{f, {1, 1}, 2, {v[0], w[0], v[1], w[1]}}}).bytes);
 
   // A lower new frequency comes first; no temporary file stays behind.
   const C u[2] = {{7, 0}, {0, 7}};
@@ -78,12 +82,15 @@ TEST(SMatrixFile, ReaderTakesFrequenciesAndOffsetsFromTheIndex) {
     ports[r].values[2] = -r;
   }
   const std::vector<Record> records = {
-      {3e9, {2, 1}, 3, {C(1, 2), C(3, 4), C(5, 6), C(7, 8), C(9, 10), C(11, 12), C(13, 14), C(15, 16), C(17, 18)}},
+      {3e9,
+       {2, 1},
+       3,
+       {C(1, 2), C(3, 4), C(5, 6), C(7, 8), C(9, 10), C(11, 12), C(13, 14), C(15, 16), C(17, 18)}},
       {1e9, {}, 1, {C(-1, -2)}}};
   Image image = BuildImage(ports, records, 5, "any version text", "any producer");
-  image.bytes[3] = '!';                             // fourth signature byte
-  image.bytes[image.versionField + 3] = 'x';        // fourth version byte
-  image.bytes.replace(image.record[0], 8, 8, 'z');  // the record's own frequency field
+  image.bytes[3] = '!';                                  // fourth signature byte
+  image.bytes[image.versionField + 3] = 'x';             // fourth version byte
+  image.bytes.replace(image.record[0], 8, 8, 'z');       // the record's own frequency field
   image.bytes.replace(image.record[0] + 16, 2, "\n\n");  // its line end
   const std::string path = dir + "/foreign.s";
   smatrix_test::WriteBytes(path, image.bytes);
@@ -103,7 +110,8 @@ TEST(SMatrixFile, ReaderTakesFrequenciesAndOffsetsFromTheIndex) {
   EXPECT_EQ(file.head(0).modeCount[1], 1);
   EXPECT_EQ(file.head(0).dimension, 3);
   EXPECT_EQ(file.head(1).inputCount, 0);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(file.matrix(0)[k], records[0].matrix[static_cast<size_t>(k)]);
+  for (int k = 0; k < 9; ++k)
+    EXPECT_EQ(file.matrix(0)[k], records[0].matrix[static_cast<size_t>(k)]);
   EXPECT_EQ(file.matrix(1)[0], C(-1, -2));
 }
 
@@ -134,9 +142,9 @@ TEST(SMatrixFile, CApiGivesAndFreesTheFourArrays) {
 TEST(SMatrixFile, EveryTruncationIsRefusedAndNeverOverwritten) {
   const std::string dir = smatrix_test::ScratchDir();
   const std::string path = dir + "/cut.s";
-  const std::string whole =
-      SolverImage(path, {{1e9, {1, 1}, 2, {C(1, 0), kNc, C(0, 1), kNc}}, {2e9, {1, 1}, 2, {C(2, 0), kNc, C(0, 2), kNc}}})
-          .bytes;
+  const std::string whole = SolverImage(path, {{1e9, {1, 1}, 2, {C(1, 0), kNc, C(0, 1), kNc}},
+                                               {2e9, {1, 1}, 2, {C(2, 0), kNc, C(0, 2), kNc}}})
+                                .bytes;
   smatrix_test::WriteBytes(path, whole);
   SMatrixFileContents file;
   ASSERT_EQ(file.Read(path), 0);
@@ -159,8 +167,12 @@ TEST(SMatrixFile, CorruptedHeadersAreRefused) {
   const std::string path = dir + "/bad.s";
   const Image good = SolverImage(path, {{1e9, {1, 1}, 2, {C(1, 0), C(2, 0), C(3, 0), C(4, 0)}}});
   const size_t rec = good.record[0];
-  auto i16 = [](int v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)}; };
-  auto i32 = [&](int64_t v) { return i16(static_cast<int>(v & 0xffff)) + i16(static_cast<int>((v >> 16) & 0xffff)); };
+  auto i16 = [](int v) {
+    return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+  };
+  auto i32 = [&](int64_t v) {
+    return i16(static_cast<int>(v & 0xffff)) + i16(static_cast<int>((v >> 16) & 0xffff));
+  };
   struct Case {
     const char* what;
     size_t at;
@@ -213,7 +225,8 @@ TEST(SMatrixFile, CorruptedHeadersAreRefused) {
 TEST(SMatrixFile, ARunOutOfMemoryIsAFailureAtEveryAllocation) {
   const std::string dir = smatrix_test::ScratchDir();
   const std::string path = dir + "/mem.s";
-  const std::vector<Record> records = {{1e9, {1}, 1, {C(1, 0)}}, {2e9, {1}, 1, {C(2, 0)}}, {3e9, {1}, 1, {C(3, 0)}}};
+  const std::vector<Record> records = {
+      {1e9, {1}, 1, {C(1, 0)}}, {2e9, {1}, 1, {C(2, 0)}}, {3e9, {1}, 1, {C(3, 0)}}};
   smatrix_test::WriteBytes(path, SolverImage(path, records).bytes);
   // Port table, two names, three index arrays, three matrices.
   const int allocations = 1 + 2 + 3 + 3;

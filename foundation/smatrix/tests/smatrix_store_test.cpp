@@ -1,18 +1,19 @@
 // Storing and merging S-matrix columns: the cases of the store, a write that
 // fails, and writers in several threads and processes at once.
 
+#include "foundation/smatrix/smatrix_store.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <complex>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
-#include "foundation/smatrix/smatrix_store.h"
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 #include "platform/atomic_file.h"
 
@@ -42,9 +43,14 @@ TEST(SMatrixStore, BadArgumentsTouchNoFile) {
     int column, n;
     double f;
   };
-  for (const Case& c : std::vector<Case>{{1, 0, 1e9}, {1, 21, 1e9}, {0, 2, 1e9}, {3, 2, 1e9}, {1, 2, 0.0},
+  for (const Case& c : std::vector<Case>{{1, 0, 1e9},
+                                         {1, 21, 1e9},
+                                         {0, 2, 1e9},
+                                         {3, 2, 1e9},
+                                         {1, 2, 0.0},
                                          {1, 2, std::numeric_limits<double>::quiet_NaN()}}) {
-    EXPECT_EQ(StoreSMatrixColumn(c.column, path, v.data(), c.f, c.n), -1) << c.column << " " << c.n << " " << c.f;
+    EXPECT_EQ(StoreSMatrixColumn(c.column, path, v.data(), c.f, c.n), -1)
+        << c.column << " " << c.n << " " << c.f;
   }
   EXPECT_EQ(StoreSMatrixColumn(1, path, nullptr, 1e9, 2), -1);
   EXPECT_TRUE(smatrix_test::FileNames(dir).empty());
@@ -193,7 +199,8 @@ TEST(SMatrixStore, EightThreadsKeepEveryColumn) {
       for (int k = 0; k < 3; ++k) {
         C column[kThreads];
         for (int row = 0; row < kThreads; ++row) column[row] = value(row, t, k);
-        results[static_cast<size_t>(t * 3 + k)] = StoreSMatrixColumn(t + 1, path, column, frequencies[k], kThreads);
+        results[static_cast<size_t>(t * 3 + k)] =
+            StoreSMatrixColumn(t + 1, path, column, frequencies[k], kThreads);
       }
     });
   }

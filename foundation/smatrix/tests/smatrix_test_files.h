@@ -34,7 +34,8 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 inline std::vector<std::string> FileNames(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -52,17 +52,18 @@ struct PortEntry {
 
 struct Image {
   std::string bytes;
-  size_t versionField = 0;    // offset of the 4-byte version field
-  size_t portTable = 0;       // offset of the port table's length field
-  size_t firstName = 0;       // offset of the first name's length field
-  size_t index = 0;           // offset of index block 1's length field
+  size_t versionField = 0;     // offset of the 4-byte version field
+  size_t portTable = 0;        // offset of the port table's length field
+  size_t firstName = 0;        // offset of the first name's length field
+  size_t index = 0;            // offset of index block 1's length field
   std::vector<size_t> record;  // offsets of the records
 };
 
 // The file a writer makes: header, index of indexEntries entries (the first
 // records.size() used), the records in order.
-inline Image BuildImage(const std::vector<PortEntry>& ports, const std::vector<Record>& records, int indexEntries,
-                        const std::string& versionText, const std::string& producerText) {
+inline Image BuildImage(const std::vector<PortEntry>& ports, const std::vector<Record>& records,
+                        int indexEntries, const std::string& versionText,
+                        const std::string& producerText) {
   Image image;
   Bytes b;
   const int p = static_cast<int>(ports.size()) - 1;
@@ -96,7 +97,8 @@ inline Image BuildImage(const std::vector<PortEntry>& ports, const std::vector<R
       b.F64(r.frequency);
       b.I32(static_cast<int64_t>(at));
       image.record.push_back(at);
-      at += 8 + 2 + 2 * r.modes.size() + 2 + 2 + 16 * static_cast<size_t>(r.dimension * r.dimension) + 2;
+      at += 8 + 2 + 2 * r.modes.size() + 2 + 2 +
+            16 * static_cast<size_t>(r.dimension * r.dimension) + 2;
     } else {
       b.F64(0);
       b.I32(0);

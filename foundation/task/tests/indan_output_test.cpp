@@ -12,12 +12,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
-#include "platform/c_locale.h"
 #include "foundation/smatrix/tests/smatrix_test_files.h"
+#include "platform/c_locale.h"
 
 using namespace kor;
 

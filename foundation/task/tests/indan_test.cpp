@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/sections/block_type_code.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_type_code.h"
 
 using namespace kor;
 

@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/expression/expression_evaluator.h"
 #include "foundation/sections/indan_param.h"
-#include "foundation/errors/kor_lib_error.h"
 
 using namespace kor;
 

@@ -5,9 +5,9 @@
 #include <complex>
 #include <string>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/fields/field_distribution_file.h"
 #include "foundation/fields/field_file_header.h"
-#include "foundation/errors/kor_lib_error.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
 
 using namespace kor;

@@ -48,8 +48,12 @@ const char* kEmitters =
     "1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n"
     "2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n";
 
-QLineEdit* Edit(QWidget& dialog, int id) { return dialog.findChild<QLineEdit*>(QString("edit%1").arg(id)); }
-QPushButton* Button(QWidget& dialog, int id) { return dialog.findChild<QPushButton*>(QString("button%1").arg(id)); }
+QLineEdit* Edit(QWidget& dialog, int id) {
+  return dialog.findChild<QLineEdit*>(QString("edit%1").arg(id));
+}
+QPushButton* Button(QWidget& dialog, int id) {
+  return dialog.findChild<QPushButton*>(QString("button%1").arg(id));
+}
 void ClickOk(QWidget& dialog) {
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
@@ -81,7 +85,9 @@ TEST_F(DeviationDialogs, PatternOkWritesTheDeviationFile) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
   const std::string text = ReadText(deviation);
-  EXPECT_EQ(text.rfind("!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n0\t1\t", 0), 0u);
+  EXPECT_EQ(
+      text.rfind("!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n0\t1\t", 0),
+      0u);
   EXPECT_NE(text.find("\r\n90\t1\t0.999001\r\n"), std::string::npos);
 }
 

@@ -1,9 +1,9 @@
-#include <cmath>
-#include <limits>
+#include "graph_viewer/expressions/complex_functions.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_viewer/expressions/complex_functions.h"
+#include <cmath>
+#include <limits>
 
 using namespace kor;
 
@@ -17,14 +17,9 @@ struct ArgumentCase {
 
 TEST(ComplexArgumentTest, RunsClockwiseFromZeroToMinusTwoPi) {
   const ArgumentCase cases[] = {
-      {{0, 0}, 0.0},
-      {{1, 0}, 0.0},
-      {{0, 1}, -3 * kPi / 2},
-      {{-1, 0}, -kPi},
-      {{1, 1}, -5.497787144},  // -7pi/4
-      {{0, -1}, -kPi / 2},
-      {{1, -1}, -kPi / 4},
-      {{-1, -1}, -3 * kPi / 4},
+      {{0, 0}, 0.0},           {{1, 0}, 0.0},          {{0, 1}, -3 * kPi / 2},
+      {{-1, 0}, -kPi},         {{1, 1}, -5.497787144},  // -7pi/4
+      {{0, -1}, -kPi / 2},     {{1, -1}, -kPi / 4},    {{-1, -1}, -3 * kPi / 4},
       {{-1, 1}, -5 * kPi / 4},
   };
   for (const ArgumentCase& c : cases) {

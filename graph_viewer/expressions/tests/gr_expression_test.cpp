@@ -1,11 +1,12 @@
+#include "graph_viewer/expressions/gr_expression.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "foundation/expression/expression_evaluator.h"
-#include "graph_viewer/expressions/gr_expression.h"
 
 using namespace kor;
 

@@ -1,3 +1,5 @@
+#include "graph_viewer/lists/editor_start.h"
+
 #include <sys/stat.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "graph_viewer/lists/editor_start.h"
 #include "list_test_fixture.h"
 
 using namespace kor;
@@ -89,8 +90,8 @@ TEST_F(EditorStartTest, QuotedProgramWithArgumentsFromTheList) {
   EXPECT_EQ(asked, 1);
   EXPECT_NE(question.find(command), std::string::npos);
   const std::vector<std::string> words = Record();
-  EXPECT_EQ(words, (std::vector<std::string>{dir_, "--flag", "two words", "$(id)", ";x",
-                                             Path("l2.dop")}));
+  EXPECT_EQ(words,
+            (std::vector<std::string>{dir_, "--flag", "two words", "$(id)", ";x", Path("l2.dop")}));
   // The Yes is remembered: the next start asks nothing.
   std::filesystem::remove(stub_ + ".rec");
   EXPECT_TRUE(doc.OpenInEditor(nullptr).started);

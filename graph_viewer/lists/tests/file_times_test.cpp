@@ -44,11 +44,9 @@ TEST_F(FileTimesTest, VisibleGraphsAndTheListAreWatched) {
   const Step steps[] = {
       {"hidden.dat", 2000, 0},  // hidden graphs are not watched
       {"first.dat", 2000, 0},   // an expression is watched by its last file
-      {"last.dat", 2000, 1},
-      {"shown.dat", 2000, 1},
-      {"shown.dat", 500, 1},    // an earlier time counts too
-      {"l.dop", 900, 1},
-      {"l.dop", 900, 0},
+      {"last.dat", 2000, 1},   {"shown.dat", 2000, 1},
+      {"shown.dat", 500, 1},  // an earlier time counts too
+      {"l.dop", 900, 1},       {"l.dop", 900, 0},
   };
   for (const Step& step : steps) {
     SetWriteTime(Path(step.file), step.seconds);

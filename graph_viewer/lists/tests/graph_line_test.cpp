@@ -1,8 +1,9 @@
-#include <string>
+#include "graph_viewer/lists/graph_line.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_viewer/lists/graph_line.h"
+#include <string>
+
 #include "graph_viewer/lists/list_line.h"
 
 using namespace kor;

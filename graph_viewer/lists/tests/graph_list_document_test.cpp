@@ -52,8 +52,9 @@ TEST_F(GraphListDocumentTest, DataFileNameWithBlanksIsQuotedInTheNewList) {
 TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
   Write("x.TOS", "anything");
   auto doc = Open(Path("x.TOS"));
-  EXPECT_EQ(doc->ErrorText(),
-            Path("x.TOS") + " is a document of KORSIG (signals), not of KORLOBE - open it in KORSIG");
+  EXPECT_EQ(
+      doc->ErrorText(),
+      Path("x.TOS") + " is a document of KORSIG (signals), not of KORLOBE - open it in KORSIG");
   EXPECT_EQ(doc->GraphCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(Path("x.dop")));
 
@@ -144,8 +145,7 @@ TEST_F(GraphListDocumentTest, ErrorNamesAreReplacedOnSave) {
   auto doc = Open(Path("l.dop"));
   ASSERT_EQ(doc->GraphCount(), 4);
   EXPECT_EQ(doc->Graph(0).GraphicsName,
-            "Error_when_read_missing.dat:_Error when open input data file " +
-                Path("missing.dat"));
+            "Error_when_read_missing.dat:_Error when open input data file " + Path("missing.dat"));
   EXPECT_EQ(doc->Graph(1).GraphicsName,
             "Error_when_read_bad.dat:_Error when read Frequence from input data file bad.dat");
   EXPECT_EQ(doc->Graph(2).GraphicsName, "Error_when_read_C:\\d\\a.dat");

@@ -34,7 +34,8 @@ TEST_F(GraphListReloadTest, ExpressionGraphsTakeTheLastFilesXValues) {
   ScopedExpressionContext context;
   EXPECT_NEAR(diff.Expression->EvaluateVswr(0), 1.5, 1e-12);
   EXPECT_NEAR(diff.Expression->EvaluateVswr(1), -1.5, 1e-12);
-  EXPECT_EQ(doc->Graph(1).GraphicsName, "Error_expression_different_freq_array_{[a.dat]-[short.dat]}");
+  EXPECT_EQ(doc->Graph(1).GraphicsName,
+            "Error_expression_different_freq_array_{[a.dat]-[short.dat]}");
   EXPECT_EQ(doc->Graph(2).GraphicsName, "Error_when_read_file_none.dat");
   EXPECT_EQ(doc->Graph(3).GraphicsName, "Error_expression_absent_or_bad_file_name_{a.dat}");
   EXPECT_EQ(doc->Graph(4).GraphicsName, "Quoted legend");

@@ -1,9 +1,9 @@
-#include <string>
-#include <vector>
+#include "graph_viewer/lists/list_line.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_viewer/lists/list_line.h"
+#include <string>
+#include <vector>
 
 using namespace kor;
 

@@ -1,8 +1,8 @@
-#include <string>
+#include "graph_viewer/lists/list_paths.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_viewer/lists/list_paths.h"
+#include <string>
 
 using namespace kor;
 

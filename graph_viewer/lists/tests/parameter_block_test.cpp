@@ -1,9 +1,9 @@
-#include <string>
-#include <vector>
+#include "graph_viewer/lists/parameter_block.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_viewer/lists/parameter_block.h"
+#include <string>
+#include <vector>
 
 using namespace kor;
 
@@ -75,7 +75,7 @@ TEST(ParseParameterLineTest, KeysValuesAndIgnoredLines) {
   ParseParameterLine(b, "#Xmax 7 ! comment");
   EXPECT_EQ(b.Xmax, 7.0);
   ParseParameterLine(b, "#XminLonger 9");  // a longer word matches its key
-  EXPECT_EQ(b.Xmin, 5.5);                 // but "Longer 9" is no number
+  EXPECT_EQ(b.Xmin, 5.5);                  // but "Longer 9" is no number
   ParseParameterLine(b, "#nXType1");
   EXPECT_EQ(b.nXType, 1);
   ParseParameterLine(b, "!#Ymin 3");

@@ -1,12 +1,12 @@
 // Characteristics of a reflection coefficient against textbook values:
 // VSWR = (1 + |G|) / (1 - |G|), return loss = -20 log10 |G| dB.
 
+#include "smatrix_viewer/characteristics/characteristic.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "smatrix_viewer/characteristics/characteristic.h"
 
 using namespace kor;
 
@@ -43,10 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TextbookCase{"PlusHalfJ", {0, 0.5}, 3, 6.0206, 0.5, -3 * kPi / 2, -270},
                       TextbookCase{"OneFifth", {0.2, 0}, 1.5, 13.9794, 0.2, 0, 0},
                       TextbookCase{"OneThird", {1.0 / 3, 0}, 2, 9.5424, 1.0 / 3, 0, 0},
-                      TextbookCase{"OneFifthAt45Degrees", {0.2 / std::sqrt(2.0), 0.2 / std::sqrt(2.0)}, 1.5,
-                                   13.9794, 0.2, -7 * kPi / 4, -315},
-                      TextbookCase{"OneFifthAtMinus45Degrees", {0.12, -0.16}, 1.5, 13.9794, 0.2,
-                                   std::atan2(-0.16, 0.12), std::atan2(-0.16, 0.12) * 180 / kPi}),
+                      TextbookCase{"OneFifthAt45Degrees",
+                                   {0.2 / std::sqrt(2.0), 0.2 / std::sqrt(2.0)},
+                                   1.5,
+                                   13.9794,
+                                   0.2,
+                                   -7 * kPi / 4,
+                                   -315},
+                      TextbookCase{"OneFifthAtMinus45Degrees",
+                                   {0.12, -0.16},
+                                   1.5,
+                                   13.9794,
+                                   0.2,
+                                   std::atan2(-0.16, 0.12),
+                                   std::atan2(-0.16, 0.12) * 180 / kPi}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Characteristic, VswrAtAndAboveTheUnitCircle) {
@@ -59,7 +69,8 @@ TEST(Characteristic, VswrAtAndAboveTheUnitCircle) {
 }
 
 TEST(Characteristic, TheLossOfZeroIsInfinite) {
-  EXPECT_EQ(CharacteristicValue(Characteristic::kLossDb, {0, 0}), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(CharacteristicValue(Characteristic::kLossDb, {0, 0}),
+            std::numeric_limits<double>::infinity());
   EXPECT_EQ(CharacteristicValue(Characteristic::kPhaseRad, {0, 0}), 0.0);
 }
 
@@ -90,10 +101,14 @@ TEST(Characteristic, ExpressionPhasesAreWrappedOnlyOverTheUserUnit) {
     ExpressionKind kind;
   };
   const Case cases[] = {
-      {3, 4, ExpressionKind::kPhaseRadWrapped}, {4, 4, ExpressionKind::kPhaseDegWrapped},
-      {3, 0, ExpressionKind::kPhaseRad},        {4, 3, ExpressionKind::kPhaseDeg},
-      {4, 7, ExpressionKind::kPhaseDeg},        {0, 4, ExpressionKind::kVswr},
-      {1, 4, ExpressionKind::kLossDb},          {2, 0, ExpressionKind::kModulus},
+      {3, 4, ExpressionKind::kPhaseRadWrapped},
+      {4, 4, ExpressionKind::kPhaseDegWrapped},
+      {3, 0, ExpressionKind::kPhaseRad},
+      {4, 3, ExpressionKind::kPhaseDeg},
+      {4, 7, ExpressionKind::kPhaseDeg},
+      {0, 4, ExpressionKind::kVswr},
+      {1, 4, ExpressionKind::kLossDb},
+      {2, 0, ExpressionKind::kModulus},
       {9, 4, ExpressionKind::kVswr},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpressionKindFor(c.y, c.x), c.kind) << c.y << " " << c.x;

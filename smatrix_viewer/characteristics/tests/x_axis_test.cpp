@@ -19,8 +19,9 @@ TEST(XUnits, OneToTwoGigahertzInEveryUnit) {
     const char* name;
     double low, high;
   };
-  const Case cases[] = {{0, "Freq GHz", 1, 2},       {1, "Freq MHz", 1000, 2000},   {2, "Freq KHz", 1e6, 2e6},
-                        {3, "Freq Hz", 1e9, 2e9},    {4, "ns^-1", 1, 2},            {7, "Freq GHz", 1, 2},
+  const Case cases[] = {{0, "Freq GHz", 1, 2},     {1, "Freq MHz", 1000, 2000},
+                        {2, "Freq KHz", 1e6, 2e6}, {3, "Freq Hz", 1e9, 2e9},
+                        {4, "ns^-1", 1, 2},        {7, "Freq GHz", 1, 2},
                         {-1, "Freq GHz", 1, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(units.Name(c.code), c.name) << c.code;
@@ -75,7 +76,8 @@ TEST_F(HomeEnd, NothingWhileTheXRangeIsAutomaticOrNoShownGraphHasPoints) {
 
 std::vector<LogicalPoint> Logical(size_t count) {
   std::vector<LogicalPoint> points;
-  for (size_t j = 0; j < count; ++j) points.push_back({static_cast<int>(100 * j), static_cast<int>(10 * j)});
+  for (size_t j = 0; j < count; ++j)
+    points.push_back({static_cast<int>(100 * j), static_cast<int>(10 * j)});
   return points;
 }
 

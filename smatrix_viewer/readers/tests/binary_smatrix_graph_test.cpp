@@ -17,9 +17,9 @@ using reader_test::MakeRecord;
 // Two records of 2 ports with 2 modes on port 2: the port-modes are
 // (1,1), (2,1), (2,2) at rows and columns 0, 1, 2 of a 3 x 3 matrix.
 std::string TwoRecordFile(const std::string& dir) {
-  return reader_test::WriteFile(dir, "two.s",
-                                reader_test::BinaryImage({MakeRecord(1e9, {1, 2}, 3, 1),
-                                                          MakeRecord(2e9, {1, 2}, 3, 2)}));
+  return reader_test::WriteFile(
+      dir, "two.s",
+      reader_test::BinaryImage({MakeRecord(1e9, {1, 2}, 3, 1), MakeRecord(2e9, {1, 2}, 3, 2)}));
 }
 
 struct ElementCase {
@@ -37,7 +37,8 @@ TEST_P(BinaryElement, TakesTheEntryOfItsRowAndColumnFromEveryRecord) {
   const SMatrixGraph graph = ReadBinarySMatrixGraph(element, path);
   ASSERT_EQ(graph.count, 2);
   EXPECT_EQ(graph.frequenciesHz, (std::vector<double>{1e9, 2e9}));
-  EXPECT_EQ(graph.values, (std::vector<std::complex<double>>{Entry(1, c.position), Entry(2, c.position)}));
+  EXPECT_EQ(graph.values,
+            (std::vector<std::complex<double>>{Entry(1, c.position), Entry(2, c.position)}));
   EXPECT_EQ(element, c.element);
 }
 
@@ -58,8 +59,8 @@ TEST(BinarySMatrixGraph, InputsAboveTheFirstRecordsPortCountAreClampedAndKept) {
   EXPECT_EQ(element, (SMatrixElement{2, 1, 1, 1}));
   EXPECT_EQ(graph.values[0], Entry(1, 3));
 
-  const FileGraphLoad load =
-      LoadFileGraph("two.s", {5, 1, 1, 1}, [&](const std::string& name) { return dir + "/" + name; });
+  const FileGraphLoad load = LoadFileGraph(
+      "two.s", {5, 1, 1, 1}, [&](const std::string& name) { return dir + "/" + name; });
   EXPECT_TRUE(load.errorName.empty());
   EXPECT_EQ(load.element, (SMatrixElement{2, 1, 1, 1}));
 }
@@ -97,8 +98,8 @@ TEST(BinarySMatrixGraph, AModeAboveEveryRecordFailsAndLeavesTheGraphsNumbers) {
   EXPECT_EQ(graph.count, -1);
   EXPECT_TRUE(graph.frequenciesHz.empty() && graph.values.empty());
 
-  const FileGraphLoad load =
-      LoadFileGraph("two.s", {1, 3, 1, 1}, [&](const std::string& name) { return dir + "/" + name; });
+  const FileGraphLoad load = LoadFileGraph(
+      "two.s", {1, 3, 1, 1}, [&](const std::string& name) { return dir + "/" + name; });
   EXPECT_LT(load.graph.count, 1);
   EXPECT_EQ(load.errorName, "Error_when_read_two.s");
   EXPECT_EQ(load.element, (SMatrixElement{1, 3, 1, 1}));
@@ -116,8 +117,9 @@ TEST(BinarySMatrixGraph, ARecordWhoseOrderIsBelowItsModeSumIsPassedOver) {
 
 TEST(BinarySMatrixGraph, AnOrderAboveTheModeSumKeepsRowsOfTheWholeOrder) {
   // Two port-modes in a 3 x 3 matrix: row 1, column 0 is entry 3.
-  const std::string path = reader_test::WriteFile(smatrix_test::ScratchDir(), "wide.s",
-                                                  reader_test::BinaryImage({MakeRecord(1e9, {1, 1}, 3, 1)}));
+  const std::string path =
+      reader_test::WriteFile(smatrix_test::ScratchDir(), "wide.s",
+                             reader_test::BinaryImage({MakeRecord(1e9, {1, 1}, 3, 1)}));
   SMatrixElement element{2, 1, 1, 1};
   const SMatrixGraph graph = ReadBinarySMatrixGraph(element, path);
   ASSERT_EQ(graph.count, 1);

@@ -69,7 +69,8 @@ TEST(HostileFiles, RecordHeadsThatDoNotDescribeTheirMatrix) {
       {MakeRecord(1e9, {1, 1}, 2, 1), MakeRecord(2e9, {1}, 1, 2)},
   };
   for (size_t k = 0; k < files.size(); ++k) {
-    const std::string path = reader_test::WriteFile(dir, "heads.s", reader_test::BinaryImage(files[k]));
+    const std::string path =
+        reader_test::WriteFile(dir, "heads.s", reader_test::BinaryImage(files[k]));
     ReadWithEveryElement(path, "file " + std::to_string(k));
   }
 }
@@ -77,9 +78,30 @@ TEST(HostileFiles, RecordHeadsThatDoNotDescribeTheirMatrix) {
 // Texts built from the pieces the text readers look for, in an order a
 // fixed sequence chooses, with blanks, line ends, NUL bytes and long runs.
 std::string HostileText(uint32_t seed) {
-  static const char* const kPieces[] = {
-      "-> P", "M", "1", "2", "-7", "99999999999", " ", "\n", "\r\n", "\t", "!END EXCITATION_MAPS",
-      "WavePort", "):Mode(", "0.5", "1e308", "-inf", "nan", "1e", "0x1p3", ";", "*", "{", "\f", "e+"};
+  static const char* const kPieces[] = {"-> P",
+                                        "M",
+                                        "1",
+                                        "2",
+                                        "-7",
+                                        "99999999999",
+                                        " ",
+                                        "\n",
+                                        "\r\n",
+                                        "\t",
+                                        "!END EXCITATION_MAPS",
+                                        "WavePort",
+                                        "):Mode(",
+                                        "0.5",
+                                        "1e308",
+                                        "-inf",
+                                        "nan",
+                                        "1e",
+                                        "0x1p3",
+                                        ";",
+                                        "*",
+                                        "{",
+                                        "\f",
+                                        "e+"};
   std::string text;
   uint32_t state = seed * 2654435761u + 1;
   const int pieces = 20 + static_cast<int>(seed % 200);
@@ -117,7 +139,8 @@ TEST(HostileFiles, ManyDeclaredPortModesWithoutData) {
   const std::string dir = smatrix_test::ScratchDir();
   for (const std::string& text : {excitation, wavePort}) {
     SMatrixElement element{1, 1, 1, 1};
-    const SMatrixGraph graph = ReadSMatrixGraph(element, reader_test::WriteFile(dir, "many.txt", text));
+    const SMatrixGraph graph =
+        ReadSMatrixGraph(element, reader_test::WriteFile(dir, "many.txt", text));
     EXPECT_EQ(graph.count, -1);
   }
 }

@@ -18,7 +18,8 @@ inline std::complex<double> Entry(int tag, int position) {
   return {v, -v};
 }
 
-inline smatrix_test::Record MakeRecord(double frequencyHz, std::vector<int> modes, int dimension, int tag) {
+inline smatrix_test::Record MakeRecord(double frequencyHz, std::vector<int> modes, int dimension,
+                                       int tag) {
   smatrix_test::Record record{frequencyHz, std::move(modes), dimension, {}};
   for (int k = 0; k < dimension * dimension; ++k) record.matrix.push_back(Entry(tag, k));
   return record;
@@ -27,12 +28,12 @@ inline smatrix_test::Record MakeRecord(double frequencyHz, std::vector<int> mode
 // A file as the solvers write it: one port entry, an index of 100 entries.
 inline std::string BinaryImage(const std::vector<smatrix_test::Record>& records) {
   smatrix_test::PortEntry entry{"KORSIG signal viewer tool ", "two.s", {0, 0, 0}};
-  return smatrix_test::BuildImage({entry}, records, 100, "KOR SMatrix 1.02",
-                                  std::string(50, 'p'))
+  return smatrix_test::BuildImage({entry}, records, 100, "KOR SMatrix 1.02", std::string(50, 'p'))
       .bytes;
 }
 
-inline std::string WriteFile(const std::string& dir, const std::string& name, const std::string& bytes) {
+inline std::string WriteFile(const std::string& dir, const std::string& name,
+                             const std::string& bytes) {
   const std::string path = dir + "/" + name;
   smatrix_test::WriteBytes(path, bytes);
   return path;

@@ -17,7 +17,9 @@ namespace {
 constexpr char kHeader[] = "Freq S(WavePort1):Mode(1) S(WavePort2):Mode(1) of a filter\n";
 constexpr char kSecondLine[] = "GHz mag deg mag deg\n";
 
-std::string Table(const std::string& dataLines) { return kHeader + std::string(kSecondLine) + dataLines; }
+std::string Table(const std::string& dataLines) {
+  return kHeader + std::string(kSecondLine) + dataLines;
+}
 
 struct WavePortCase {
   const char* name;
@@ -50,39 +52,68 @@ TEST_P(WavePortTable, SelectsTheElementOfTheHeaderEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Files, WavePortTable,
     ::testing::Values(
-        WavePortCase{"MinusNinetyDegrees", Table("1 0.5 -90 1 0 1 0 1 0\n"), {1, 1, 1, 1}, {1, 1, 1, 1}, {{0, -0.5}}},
-        WavePortCase{"RowTwoColumnOne", Table("1 0 0 0 0 0.25 180 0 0\n2 0 0 0 0 2 90 0 0\n"), {2, 1, 1, 1},
-                     {2, 1, 1, 1}, {{-0.25, 0}, {0, 2}}},
-        WavePortCase{"SixtyDegrees", Table("1 0 0 1 60 0 0 0 0\n"), {1, 1, 2, 1}, {1, 1, 2, 1},
+        WavePortCase{"MinusNinetyDegrees",
+                     Table("1 0.5 -90 1 0 1 0 1 0\n"),
+                     {1, 1, 1, 1},
+                     {1, 1, 1, 1},
+                     {{0, -0.5}}},
+        WavePortCase{"RowTwoColumnOne",
+                     Table("1 0 0 0 0 0.25 180 0 0\n2 0 0 0 0 2 90 0 0\n"),
+                     {2, 1, 1, 1},
+                     {2, 1, 1, 1},
+                     {{-0.25, 0}, {0, 2}}},
+        WavePortCase{"SixtyDegrees",
+                     Table("1 0 0 1 60 0 0 0 0\n"),
+                     {1, 1, 2, 1},
+                     {1, 1, 2, 1},
                      {{0.5, std::sqrt(3.0) / 2}}},
-        WavePortCase{"InputsAndModesAreClamped", Table("1 0 0 0 0 0 0 3 0\n"), {7, 4, 9, 0}, {2, 1, 2, 1},
+        WavePortCase{"InputsAndModesAreClamped",
+                     Table("1 0 0 0 0 0 0 3 0\n"),
+                     {7, 4, 9, 0},
+                     {2, 1, 2, 1},
                      {{3, 0}}},
-        WavePortCase{"TextBehindTheLastPairIsSkipped", Table("1 0.5 0 0 0 0 0 0 0 note 9 9\n"), {1, 1, 1, 1},
-                     {1, 1, 1, 1}, {{0.5, 0}}},
-        WavePortCase{"CrLfLines", "WavePort1):Mode(1)\r\nx\r\n5 2 0\r\n6 3 0\r\n", {1, 1, 1, 1}, {1, 1, 1, 1},
+        WavePortCase{"TextBehindTheLastPairIsSkipped",
+                     Table("1 0.5 0 0 0 0 0 0 0 note 9 9\n"),
+                     {1, 1, 1, 1},
+                     {1, 1, 1, 1},
+                     {{0.5, 0}}},
+        WavePortCase{"CrLfLines",
+                     "WavePort1):Mode(1)\r\nx\r\n5 2 0\r\n6 3 0\r\n",
+                     {1, 1, 1, 1},
+                     {1, 1, 1, 1},
                      {{2, 0}, {3, 0}}},
-        WavePortCase{"AShortDataLineFails", Table("1 1 0 1 0 1 0 1 0\n2 1 0 1 0 1 0\n3 1 0 1 0 1 0 1 0\n"),
-                     {1, 1, 1, 1}, {}, {}},
-        WavePortCase{"ABlankLineAfterTheDataFails", Table("1 1 0 1 0 1 0 1 0\n\n"), {1, 1, 1, 1}, {}, {}},
-        WavePortCase{"ALineWithoutFrequencyFails", Table("x 1 0 1 0 1 0 1 0\n"), {1, 1, 1, 1}, {}, {}},
+        WavePortCase{"AShortDataLineFails",
+                     Table("1 1 0 1 0 1 0 1 0\n2 1 0 1 0 1 0\n3 1 0 1 0 1 0 1 0\n"),
+                     {1, 1, 1, 1},
+                     {},
+                     {}},
+        WavePortCase{
+            "ABlankLineAfterTheDataFails", Table("1 1 0 1 0 1 0 1 0\n\n"), {1, 1, 1, 1}, {}, {}},
+        WavePortCase{
+            "ALineWithoutFrequencyFails", Table("x 1 0 1 0 1 0 1 0\n"), {1, 1, 1, 1}, {}, {}},
         WavePortCase{"OneLineFails", kHeader, {1, 1, 1, 1}, {}, {}},
         WavePortCase{"TwoLinesFail", Table(""), {1, 1, 1, 1}, {}, {}},
-        WavePortCase{"AHeaderWithoutEntriesFails", "Freq S11 S21\nx\n1 1 0\n", {1, 1, 1, 1}, {}, {}},
+        WavePortCase{
+            "AHeaderWithoutEntriesFails", "Freq S11 S21\nx\n1 1 0\n", {1, 1, 1, 1}, {}, {}},
         WavePortCase{"AnUndeclaredPortFails",
-                     "WavePort1):Mode(1) WavePort3):Mode(1)\nx\n1 0 0 0 0 0 0 0 0\n", {2, 1, 1, 1}, {}, {}}),
+                     "WavePort1):Mode(1) WavePort3):Mode(1)\nx\n1 0 0 0 0 0 0 0 0\n",
+                     {2, 1, 1, 1},
+                     {},
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavePortGraph, FrequenciesAreKeptAsTheFileWritesThem) {
-  const std::string path =
-      reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab", Table("1.5 1 0 1 0 1 0 1 0\n2.25 1 0 1 0 1 0 1 0\n"));
+  const std::string path = reader_test::WriteFile(
+      smatrix_test::ScratchDir(), "t.tab", Table("1.5 1 0 1 0 1 0 1 0\n2.25 1 0 1 0 1 0 1 0\n"));
   SMatrixElement element{1, 1, 1, 1};
   EXPECT_EQ(ReadWavePortGraph(element, path).frequenciesHz, (std::vector<double>{1.5, 2.25}));
 }
 
 TEST(WavePortGraph, TheLastEntryOfARepeatedPortModeCounts) {
   // Entries (1,1), (1,1): the second one is index 1.
-  const std::string path = reader_test::WriteFile(
-      smatrix_test::ScratchDir(), "t.tab", "WavePort1):Mode(1) WavePort1):Mode(1)\nx\n1 1 0 2 0 3 0 4 0\n");
+  const std::string path =
+      reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab",
+                             "WavePort1):Mode(1) WavePort1):Mode(1)\nx\n1 1 0 2 0 3 0 4 0\n");
   SMatrixElement element{1, 1, 1, 1};
   const SMatrixGraph graph = ReadWavePortGraph(element, path);
   ASSERT_EQ(graph.count, 1);
@@ -90,7 +121,8 @@ TEST(WavePortGraph, TheLastEntryOfARepeatedPortModeCounts) {
 }
 
 TEST(WavePortGraph, ATableIsFoundAfterTheOtherReadersRefuseIt) {
-  const std::string path = reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab", Table("1 0.5 -90 1 0 1 0 1 0\n"));
+  const std::string path =
+      reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab", Table("1 0.5 -90 1 0 1 0 1 0\n"));
   SMatrixElement element{1, 1, 1, 1};
   const SMatrixGraph graph = ReadSMatrixGraph(element, path);
   ASSERT_EQ(graph.count, 1);

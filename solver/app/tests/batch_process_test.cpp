@@ -1,15 +1,15 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <complex>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
@@ -103,9 +103,10 @@ TEST_F(BatchProcess, StartErrorsExitWithOne) {
   const std::string result1 = "[kor_vxx] RESULT 1: ERROR in .tpl file - calculation is not done\n";
   // A folder exists but is no task file: refused like a missing file.
   fs::create_directory(folder_ / "a_folder");
-  for (const Case& c : {Case{{"/Ar"}, "[kor_vxx] ERROR: no .tpl file in the command line\n"},
-                        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"},
-                        Case{{"/Ar", "a_folder"}, "[kor_vxx] ERROR: can't open file a_folder\n"}}) {
+  for (const Case& c :
+       {Case{{"/Ar"}, "[kor_vxx] ERROR: no .tpl file in the command line\n"},
+        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"},
+        Case{{"/Ar", "a_folder"}, "[kor_vxx] ERROR: can't open file a_folder\n"}}) {
     ProcessResult r = RunSolver(c.args, folder_);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, c.firstLine + result1);
@@ -137,7 +138,8 @@ TEST_F(BatchProcess, TaskFileErrorExitsWithOneAndItsText) {
   std::fclose(f);
   ProcessResult r = RunSolver({"/Ar", "broken.tpl"}, folder_);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("[kor_vxx] ERROR in .tpl (step 1 of 1): "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("[kor_vxx] ERROR in .tpl (step 1 of 1): "), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("DELTA 0.5"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(folder_ / "matched_line.t"));
 }
@@ -180,8 +182,9 @@ TEST_F(BatchProcess, ExamplesRunAndKeepTheEnergy) {
 bool HasOpenClDevice() {
   platform::OpenClApi api;
   if (!api.Load()) return false;
-  bool any = !platform::DoublePrecisionDevices(
-                  platform::EnumerateClDevices(api, CL_DEVICE_TYPE_ALL)).empty();
+  bool any =
+      !platform::DoublePrecisionDevices(platform::EnumerateClDevices(api, CL_DEVICE_TYPE_ALL))
+           .empty();
   api.Unload();
   return any;
 }
@@ -199,8 +202,8 @@ TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
   std::string cpuFiles[3];
   const char* exts[3] = {".t", ".ex", ".s"};
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(platform::ReadWholeFile((folder_ / (std::string("matched_line") + exts[i])).string(),
-                                        cpuFiles[i]));
+    ASSERT_TRUE(platform::ReadWholeFile(
+        (folder_ / (std::string("matched_line") + exts[i])).string(), cpuFiles[i]));
   fs::remove(folder_ / "matched_line.s");  // the card run writes its own column
   ProcessResult card =
       RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/smatrix/smatrix_file_reader.h"
 #include "foundation/services/solver_services.h"
+#include "foundation/smatrix/smatrix_file_reader.h"
 #include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
 #include "solver/core/calculation/rect_node.h"
@@ -54,7 +54,8 @@ class RectNodeEndToEnd : public ::testing::Test {
     ResetServicesForTest();
     SetConsoleOutputForTest(&console_);
     SetAutoRun();  // console lines are written in batch mode only
-    dir_ = fs::path(KOR_TEST_TMP_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(KOR_TEST_TMP_DIR) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -134,8 +134,8 @@ TEST(SolverStartup, ProgramWithoutBatchSwitchNamesItselfAndRunsNothing) {
   ::testing::internal::CaptureStderr();
   const int code = RunSolverProgram(
       kor::core::kXModeIdentity, ParseCommandLine(2, argv),
-      [&made](kor::core::CalculationHost&, const kor::core::RunSettings&)
-          -> std::unique_ptr<kor::core::StepCalculation> {
+      [&made](kor::core::CalculationHost&,
+              const kor::core::RunSettings&) -> std::unique_ptr<kor::core::StepCalculation> {
         made = true;
         return nullptr;
       });

@@ -21,7 +21,7 @@ struct ScriptedStep {
   std::string runError;   // non-empty: Run fails
   bool stopDuringRun = false;
   bool throwBadAlloc = false;
-  int zeroColumns = 1;    // result of WriteZeroSMatrixColumns
+  int zeroColumns = 1;  // result of WriteZeroSMatrixColumns
 };
 
 class ScriptedCalculation : public StepCalculation {
@@ -111,10 +111,10 @@ class DocumentRun : public ::testing::Test {
 TEST_F(DocumentRun, CleanRunOfAllSteps) {
   calc_->stepCount = 2;
   doc_->RunAll();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "Steps: 2", "Step 1 of 2: start", "Step 1 of 2: done",
-                         "Step 2 of 2: start", "Step 2 of 2: done",
-                         "RESULT 0: OK - all steps are calculated"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"Steps: 2", "Step 1 of 2: start", "Step 1 of 2: done",
+                                      "Step 2 of 2: start", "Step 2 of 2: done",
+                                      "RESULT 0: OK - all steps are calculated"}));
   EXPECT_EQ(GetRunResult(), 0);
   EXPECT_EQ(doc_->GetCurrentStep(), 2);
 }
@@ -122,9 +122,9 @@ TEST_F(DocumentRun, CleanRunOfAllSteps) {
 TEST_F(DocumentRun, NoStepIsATaskFileError) {
   calc_->stepCount = 0;
   doc_->RunAll();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "ERROR in .tpl: no #STEP to calculate (steps found: 0)",
-                         "RESULT 1: ERROR in .tpl file - calculation is not done"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"ERROR in .tpl: no #STEP to calculate (steps found: 0)",
+                                      "RESULT 1: ERROR in .tpl file - calculation is not done"}));
   EXPECT_EQ(GetRunResult(), 1);
 }
 
@@ -132,10 +132,10 @@ TEST_F(DocumentRun, CountErrorAndLoadErrorEndTheRun) {
   calc_->stepCount = 3;
   calc_->steps[2].loadError = "Error : bad line {X_MIN=}";
   doc_->RunAll();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "Steps: 3", "Step 1 of 3: start", "Step 1 of 3: done",
-                         "ERROR in .tpl (step 2 of 3): Error : bad line {X_MIN=}",
-                         "RESULT 1: ERROR in .tpl file - calculation is not done"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"Steps: 3", "Step 1 of 3: start", "Step 1 of 3: done",
+                                      "ERROR in .tpl (step 2 of 3): Error : bad line {X_MIN=}",
+                                      "RESULT 1: ERROR in .tpl file - calculation is not done"}));
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1}));
 
   console_.clear();
@@ -153,12 +153,15 @@ TEST_F(DocumentRun, FailedStepsGetZeroColumnsAndTheRunGoesOn) {
   calc_->steps[4].zeroColumns = -1;
   doc_->RunAll();
   auto lines = Lines();
-  EXPECT_EQ(lines[4], "ERROR in calculation (step 2 of 5, 12 GHz): boom2 - the S-matrix of this "
-                      "step is zeros in the .s");
-  EXPECT_EQ(lines[8], "ERROR in calculation (step 4 of 5, 14 GHz): boom4 - zeros could not be "
-                      "written to the .s");
-  EXPECT_EQ(lines[11], "Calculated with errors at 2 step(s): 2 (12 GHz), 4 (14 GHz) - the "
-                       "S-matrix there is zeros. First: Error at step 2 (12 GHz): boom2");
+  EXPECT_EQ(lines[4],
+            "ERROR in calculation (step 2 of 5, 12 GHz): boom2 - the S-matrix of this "
+            "step is zeros in the .s");
+  EXPECT_EQ(lines[8],
+            "ERROR in calculation (step 4 of 5, 14 GHz): boom4 - zeros could not be "
+            "written to the .s");
+  EXPECT_EQ(lines[11],
+            "Calculated with errors at 2 step(s): 2 (12 GHz), 4 (14 GHz) - the "
+            "S-matrix there is zeros. First: Error at step 2 (12 GHz): boom2");
   EXPECT_EQ(lines[12], "RESULT 2: ERROR during calculation");
   EXPECT_EQ(calc_->zeroSteps, (std::vector<int>{2, 4}));
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -176,7 +179,10 @@ TEST_F(DocumentRun, FailedStepListHoldsTenThenEllipsis) {
     doc_->FirstStep();
     doc_->RunAll();
     std::string summary = Lines()[Lines().size() - 2];
-    EXPECT_EQ(summary.find("Calculated with errors at " + std::to_string(c.failed) + " step(s): 1 (11 GHz), 2 (12 GHz)"), 0u) << summary;
+    EXPECT_EQ(summary.find("Calculated with errors at " + std::to_string(c.failed) +
+                           " step(s): 1 (11 GHz), 2 (12 GHz)"),
+              0u)
+        << summary;
     EXPECT_EQ(summary.find(", 11 ("), std::string::npos);
     EXPECT_EQ(summary.find("10 (20 GHz)") != std::string::npos, true);
     EXPECT_EQ(summary.find(", ... - the S-matrix") != std::string::npos, c.ellipsis) << summary;

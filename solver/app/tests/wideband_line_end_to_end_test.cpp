@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/smatrix/smatrix_file_reader.h"
 #include "foundation/services/solver_services.h"
+#include "foundation/smatrix/smatrix_file_reader.h"
 #include "foundation/wideband/wideband.h"
 #include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"

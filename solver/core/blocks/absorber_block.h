@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/block_entry.h"
 #include "foundation/sections/indan_param.h"
-#include "foundation/errors/kor_lib_error.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
 
@@ -87,8 +87,8 @@ void SetMagneticCornerTypes(std::vector<BoundaryNode>& nodes, const CKorVXH_Inda
 // magnetised plasma (y3 != 0) the admittance of the plasma wave. Nodes in a
 // medium without a propagating wave keep the vacuum load; their number is
 // returned. Entries outside the grid are skipped.
-int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes,
-                         const NodeMedium<XModeTraits>& medium, double freqHz, double deltaM);
+int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium,
+                         double freqHz, double deltaM);
 
 // The warning the step shows when SetAbsorberLoads counted nodes over all
 // blocks (count > 0).

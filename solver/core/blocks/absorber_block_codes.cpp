@@ -52,12 +52,16 @@ void SetMagneticCornerTypes(std::vector<BoundaryNode>& nodes, const CKorVXH_Inda
   for (BoundaryNode& entry : nodes) {
     const double x = param.NodeX(entry.node);
     if (x > xMax - 2.5 * d) {
-      if (entry.code == 3) entry.code = 7;
-      else if (entry.code == 9) entry.code = 13;
+      if (entry.code == 3)
+        entry.code = 7;
+      else if (entry.code == 9)
+        entry.code = 13;
     }
     if (x < xMin + 1.5 * d) {
-      if (entry.code == 6) entry.code = 7;
-      else if (entry.code == 12) entry.code = 13;
+      if (entry.code == 6)
+        entry.code = 7;
+      else if (entry.code == 12)
+        entry.code = 13;
     }
   }
 }

@@ -171,8 +171,7 @@ void BuildRectMagnetic(const BlockEntry* entry, const CKorVXH_IndanParam& param,
   e.upperRight = (atRight ? 4 : 0) + (atTop ? 2 : 0);
   e.left = atLeft ? 1 : 0;
   e.right = b.xb > xMax - 1.5 * d ? 4 : 0;
-  AppendRing(nodes, b, d, 0.0, e,
-             [&](double x, double y) { return param.NearestInnerNode(x, y); });
+  AppendRing(nodes, b, d, 0.0, e, [&](double x, double y) { return param.NearestInnerNode(x, y); });
 }
 
 }  // namespace kor::core

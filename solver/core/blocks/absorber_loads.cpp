@@ -17,8 +17,8 @@
 
 namespace kor::core {
 
-int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes,
-                         const NodeMedium<XModeTraits>& medium, double freqHz, double deltaM) {
+int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium,
+                         double freqHz, double deltaM) {
   int64_t nonPropagating = 0;
   if (!medium.IsReady()) return 0;
   const double g = GridPhasePerCell(freqHz, deltaM);

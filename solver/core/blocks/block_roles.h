@@ -5,9 +5,9 @@
 // roles specialises BlockRolesOf. The step's block dispatcher refuses any
 // other block with a text that names it.
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/block_entry.h"
 #include "foundation/sections/block_form.h"
-#include "foundation/errors/kor_lib_error.h"
 
 namespace kor::core {
 
@@ -43,8 +43,7 @@ struct BlockRoleSet {
 
 template <class Mode>
 struct BlockRolesOf {
-  static constexpr BlockRoleSet kSet{BlockRoleSet::kAllRoles,
-                                     (1u << Mode::kMediumSumCount) - 1};
+  static constexpr BlockRoleSet kSet{BlockRoleSet::kAllRoles, (1u << Mode::kMediumSumCount) - 1};
 };
 
 // False, with error "Block n: {keyword} blocks of material {material} are

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
 #include "platform/c_locale.h"
 #include "solver/core/blocks/eps_expression.h"

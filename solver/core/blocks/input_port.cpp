@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/sections/block_type_code.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_type_code.h"
 #include "platform/c_locale.h"
 #include "solver/core/blocks/block_build_start.h"
 #include "solver/core/grid/cell_position.h"
-#include "solver/core/loop/node_admittance.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/node_admittance.h"
 #include "solver/core/loop/wave_admittance.h"
 
 namespace kor::core {
@@ -18,7 +18,9 @@ namespace {
 
 using platform::FormatC;
 
-bool IsColumnPort(int type) { return type == kBlockInputLeft || type == kBlockInputRight; }
+bool IsColumnPort(int type) {
+  return type == kBlockInputLeft || type == kBlockInputRight;
+}
 
 // The node row: from the low edge (no closer than two cells to the grid's
 // edge) to the high edge, on the grid line nearest to the link position.
@@ -191,10 +193,18 @@ void BuildInputPort(const BlockEntry* entry, const CKorVXH_IndanParam& param,
   const bool column = IsColumnPort(port.typeCode);
   port.alongOffset = column ? nX : 1;
   switch (port.typeCode) {
-    case kBlockInputLeft: port.frontOffset = 1; break;
-    case kBlockInputRight: port.frontOffset = -1; break;
-    case kBlockInputTop: port.frontOffset = -static_cast<int64_t>(nX); break;
-    default: port.frontOffset = nX; break;
+    case kBlockInputLeft:
+      port.frontOffset = 1;
+      break;
+    case kBlockInputRight:
+      port.frontOffset = -1;
+      break;
+    case kBlockInputTop:
+      port.frontOffset = -static_cast<int64_t>(nX);
+      break;
+    default:
+      port.frontOffset = nX;
+      break;
   }
   PortExcitation& ex = port.excitation;
   ex.signalText = entry->signal;

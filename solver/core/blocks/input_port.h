@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/block_entry.h"
 #include "foundation/sections/indan_param.h"
-#include "foundation/errors/kor_lib_error.h"
 #include "solver/core/blocks/port_excitation.h"
 
 namespace kor::core {
@@ -47,8 +47,8 @@ struct InputPort {
   double admittance = 1.0;      // Y of the port mode
   double weightNormaliser = 1.0;
   double weightSquareSum = 0.0;  // sum of w_i^2, in node order
-  int64_t frontOffset = 0;      // node in front of p: p + frontOffset
-  int64_t alongOffset = 0;      // next node along the port
+  int64_t frontOffset = 0;       // node in front of p: p + frontOffset
+  int64_t alongOffset = 0;       // next node along the port
   // Nodes behind the port, set to 0 in every update; empty for a port on
   // its grid edge.
   std::vector<int64_t> behindNodes;

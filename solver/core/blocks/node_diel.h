@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/sections/block_form.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/sections/block_form.h"
 #include "solver/core/blocks/block_medium_view.h"
 #include "solver/core/blocks/block_node.h"
 
@@ -156,7 +156,7 @@ class CKorVXHNodeDiel {
   int32_t* epsFilesWritten = nullptr;
   int32_t* epsFilesRead = nullptr;
   kor::core::CalculationHost* messages = nullptr;  // borrowed; null shows nothing
-  double y0 = 0.0, x0 = 0.0;                   // link position, metres
+  double y0 = 0.0, x0 = 0.0;                       // link position, metres
   CKorLibError error;
   int32_t blockNumber = 0;
   std::string keyword;  // with its trailing blank (named in eps files)

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
-#include "platform/paths.h"
 #include "platform/c_locale.h"
+#include "platform/paths.h"
 #include "solver/core/blocks/block_build_start.h"
-#include "solver/core/grid/calc_time_log.h"
 #include "solver/core/blocks/eps_expression.h"
-#include "solver/core/results/eps_file.h"
 #include "solver/core/blocks/node_diel.h"
+#include "solver/core/grid/calc_time_log.h"
+#include "solver/core/results/eps_file.h"
 
 namespace kor::core {
 

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "foundation/expression/expression_program.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/expression/expression_program.h"
 #include "solver/core/blocks/port_signal_file.h"
 
 namespace kor::core {

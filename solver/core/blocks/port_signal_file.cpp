@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "platform/paths.h"
 #include "platform/c_locale.h"
+#include "platform/paths.h"
 #include "platform/text_lines.h"
 
 namespace kor::core {
@@ -42,8 +42,8 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
     return;
   }
   if (!opened) {
-    error.SetErrorString(FormatC("can not open signal file {%s} for block %d",
-                                 samples.path.c_str(), blockNumber));
+    error.SetErrorString(
+        FormatC("can not open signal file {%s} for block %d", samples.path.c_str(), blockNumber));
     return;
   }
   int lineNumber = 0;
@@ -83,8 +83,8 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
     error.SetErrorString(FormatC("signal file {%s} for block %d has less than 2 points",
                                  samples.path.c_str(), blockNumber));
   } else if (notFiniteLine != 0 && (badLine == 0 || notFiniteLine <= badLine)) {
-    error.SetErrorString(FormatC("bad number in signal file {%s} at line %d",
-                                 samples.path.c_str(), notFiniteLine));
+    error.SetErrorString(
+        FormatC("bad number in signal file {%s} at line %d", samples.path.c_str(), notFiniteLine));
   } else if (badLine != 0) {
     error.SetErrorString(FormatC("time is not increasing in signal file {%s} at line %d",
                                  samples.path.c_str(), badLine));
@@ -120,8 +120,9 @@ std::string PortSignalPhaseWarning(int blockNumber, const std::string& phaseText
   char* end = nullptr;
   const double value = platform::StrtodC(number.c_str(), &end);
   if (end && *end == '\0' && value == 0.0) return {};
-  return FormatC("WARNING: block %d: the phase {%s} is not used, the signal comes from the file {%s}",
-                 blockNumber, phaseText.c_str(), path.c_str());
+  return FormatC(
+      "WARNING: block %d: the phase {%s} is not used, the signal comes from the file {%s}",
+      blockNumber, phaseText.c_str(), path.c_str());
 }
 
 }  // namespace kor::core

@@ -4,8 +4,8 @@
 #include "foundation/sections/indan_param.h"
 #include "platform/c_locale.h"
 #include "solver/core/blocks/block_medium_view.h"
-#include "solver/core/grid/calc_time_log.h"
 #include "solver/core/blocks/node_diel.h"
+#include "solver/core/grid/calc_time_log.h"
 #include "solver/core/host/calculation_host.h"
 
 namespace kor::core {
@@ -26,15 +26,14 @@ int32_t MemoryFigure(int64_t nodes) {
 
 void ShowBlockLine(CalculationHost* messages, const BlockEntry& e, int64_t points) {
   if (!messages) return;
-  messages->StatusPane0(platform::FormatC("Set block %d; points:%.0f; Type or eps = {%s}",
-                                          e.number, static_cast<double>(points),
-                                          e.material.c_str()));
+  messages->StatusPane0(platform::FormatC("Set block %d; points:%.0f; Type or eps = {%s}", e.number,
+                                          static_cast<double>(points), e.material.c_str()));
 }
 
 bool IsOutlineShape(const BlockForm& form) {
-  return !form.IsMoving() && (form.shape == BlockShape::kRect ||
-                              form.shape == BlockShape::kCircle ||
-                              form.shape == BlockShape::kPolygon);
+  return !form.IsMoving() &&
+         (form.shape == BlockShape::kRect || form.shape == BlockShape::kCircle ||
+          form.shape == BlockShape::kPolygon);
 }
 
 void BuildPortBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepBlocks& blocks,

@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/sections/block_list.h"
 #include "solver/core/blocks/absorber_block.h"
 #include "solver/core/blocks/block_medium_view.h"
 #include "solver/core/blocks/block_roles.h"
 #include "solver/core/blocks/input_port.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
-#include "solver/core/results/signal_file_writer.h"
 #include "solver/core/loop/time_step_hook.h"
+#include "solver/core/results/signal_file_writer.h"
 
 namespace kor {
 class CKorVXH_IndanParam;
@@ -40,7 +40,6 @@ namespace kor::core {
 
 class CKorVXHNodeDiel;
 struct StepTiming;
-
 
 class CalculationHost;
 

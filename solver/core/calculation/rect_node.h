@@ -34,20 +34,20 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors/kor_lib_error.h"
 #include "foundation/expression/expression_evaluator.h"
 #include "foundation/task/indan.h"
-#include "foundation/errors/kor_lib_error.h"
+#include "solver/core/calculation/step_calculation.h"
 #include "solver/core/grid/calc_time_log.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
-#include "solver/core/host/run_settings.h"
-#include "solver/core/results/signal_file_writer.h"
-#include "solver/core/calculation/step_calculation.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/host/run_settings.h"
 #include "solver/core/loop/time_loop.h"
 #include "solver/core/loop/time_step_hook.h"
+#include "solver/core/results/signal_file_writer.h"
 
 namespace kor::core {
 

@@ -9,9 +9,9 @@
 #include "foundation/sections/block_list.h"
 #include "foundation/task/indan_output.h"
 #include "platform/c_locale.h"
+#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
-#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/results/topology_file_writer.h"
 
 namespace kor::core {
@@ -20,7 +20,7 @@ template <class Mode>
 void RectNodeCalculation<Mode>::CreateSignalFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
   kor::core::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
-                     output->GetTopologyFileName(), param_.GetFreq(), this, error_);
+                              output->GetTopologyFileName(), param_.GetFreq(), this, error_);
 }
 
 template <class Mode>
@@ -28,15 +28,13 @@ void RectNodeCalculation<Mode>::WriteSignalHeaderPorts() {
   if (error_.IsError() || !blocks_ || blocks_->ports.empty()) return;
   const std::vector<SignalPortHeader> ports = kor::core::PortHeaders(*blocks_);
   kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports,
-                                    step_.dDelta, step_.freqHz, param_.GetFreqUnitFactor(),
-                                    error_);
+                                    step_.dDelta, step_.freqHz, param_.GetFreqUnitFactor(), error_);
 }
 
 template <class Mode>
 void RectNodeCalculation<Mode>::WriteTopologyFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
-  if (error_.IsError() || !IsGridAllocated() || !medium_.IsReady() ||
-      !output->GetTopologyOutput())
+  if (error_.IsError() || !IsGridAllocated() || !medium_.IsReady() || !output->GetTopologyOutput())
     return;
   std::string blockListText;
   task_.GetTopology()->GetBlockList()->WriteBlockList(blockListText);

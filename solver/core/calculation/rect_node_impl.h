@@ -2,13 +2,12 @@
 // RectNodeCalculation: construction, accessors, release of a step, counting
 // and loading steps. Included only by mode_calculations.cpp.
 
-#include "solver/core/calculation/rect_node.h"
-
 #include "platform/c_locale.h"
+#include "solver/core/blocks/step_blocks.h"
+#include "solver/core/calculation/rect_node.h"
+#include "solver/core/calculation/status_texts.h"
 #include "solver/core/grid/mode_identity.h"
 #include "solver/core/host/expression_scope.h"
-#include "solver/core/calculation/status_texts.h"
-#include "solver/core/blocks/step_blocks.h"
 
 namespace kor::core {
 
@@ -25,17 +24,27 @@ RectNodeCalculation<Mode>::RectNodeCalculation(kor::core::CalculationHost& host,
 }
 
 template <class Mode>
-RectNodeCalculation<Mode>::~RectNodeCalculation() { Reset(); }
+RectNodeCalculation<Mode>::~RectNodeCalculation() {
+  Reset();
+}
 
 template <class Mode>
-void RectNodeCalculation<Mode>::Pane0(const std::string& text) { host_.StatusPane0(text); }
+void RectNodeCalculation<Mode>::Pane0(const std::string& text) {
+  host_.StatusPane0(text);
+}
 template <class Mode>
-void RectNodeCalculation<Mode>::Pane1(const std::string& text) { host_.StatusPane1(text); }
+void RectNodeCalculation<Mode>::Pane1(const std::string& text) {
+  host_.StatusPane1(text);
+}
 
 template <class Mode>
-int RectNodeCalculation<Mode>::GetNT() const { return loop_ ? loop_->NT() : 0; }
+int RectNodeCalculation<Mode>::GetNT() const {
+  return loop_ ? loop_->NT() : 0;
+}
 template <class Mode>
-double RectNodeCalculation<Mode>::GetT() const { return loop_ ? loop_->T() : step_.tStart; }
+double RectNodeCalculation<Mode>::GetT() const {
+  return loop_ ? loop_->T() : step_.tStart;
+}
 
 template <class Mode>
 double RectNodeCalculation<Mode>::StepFrequencyInUnit() const {

@@ -5,9 +5,9 @@
 
 #include "foundation/task/indan_output.h"
 #include "platform/c_locale.h"
-#include "solver/core/card/gpu_time_step.h"
 #include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
+#include "solver/core/card/gpu_time_step.h"
 
 namespace kor::core {
 

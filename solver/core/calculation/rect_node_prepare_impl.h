@@ -8,13 +8,13 @@
 
 #include "foundation/task/indan_output.h"
 #include "platform/c_locale.h"
-#include "solver/core/loop/init_node_array.h"
-#include "solver/core/loop/node_admittance.h"
 #include "solver/core/blocks/node_diel.h"
+#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
-#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/grid/step_checks.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
 
 namespace kor::core {
 
@@ -134,9 +134,8 @@ void RectNodeCalculation<Mode>::InitDielArray() {
   start = NowTicks();
   SetNodeAdmittance();
   if (!error_.IsError() && medium_.IsReady()) {
-    const double nonPropagating =
-        static_cast<double>(
-            ModeHooks<Mode>::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
+    const double nonPropagating = static_cast<double>(
+        ModeHooks<Mode>::SetWallLoads(*blocks_, medium_, step_.freqHz, step_.dDelta));
     if (nonPropagating > 0) host_.Warning(kor::core::NonPropagatingAbsorberWarning(nonPropagating));
   }
   log_.AddPhaseTicks(start, StepPhase::AdmittanceConversion);
@@ -223,7 +222,7 @@ void RectNodeCalculation<Mode>::BuildHooks() {
   grid.nY = step_.nY;
 
   using Hooks = ModeHooks<Mode>;
-  typename Hooks::Sources sources{*blocks_, medium_,   signal,    *output,
+  typename Hooks::Sources sources{*blocks_, medium_,  signal,    *output,
                                   grid,     running_, settings_, host_};
   hooks_.clear();
   for (const StepHookKind kind : Hooks::kStepHooks) {
@@ -243,8 +242,8 @@ void RectNodeCalculation<Mode>::BuildHooks() {
     }
   }
 
-  loop_ = std::make_unique<kor::core::TimeLoop<Mode>>(state_, medium_, step_, running_, error_,
-                                                      host_);
+  loop_ =
+      std::make_unique<kor::core::TimeLoop<Mode>>(state_, medium_, step_, running_, error_, host_);
   std::vector<kor::core::TimeStepHook<Mode>*> list;
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);

@@ -6,10 +6,10 @@
 
 #include "platform/c_locale.h"
 #include "platform/platform_error.h"
-#include "solver/core/host/expression_scope.h"
-#include "solver/core/results/open_file_table.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/calculation/status_texts.h"
+#include "solver/core/host/expression_scope.h"
+#include "solver/core/results/open_file_table.h"
 
 namespace kor::core {
 

@@ -19,8 +19,7 @@ int CheckGpuForCalculation(int card, cl_device_type deviceType, std::string& mes
         "card.\nThe calculation stays on the CPU.";
     return 0;
   }
-  const std::vector<platform::ClDeviceInfo> all =
-      platform::EnumerateClDevices(api, deviceType);
+  const std::vector<platform::ClDeviceInfo> all = platform::EnumerateClDevices(api, deviceType);
   const std::vector<platform::ClDeviceInfo> cards = platform::DoublePrecisionDevices(all);
   api.Unload();
   const int k = card;

@@ -440,8 +440,7 @@ bool GpuContext::RunBlocks(int k) {
                            buffers_[kWallFactors],
                            buffers_[kWallHistory]};
     for (cl_uint i = 0; i < 7; ++i) api_.clSetKernelArg(kernel, i, sizeof(cl_mem), &args[i]);
-    const cl_long numbers[] = {group.full1, group.full2, group.along1, group.along2, offset,
-                               count};
+    const cl_long numbers[] = {group.full1, group.full2, group.along1, group.along2, offset, count};
     for (cl_uint i = 0; i < 6; ++i)
       api_.clSetKernelArg(kernel, 7 + i, sizeof(cl_long), &numbers[i]);
     if (!Enqueue1D(which, count, "blocks")) return false;

@@ -12,8 +12,8 @@
 //
 // The expressions, with their operand order, are those of the processor
 // path (node_update_kernels.h for the node pass, boundary_wall_hook.cpp for
-// the wall groups, whose factors the card takes from the hook); contraction into fused multiply-adds is switched
-// off in the program, so each node gets the same bits on either path. The
+// the wall groups, whose factors the card takes from the hook); contraction into fused
+// multiply-adds is switched off in the program, so each node gets the same bits on either path. The
 // card-against-processor tests compare them bit for bit.
 
 namespace kor::core {

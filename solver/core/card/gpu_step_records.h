@@ -35,10 +35,10 @@ struct GpuWallGroup {
   };
   Kind kind = kZero;
   int64_t full1 = 0, full2 = 0, along1 = 0, along2 = 0;  // neighbour offsets
-  const int64_t* nodes = nullptr;       // grid indices
-  const double* mediumTerms = nullptr;  // a*y (not for kZero)
-  const double* loadTerms = nullptr;    // b*Y
-  const double* factors = nullptr;      // D
+  const int64_t* nodes = nullptr;                        // grid indices
+  const double* mediumTerms = nullptr;                   // a*y (not for kZero)
+  const double* loadTerms = nullptr;                     // b*Y
+  const double* factors = nullptr;                       // D
   // p, the node's value one level before the newest: read at the start of
   // the card run and written back at its end (not for kZero).
   double* history = nullptr;

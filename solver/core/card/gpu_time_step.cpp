@@ -58,8 +58,7 @@ GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
   return records;
 }
 
-GpuCardStep::GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks,
-                         CKorLibError& error)
+GpuCardStep::GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks, CKorLibError& error)
     : context_(context), error_(error) {
   for (XHook* h : hooks)
     if (h->Methods() & (kHookWriteOutput | kHookAccumulate))
@@ -84,8 +83,7 @@ bool GpuCardStep::NodePass(int k) {
 }
 
 bool GpuCardStep::Boundaries(int k) {
-  return Done(context_.RestorePorts(false) && context_.RunBlocks(k) &&
-              context_.RestorePorts(true));
+  return Done(context_.RestorePorts(false) && context_.RunBlocks(k) && context_.RestorePorts(true));
 }
 
 bool GpuCardStep::ShareState(const XPhaseContext& ctx) {

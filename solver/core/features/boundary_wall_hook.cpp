@@ -15,10 +15,10 @@ struct CodeShape {
 // The operand order of each formula (full neighbours first, then the two
 // along the wall) as the update table writes it.
 constexpr CodeShape kShapes[] = {
-    {7, 0, 'D', 0, 'L', 'R'},    {11, 0, 'R', 0, 'U', 'D'},   {13, 0, 'U', 0, 'L', 'R'},
-    {14, 0, 'L', 0, 'U', 'D'},   {3, 1, 'R', 'D', 'L', 'U'},  {6, 1, 'L', 'D', 'U', 'R'},
-    {9, 1, 'U', 'R', 'L', 'D'},  {12, 1, 'L', 'U', 'R', 'D'}, {21, 2, 0, 0, 'L', 'U'},
-    {22, 2, 0, 0, 'U', 'R'},     {23, 2, 0, 0, 'R', 'D'},     {24, 2, 0, 0, 'L', 'D'},
+    {7, 0, 'D', 0, 'L', 'R'},   {11, 0, 'R', 0, 'U', 'D'},   {13, 0, 'U', 0, 'L', 'R'},
+    {14, 0, 'L', 0, 'U', 'D'},  {3, 1, 'R', 'D', 'L', 'U'},  {6, 1, 'L', 'D', 'U', 'R'},
+    {9, 1, 'U', 'R', 'L', 'D'}, {12, 1, 'L', 'U', 'R', 'D'}, {21, 2, 0, 0, 'L', 'U'},
+    {22, 2, 0, 0, 'U', 'R'},    {23, 2, 0, 0, 'R', 'D'},     {24, 2, 0, 0, 'L', 'D'},
 };
 
 const CodeShape* ShapeOf(int32_t code) {
@@ -29,11 +29,16 @@ const CodeShape* ShapeOf(int32_t code) {
 
 int64_t Offset(char side, int64_t nX) {
   switch (side) {
-    case 'L': return -1;
-    case 'R': return 1;
-    case 'D': return -nX;
-    case 'U': return nX;
-    default: return 0;
+    case 'L':
+      return -1;
+    case 'R':
+      return 1;
+    case 'D':
+      return -nX;
+    case 'U':
+      return nX;
+    default:
+      return 0;
   }
 }
 
@@ -237,9 +242,15 @@ void BoundaryWallHook::UpdateBoundaries(const Context& ctx) {
   for (int64_t n : zeroNodes_) w[n] = 0.0;
   for (CodeGroup& g : groups_) {
     switch (g.kind) {
-      case kHalf: UpdateGroup<kHalf>(g, u, w); break;
-      case kThreeQuarter: UpdateGroup<kThreeQuarter>(g, u, w); break;
-      case kQuarter: UpdateGroup<kQuarter>(g, u, w); break;
+      case kHalf:
+        UpdateGroup<kHalf>(g, u, w);
+        break;
+      case kThreeQuarter:
+        UpdateGroup<kThreeQuarter>(g, u, w);
+        break;
+      case kQuarter:
+        UpdateGroup<kQuarter>(g, u, w);
+        break;
     }
   }
   if (!badCodeText_.empty()) ctx.error->SetErrorString(badCodeText_);

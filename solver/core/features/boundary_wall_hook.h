@@ -69,8 +69,7 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   // nodes in list order (codes and loads as built; no repeated index).
   // Requires: the medium's admittances are set; it must outlive nothing
   // (its values are copied).
-  BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
-                   const NodeMedium<XModeTraits>& medium);
+  BoundaryWallHook(const std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium);
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override;
@@ -104,9 +103,9 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
     double fourOverW = 0.0;  // 4/W
     double k = 0.0;          // K = (4*V/W)*Y
     double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0, y5 = 0.0;
-    double older = 0.0;      // o3: the level before o1, seen last phase
-    double sum1 = 0.0;       // L of the previous phase
-    double sum2 = 0.0;       // L of the phase before that
+    double older = 0.0;  // o3: the level before o1, seen last phase
+    double sum1 = 0.0;   // L of the previous phase
+    double sum2 = 0.0;   // L of the phase before that
   };
 
   template <int Kind>

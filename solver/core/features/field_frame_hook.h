@@ -14,9 +14,9 @@
 #include <string>
 
 #include "foundation/fields/field_file_header.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/card/gpu_time_step.h"
 #include "solver/core/grid/mode_traits.h"
+#include "solver/core/host/calculation_host.h"
 #include "solver/core/host/run_settings.h"
 #include "solver/core/loop/time_step_hook.h"
 

@@ -21,7 +21,8 @@ bool FieldIntegrationHook::Accumulate(const Context& ctx) {
   }
   integration_.AccumulateStep(ctx.t, ctx.nT,
                               ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)]);
-  if (integration_.HasError() && !ctx.error->IsError()) ctx.error->CopyFrom(integration_.GetError());
+  if (integration_.HasError() && !ctx.error->IsError())
+    ctx.error->CopyFrom(integration_.GetError());
   return windowEnd;
 }
 

@@ -101,9 +101,13 @@ void InputPortHook::Restore(const SNodeState& st) {
     for (int s = 0; s < slots; ++s) st.Slot(s, p) = *in++;
 }
 
-void InputPortHook::RestoreAfterNodePass(const Context& ctx) { Restore(*ctx.state); }
+void InputPortHook::RestoreAfterNodePass(const Context& ctx) {
+  Restore(*ctx.state);
+}
 
-void InputPortHook::RestoreAfterBoundaries(const Context& ctx) { Restore(*ctx.state); }
+void InputPortHook::RestoreAfterBoundaries(const Context& ctx) {
+  Restore(*ctx.state);
+}
 
 std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
   records.portNodes.insert(records.portNodes.end(), port_.nodes.begin(), port_.nodes.end());

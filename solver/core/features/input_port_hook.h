@@ -35,11 +35,11 @@
 #include <string>
 #include <vector>
 
-#include "solver/core/card/gpu_card_hook.h"
 #include "solver/core/blocks/input_port.h"
+#include "solver/core/card/gpu_card_hook.h"
 #include "solver/core/grid/mode_traits.h"
-#include "solver/core/results/signal_file_writer.h"
 #include "solver/core/loop/time_step_hook.h"
+#include "solver/core/results/signal_file_writer.h"
 
 namespace kor::core {
 

@@ -1,9 +1,10 @@
 #include "solver/core/grid/calc_time_log.h"
 
-#include <chrono>
-#include <sys/time.h>
-#include <ctime>
 #include <sys/resource.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <ctime>
 
 namespace kor::core {
 

@@ -59,12 +59,12 @@ struct XModeTraits {
 
   // The arrays of phase k by age.
   struct PhaseArrays {
-    double* written;             // level m+1, holding level m-3 until written
-    const double* newest;        // level m
-    const double* previous;      // level m-1
-    const double* oldest;        // level m-2
-    double* writtenSum;          // r of two steps back, overwritten by this step's r
-    const double* previousSum;   // r of the previous step
+    double* written;            // level m+1, holding level m-3 until written
+    const double* newest;       // level m
+    const double* previous;     // level m-1
+    const double* oldest;       // level m-2
+    double* writtenSum;         // r of two steps back, overwritten by this step's r
+    const double* previousSum;  // r of the previous step
   };
   static PhaseArrays ArraysOfPhase(const SNodeState& st, int k) {
     return {.written = st.level[WrittenLevel(k)],

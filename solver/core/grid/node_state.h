@@ -23,7 +23,7 @@ namespace kor::core {
 struct SNodeState {
   static constexpr int kMaxLevels = 4;
   static constexpr int kMaxAccumulators = 2;
-  double* level[kMaxLevels] = {};            // field at the rotating time levels (slots 0..)
+  double* level[kMaxLevels] = {};              // field at the rotating time levels (slots 0..)
   double* accumulator[kMaxAccumulators] = {};  // neighbour-sum accumulators (X-mode slots 4, 5)
   int levelCount = 0;
   int accumulatorCount = 0;

@@ -17,13 +17,17 @@ namespace kernels {
 // Two doubles: the vector width every x86-64 processor has (SSE2).
 using Vec2 = double __attribute__((vector_size(16)));
 
-inline Vec2 Broadcast2(double x) { return Vec2{x, x}; }
+inline Vec2 Broadcast2(double x) {
+  return Vec2{x, x};
+}
 inline Vec2 Load2(const double* p) {
   Vec2 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store2(double* p, Vec2 v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // X-mode, one node n of phase k. s = newest level (neighbours sL at n-1,
 // sR at n+1, sD at n-nX, sU at n+nX), o2 = level before, o1 = level before
@@ -34,8 +38,8 @@ inline void Store2(double* p, Vec2 v) { std::memcpy(p, &v, sizeof v); }
 //   w := ((((r + aOld) - y4*b) + o2*y3) - (s + o1)*y5)*y0
 //        + ((-wOld - (o2 + o2)) + y4*(s + o1))
 template <class V>
-inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld, V aOld, V b, V y0,
-                        V y1, V y2, V y3, V y4, V y5, V& r, V& w) {
+inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld, V aOld, V b, V y0, V y1,
+                        V y2, V y3, V y4, V y5, V& r, V& w) {
   r = ((((sR + sL) + sD) + sU) + s * y1) + o2 * y2;
   const V so1 = s + o1;
   w = ((((r + aOld) - y4 * b) + o2 * y3) - so1 * y5) * y0 + ((-wOld - (o2 + o2)) + y4 * so1);

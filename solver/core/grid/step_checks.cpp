@@ -34,8 +34,7 @@ bool CheckStepDiscretisation(const StepParameters& p, CalculationHost& messages,
   messages.StatusPane1(FormatC("dDelta %lg", p.dDelta));
   if (p.dDelta <= 0)
     return Fail(error, FormatC("Error : space discret dDelta(%lg) <= 0 ", p.dDelta));
-  messages.StatusPane1(
-      FormatC("X:(%lg)-(%lg); Y:(%lg)-(%lg)", p.xMin, p.xMax, p.yMin, p.yMax));
+  messages.StatusPane1(FormatC("X:(%lg)-(%lg); Y:(%lg)-(%lg)", p.xMin, p.xMax, p.yMin, p.yMax));
   if (10 * p.dDelta > p.xMax - p.xMin)
     return Fail(error, FormatC("Error : space discret dDelta(%lg) > (X_max-X_min)/10 - the box "
                                "must be at least 10 cells across in X ",
@@ -44,8 +43,10 @@ bool CheckStepDiscretisation(const StepParameters& p, CalculationHost& messages,
     return Fail(error, FormatC("Error : space discret dDelta(%lg) > (Y_max-Y_min)/10 - the box "
                                "must be at least 10 cells across in Y ",
                                p.dDelta));
-  const std::string xText = FormatC("Error : very long X-size ( Xmax-Xmin ) in %s section", kSection);
-  const std::string yText = FormatC("Error : very long Y-size ( Ymax-Ymin ) in %s section", kSection);
+  const std::string xText =
+      FormatC("Error : very long X-size ( Xmax-Xmin ) in %s section", kSection);
+  const std::string yText =
+      FormatC("Error : very long Y-size ( Ymax-Ymin ) in %s section", kSection);
   if ((p.xMax - p.xMin) / p.dDelta > 2147483647.0) return Fail(error, xText);
   if ((p.yMax - p.yMin) / p.dDelta > 2147483647.0) return Fail(error, yText);
   messages.StatusPane1(FormatC("nX:(%d); nY:(%d)", p.nX, p.nY));
@@ -53,8 +54,7 @@ bool CheckStepDiscretisation(const StepParameters& p, CalculationHost& messages,
   if (p.nY <= 1) return Fail(error, yText);
   const double nodes = static_cast<double>(p.nX) * static_cast<double>(p.nY);
   if (nodes > 1152921504606846976.0)  // 2^60
-    return Fail(error,
-                FormatC("Error : very dimension XY-size ( X*Y ) in %s section", kSection));
+    return Fail(error, FormatC("Error : very dimension XY-size ( X*Y ) in %s section", kSection));
   messages.StatusPane1(FormatC("nNumNode:(%.0f);", nodes));
   return true;
 }

@@ -36,8 +36,7 @@ std::string StopText(int nT, double tSeconds, double factor, const std::string& 
 }
 
 std::string EndText(int nT, long elapsedSeconds) {
-  return platform::FormatC("nT:%d;%ld;%lg", nT, elapsedSeconds,
-                           SecondsPerStep(elapsedSeconds, nT));
+  return platform::FormatC("nT:%d;%ld;%lg", nT, elapsedSeconds, SecondsPerStep(elapsedSeconds, nT));
 }
 
 }  // namespace kor::core

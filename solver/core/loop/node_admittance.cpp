@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/c_locale.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/host/calculation_host.h"
 
 namespace kor::core {
 
@@ -59,8 +59,8 @@ SNodeAdmittance ConvertMediumX(const std::array<double, 5>& sums, double dT, dou
   }
   double d;
   if (g < 0 || std::fabs(n) > DBL_MIN) {
-    const double e = std::fabs(n) > DBL_MIN ? -(g - n * c) / c * kPlasmaConstant
-                                            : -g / c * kPlasmaConstant;
+    const double e =
+        std::fabs(n) > DBL_MIN ? -(g - n * c) / c * kPlasmaConstant : -g / c * kPlasmaConstant;
     const double o = b * b * kCyclotronConstant;
     const double f = o + e;
     y[1] = -(dT * dT * e * e / f);
@@ -161,9 +161,8 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
 bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& setup,
                        const std::atomic<int>& running, CalculationHost& messages,
                        CKorLibError& error) {
-  if (!CheckAdmittanceInputs(medium, setup,
-                             ((setup.freqHz + setup.freqHz) * kPiTruncated * setup.dT) * 0.5,
-                             error))
+  if (!CheckAdmittanceInputs(
+          medium, setup, ((setup.freqHz + setup.freqHz) * kPiTruncated * setup.dT) * 0.5, error))
     return false;
   const double k = (setup.dDelta * setup.freqHz * 2 * kPiTruncated) / kSpeedOfLight;
   const double e = k * k * 0.5;

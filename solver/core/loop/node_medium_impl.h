@@ -125,10 +125,9 @@ uint32_t NodeMedium<Mode>::MediumOf(int64_t n) const {
 
 template <class Mode>
 int64_t NodeMedium<Mode>::SteppingBytes() const {
-  return static_cast<int64_t>(spans_.size() * sizeof(MediumSpan) +
-                              rowStart_.size() * sizeof(int64_t) +
-                              admittances_.size() * sizeof(Admittance) +
-                              mediumSums_.size() * sizeof(Sums));
+  return static_cast<int64_t>(
+      spans_.size() * sizeof(MediumSpan) + rowStart_.size() * sizeof(int64_t) +
+      admittances_.size() * sizeof(Admittance) + mediumSums_.size() * sizeof(Sums));
 }
 
 }  // namespace kor::core

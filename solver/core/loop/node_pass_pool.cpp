@@ -53,7 +53,9 @@ NodePassPool::NodePassPool(int threadCount) {
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this, i] { WorkerMain(i + 1); });
 }
 
-NodePassPool::~NodePassPool() { Shutdown(); }
+NodePassPool::~NodePassPool() {
+  Shutdown();
+}
 
 void NodePassPool::Run(Job job, void* context) {
   if (workers_.empty()) {

@@ -32,8 +32,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
-#include "solver/core/loop/row_bands.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/time_step_hook.h"
 
 namespace kor::core {
@@ -43,14 +43,14 @@ class CalculationHost;
 
 // Time spent per phase, in nanoseconds of the steady clock; only increased.
 struct LoopTicks {
-  int64_t portPhase = 0;     // Excite and SaveBeforeNodePass
+  int64_t portPhase = 0;  // Excite and SaveBeforeNodePass
   int64_t nodePass = 0;
   int64_t boundaries = 0;    // restores and UpdateBoundaries
   int64_t fieldOutput = 0;   // WriteOutput
   int64_t accumulation = 0;  // Accumulate
   int64_t windowEnd = 0;     // an Accumulate call that closed its window
   int64_t progressTexts = 0;
-  int64_t loopTotal = 0;     // the whole loop, wall time
+  int64_t loopTotal = 0;  // the whole loop, wall time
 };
 
 enum class LoopEnd {

@@ -7,9 +7,9 @@
 
 #include "platform/c_locale.h"
 #include "solver/core/grid/calc_time_log.h"
+#include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/loop_progress_text.h"
 #include "solver/core/loop/node_pass_pool.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/time_loop.h"
 
 namespace kor::core {
@@ -39,8 +39,8 @@ TimeLoop<Mode>::~TimeLoop() {
 
 template <class Mode>
 void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
-  for (auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_,
-                     &output_, &accumulate_})
+  for (auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_, &output_,
+                     &accumulate_})
     list->clear();
   for (Hook* h : hooks) {
     const unsigned m = h->Methods();
@@ -144,8 +144,7 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
   loopNowTime_ = std::time(nullptr);
   const long elapsed = static_cast<long>(loopNowTime_ - loopStartTime_);
   if (end == LoopEnd::kStopped) {
-    messages_.StatusPane1(
-        StopText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName, elapsed));
+    messages_.StatusPane1(StopText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName, elapsed));
     return end;
   }
   messages_.StatusPane1(EndText(nT_, elapsed));
@@ -157,8 +156,8 @@ void TimeLoop<Mode>::ShowProgress() {
   const int64_t begin = NowTicks();
   loopNowTime_ = std::time(nullptr);
   messages_.StatusPane1(ProgressText(nT_, t_, params_.timeUnitFactor, params_.timeUnitName));
-  messages_.StatusPane0(ElapsedTimeText(params_.stepNumber,
-                                        static_cast<int32_t>(loopNowTime_ - loopStartTime_)));
+  messages_.StatusPane0(
+      ElapsedTimeText(params_.stepNumber, static_cast<int32_t>(loopNowTime_ - loopStartTime_)));
   ticks_.progressTexts += NowTicks() - begin;
   progressCounter_ = 0;
 }
@@ -245,8 +244,7 @@ void TimeLoop<Mode>::RunBand(void* context, int band) {
       const int first = std::max(s->first, 1);
       const int last = std::min(s->first + s->count - 1, lastColumn);
       if (last >= first)
-        Mode::UpdateSpan(job.arrays, table[s->medium], rowStart + first, last - first + 1, nX,
-                         sum);
+        Mode::UpdateSpan(job.arrays, table[s->medium], rowStart + first, last - first + 1, nX, sum);
     }
   }
   loop.bandSums_[band].value = sum.Total();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "solver/core/loop/node_admittance.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/node_admittance.h"
 
 namespace kor::core {
 

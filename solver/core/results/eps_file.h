@@ -55,7 +55,7 @@ struct EpsWriteRequest {
   std::string path;     // the completed file name
   std::string keyword;  // block keyword with its trailing blank ("RECT_STAT ")
   int blockNumber = 0;
-  double delta = 0.0;   // DELTA, metres
+  double delta = 0.0;  // DELTA, metres
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
   // The block's expression at (x, y) relative to the link point; may set error.
   std::function<double(double x, double y)> evaluate;
@@ -75,7 +75,7 @@ struct EpsReadRequest {
   std::string folder;    // task folder, tried for relative names
   std::string keyword;   // "FILE ", "FILE_N ", "FILE_B " or "FILE_Y "
   int blockNumber = 0;
-  double delta = 0.0;    // DELTA, metres
+  double delta = 0.0;  // DELTA, metres
   double gridXMin = 0.0, gridXMax = 0.0, gridYMin = 0.0, gridYMax = 0.0;
   double linkX = 0.0, linkY = 0.0;  // the block's link position
   // The grid node nearest to the absolute position (x, y).

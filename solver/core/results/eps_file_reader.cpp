@@ -1,15 +1,16 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
-#include "platform/paths.h"
-#include "platform/text_lines.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
+#include "platform/paths.h"
+#include "platform/text_lines.h"
 #include "solver/core/results/eps_file.h"
 
 namespace kor::core {
@@ -79,7 +80,9 @@ class EpsReader {
   }
 
   void Run() {
-    ShowEpsProgress(r_.host, 0, platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
+    ShowEpsProgress(
+        r_.host, 0,
+        platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
     file_ = OpenEpsFile(r_.fileText, r_.folder);
     if (!file_) {
       Fail(platform::FormatC("Can't open diel.data file {%s} for block %d", r_.fileText.c_str(),
@@ -111,8 +114,8 @@ class EpsReader {
     }
     const size_t length = std::strlen(tag);
     if (line_.compare(0, length, tag) != 0 || line_.size() < length) {
-      Fail(platform::FormatC("bad {%s} in diel.data file {%s} for block %d", tag, r_.fileText.c_str(),
-                             r_.blockNumber));
+      Fail(platform::FormatC("bad {%s} in diel.data file {%s} for block %d", tag,
+                             r_.fileText.c_str(), r_.blockNumber));
       return false;
     }
     value = line_.c_str() + length;
@@ -124,28 +127,33 @@ class EpsReader {
     if (!TaggedLine(kEpsFileTitle, value)) return false;
     if (!TaggedLine("#TopologyPrimitiv ", value)) return false;
     const char* needed = PrimitiveForKeyword(r_.keyword);
-    if (std::strncmp(value, "RECT_STAT ", 10) != 0 && std::strncmp(value, needed, std::strlen(needed)) != 0) {
+    if (std::strncmp(value, "RECT_STAT ", 10) != 0 &&
+        std::strncmp(value, needed, std::strlen(needed)) != 0) {
       return Fail(platform::FormatC(
-          "bad type of the file {%s} for block %d (%s): it holds {%s}, the block needs {%s} or {%s}",
+          "bad type of the file {%s} for block %d (%s): it holds {%s}, the block needs {%s} or "
+          "{%s}",
           r_.fileText.c_str(), r_.blockNumber, r_.keyword.c_str(), value, needed, "RECT_STAT "));
     }
     if (!TaggedLine("#dDelta ", value)) return false;
     double fileDelta = 0.0;
     platform::SscanfC(value, "%lg", &fileDelta);
     if (std::fabs((fileDelta - r_.delta) / r_.delta) > 1e-5) {
-      return Fail(platform::FormatC("bad {#PARAM delta = %lg} != {delta = %lg} in diel.data file {%s} for block %d",
-                                    r_.delta, fileDelta, r_.fileText.c_str(), r_.blockNumber));
+      return Fail(platform::FormatC(
+          "bad {#PARAM delta = %lg} != {delta = %lg} in diel.data file {%s} for block %d", r_.delta,
+          fileDelta, r_.fileText.c_str(), r_.blockNumber));
     }
     if (!TaggedLine("#Xmin ", value)) return false;
     platform::SscanfC(value, "%lg", &fx_);
     result_.xMin = fx_;
     xlo_ = std::max(r_.gridXMin, r_.linkX + fx_);
-    if (std::fabs((xlo_ - r_.gridXMin) / r_.delta + 0.5) >= kIntLimit) return FailBlock("Very big Xmin for block %d");
+    if (std::fabs((xlo_ - r_.gridXMin) / r_.delta + 0.5) >= kIntLimit)
+      return FailBlock("Very big Xmin for block %d");
     if (!TaggedLine("#Ymin ", value)) return false;
     platform::SscanfC(value, "%lg", &fy_);
     result_.yMin = fy_;
     ylo_ = std::max(r_.gridYMin, r_.linkY + fy_);
-    if (std::fabs((ylo_ - r_.gridYMin) / r_.delta + 0.5) >= kIntLimit) return FailBlock("Very big Ymin for block %d");
+    if (std::fabs((ylo_ - r_.gridYMin) / r_.delta + 0.5) >= kIntLimit)
+      return FailBlock("Very big Ymin for block %d");
     if (!TaggedLine("#nX ", value)) return false;
     nX_ = ParseInt(value);
     if (nX_ < 1) return Fail(platform::FormatC("nX = %d < 1 for block %d", nX_, r_.blockNumber));
@@ -156,11 +164,13 @@ class EpsReader {
     result_.yMax = (nY_ - 1) * r_.delta + fy_;
     if (!TaggedLine("#nPoint ", value)) return false;
     nPoint_ = ParseInt(value);
-    if (nPoint_ < 1) return Fail(platform::FormatC("nPoint = %d < 1 for block %d", nPoint_, r_.blockNumber));
+    if (nPoint_ < 1)
+      return Fail(platform::FormatC("nPoint = %d < 1 for block %d", nPoint_, r_.blockNumber));
     if (!TaggedLine("#nAccuracy ", value)) return false;
     accuracy_ = ParseInt(value);
     if (accuracy_ != 4 && accuracy_ != 8) {
-      return Fail(platform::FormatC("nAccuracy = %d != 4 and != 8 for block %d", accuracy_, r_.blockNumber));
+      return Fail(platform::FormatC("nAccuracy = %d != 4 and != 8 for block %d", accuracy_,
+                                    r_.blockNumber));
     }
     if (!TaggedLine("", value) || !TaggedLine("", value)) return false;  // the two format lines
     return true;
@@ -169,8 +179,10 @@ class EpsReader {
   bool ClipUpper() {
     xhi_ = std::min(r_.gridXMax, nX_ * r_.delta + xlo_);
     yhi_ = std::min(r_.gridYMax, nY_ * r_.delta + ylo_);
-    if (std::fabs((xhi_ - r_.gridXMin) / r_.delta + 0.5) >= kIntLimit) return FailBlock("Very big Xmax for block %d");
-    if (std::fabs((yhi_ - r_.gridYMin) / r_.delta + 0.5) >= kIntLimit) return FailBlock("Very big Ymax for block %d");
+    if (std::fabs((xhi_ - r_.gridXMin) / r_.delta + 0.5) >= kIntLimit)
+      return FailBlock("Very big Xmax for block %d");
+    if (std::fabs((yhi_ - r_.gridYMin) / r_.delta + 0.5) >= kIntLimit)
+      return FailBlock("Very big Ymax for block %d");
     if (xlo_ > xhi_) return FailBlock("Xmax < Xmin for block %d");
     if (ylo_ > yhi_) return FailBlock("Ymax < Ymin for block %d");
     return true;
@@ -187,7 +199,8 @@ class EpsReader {
       return Fail(platform::FormatC("Error when read or bad diel.data file {%s} for block %d",
                                     r_.fileText.c_str(), r_.blockNumber));
     }
-    const uint64_t available = st.st_size > position ? static_cast<uint64_t>(st.st_size - position) : 0;
+    const uint64_t available =
+        st.st_size > position ? static_cast<uint64_t>(st.st_size - position) : 0;
     const uint64_t wanted = static_cast<uint64_t>(nPoint_) * recordSize_;
     if (available < wanted) {
       const char* text = available % recordSize_ < static_cast<uint64_t>(accuracy_)
@@ -196,9 +209,11 @@ class EpsReader {
       return Fail(platform::FormatC(text, r_.fileText.c_str(), r_.blockNumber));
     }
     if (!Allocate(bytes_, wanted)) return false;
-    ShowEpsProgress(r_.host, 0, platform::FormatC("%d point in file %s", nPoint_, r_.fileText.c_str()));
+    ShowEpsProgress(r_.host, 0,
+                    platform::FormatC("%d point in file %s", nPoint_, r_.fileText.c_str()));
     for (uint64_t done = 0; done < static_cast<uint64_t>(nPoint_);) {
-      const uint64_t count = std::min<uint64_t>(kProgressEvery, static_cast<uint64_t>(nPoint_) - done);
+      const uint64_t count =
+          std::min<uint64_t>(kProgressEvery, static_cast<uint64_t>(nPoint_) - done);
       const size_t size = static_cast<size_t>(count * recordSize_);
       if (std::fread(bytes_.data() + done * recordSize_, 1, size, file_) != size) {
         return Fail(platform::FormatC("bad data array in diel.data file {%s} for block %d",
@@ -206,7 +221,8 @@ class EpsReader {
       }
       done += count;
       if (Cancelled()) return false;
-      if (done % kProgressEvery == 0) ShowEpsProgress(r_.host, 1, platform::FormatC("Read n:%.0f", static_cast<double>(done)));
+      if (done % kProgressEvery == 0)
+        ShowEpsProgress(r_.host, 1, platform::FormatC("Read n:%.0f", static_cast<double>(done)));
     }
     std::fclose(file_);
     file_ = nullptr;
@@ -216,7 +232,8 @@ class EpsReader {
   template <typename Vector>
   bool Allocate(Vector& vector, uint64_t bytes) {
     using T = typename Vector::value_type;
-    if (bytes > platform::AvailableMemoryBytes()) return FailBlock("Not enought memory for block %d");
+    if (bytes > platform::AvailableMemoryBytes())
+      return FailBlock("Not enought memory for block %d");
     try {
       vector.resize(static_cast<size_t>(bytes / sizeof(T)));
     } catch (const std::bad_alloc&) {
@@ -250,7 +267,9 @@ class EpsReader {
       Record(i, value, x, y);
       if (Inside(x, y)) ++inside_;
       if (i % kProgressEvery == 0 && i > 0) {
-        ShowEpsProgress(r_.host, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(inside_), static_cast<double>(i)));
+        ShowEpsProgress(r_.host, 1,
+                        platform::FormatC("Load n:%.0f %.0f", static_cast<double>(inside_),
+                                          static_cast<double>(i)));
       }
       if (Cancelled()) return false;
     }
@@ -270,7 +289,9 @@ class EpsReader {
         node.node = r_.nearestNode ? r_.nearestNode(x, y) : -1;
       }
       if (i % kProgressEvery == 0 && i > 0) {
-        ShowEpsProgress(r_.host, 1, platform::FormatC("Load n:%.0f %.0f", static_cast<double>(next), static_cast<double>(i)));
+        ShowEpsProgress(r_.host, 1,
+                        platform::FormatC("Load n:%.0f %.0f", static_cast<double>(next),
+                                          static_cast<double>(i)));
       }
       if (Cancelled()) return false;
     }

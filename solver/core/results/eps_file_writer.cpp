@@ -128,10 +128,11 @@ void WriteEpsFile(const EpsWriteRequest& r, CKorLibError& error, RetryClock& clo
         ok = std::fwrite(buffer.data(), 1, used, file) == used;
         used = 0;
       }
-      if (k % kProgressEvery == 0 && k > 0) ShowEpsProgress(r.host, 1, platform::FormatC("Save n:%d", number));
+      if (k % kProgressEvery == 0 && k > 0)
+        ShowEpsProgress(r.host, 1, platform::FormatC("Save n:%d", number));
       if (r.running && !r.running()) {
-        error.SetErrorString(
-            platform::FormatC("User cancel calculated eps array thread in Block %d", r.blockNumber));
+        error.SetErrorString(platform::FormatC(
+            "User cancel calculated eps array thread in Block %d", r.blockNumber));
         return;
       }
       x += r.delta;

@@ -36,8 +36,8 @@ struct FieldHandOff {
   std::function<bool()> keepWaiting;
   // Called after every frame written ("D" mode: start the viewer once).
   std::function<void()> frameWritten;
-  RetryClock* clock = nullptr;                 // null: the system clock
-  std::atomic<int32_t>* timedOut = nullptr;    // null: g_FieldWaitTimedOut
+  RetryClock* clock = nullptr;               // null: the system clock
+  std::atomic<int32_t>* timedOut = nullptr;  // null: g_FieldWaitTimedOut
 };
 
 // True when the field file exists and its frame has not been taken.

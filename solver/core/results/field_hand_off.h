@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "solver/core/host/calculation_host.h"
-#include "solver/core/results/field_file_writer.h"
 #include "solver/core/host/run_settings.h"
+#include "solver/core/results/field_file_writer.h"
 
 namespace kor::core {
 

@@ -1,11 +1,12 @@
 #include "solver/core/results/open_file_table.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <system_error>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 #include "platform/c_locale.h"
 
@@ -89,7 +90,8 @@ std::FILE* OpenFileTable::Open(const std::string& path, const char* mode, const 
     }
   }
   if (!slot) {
-    errorText = platform::FormatC("Can't open file %s: too many calculations at once", path.c_str());
+    errorText =
+        platform::FormatC("Can't open file %s: too many calculations at once", path.c_str());
     return nullptr;
   }
   int openErrno = 0;
@@ -164,24 +166,27 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWri
     if (file) return file;
     const int error = errno;
     if (errnoOut) *errnoOut = error;
-    if ((error != EACCES && error != EBUSY) || clock.NowMs() - start > kOpenRetryLimitMs) return nullptr;
+    if ((error != EACCES && error != EBUSY) || clock.NowMs() - start > kOpenRetryLimitMs)
+      return nullptr;
     clock.SleepMs(kOpenRetryStepMs);
   }
 }
 
 std::string FormatOpenFileError(const std::string& path, int errorNumber) {
   if (path.size() > kMaxSupportedPathLength) {
-    return platform::FormatC("Can't open file %s: the path is %d characters long, at most %d are supported",
-                             path.c_str(), static_cast<int>(path.size()),
-                             static_cast<int>(kMaxSupportedPathLength));
+    return platform::FormatC(
+        "Can't open file %s: the path is %d characters long, at most %d are supported",
+        path.c_str(), static_cast<int>(path.size()), static_cast<int>(kMaxSupportedPathLength));
   }
   if (errorNumber == EACCES || errorNumber == EBUSY) {
     return platform::FormatC(
-        "Can't open file %s: the file is used by another program (another calculation with the same "
+        "Can't open file %s: the file is used by another program (another calculation with the "
+        "same "
         "FILE?) or is read-only",
         path.c_str());
   }
-  if (errorNumber == ENOENT) return platform::FormatC("Can't open file %s: no such folder", path.c_str());
+  if (errorNumber == ENOENT)
+    return platform::FormatC("Can't open file %s: no such folder", path.c_str());
   return platform::FormatC("Can't open file %s: %s", path.c_str(),
                            std::generic_category().message(errorNumber).c_str());
 }

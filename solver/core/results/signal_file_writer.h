@@ -34,9 +34,9 @@ struct SignalFileFormats {
 // What the port lines of the head say about one port block.
 struct SignalPortHeader {
   int blockNumber = 0;
-  double portWidthM = 0.0;       // metres
-  bool signalFromFile = false;   // signal from a port signal file
-  std::string signalFreqText;    // the "#FREQ" text of its signal file, or empty
+  double portWidthM = 0.0;      // metres
+  bool signalFromFile = false;  // signal from a port signal file
+  std::string signalFreqText;   // the "#FREQ" text of its signal file, or empty
   // MAGNETIC walls at the port's ends: a uniform field and no cut-off. Written
   // as a sixth value of the port line, which readers of five values skip, so
   // the wideband port correction can tell such ports apart.

@@ -85,14 +85,15 @@ void FillXModeTopologyRow(int map, const double* admittanceRow, int nX, double f
 }
 
 bool WriteXModeTopologyFile(const std::string& topologyPath, const std::string& blockListText,
-                            const TopologyGridHeader& grid, const double* admittances, double freqHz,
-                            double dtS, const std::string& fieldFormat, RetryClock& clock) {
+                            const TopologyGridHeader& grid, const double* admittances,
+                            double freqHz, double dtS, const std::string& fieldFormat,
+                            RetryClock& clock) {
   const size_t rowDoubles = static_cast<size_t>(grid.nX) * kAdmittancesPerNode;
   return WriteTopologyFile(
       topologyPath, blockListText, grid, 4,
       [&](int map, int row, double* out) {
-        FillXModeTopologyRow(map, admittances + static_cast<size_t>(row) * rowDoubles, grid.nX, freqHz,
-                             dtS, out);
+        FillXModeTopologyRow(map, admittances + static_cast<size_t>(row) * rowDoubles, grid.nX,
+                             freqHz, dtS, out);
       },
       fieldFormat, clock);
 }

@@ -48,8 +48,8 @@ void FillXModeTopologyRow(int map, const double* admittanceRow, int nX, double f
 // The X-mode topology file over the admittance array (six doubles per node,
 // node n = ix + nX*iy at admittances[6*n]).
 bool WriteXModeTopologyFile(const std::string& topologyPath, const std::string& blockListText,
-                            const TopologyGridHeader& grid, const double* admittances, double freqHz,
-                            double dtS, const std::string& fieldFormat,
+                            const TopologyGridHeader& grid, const double* admittances,
+                            double freqHz, double dtS, const std::string& fieldFormat,
                             RetryClock& clock = SystemRetryClock());
 
 }  // namespace kor::core

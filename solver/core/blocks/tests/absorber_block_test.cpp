@@ -1,14 +1,15 @@
 // ABSORBER and MAGNETIC blocks: node-code maps of rectangles and traced
 // outlines against tables drawn by hand, the builders' refusals, and the
 // loads from the medium.
+#include "solver/core/blocks/absorber_block.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "foundation/sections/block_type_code.h"
-#include "solver/core/blocks/absorber_block.h"
-#include "solver/core/loop/tests/test_support.h"
 #include "solver/core/blocks/tests/wall_test_support.h"
+#include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/wave_admittance.h"
 
 using namespace kor;
@@ -33,12 +34,8 @@ TEST(AbsorberRectangle, IsARingOfWallCodesAroundARingHeldAtZero) {
   KeepFirstOfEachNode(nodes);
   EXPECT_EQ(nodes.size(), 20u);
   EXPECT_EQ(CodeMap(nodes, g.param.GetNX(), 1, 7, 1, 6),
-            (Rows{" .  .  .  .  .  .  .",
-                  " . 12 13 13 13  9  .",
-                  " . 14 16 16 16 11  .",
-                  " . 14 16 16 16 11  .",
-                  " .  6  7  7  7  3  .",
-                  " .  .  .  .  .  .  ."}));
+            (Rows{" .  .  .  .  .  .  .", " . 12 13 13 13  9  .", " . 14 16 16 16 11  .",
+                  " . 14 16 16 16 11  .", " .  6  7  7  7  3  .", " .  .  .  .  .  .  ."}));
   const double vacuum = VacuumLoad(10e9, 1e-3);
   for (const auto& n : nodes) EXPECT_EQ(n.load, vacuum);
 }
@@ -53,12 +50,8 @@ TEST(MagneticRectangle, AtTheLeftGridEdgeCountsTheMissingSideAsInside) {
   // Upper wall row one cell above Ymax; the left edge becomes inside (15),
   // its corners edges (7, 13).
   EXPECT_EQ(CodeMap(nodes, g.param.GetNX(), 0, 5, 1, 6),
-            (Rows{" .  .  .  .  .  .",
-                  " . 13 13 13  9  .",
-                  " . 15 16 16 11  .",
-                  " . 15 16 16 11  .",
-                  " .  7  7  7  3  .",
-                  " .  .  .  .  .  ."}));
+            (Rows{" .  .  .  .  .  .", " . 13 13 13  9  .", " . 15 16 16 11  .",
+                  " . 15 16 16 11  .", " .  7  7  7  3  .", " .  .  .  .  .  ."}));
   for (const auto& n : nodes) EXPECT_EQ(n.load, 0.0);
 }
 
@@ -142,19 +135,18 @@ TEST_P(OutlineCodesTest, FollowTheNeighboursAndDiagonals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, OutlineCodesTest,
-    ::testing::Values(
-        OutlineCase{"FullSquareHasAnInside",
-                    {"xxx..", "xxx..", "xxx.."},
-                    {"12 13  9  .  .", "14 15 11  .  .", " 6  7  3  .  ."}},
-        OutlineCase{"MissingCornerMakesAnInnerCorner",
-                    {"xx...", "xxx..", "xxx.."},
-                    {"12  9  .  .  .", "14 22  9  .  .", " 6  7  3  .  ."}},
-        OutlineCase{"CrossLastMissingDiagonalWins",
-                    {".x...", "xxx..", ".x..."},
-                    {" .  8  .  .  .", " 4 24  1  .  .", " .  2  .  .  ."}},
-        OutlineCase{"IsolatedNodeIsHeldAtZero",
-                    {"....x", ".....", "....."},
-                    {" .  .  .  . 16", " .  .  .  .  .", " .  .  .  .  ."}}),
+    ::testing::Values(OutlineCase{"FullSquareHasAnInside",
+                                  {"xxx..", "xxx..", "xxx.."},
+                                  {"12 13  9  .  .", "14 15 11  .  .", " 6  7  3  .  ."}},
+                      OutlineCase{"MissingCornerMakesAnInnerCorner",
+                                  {"xx...", "xxx..", "xxx.."},
+                                  {"12  9  .  .  .", "14 22  9  .  .", " 6  7  3  .  ."}},
+                      OutlineCase{"CrossLastMissingDiagonalWins",
+                                  {".x...", "xxx..", ".x..."},
+                                  {" .  8  .  .  .", " 4 24  1  .  .", " .  2  .  .  ."}},
+                      OutlineCase{"IsolatedNodeIsHeldAtZero",
+                                  {"....x", ".....", "....."},
+                                  {" .  .  .  . 16", " .  .  .  .  .", " .  .  .  .  ."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PolygonAbsorber, IsAnOpenPolyline) {
@@ -257,9 +249,10 @@ TEST(AbsorberLoads, FollowTheMediumAndCountNodesWithoutAWave) {
   }
   ASSERT_TRUE(grid.Convert()) << grid.error.GetText();
   const double vacuum = VacuumLoad(1e10, 1e-3);
-  std::vector<BoundaryNode> nodes = {
-      {grid.Node(1, 2), 14, vacuum}, {grid.Node(2, 2), 14, vacuum}, {grid.Node(3, 2), 14, vacuum},
-      {-1, 14, vacuum}};
+  std::vector<BoundaryNode> nodes = {{grid.Node(1, 2), 14, vacuum},
+                                     {grid.Node(2, 2), 14, vacuum},
+                                     {grid.Node(3, 2), 14, vacuum},
+                                     {-1, 14, vacuum}};
   EXPECT_EQ(SetAbsorberLoads(nodes, grid.medium, 1e10, 1e-3), 1);
   EXPECT_EQ(nodes[0].load, vacuum);
   EXPECT_EQ(nodes[1].load, GetWaveAdmittance(12, 1e10, 1e-3));

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/sections/block_list.h"
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
 #include "solver/core/blocks/block_medium_view.h"
-#include "solver/core/grid/mode_traits.h"
 #include "solver/core/blocks/node_diel.h"
-#include "solver/core/grid/node_medium.h"
 #include "solver/core/blocks/step_blocks.h"
+#include "solver/core/grid/mode_traits.h"
+#include "solver/core/grid/node_medium.h"
 #include "solver/core/loop/tests/test_support.h"
 
 using namespace kor;

@@ -1,10 +1,11 @@
 // Walls, ports and METAL blocks through the step's block dispatcher, and the
 // blocks a mode refuses.
+#include "solver/core/blocks/step_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include "solver/core/blocks/block_roles.h"
 #include "solver/core/blocks/input_port.h"
-#include "solver/core/blocks/step_blocks.h"
 #include "solver/core/blocks/tests/block_test_fixture.h"
 #include "solver/core/loop/wave_admittance.h"
 

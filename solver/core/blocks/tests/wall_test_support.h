@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/sections/block_entry.h"
-#include "foundation/expression/expression_evaluator.h"
-#include "foundation/sections/indan_param.h"
 #include "foundation/errors/kor_lib_error.h"
+#include "foundation/expression/expression_evaluator.h"
+#include "foundation/sections/block_entry.h"
+#include "foundation/sections/indan_param.h"
 #include "solver/core/blocks/absorber_block.h"
 
 using namespace kor;

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <random>
 
-#include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/card/gpu_time_step.h"
+#include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/loop/tests/test_support.h"
 
 using namespace kor;

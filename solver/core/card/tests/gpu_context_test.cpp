@@ -13,10 +13,10 @@ using namespace kor::core;
 namespace {
 
 using kor::core::GpuBoundaryBlock;
-using kor::core::GpuWallGroup;
 using kor::core::GpuContext;
 using kor::core::GpuSettings;
 using kor::core::GpuStepRecords;
+using kor::core::GpuWallGroup;
 
 // A grid of nX x nY nodes of one medium, with host state arrays.
 struct TestGrid {
@@ -245,8 +245,8 @@ TEST_F(GpuDecisionTest, WallGroupsKeepTheirOrderAndGetTheirHistoryBack) {
   GpuWallGroup zeros;
   zeros.nodes = metalNodes;
   zeros.count = 2;
-  GpuWallGroup wall{GpuWallGroup::kThreeQuarter, 1, -10, -1, 10, wallNodes, terms, terms, terms,
-                    history, 3};
+  GpuWallGroup wall{
+      GpuWallGroup::kThreeQuarter, 1, -10, -1, 10, wallNodes, terms, terms, terms, history, 3};
   grid.records.boundaries = {GpuBoundaryBlock{{zeros}, ""}, GpuBoundaryBlock{{wall}, ""}};
   std::string status;
   ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));

@@ -20,23 +20,23 @@
 #include <iterator>
 #include <memory>
 
-#include "foundation/sections/block_list.h"
-#include "foundation/sections/block_type_code.h"
 #include "foundation/expression/expression_evaluator.h"
 #include "foundation/fields/field_file_header.h"
+#include "foundation/sections/block_list.h"
+#include "foundation/sections/block_type_code.h"
 #include "foundation/sections/indan_param.h"
 #include "foundation/sections/input_side.h"
-#include "solver/core/results/field_file_writer.h"
-#include "solver/core/card/gpu_time_step.h"
-#include "solver/core/loop/init_node_array.h"
-#include "solver/core/loop/node_admittance.h"
 #include "solver/core/blocks/node_diel.h"
-#include "solver/core/results/open_file_table.h"
-#include "solver/core/results/signal_file_writer.h"
 #include "solver/core/blocks/step_blocks.h"
+#include "solver/core/card/gpu_time_step.h"
 #include "solver/core/features/block_hooks.h"
 #include "solver/core/features/signal_line_hook.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
 #include "solver/core/loop/tests/test_support.h"
+#include "solver/core/results/field_file_writer.h"
+#include "solver/core/results/open_file_table.h"
+#include "solver/core/results/signal_file_writer.h"
 
 using namespace kor;
 
@@ -191,8 +191,9 @@ class EveryBlockStep {
   int PortCount() const { return portCount_; }
   int WallCount() const { return static_cast<int>(blocks_.walls.size()); }
   int MetalCount() const {
-    return static_cast<int>(std::count_if(blocks_.records.begin(), blocks_.records.end(),
-                                          [](const auto& r) { return r->typeCode == kBlockMetal; }));
+    return static_cast<int>(
+        std::count_if(blocks_.records.begin(), blocks_.records.end(),
+                      [](const auto& r) { return r->typeCode == kBlockMetal; }));
   }
 
   ScopedExpressionContext context;

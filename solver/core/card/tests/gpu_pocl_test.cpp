@@ -16,10 +16,10 @@ using namespace kor::core;
 namespace {
 
 using kor::core::GpuBoundaryBlock;
-using kor::core::GpuWallGroup;
 using kor::core::GpuContext;
 using kor::core::GpuSettings;
 using kor::core::GpuStepRecords;
+using kor::core::GpuWallGroup;
 
 GpuSettings AnyDevice() {
   GpuSettings s;
@@ -116,15 +116,15 @@ TEST_F(GpuPoclTest, WallKernelsFollowTheirFormulas) {
   const double edgeFactor[] = {2.0 / 2.0}, cornerLoad[] = {1.5 * Y},
                cornerFactor[] = {2.0 / (1.0 + 1.5 * Y)};
   double edgeHistory[] = {0.125}, cornerHistory[] = {p};
-  GpuWallGroup half{GpuWallGroup::kHalf, -nX, 0,          -1,     1,           edgeNodes,
-                    none,                none, edgeFactor, edgeHistory, 1};
-  GpuWallGroup quarter{GpuWallGroup::kQuarter, 0,    0,          -1,           nX, cornerNodes,
-                       none,                   cornerLoad, cornerFactor, cornerHistory, 1};
+  GpuWallGroup half{GpuWallGroup::kHalf, -nX,         0, -1, 1, edgeNodes, none, none,
+                    edgeFactor,          edgeHistory, 1};
+  GpuWallGroup quarter{
+      GpuWallGroup::kQuarter, 0, 0, -1, nX, cornerNodes, none, cornerLoad, cornerFactor,
+      cornerHistory,          1};
   GpuWallGroup zeros;
   zeros.nodes = zeroNodes;
   zeros.count = 2;
-  grid.records.boundaries = {GpuBoundaryBlock{{half, quarter}, ""},
-                             GpuBoundaryBlock{{zeros}, ""}};
+  grid.records.boundaries = {GpuBoundaryBlock{{half, quarter}, ""}, GpuBoundaryBlock{{zeros}, ""}};
   if (!StartOrSkip(grid.records)) GTEST_SKIP() << "no OpenCL device with double precision";
   const int k = 1, r = 0;  // phase 1 writes slot 1 and reads slot 0
   const std::vector<double> u = grid.slots[r];

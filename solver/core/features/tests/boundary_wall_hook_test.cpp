@@ -1,11 +1,12 @@
 // The wall update of ABSORBER, MAGNETIC and METAL nodes, node by node
 // against the boundary formulas worked out by hand.
+#include "solver/core/features/boundary_wall_hook.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/metal_wall_hook.h"
 #include "solver/core/loop/tests/test_support.h"
 
@@ -85,73 +86,88 @@ double Half7(double L, double R, double D, double, double u, double p, double y,
   return 2 * (D + 0.5 * L + 0.5 * R + 0.5 * y * u + Y * p) / (2 + std::fabs(0.5 * y) + Y) - p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, WallFormulaTest, ::testing::Values(
-    // MAGNETIC edge in vacuum: uD + (uL + uR)/2 - p.
-    FormulaCase{7, 0, 0,
-                [](double L, double R, double D, double, double, double p, double, double) {
-                  return D + (L + R) / 2 - p;
-                }},
-    // ABSORBER edge in vacuum: 2 * (uD + (uL + uR)/2 + Y*p) / (2 + Y) - p.
-    FormulaCase{7, 0, 1.4,
-                [](double L, double R, double D, double, double, double p, double, double Y) {
-                  return 2 * (D + (L + R) / 2 + Y * p) / (2 + Y) - p;
-                }},
-    FormulaCase{7, 3, 1.1, Half7},
-    FormulaCase{11, 3, 1.1,
-                [](double, double R, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (R + (U + D) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
-                }},
-    FormulaCase{13, 3, 1.1,
-                [](double L, double R, double, double U, double u, double p, double y, double Y) {
-                  return 2 * (U + (L + R) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
-                }},
-    FormulaCase{14, 3, 1.1,
-                [](double L, double, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (L + (U + D) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
-                }},
-    // Three-quarter cells: two full neighbours, two halves, 0.75 y, Y/2.
-    FormulaCase{3, 3, 1.1,
-                [](double L, double R, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (R + D + (L + U) / 2 + 0.75 * y * u + Y / 2 * p) /
-                             (3 + 0.75 * y + Y / 2) - p;
-                }},
-    FormulaCase{6, 3, 1.1,
-                [](double L, double R, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (L + D + (U + R) / 2 + 0.75 * y * u + Y / 2 * p) /
-                             (3 + 0.75 * y + Y / 2) - p;
-                }},
-    FormulaCase{9, 3, 1.1,
-                [](double L, double R, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (U + R + (L + D) / 2 + 0.75 * y * u + Y / 2 * p) /
-                             (3 + 0.75 * y + Y / 2) - p;
-                }},
-    FormulaCase{12, 3, 1.1,
-                [](double L, double R, double D, double U, double u, double p, double y, double Y) {
-                  return 2 * (L + U + (R + D) / 2 + 0.75 * y * u + Y / 2 * p) /
-                             (3 + 0.75 * y + Y / 2) - p;
-                }},
-    // Quarter cells: only the two halves, y/4, 1.5 Y.
-    FormulaCase{21, 3, 1.1,
-                [](double L, double, double, double U, double u, double p, double y, double Y) {
-                  return 2 * ((L + U) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) - p;
-                }},
-    FormulaCase{22, 3, 1.1,
-                [](double, double R, double, double U, double u, double p, double y, double Y) {
-                  return 2 * ((U + R) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) - p;
-                }},
-    FormulaCase{23, 3, 1.1,
-                [](double, double R, double D, double, double u, double p, double y, double Y) {
-                  return 2 * ((R + D) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) - p;
-                }},
-    FormulaCase{24, 3, 1.1,
-                [](double L, double, double D, double, double u, double p, double y, double Y) {
-                  return 2 * ((L + D) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) - p;
-                }},
-    // Held at zero whatever the neighbours.
-    FormulaCase{15, 3, 1.1, [](double, double, double, double, double, double, double,
-                               double) { return 0.0; }},
-    FormulaCase{16, 0, 1.4, [](double, double, double, double, double, double, double,
-                               double) { return 0.0; }}),
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WallFormulaTest,
+    ::testing::Values(
+        // MAGNETIC edge in vacuum: uD + (uL + uR)/2 - p.
+        FormulaCase{7, 0, 0,
+                    [](double L, double R, double D, double, double, double p, double, double) {
+                      return D + (L + R) / 2 - p;
+                    }},
+        // ABSORBER edge in vacuum: 2 * (uD + (uL + uR)/2 + Y*p) / (2 + Y) - p.
+        FormulaCase{7, 0, 1.4,
+                    [](double L, double R, double D, double, double, double p, double, double Y) {
+                      return 2 * (D + (L + R) / 2 + Y * p) / (2 + Y) - p;
+                    }},
+        FormulaCase{7, 3, 1.1, Half7},
+        FormulaCase{
+            11, 3, 1.1,
+            [](double, double R, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (R + (U + D) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
+            }},
+        FormulaCase{
+            13, 3, 1.1,
+            [](double L, double R, double, double U, double u, double p, double y, double Y) {
+              return 2 * (U + (L + R) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
+            }},
+        FormulaCase{
+            14, 3, 1.1,
+            [](double L, double, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (L + (U + D) / 2 + y / 2 * u + Y * p) / (2 + y / 2 + Y) - p;
+            }},
+        // Three-quarter cells: two full neighbours, two halves, 0.75 y, Y/2.
+        FormulaCase{
+            3, 3, 1.1,
+            [](double L, double R, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (R + D + (L + U) / 2 + 0.75 * y * u + Y / 2 * p) / (3 + 0.75 * y + Y / 2) -
+                     p;
+            }},
+        FormulaCase{
+            6, 3, 1.1,
+            [](double L, double R, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (L + D + (U + R) / 2 + 0.75 * y * u + Y / 2 * p) / (3 + 0.75 * y + Y / 2) -
+                     p;
+            }},
+        FormulaCase{
+            9, 3, 1.1,
+            [](double L, double R, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (U + R + (L + D) / 2 + 0.75 * y * u + Y / 2 * p) / (3 + 0.75 * y + Y / 2) -
+                     p;
+            }},
+        FormulaCase{
+            12, 3, 1.1,
+            [](double L, double R, double D, double U, double u, double p, double y, double Y) {
+              return 2 * (L + U + (R + D) / 2 + 0.75 * y * u + Y / 2 * p) / (3 + 0.75 * y + Y / 2) -
+                     p;
+            }},
+        // Quarter cells: only the two halves, y/4, 1.5 Y.
+        FormulaCase{21, 3, 1.1,
+                    [](double L, double, double, double U, double u, double p, double y, double Y) {
+                      return 2 * ((L + U) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) -
+                             p;
+                    }},
+        FormulaCase{22, 3, 1.1,
+                    [](double, double R, double, double U, double u, double p, double y, double Y) {
+                      return 2 * ((U + R) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) -
+                             p;
+                    }},
+        FormulaCase{23, 3, 1.1,
+                    [](double, double R, double D, double, double u, double p, double y, double Y) {
+                      return 2 * ((R + D) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) -
+                             p;
+                    }},
+        FormulaCase{24, 3, 1.1,
+                    [](double L, double, double D, double, double u, double p, double y, double Y) {
+                      return 2 * ((L + D) / 2 + y / 4 * u + 1.5 * Y * p) / (1 + y / 4 + 1.5 * Y) -
+                             p;
+                    }},
+        // Held at zero whatever the neighbours.
+        FormulaCase{
+            15, 3, 1.1,
+            [](double, double, double, double, double, double, double, double) { return 0.0; }},
+        FormulaCase{
+            16, 0, 1.4,
+            [](double, double, double, double, double, double, double, double) { return 0.0; }}),
     [](const auto& info) {
       const FormulaCase& c = info.param;
       return "Code" + std::to_string(c.code) + (c.eps == 0 ? "Vacuum" : "Dielectric") +
@@ -179,10 +195,9 @@ TEST(WallUpdate, SkipsNodesWithoutFourNeighboursInTheArrays) {
 
 TEST(WallUpdate, BadCodeEndsTheStepAfterTheNodesBeforeIt) {
   WallFixture f;
-  BoundaryWallHook hook({{f.grid.Node(2, 2), 7, 0.0},
-                         {f.grid.Node(3, 3), 5, 0.0},
-                         {f.grid.Node(4, 4), 7, 0.0}},
-                        f.grid.medium);
+  BoundaryWallHook hook(
+      {{f.grid.Node(2, 2), 7, 0.0}, {f.grid.Node(3, 3), 5, 0.0}, {f.grid.Node(4, 4), 7, 0.0}},
+      f.grid.medium);
   f.FillLevel(3, 1.0);
   f.Run(hook, 0);
   EXPECT_EQ(f.grid.error.GetText(), "Bad Absorber or Magnetic Type 0101");
@@ -217,10 +232,9 @@ TEST(WallUpdate, MagnetisedPlasmaNodeFollowsThePlasmaRecurrence) {
     const double s = u[n], o2 = st.level[(k + 2) & 3][n], o1 = st.level[(k + 1) & 3][n];
     const double T = (u[n - 1] + u[n + 7]) / 2 + u[n + 1] + u[n - 7];
     const double L = 4.0 / 3 * T + y[1] * s + y[2] * o2 + K * o2;
-    const double expected =
-        2 / (std::fabs(y[1]) + 4 + y[2] + y[3] / 2 + K) *
-            (L + sum2 - y[4] * sum1 + y[3] * o2 - y[5] * (o1 + s)) -
-        older - 2 * o2 + y[4] * (o1 + s);
+    const double expected = 2 / (std::fabs(y[1]) + 4 + y[2] + y[3] / 2 + K) *
+                                (L + sum2 - y[4] * sum1 + y[3] * o2 - y[5] * (o1 + s)) -
+                            older - 2 * o2 + y[4] * (o1 + s);
     TimePhaseContext<XModeTraits> ctx;
     ctx.phase = k;
     ctx.state = &st;

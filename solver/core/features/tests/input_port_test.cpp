@@ -1,16 +1,17 @@
 // Input ports: node rows, W values, admittances and weights; port signal
 // files and the excitation; the port update on a few nodes.
+#include "solver/core/blocks/input_port.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 
 #include "foundation/sections/block_type_code.h"
-#include "solver/core/blocks/input_port.h"
-#include "solver/core/features/input_port_hook.h"
 #include "solver/core/blocks/port_signal_file.h"
-#include "solver/core/loop/tests/test_support.h"
 #include "solver/core/blocks/tests/wall_test_support.h"
+#include "solver/core/features/input_port_hook.h"
+#include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/wave_admittance.h"
 
 using namespace kor;
@@ -187,11 +188,12 @@ TEST(PortSignalFile, RefusesBadFiles) {
     const char* name;
     const char* text;
     const char* message;
-  } cases[] = {{"one.sig", "# x\n0 1\n", "signal file {%s} for block 3 has less than 2 points"},
-               {"same.sig", "0 1\n# c\n1 2\n1 3\n", "time is not increasing in signal file {%s} at line 4"},
-               {"nan.sig", "0 1\n1 nan\n2 3\n", "bad number in signal file {%s} at line 2"},
-               {"inf.sig", "0 1\n-inf 2\n2 3\n", "bad number in signal file {%s} at line 2"},
-               {"late.sig", "0 1\n0 2\n2 inf\n", "time is not increasing in signal file {%s} at line 2"}};
+  } cases[] = {
+      {"one.sig", "# x\n0 1\n", "signal file {%s} for block 3 has less than 2 points"},
+      {"same.sig", "0 1\n# c\n1 2\n1 3\n", "time is not increasing in signal file {%s} at line 4"},
+      {"nan.sig", "0 1\n1 nan\n2 3\n", "bad number in signal file {%s} at line 2"},
+      {"inf.sig", "0 1\n-inf 2\n2 3\n", "bad number in signal file {%s} at line 2"},
+      {"late.sig", "0 1\n0 2\n2 inf\n", "time is not increasing in signal file {%s} at line 2"}};
   for (const Case& c : cases) {
     PortSignalSamples s;
     s.path = WriteFile(c.name, c.text);
@@ -227,8 +229,9 @@ TEST(PortSignalFile, LongLinesAreReadWhole) {
 TEST(PortSignalFile, WarnsOnlyAboutAPhaseThatIsNotZero) {
   for (const char* phase : {"", "0", "0.0 ", " \t"})
     EXPECT_EQ(PortSignalPhaseWarning(1, phase, "/a.sig"), "") << phase;
-  EXPECT_EQ(PortSignalPhaseWarning(1, "90", "/a.sig"),
-            "WARNING: block 1: the phase {90} is not used, the signal comes from the file {/a.sig}");
+  EXPECT_EQ(
+      PortSignalPhaseWarning(1, "90", "/a.sig"),
+      "WARNING: block 1: the phase {90} is not used, the signal comes from the file {/a.sig}");
 }
 
 // The phase warning of a file signal is a notice in status pane 0, not a
@@ -247,8 +250,9 @@ TEST(InputPortBuild, PhaseOfAFileSignalIsANoticeOnly) {
   // A notice on the console and in pane 0, no closing message of the run.
   EXPECT_TRUE(messages.lastRun.empty());
   ASSERT_FALSE(messages.pane0.empty());
-  EXPECT_EQ(messages.pane0.back(), "WARNING: block 2: the phase {90} is not used, the signal comes "
-                                   "from the file {" KOR_TEST_TMP_DIR "/phase.sig}");
+  EXPECT_EQ(messages.pane0.back(),
+            "WARNING: block 2: the phase {90} is not used, the signal comes "
+            "from the file {" KOR_TEST_TMP_DIR "/phase.sig}");
   EXPECT_EQ(messages.console, std::vector<std::string>{messages.pane0.back()});
 }
 
@@ -311,14 +315,14 @@ TEST(PortUpdate, ThreeNodePortsUpdateTheirInteriorOrAllNodes) {
     auto u = [&](int c, int r) { return st.level[3][grid.Node(c, r)]; };
     auto v = [&](int c, int r) { return st.level[2][grid.Node(c, r)]; };
     const double e = std::sin(0.7), Y = 1.2, W = 0.8;
-    const double mid = 2 / (W / 2 + Y + 2) *
-                           (Y * (v(2, 3) + e * 1.0) + W / 2 * u(2, 3) + u(3, 3) + u(2, 2) / 2 +
-                            u(2, 4) / 2) -
-                       v(2, 3);
-    const double low = 2 / (W / 4 + Y / 2 + 1) *
-                           (Y / 2 * (v(2, 2) + e * 0.5) + W / 4 * u(2, 2) + u(3, 2) / 2 +
-                            u(2, 3) / 2) -
-                       v(2, 2);
+    const double mid =
+        2 / (W / 2 + Y + 2) *
+            (Y * (v(2, 3) + e * 1.0) + W / 2 * u(2, 3) + u(3, 3) + u(2, 2) / 2 + u(2, 4) / 2) -
+        v(2, 3);
+    const double low =
+        2 / (W / 4 + Y / 2 + 1) *
+            (Y / 2 * (v(2, 2) + e * 0.5) + W / 4 * u(2, 2) + u(3, 2) / 2 + u(2, 3) / 2) -
+        v(2, 2);
     const double oldLow = st.level[0][grid.Node(2, 2)];
     hook.Excite(ctx);
     ASSERT_FALSE(grid.error.IsError()) << grid.error.GetText();

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "foundation/sections/block_type_code.h"
+#include "solver/core/blocks/tests/wall_test_support.h"
 #include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/input_port_hook.h"
 #include "solver/core/features/metal_wall_hook.h"
 #include "solver/core/loop/tests/test_support.h"
-#include "solver/core/blocks/tests/wall_test_support.h"
 #include "solver/core/loop/time_loop.h"
 
 using namespace kor;
@@ -156,7 +156,8 @@ TEST(PortPhysics, RunOf100000StepsWithAPortStaysBounded) {
   auto peak = [&] {
     double m = 0;
     for (int s = 0; s < 4; ++s)
-      for (int64_t n = 0; n < grid.medium.NodeCount(); ++n) m = std::max(m, std::fabs(st.level[s][n]));
+      for (int64_t n = 0; n < grid.medium.NodeCount(); ++n)
+        m = std::max(m, std::fabs(st.level[s][n]));
     return m;
   };
   grid.params.nTmax = 50000;

@@ -1,8 +1,9 @@
+#include "solver/core/grid/step_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "solver/core/grid/step_checks.h"
 #include "solver/core/loop/tests/test_support.h"
 
 using namespace kor;
@@ -61,7 +62,11 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
        "Error : very long X-size ( Xmax-Xmin ) in #PARM section"},
       {"nY", [](StepParameters& p) { p.nY = 0; },
        "Error : very long Y-size ( Ymax-Ymin ) in #PARM section"},
-      {"nodes", [](StepParameters& p) { p.nX = 2000000000; p.nY = 2000000000; },
+      {"nodes",
+       [](StepParameters& p) {
+         p.nX = 2000000000;
+         p.nY = 2000000000;
+       },
        "Error : very dimension XY-size ( X*Y ) in #PARM section"},
   };
   for (const Case& c : cases) {

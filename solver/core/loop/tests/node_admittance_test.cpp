@@ -36,8 +36,8 @@ TEST(ConvertMediumX, DielectricTermsByHand) {
 TEST(ConvertMediumX, AdditionKeptOffFour) {
   struct Case {
     double g, expectedG;
-  } cases[] = {{4.002, 4.004}, {4.0, 4.004}, {3.999, 3.996}, {4.004, 4.004}, {3.996, 3.996},
-               {4.5, 4.5}};
+  } cases[] = {{4.002, 4.004}, {4.0, 4.004},   {3.999, 3.996},
+               {4.004, 4.004}, {3.996, 3.996}, {4.5, 4.5}};
   for (const Case& c : cases) {
     const SNodeAdmittance a = Convert(c.g);
     EXPECT_EQ(a.y[1], 4 * c.expectedG) << c.g;
@@ -80,7 +80,8 @@ TEST(ConvertMediumX, MagnetisedPlasmaHasCrossTerms) {
   // Closed form: O = (eB/m)^2, E = wp^2, F = O + E.
   const double e = 2e18 * 3182.6071277994392, o = 0.25 * 3.09344765994892e22, f = o + e;
   const double dt2 = kDt * kDt;
-  EXPECT_NEAR(withField.y[3], 8 * dt2 * o * e / ((dt2 * f + 4) * f), 1e-12 * std::fabs(withField.y[3]));
+  EXPECT_NEAR(withField.y[3], 8 * dt2 * o * e / ((dt2 * f + 4) * f),
+              1e-12 * std::fabs(withField.y[3]));
   const SNodeAdmittance noField = Convert(0.0, 2e18);
   EXPECT_EQ(noField.y[3], 0.0);
   EXPECT_EQ(noField.y[5], 0.0);
@@ -153,11 +154,16 @@ TEST(SetNodeAdmittance, CensusWarnings) {
   const double c = kC;
   // Three nodes with epsilon and plasma, one of them with the addition above
   // the plasma part; two nodes with epsilon and B but no plasma.
-  g[20] = 1.0; n[20] = 2.0 / c;
-  g[21] = 1.0; n[21] = 3.0 / c;
-  g[22] = 2.0; n[22] = 0.5 / c;
-  g[40] = 1.0; b[40] = 0.2;
-  g[41] = 1.0; b[41] = 0.2;
+  g[20] = 1.0;
+  n[20] = 2.0 / c;
+  g[21] = 1.0;
+  n[21] = 3.0 / c;
+  g[22] = 2.0;
+  n[22] = 0.5 / c;
+  g[40] = 1.0;
+  b[40] = 0.2;
+  g[41] = 1.0;
+  b[41] = 0.2;
   ASSERT_TRUE(grid.Convert());
   // A warning is a console line, a pane-0 text and the run's last message.
   ASSERT_EQ(grid.messages.lastRun.size(), 2u);

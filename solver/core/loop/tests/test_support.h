@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
-#include "solver/core/loop/init_node_array.h"
 #include "solver/core/grid/mode_traits.h"
-#include "solver/core/loop/node_admittance.h"
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/host/tests/recording_host.h"
+#include "solver/core/loop/init_node_array.h"
+#include "solver/core/loop/node_admittance.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -21,7 +21,9 @@ namespace kor::core::testing {
 using RecordingMessages = RecordingHost;
 
 // dT of the system for a space step (Courant number 1/sqrt(2)).
-inline double CourantDt(double delta) { return delta * 2.358654336633344e-9; }
+inline double CourantDt(double delta) {
+  return delta * 2.358654336633344e-9;
+}
 
 template <class Mode>
 struct TestGrid {

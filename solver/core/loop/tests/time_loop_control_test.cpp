@@ -30,7 +30,8 @@ class PointSourceHook : public TimeStepHook<X> {
   }
   void Excite(const Context& c) override {
     c.state->level[X::WrittenLevel(c.phase)][node_] =
-        std::sin(c.omegaT) * std::exp(-c.nT / 40.0) + 0.5 * c.state->level[X::NewestLevel(c.phase)][node_];
+        std::sin(c.omegaT) * std::exp(-c.nT / 40.0) +
+        0.5 * c.state->level[X::NewestLevel(c.phase)][node_];
   }
   void SaveBeforeNodePass(const Context& c) override {
     for (int s = 0; s < 6; ++s) saved_[s] = c.state->Slot(s, node_);
@@ -128,8 +129,7 @@ TEST(TimeLoopTurns, RunsWholeTurnsOfFour) {
     TestGrid<X> grid(12, 12);
     ASSERT_TRUE(grid.Convert());
     grid.params.nTmax = c.nTmax;
-    TimeLoop<X> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                     grid.messages);
+    TimeLoop<X> loop(grid.state, grid.medium, grid.params, grid.running, grid.error, grid.messages);
     ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
     EXPECT_EQ(loop.NT(), c.expected);
     EXPECT_DOUBLE_EQ(loop.T(), c.expected * grid.params.dT);
@@ -187,12 +187,20 @@ TEST(TimeLoopHooks, CalledInTheFixedOrderAroundTheNodePass) {
   grid.params.nTmax = 4;
   ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
   ASSERT_EQ(log.size(), 4u * 14);
-  const std::vector<std::string> firstStep = {
-      "a:excite:0:0",     "b:excite:0:0",     "a:save:0:0",
-      "b:save:0:0",       "a:restore:0:0",    "b:restore:0:0",
-      "a:boundaries:0:0", "b:boundaries:0:0", "a:restore-boundaries:0:0",
-      "b:restore-boundaries:0:0", "a:output:0:0", "b:output:0:0",
-      "a:accumulate:0:0", "b:accumulate:0:0"};
+  const std::vector<std::string> firstStep = {"a:excite:0:0",
+                                              "b:excite:0:0",
+                                              "a:save:0:0",
+                                              "b:save:0:0",
+                                              "a:restore:0:0",
+                                              "b:restore:0:0",
+                                              "a:boundaries:0:0",
+                                              "b:boundaries:0:0",
+                                              "a:restore-boundaries:0:0",
+                                              "b:restore-boundaries:0:0",
+                                              "a:output:0:0",
+                                              "b:output:0:0",
+                                              "a:accumulate:0:0",
+                                              "b:accumulate:0:0"};
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 14), firstStep);
   EXPECT_EQ(log[14], "a:excite:1:1");
   EXPECT_EQ(log.back(), "b:accumulate:3:3");
@@ -246,7 +254,8 @@ class PoisonHook : public TimeStepHook<X> {
   explicit PoisonHook(int64_t node) : node_(node) {}
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& c) override {
-    if (c.nT == 9) c.state->level[X::WrittenLevel(c.phase)][node_] = std::numeric_limits<double>::infinity();
+    if (c.nT == 9)
+      c.state->level[X::WrittenLevel(c.phase)][node_] = std::numeric_limits<double>::infinity();
   }
   int64_t node_;
 };

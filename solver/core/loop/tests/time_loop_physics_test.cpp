@@ -20,9 +20,9 @@ constexpr double kPiExact = 3.14159265358979323846;
 
 struct ModeCase {
   const char* name;
-  double g;      // eps addition
-  double n;      // electron concentration
-  double loss;   // Y
+  double g;     // eps addition
+  double n;     // electron concentration
+  double loss;  // Y
   // Closed forms, from theta2 = (wp dT)^2 and lambda = 2cos(kx) + 2cos(ky):
   // rho = decay per step, cosOmega = cos of the phase per step.
 };
@@ -99,15 +99,14 @@ TEST_P(EigenmodeTest, KeepsTheExactDiscreteModeOver4000Steps) {
     double worst = 0;
     for (int iy = 0; iy < nY; ++iy)
       for (int ix = 0; ix < nX; ++ix)
-        worst = std::max(worst, std::fabs(st.level[3][grid.Node(ix, iy)] -
-                                          amplitude(steps) * phi(ix, iy)));
+        worst = std::max(
+            worst, std::fabs(st.level[3][grid.Node(ix, iy)] - amplitude(steps) * phi(ix, iy)));
     EXPECT_LT(worst, 1e-9) << c.name << " after " << steps << " steps";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, EigenmodeTest,
-                         ::testing::Values(ModeCase{"vacuum", 0, 0, 0},
-                                           ModeCase{"epsr4", 3, 0, 0},
+                         ::testing::Values(ModeCase{"vacuum", 0, 0, 0}, ModeCase{"epsr4", 3, 0, 0},
                                            ModeCase{"plasma", 0, 3e18, 0},
                                            ModeCase{"lossy", 3, 0, 0.02}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -172,9 +171,9 @@ TEST(HModeEigenmode, DielectricModeOfTheTwoLevelScheme) {
   double worst = 0;
   for (int iy = 1; iy < nY - 1; ++iy)
     for (int ix = 1; ix < nX - 1; ++ix)
-      worst = std::max(worst, std::fabs(st.level[1][grid.Node(ix, iy)] -
-                                        std::cos(omega * 4000) * std::sin(kx * ix) *
-                                            std::sin(ky * iy)));
+      worst = std::max(worst,
+                       std::fabs(st.level[1][grid.Node(ix, iy)] -
+                                 std::cos(omega * 4000) * std::sin(kx * ix) * std::sin(ky * iy)));
   EXPECT_LT(worst, 1e-9);
 }
 

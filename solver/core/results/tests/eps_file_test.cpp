@@ -17,12 +17,15 @@ using result_test::ScratchDir;
 
 namespace {
 
-std::string EpsHeader(const std::string& primitive, const std::string& delta, const std::string& xMin,
-                      const std::string& yMin, const std::string& nX, const std::string& nY,
-                      const std::string& nPoint, const std::string& accuracy) {
-  return "#ZalenVXH_planar_DistributionDielectricPermeability_File_V2.00 2000\r\n#TopologyPrimitiv " + primitive +
-         "\r\n#dDelta " + delta + "\r\n#Xmin " + xMin + "\r\n#Ymin " + yMin + "\r\n#nX " + nX + "\r\n#nY " + nY +
-         "\r\n#nPoint " + nPoint + "\r\n#nAccuracy " + accuracy + "\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
+std::string EpsHeader(const std::string& primitive, const std::string& delta,
+                      const std::string& xMin, const std::string& yMin, const std::string& nX,
+                      const std::string& nY, const std::string& nPoint,
+                      const std::string& accuracy) {
+  return "#ZalenVXH_planar_DistributionDielectricPermeability_File_V2.00 "
+         "2000\r\n#TopologyPrimitiv " +
+         primitive + "\r\n#dDelta " + delta + "\r\n#Xmin " + xMin + "\r\n#Ymin " + yMin +
+         "\r\n#nX " + nX + "\r\n#nY " + nY + "\r\n#nPoint " + nPoint + "\r\n#nAccuracy " +
+         accuracy + "\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
 }
 
 std::string Records(std::initializer_list<double> values) {
@@ -90,8 +93,9 @@ struct EpsFile : ::testing::Test {
 TEST_F(EpsFile, WriterLayoutAndEdgeWeights) {
   WriteEpsFile(Writer(), error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
-  EXPECT_EQ(Bytes(dir.File("abc.eps")), EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") +
-                                            Records({0.25, 0.5, 0.25, 0.25, 0.5, 0.25}));
+  EXPECT_EQ(Bytes(dir.File("abc.eps")),
+            EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") +
+                Records({0.25, 0.5, 0.25, 0.25, 0.5, 0.25}));
   EXPECT_EQ(dir.EntryCount(), 1);
 }
 
@@ -164,9 +168,11 @@ TEST_F(EpsFile, CancelledWriterKeepsTheOldFile) {
 // More records than the writer buffers at once: every record in order.
 TEST_F(EpsFile, WriterLayoutOfManyRecords) {
   EpsWriteRequest w = Writer();
-  w.xMax = 0.1;  // 101 columns
+  w.xMax = 0.1;    // 101 columns
   w.yMax = 0.099;  // 100 rows
-  w.evaluate = [](double x, double y) { return 1 + std::round(x * 1000) + 1000 * std::round(y * 1000); };
+  w.evaluate = [](double x, double y) {
+    return 1 + std::round(x * 1000) + 1000 * std::round(y * 1000);
+  };
   WriteEpsFile(w, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
   std::string expected = EpsHeader("RECT_STAT ", "0.001", "0", "0", "101", "100", "10100", "8");
@@ -195,7 +201,8 @@ TEST_F(EpsFile, WideRowNeedsNoRowSizedBuffer) {
 // A folder of the block's name is no file: its ".eps" file is taken.
 TEST_F(EpsFile, FolderOfTheNameIsPassedOver) {
   std::filesystem::create_directories(dir.File("shape"));
-  Put(dir.File("shape.eps"), EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + Records({7}));
+  Put(dir.File("shape.eps"),
+      EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + Records({7}));
   EpsReadRequest r = Reader(dir.File("shape"));
   EpsReadResult result;
   ReadEpsFile(r, result, error);
@@ -208,7 +215,8 @@ TEST_F(EpsFile, FloatRecordsAndDeltaTolerance) {
   std::string records;
   records += std::string("\0\0\xc0\x3f", 4) + RawInt32(0);  // 1.5f
   records += std::string("\0\0\x20\x40", 4) + RawInt32(1);  // 2.5f
-  Put(dir.File("f.eps"), EpsHeader("RECT_STAT ", "0.0010000005", "0", "0", "2", "1", "2", "4") + records);
+  Put(dir.File("f.eps"),
+      EpsHeader("RECT_STAT ", "0.0010000005", "0", "0", "2", "1", "2", "4") + records);
   EpsReadResult result;
   ReadEpsFile(Reader("f.eps"), result, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
@@ -224,8 +232,9 @@ TEST_F(EpsFile, PrimitiveMustMatchTheKeyword) {
     std::string primitive, keyword;
     bool ok;
   } cases[] = {
-      {"RECT_STAT_N ", "FILE_N ", true},  {"RECT_STAT ", "FILE_N ", true},  {"RECT_STAT_B ", "FILE_B ", true},
-      {"RECT_STAT_Y ", "FILE_Y ", true},  {"RECT_STAT_B ", "FILE_N ", false}, {"RECT_STAT_N ", "FILE ", false},
+      {"RECT_STAT_N ", "FILE_N ", true},  {"RECT_STAT ", "FILE_N ", true},
+      {"RECT_STAT_B ", "FILE_B ", true},  {"RECT_STAT_Y ", "FILE_Y ", true},
+      {"RECT_STAT_B ", "FILE_N ", false}, {"RECT_STAT_N ", "FILE ", false},
   };
   for (const Case& c : cases) {
     Put(dir.File("p.eps"), EpsHeader(c.primitive, "0.001", "0", "0", "1", "1", "1", "8") + body);
@@ -238,20 +247,25 @@ TEST_F(EpsFile, PrimitiveMustMatchTheKeyword) {
   EpsReadResult result;
   Put(dir.File("p.eps"), EpsHeader("RECT_STAT_B ", "0.001", "0", "0", "1", "1", "1", "8") + body);
   ReadEpsFile(Reader("p.eps", "FILE_N "), result, e);
-  EXPECT_EQ(e.GetText(), "bad type of the file {p.eps} for block 4 (FILE_N ): it holds {RECT_STAT_B }, the block "
-                         "needs {RECT_STAT_N } or {RECT_STAT }");
+  EXPECT_EQ(
+      e.GetText(),
+      "bad type of the file {p.eps} for block 4 (FILE_N ): it holds {RECT_STAT_B }, the block "
+      "needs {RECT_STAT_N } or {RECT_STAT }");
 }
 
 // Records beyond the grid are dropped; the kept ones take their nearest node.
 TEST_F(EpsFile, RecordsOutsideTheGridAreDropped) {
-  Put(dir.File("c.eps"), EpsHeader("RECT_STAT ", "0.25", "0", "0", "4", "1", "4", "8") + Records({1, 2, 3, 4}));
+  Put(dir.File("c.eps"),
+      EpsHeader("RECT_STAT ", "0.25", "0", "0", "4", "1", "4", "8") + Records({1, 2, 3, 4}));
   EpsReadRequest r = Reader("c.eps");
   r.delta = 0.25;
   r.gridXMax = 2.0;
   r.gridYMax = 2.0;
   r.linkX = 1.5;  // positions 1.5, 1.75, 2.0, 2.25
   r.linkY = 0.0;
-  r.nearestNode = [](double x, double y) { return static_cast<int64_t>(std::lround(x * 4) + 100 * std::lround(y * 4)); };
+  r.nearestNode = [](double x, double y) {
+    return static_cast<int64_t>(std::lround(x * 4) + 100 * std::lround(y * 4));
+  };
   EpsReadResult result;
   ReadEpsFile(r, result, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
@@ -261,7 +275,8 @@ TEST_F(EpsFile, RecordsOutsideTheGridAreDropped) {
 }
 
 TEST_F(EpsFile, NameFallbacks) {
-  Put(dir.File("n.dat.eps"), EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + Records({1}));
+  Put(dir.File("n.dat.eps"),
+      EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + Records({1}));
   EpsReadResult result;
   CKorLibError e;
   ReadEpsFile(Reader("n.dat"), result, e);  // a dot in the last part: ".eps" is not appended
@@ -271,7 +286,8 @@ TEST_F(EpsFile, NameFallbacks) {
   EXPECT_FALSE(ok.IsError()) << ok.GetText();
   CKorLibError absolute;
   ReadEpsFile(Reader(dir.File("n.dat")), result, absolute);
-  EXPECT_EQ(absolute.GetText(), "Can't open diel.data file {" + dir.File("n.dat") + "} for block 4");
+  EXPECT_EQ(absolute.GetText(),
+            "Can't open diel.data file {" + dir.File("n.dat") + "} for block 4");
 }
 
 // Broken and hostile files: every one gives its error, none crashes or
@@ -284,28 +300,38 @@ TEST_F(EpsFile, BrokenFiles) {
   } cases[] = {
       {"garbage\r\n", "bad {" + title + "} in diel.data file " + f + " for block 4"},
       {title + "\r\n", "Error when read or bad diel.data file " + f + " for block 4"},
-      {title + "\r\n#TopologyPrimitiv RECT_STAT \r\n#dDelta 0.001\r\n#Xmin 0\r\n#Ymin 0\r\n#nX 1\r\n#nY 1\r\n",
+      {title + "\r\n#TopologyPrimitiv RECT_STAT \r\n#dDelta 0.001\r\n#Xmin 0\r\n#Ymin 0\r\n#nX "
+               "1\r\n#nY 1\r\n",
        "Error when read or bad diel.data file " + f + " for block 4"},
-      {title + "\r\n" + std::string(40000, 'x') + "\r\n", "Error when read or bad diel.data file " + f + " for block 4"},
-      {title + "\r\n#Topology RECT_STAT \r\n", "bad {#TopologyPrimitiv } in diel.data file " + f + " for block 4"},
+      {title + "\r\n" + std::string(40000, 'x') + "\r\n",
+       "Error when read or bad diel.data file " + f + " for block 4"},
+      {title + "\r\n#Topology RECT_STAT \r\n",
+       "bad {#TopologyPrimitiv } in diel.data file " + f + " for block 4"},
       {EpsHeader("RECT_STAT ", "0.0011", "0", "0", "1", "1", "1", "8") + Records({1}),
        "bad {#PARAM delta = 0.001} != {delta = 0.0011} in diel.data file " + f + " for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0", "0", "0", "1", "1", "8"), "nX = 0 < 1 for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "-5", "1", "8"), "nY = -5 < 1 for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "0", "8"), "nPoint = 0 < 1 for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "6"), "nAccuracy = 6 != 4 and != 8 for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "1e300", "0", "1", "1", "1", "8"), "Very big Xmin for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "-1e300", "1", "1", "1", "8") + Records({1}), "nNumNode < 1 for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "0", "8"),
+       "nPoint = 0 < 1 for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "6"),
+       "nAccuracy = 6 != 4 and != 8 for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "1e300", "0", "1", "1", "1", "8"),
+       "Very big Xmin for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "0", "-1e300", "1", "1", "1", "8") + Records({1}),
+       "nNumNode < 1 for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0.5", "0", "1", "1", "1", "8"), "Xmax < Xmin for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0", "0.5", "1", "1", "1", "8"), "Ymax < Ymin for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") + Records({1, 2, 3, 4, 5}) + "abc",
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") + Records({1, 2, 3, 4, 5}) +
+           "abc",
        "bad data array in diel.data file " + f + " for block 4"},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") + Records({1, 2, 3, 4, 5}) + RawDouble(6) + "z",
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "6", "8") + Records({1, 2, 3, 4, 5}) +
+           RawDouble(6) + "z",
        "bad data node array in diel.data file " + f + " for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0", "0", "3", "2", "2147483647", "8") + Records({1}),
        "bad data array in diel.data file " + f + " for block 4"},
       {EpsHeader("RECT_STAT ", "0.001", "0", "0", "99999999999", "2", "1", "8") + Records({1}), ""},
-      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + RawDouble(1) + RawInt32(-2147483647 - 1),
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + RawDouble(1) +
+           RawInt32(-2147483647 - 1),
        "nNumNode < 1 for block 4"},
   };
   for (const Case& c : cases) {

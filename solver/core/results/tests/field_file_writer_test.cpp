@@ -25,7 +25,8 @@ namespace {
 const std::string kHeader =
     "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 \r\n#KORGROFLD_nT 7\r\n#KORGROFLD_Time 1e-11\r\n"
     "#KORGROFLD_Delta 0.001\r\n#KORGROFLD_Xmin 0\r\n#KORGROFLD_Ymin 0\r\n#KORGROFLD_Accuracy 8\r\n"
-    "#KORGROFLD_LongUnit mm 0.001\r\n#KORGROFLD_TimeUnit ns 1e-09\r\n#KORGROFLD_nX 3\r\n#KORGROFLD_nY 2";
+    "#KORGROFLD_LongUnit mm 0.001\r\n#KORGROFLD_TimeUnit ns 1e-09\r\n#KORGROFLD_nX "
+    "3\r\n#KORGROFLD_nY 2";
 
 // Six doubles per node; slot k of node n holds 10*n + k.
 std::vector<double> NodeState(int nodes) {
@@ -56,7 +57,9 @@ struct FieldFile : ::testing::Test {
     h.timedOut = &timedOut;
     return h;
   }
-  FieldFrameResult Write() { return WriteFieldFile(path, kHeader, state.data() + 2, 6, 3, 2, "", handOff); }
+  FieldFrameResult Write() {
+    return WriteFieldFile(path, kHeader, state.data() + 2, 6, 3, 2, "", handOff);
+  }
 };
 
 TEST_F(FieldFile, RawFrameOfSlotK) {
@@ -168,7 +171,8 @@ TEST_F(FieldFile, ViewerThreadTakesEveryFrame) {
       bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
       std::lock_guard<std::mutex> lock(m);
       const double first = static_cast<double>(taken);
-      if (bytes.size() != kHeader.size() + 52 || bytes.compare(kHeader.size() + 2, 8, RawDouble(first)) != 0) {
+      if (bytes.size() != kHeader.size() + 52 ||
+          bytes.compare(kHeader.size() + 2, 8, RawDouble(first)) != 0) {
         bad = true;
       }
       ++taken;
@@ -180,7 +184,8 @@ TEST_F(FieldFile, ViewerThreadTakesEveryFrame) {
   std::vector<double> values(6);
   for (int frame = 0; frame < kFrames; ++frame) {
     values[0] = frame;
-    ASSERT_EQ(WriteFieldFile(path, kHeader, values.data(), 1, 3, 2, "", handOff), FieldFrameResult::kWritten);
+    ASSERT_EQ(WriteFieldFile(path, kHeader, values.data(), 1, 3, 2, "", handOff),
+              FieldFrameResult::kWritten);
   }
   {
     std::unique_lock<std::mutex> lock(m);

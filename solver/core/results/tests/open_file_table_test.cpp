@@ -1,11 +1,11 @@
 #include "solver/core/results/open_file_table.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "solver/core/results/tests/result_test_support.h"
@@ -20,7 +20,8 @@ using result_test::ScratchDir;
 namespace {
 
 const char kBusyText[] =
-    ": the file is used by another program (another calculation with the same FILE?) or is read-only";
+    ": the file is used by another program (another calculation with the same FILE?) or is "
+    "read-only";
 
 TEST(OpenFileTable, SixteenSlotsThenTooManyCalculations) {
   ScratchDir dir;
@@ -29,7 +30,9 @@ TEST(OpenFileTable, SixteenSlotsThenTooManyCalculations) {
   int owners[17] = {};
   std::string text;
   for (int i = 0; i < 16; ++i) {
-    ASSERT_NE(table.Open(dir.File("s" + std::to_string(i) + ".t"), "w", &owners[i], text, clock), nullptr) << i;
+    ASSERT_NE(table.Open(dir.File("s" + std::to_string(i) + ".t"), "w", &owners[i], text, clock),
+              nullptr)
+        << i;
   }
   EXPECT_EQ(table.InUseCount(), 16);
   const std::string extra = dir.File("s16.t");
@@ -159,7 +162,8 @@ TEST(OpenFileTable, ErrorTexts) {
       {"/x/y.t", ENOENT, "Can't open file /x/y.t: no such folder"},
       {"/x/y.t", EISDIR, "Can't open file /x/y.t: Is a directory"},
       {p259, ENOENT, "Can't open file " + p259 + ": no such folder"},
-      {p260, ENOENT, "Can't open file " + p260 + ": the path is 260 characters long, at most 259 are supported"},
+      {p260, ENOENT,
+       "Can't open file " + p260 + ": the path is 260 characters long, at most 259 are supported"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatOpenFileError(c.path, c.err), c.text) << c.err;
 }

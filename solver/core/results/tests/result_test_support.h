@@ -1,12 +1,13 @@
 #pragma once
 // Scratch folders, file bytes and a fake clock for the result-file tests.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/text_lines.h"
 #include "solver/core/results/retry_clock.h"

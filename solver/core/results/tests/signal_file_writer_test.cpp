@@ -42,7 +42,8 @@ struct SignalFile : ::testing::Test {
 TEST_F(SignalFile, TwoPortsWithDefaultFormats) {
   CreateSignalFile(signal, field, topology, 1e9, &owner, error);
   ASSERT_FALSE(error.IsError()) << error.GetText();
-  std::vector<SignalPortHeader> ports{{2, 0.004, false, "1 2 GHz", false}, {5, 0.002, true, "", true}};
+  std::vector<SignalPortHeader> ports{{2, 0.004, false, "1 2 GHz", false},
+                                      {5, 0.002, true, "", true}};
   WriteSignalHeaderPorts(signal, &owner, ports, 0.001, 1e9, 1e9, error);
   WriteSignalLineStart(signal, &owner, 0, 0.0, formats, error);
   WritePortSignal(signal, &owner, 2, 0.5, -0.25, formats, error);
@@ -54,8 +55,9 @@ TEST_F(SignalFile, TwoPortsWithDefaultFormats) {
                          "\r\n#KOR_GROTS_SigFreq  1000000000 2000000000"
                          "\r\n#KOR_GROTS_Port 2 0.001 0.004 1000000000 0 0"
                          "\r\n#KOR_GROTS_Port 5 0.001 0.002 1000000000 1 1" +
-                         std::string("\r\n") + Pad(9, "0") + Pad(15, "0") + Pad(4, "2") + Pad(15, "0.5") +
-                         Pad(15, "-0.25") + Pad(4, "5") + Pad(15, "1") + Pad(15, "0");
+                         std::string("\r\n") + Pad(9, "0") + Pad(15, "0") + Pad(4, "2") +
+                         Pad(15, "0.5") + Pad(15, "-0.25") + Pad(4, "5") + Pad(15, "1") +
+                         Pad(15, "0");
   // The start of a line flushes the line before it.
   EXPECT_EQ(Bytes(signal), expected);
 
@@ -90,9 +92,10 @@ TEST_F(SignalFile, UserFormatsAndTextModeLineFeeds) {
   WriteSignalLineStart(signal, &owner, 42, 1.5e-9, formats, error);
   WritePortSignal(signal, &owner, 3, 0.5, -2.0, formats, error);
   CloseOutputFile(signal, &owner);
-  EXPECT_EQ(Bytes(signal), Head(signal, "1e+09") +
-                               "\r\n#KOR_GROTS_Wideband 0\r\n#KOR_GROTS_Port 3 0.001 0.01 1000000000 0 0"
-                               "\r\n[00042]1.500e-093+0.50-2\r\n");
+  EXPECT_EQ(Bytes(signal),
+            Head(signal, "1e+09") +
+                "\r\n#KOR_GROTS_Wideband 0\r\n#KOR_GROTS_Port 3 0.001 0.01 1000000000 0 0"
+                "\r\n[00042]1.500e-093+0.50-2\r\n");
 }
 
 TEST_F(SignalFile, CreationDeletesOldFieldAndTopologyFiles) {
@@ -116,7 +119,8 @@ TEST_F(SignalFile, CreationErrors) {
       {signal, "", topology, "Output field file name is NULL"},
       {signal, field, "", "Output field file name is NULL"},
       {dir.File("no/run.t"), field, topology,
-       "Can't open output file for write data. Can't open file " + dir.File("no/run.t") + ": no such folder"},
+       "Can't open output file for write data. Can't open file " + dir.File("no/run.t") +
+           ": no such folder"},
   };
   for (const Case& c : cases) {
     CKorLibError e;
@@ -167,7 +171,8 @@ TEST_F(SignalFile, TwoCalculationsWithOnePathDoNotMix) {
   bool created = false, secondDone = false;
   std::string expected = Head(signal, "1e+09");
   for (int n = 0; n < 200; ++n) {
-    expected += "\r\n" + Pad(9, std::to_string(n)) + Pad(15, "0") + Pad(4, "1") + Pad(15, "1") + Pad(15, "2");
+    expected += "\r\n" + Pad(9, std::to_string(n)) + Pad(15, "0") + Pad(4, "1") + Pad(15, "1") +
+                Pad(15, "2");
   }
 
   std::thread a([&] {
@@ -197,9 +202,10 @@ TEST_F(SignalFile, TwoCalculationsWithOnePathDoNotMix) {
     FakeClock clock;
     CKorLibError e;
     CreateSignalFile(signal, field, topology, 1e9, &second, e, clock);
-    EXPECT_EQ(e.GetText(), "Can't open output file for write data. Can't open file " + signal +
-                               ": the file is used by another program (another calculation with the same "
-                               "FILE?) or is read-only");
+    EXPECT_EQ(e.GetText(),
+              "Can't open output file for write data. Can't open file " + signal +
+                  ": the file is used by another program (another calculation with the same "
+                  "FILE?) or is read-only");
     WriteSignalLineStart(signal, &second, 999, 0.0, formats, e);  // error set: nothing
     CloseOutputFile(signal, &second);
     {

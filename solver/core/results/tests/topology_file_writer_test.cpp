@@ -32,11 +32,14 @@ TopologyGridHeader Grid(int nX, int nY) {
 }
 
 const std::string kHeader21 =
-    "#KOR_TopologyOutputFile FormVer2.0 2000\r\n#BlockListBegin\r\nRECT_STAT 3 0 0 1 1\r\n#BlockListEnd\r\n"
+    "#KOR_TopologyOutputFile FormVer2.0 2000\r\n#BlockListBegin\r\nRECT_STAT 3 0 0 1 "
+    "1\r\n#BlockListEnd\r\n"
     "#KORGROFLD_nT 0\r\n#KORGROFLD_Time 0\r\n#KORGROFLD_Delta 0.0005\r\n#KORGROFLD_Xmin -0.01\r\n"
     "#KORGROFLD_Ymin 0.02\r\n#KORGROFLD_nX 2\r\n#KORGROFLD_nY 1";
 
-TEST(TopologyFile, HeaderLayout) { EXPECT_EQ(FormatTopologyHeader(kBlockList, Grid(2, 1)), kHeader21); }
+TEST(TopologyFile, HeaderLayout) {
+  EXPECT_EQ(FormatTopologyHeader(kBlockList, Grid(2, 1)), kHeader21);
+}
 
 // Dielectric nodes: y1 = 4*g gives eps = g + 1, no concentration, no field;
 // the loss map is y2.
@@ -45,9 +48,9 @@ TEST(TopologyFile, DielectricGridRaw) {
   const std::string path = dir.File("run.tt");
   const double admittances[12] = {0, 12.0, 0.5, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0};
   ASSERT_TRUE(WriteXModeTopologyFile(path, kBlockList, Grid(2, 1), admittances, 1e9, 1e-12, ""));
-  const std::string expected = kHeader21 + "\r\n" + RawDouble(4.0) + RawDouble(1.0) + "\r\n" + RawDouble(0.0) +
-                               RawDouble(0.0) + "\r\n" + RawDouble(0.5) + RawDouble(0.0) + "\r\n" +
-                               RawDouble(0.0) + RawDouble(0.0);
+  const std::string expected = kHeader21 + "\r\n" + RawDouble(4.0) + RawDouble(1.0) + "\r\n" +
+                               RawDouble(0.0) + RawDouble(0.0) + "\r\n" + RawDouble(0.5) +
+                               RawDouble(0.0) + "\r\n" + RawDouble(0.0) + RawDouble(0.0);
   EXPECT_EQ(Bytes(path), expected);
   EXPECT_EQ(dir.EntryCount(), 1);
 }
@@ -56,8 +59,10 @@ TEST(TopologyFile, FormattedMaps) {
   ScratchDir dir;
   const std::string path = dir.File("run.tt");
   const double admittances[12] = {0, 2.0, 0.25, 0, 0, 0, 0, 0, 1.0, 0, 0, 0};
-  ASSERT_TRUE(WriteXModeTopologyFile(path, kBlockList, Grid(2, 1), admittances, 1e9, 1e-12, "%6.2f"));
-  EXPECT_EQ(Bytes(path), kHeader21 + "\r\n  1.50  1.00\r\n  0.00  0.00\r\n  0.25  1.00\r\n  0.00  0.00");
+  ASSERT_TRUE(
+      WriteXModeTopologyFile(path, kBlockList, Grid(2, 1), admittances, 1e9, 1e-12, "%6.2f"));
+  EXPECT_EQ(Bytes(path),
+            kHeader21 + "\r\n  1.50  1.00\r\n  0.00  0.00\r\n  0.25  1.00\r\n  0.00  0.00");
 }
 
 // A plasma node worked by hand: y4 = 0 gives q = 2 and W = 4; with y1 = -1
@@ -85,8 +90,8 @@ TEST(TopologyFile, UnwritableFolderGivesUpSilently) {
   ScratchDir dir;
   FakeClock clock;
   const double admittances[6] = {};
-  EXPECT_FALSE(WriteXModeTopologyFile(dir.File("no/run.tt"), kBlockList, Grid(1, 1), admittances, 1e9, 1e-12,
-                                      "", clock));
+  EXPECT_FALSE(WriteXModeTopologyFile(dir.File("no/run.tt"), kBlockList, Grid(1, 1), admittances,
+                                      1e9, 1e-12, "", clock));
   EXPECT_EQ(clock.sleeps(), 2000);
 }
 
