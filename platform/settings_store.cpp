@@ -18,9 +18,9 @@ int ReadSettingInt(const SettingsStore& store, const std::string& section,
   return static_cast<int>(value);
 }
 
-void WriteSettingInt(SettingsStore& store, const std::string& section, const std::string& name,
+bool WriteSettingInt(SettingsStore& store, const std::string& section, const std::string& name,
                      int value) {
-  store.WriteString(section, name, std::to_string(value));
+  return store.WriteString(section, name, std::to_string(value));
 }
 
 std::optional<std::string> MemorySettingsStore::ReadString(const std::string& section,
@@ -30,9 +30,10 @@ std::optional<std::string> MemorySettingsStore::ReadString(const std::string& se
   return found->second;
 }
 
-void MemorySettingsStore::WriteString(const std::string& section, const std::string& name,
+bool MemorySettingsStore::WriteString(const std::string& section, const std::string& name,
                                       const std::string& value) {
   values_[{section, name}] = value;
+  return true;
 }
 
 void MemorySettingsStore::Remove(const std::string& section, const std::string& name) {

@@ -17,8 +17,9 @@ class SettingsStore {
   // nullopt when the value is not stored.
   virtual std::optional<std::string> ReadString(const std::string& section,
                                                 const std::string& name) const = 0;
-  // Stores at once (a later crash keeps the value).
-  virtual void WriteString(const std::string& section, const std::string& name,
+  // Stores at once (a later crash keeps the value). False when it could
+  // not be stored.
+  virtual bool WriteString(const std::string& section, const std::string& name,
                            const std::string& value) = 0;
   virtual void Remove(const std::string& section, const std::string& name) = 0;
 };
@@ -27,7 +28,7 @@ class SettingsStore {
 // it is missing or does not begin with one.
 int ReadSettingInt(const SettingsStore& store, const std::string& section,
                    const std::string& name, int defaultValue);
-void WriteSettingInt(SettingsStore& store, const std::string& section, const std::string& name,
+bool WriteSettingInt(SettingsStore& store, const std::string& section, const std::string& name,
                      int value);
 
 // A store that lives in memory only.
@@ -35,7 +36,7 @@ class MemorySettingsStore : public SettingsStore {
  public:
   std::optional<std::string> ReadString(const std::string& section,
                                         const std::string& name) const override;
-  void WriteString(const std::string& section, const std::string& name,
+  bool WriteString(const std::string& section, const std::string& name,
                    const std::string& value) override;
   void Remove(const std::string& section, const std::string& name) override;
 

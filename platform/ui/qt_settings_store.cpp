@@ -30,10 +30,11 @@ std::optional<std::string> QtSettingsStore::ReadString(const std::string& sectio
   return value.toString().toStdString();
 }
 
-void QtSettingsStore::WriteString(const std::string& section, const std::string& name,
+bool QtSettingsStore::WriteString(const std::string& section, const std::string& name,
                                   const std::string& value) {
   settings_.setValue(Key(section, name), QString::fromStdString(value));
   settings_.sync();
+  return settings_.status() == QSettings::NoError;
 }
 
 void QtSettingsStore::Remove(const std::string& section, const std::string& name) {

@@ -19,12 +19,9 @@ class QtSettingsStore : public SettingsStore {
 
   std::optional<std::string> ReadString(const std::string& section,
                                         const std::string& name) const override;
-  void WriteString(const std::string& section, const std::string& name,
+  bool WriteString(const std::string& section, const std::string& name,
                    const std::string& value) override;
   void Remove(const std::string& section, const std::string& name) override;
-
-  // False after a write that could not be stored (folder not writable ...).
-  bool LastWriteSucceeded() const { return settings_.status() == QSettings::NoError; }
 
  private:
   QSettings settings_;

@@ -189,6 +189,15 @@ TEST_F(MainFrameTest, ChildWindowsOpenMaximisedAndTheActiveOneGivesTheDocument) 
   EXPECT_EQ(frame->ActiveDocument(), second);
 }
 
+TEST_F(MainFrameTest, ChildWindowsLeaveTheirKeysToTheProgram) {
+  auto frame = MakeFrame();
+  ASSERT_TRUE(frame->StartUp(""));
+  // Ctrl+F4 and Ctrl+W belong to the programs' own commands.
+  const auto actions = frame->ActiveChild()->systemMenu()->actions();
+  ASSERT_FALSE(actions.empty());
+  for (QAction* action : actions) EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+}
+
 TEST_F(MainFrameTest, PanesShowOnlyWhatTheProgramWrote) {
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->StartUp(""));

@@ -34,8 +34,7 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
   std::filesystem::remove(path);
   {
     platform::ui::QtSettingsStore store(path);
-    for (const Value& v : kValues) store.WriteString(v.section, v.name, v.text);
-    EXPECT_TRUE(store.LastWriteSucceeded());
+    for (const Value& v : kValues) EXPECT_TRUE(store.WriteString(v.section, v.name, v.text));
   }
   EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) + "/xdg_config/KOR Zedud/ui_store.ini");
   platform::ui::QtSettingsStore reopened(path);
@@ -61,6 +60,19 @@ TEST(QtSettingsStore, IntegersAndHandWrittenLists) {
   EXPECT_EQ(store.ReadString("Solvix_H Config", "List").value(), "a, b");
   platform::WriteSettingInt(store, "Solvix_H Config", "ComputeGPU", 0);
   EXPECT_EQ(platform::ReadIniInt(path, "Solvix_H Config", "ComputeGPU", 5), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtSettingsStore, AWriteThatCannotBeStoredSaysSo) {
+  EnsureTestApplication();
+  // The profile's folder is a file: nothing can be created below it.
+  const std::string blocker = TestScratch() + "/not_a_folder";
+  ASSERT_TRUE(platform::WriteFileAtomically(blocker, "x"));
+  platform::ui::QtSettingsStore store(blocker + "/profile.ini");
+  EXPECT_FALSE(store.WriteString("Solvix_H Config", "ComputeGPU", "1"));
 }
 
 }  // namespace
