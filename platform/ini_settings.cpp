@@ -35,7 +35,8 @@ bool ReadHex(std::string_view text, size_t at, size_t count, unsigned long& valu
   for (size_t i = at; i < at + count; ++i) {
     const char c = text[i];
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+    value = value * 16 +
+            (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
   }
   return true;
 }
@@ -47,7 +48,8 @@ std::string DecodeIniName(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned long code = 0;
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'U' && ReadHex(text, i + 2, 4, code)) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'U' &&
+        ReadHex(text, i + 2, 4, code)) {
       AppendUtf8(out, code);
       i += 5;
     } else if (text[i] == '%' && ReadHex(text, i + 1, 2, code)) {
@@ -74,13 +76,27 @@ std::string DecodeIniValue(std::string_view text) {
     }
     const char e = text[++i];
     switch (e) {
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'v': out += '\v'; break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'v':
+        out += '\v';
+        break;
       case 'x': {
         unsigned long code = 0;
         size_t digits = 0;
@@ -91,7 +107,9 @@ std::string DecodeIniValue(std::string_view text) {
         i += digits;
         break;
       }
-      default: out += e; break;  // '\\', '"', '\'', '?' and anything else: the character
+      default:
+        out += e;
+        break;  // '\\', '"', '\'', '?' and anything else: the character
     }
   }
   if (out.rfind("@@", 0) == 0) out.erase(0, 1);

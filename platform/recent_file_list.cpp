@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
-std::string EntryName(int index) { return "File" + std::to_string(index + 1); }
+std::string EntryName(int index) {
+  return "File" + std::to_string(index + 1);
+}
 
 }  // namespace
 

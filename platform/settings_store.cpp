@@ -6,8 +6,8 @@
 
 namespace platform {
 
-int ReadSettingInt(const SettingsStore& store, const std::string& section,
-                   const std::string& name, int defaultValue) {
+int ReadSettingInt(const SettingsStore& store, const std::string& section, const std::string& name,
+                   int defaultValue) {
   const std::optional<std::string> text = store.ReadString(section, name);
   if (!text) return defaultValue;
   const char* begin = text->c_str();

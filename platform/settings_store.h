@@ -26,8 +26,8 @@ class SettingsStore {
 
 // The stored value read as an integer: its leading number, defaultValue when
 // it is missing or does not begin with one.
-int ReadSettingInt(const SettingsStore& store, const std::string& section,
-                   const std::string& name, int defaultValue);
+int ReadSettingInt(const SettingsStore& store, const std::string& section, const std::string& name,
+                   int defaultValue);
 bool WriteSettingInt(SettingsStore& store, const std::string& section, const std::string& name,
                      int value);
 

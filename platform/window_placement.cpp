@@ -53,8 +53,8 @@ WindowRect FitIntoScreen(const WindowRect& window, const WindowRect& screen) {
   const int64_t height = std::min<int64_t>(int64_t{window.bottom} - window.top, screen.Height());
   const int64_t left = FitSpan(window.left, width, screen.left, screen.right);
   const int64_t top = FitSpan(window.top, height, screen.top, screen.bottom);
-  return WindowRect{static_cast<int>(left), static_cast<int>(top),
-                    static_cast<int>(left + width), static_cast<int>(top + height)};
+  return WindowRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + width),
+                    static_cast<int>(top + height)};
 }
 
 std::optional<WindowRect> LoadPlacement(const SettingsStore& store, const PlacementKey& key) {

@@ -52,10 +52,12 @@ TEST_F(InstallPath, TheFirstNonEmptyValueDecides) {
 }
 
 TEST_F(InstallPath, AnOverlongValueIsNotTaken) {
-  Write("/sys1", "[General]\nInstallPath=/" + std::string(platform::kMaxInstallPathLength, 'x') + "\n");
+  Write("/sys1",
+        "[General]\nInstallPath=/" + std::string(platform::kMaxInstallPathLength, 'x') + "\n");
   Write("/home", "[General]\nInstallPath=/home/user/zedud\n");
   EXPECT_EQ(platform::ReadInstallPath(), "/home/user/zedud");
-  Write("/sys1", "[General]\nInstallPath=/" + std::string(platform::kMaxInstallPathLength - 1, 'x') + "\n");
+  Write("/sys1",
+        "[General]\nInstallPath=/" + std::string(platform::kMaxInstallPathLength - 1, 'x') + "\n");
   EXPECT_EQ(platform::ReadInstallPath().size(), platform::kMaxInstallPathLength);
 }
 

@@ -33,21 +33,21 @@ TEST(ManualLookup, FoldersAreTheProgramsAndItsParentsNeverTheRoot) {
   const Folders cases[][2] = {
       {{"/opt/Zedud/bin"}, {"/opt/Zedud/bin", "/opt/Zedud", "/opt"}},
       {{"/opt/Zedud/bin/"}, {"/opt/Zedud/bin", "/opt/Zedud", "/opt"}},
-      {{"/a/b/c/d/e/f/g/h"}, {"/a/b/c/d/e/f/g/h", "/a/b/c/d/e/f/g", "/a/b/c/d/e/f", "/a/b/c/d/e",
-                              "/a/b/c/d", "/a/b/c"}},
+      {{"/a/b/c/d/e/f/g/h"},
+       {"/a/b/c/d/e/f/g/h", "/a/b/c/d/e/f/g", "/a/b/c/d/e/f", "/a/b/c/d/e", "/a/b/c/d", "/a/b/c"}},
       {{"/bin"}, {"/bin"}},
       {{"/"}, {}},
       {{""}, {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(platform::ManualSearchFolders(c[0][0]), c[1]) << c[0][0];
+  for (const auto& c : cases) EXPECT_EQ(platform::ManualSearchFolders(c[0][0]), c[1]) << c[0][0];
 }
 
 TEST(ManualLookup, SubFoldersAreTriedInTheirOrder) {
   const std::string root = FreshTree("order");
   const std::string base = root + "/Zedud";
   // Each row adds one more candidate; the earliest folder of the list wins.
-  const char* folders[] = {"", "docs/", "docs/user-manual/sphinx/_build/html/", "docs/user-manual/"};
+  const char* folders[] = {"", "docs/", "docs/user-manual/sphinx/_build/html/",
+                           "docs/user-manual/"};
   for (const char* folder : folders) {
     PutFile(base + "/" + folder + kManual);
     EXPECT_EQ(platform::FindManualUnder(base, kManual), base + "/" + folder + kManual);

@@ -60,11 +60,8 @@ TEST(RecentFileList, StartUpTakesTheFirstEntryThatOpens) {
     const char* expected;  // null: none opens
   };
   const Case cases[] = {
-      {{deleted, a, b}, "a"},
-      {{b, a}, "b"},
-      {{folder, deleted, b}, "b"},
-      {{deleted, folder}, nullptr},
-      {{}, nullptr},
+      {{deleted, a, b}, "a"},       {{b, a}, "b"}, {{folder, deleted, b}, "b"},
+      {{deleted, folder}, nullptr}, {{}, nullptr},
   };
   for (const Case& c : cases) {
     platform::RecentFileList list(9);

@@ -22,8 +22,8 @@ TEST(WindowPlacement, ParsesLeftRightTopBottom) {
       {"", false, {}},
       {"a 1 2 3", false, {}},
       {"10 810 x 620", false, {}},
-      {"10 10 20 620", false, {}},          // no width
-      {"810 10 20 620", false, {}},         // inverted
+      {"10 10 20 620", false, {}},   // no width
+      {"810 10 20 620", false, {}},  // inverted
       {"10 810 620 20", false, {}},
       {"10 99999999999 20 620", false, {}},  // beyond int
   };
@@ -48,10 +48,10 @@ TEST(WindowPlacement, FitsIntoTheScreen) {
     WindowRect window, fitted;
   };
   const Case cases[] = {
-      {{10, 20, 810, 620}, {10, 20, 810, 620}},          // inside: unchanged
+      {{10, 20, 810, 620}, {10, 20, 810, 620}},            // inside: unchanged
       {{1500, 900, 2300, 1500}, {1120, 480, 1920, 1080}},  // beyond right and bottom: moved back
-      {{-300, -50, 500, 550}, {0, 0, 800, 600}},         // beyond left and top
-      {{-10, -10, 3000, 2000}, {0, 0, 1920, 1080}},      // larger: shrunk to the screen
+      {{-300, -50, 500, 550}, {0, 0, 800, 600}},           // beyond left and top
+      {{-10, -10, 3000, 2000}, {0, 0, 1920, 1080}},        // larger: shrunk to the screen
       {{5000, 5000, 5100, 5100}, {1820, 980, 1920, 1080}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::FitIntoScreen(c.window, screen), c.fitted);

@@ -75,7 +75,9 @@ AboutBox::AboutBox(AboutBoxInfo info, QWidget* parent) : QDialog(parent), info_(
   layout->addWidget(buttons);
 }
 
-void AboutBox::OpenManual() { OpenManualOrAsk(this, info_.manualPath, info_.onlineManualUrl); }
+void AboutBox::OpenManual() {
+  OpenManualOrAsk(this, info_.manualPath, info_.onlineManualUrl);
+}
 
 void OpenManualOrAsk(QWidget* owner, const std::string& manualPath, const QString& onlineUrl) {
   if (std::optional<std::string> manual = FindLocalManual(manualPath)) {
@@ -83,10 +85,9 @@ void OpenManualOrAsk(QWidget* owner, const std::string& manualPath, const QStrin
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*manual)));
     return;
   }
-  const auto answer =
-      QMessageBox::question(owner, QString::fromUtf8(kManualMissingCaption),
-                            QString::fromUtf8(kManualMissingQuestion),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = QMessageBox::question(owner, QString::fromUtf8(kManualMissingCaption),
+                                            QString::fromUtf8(kManualMissingQuestion),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes && !onlineUrl.isEmpty())
     QDesktopServices::openUrl(QUrl(onlineUrl));
 }

@@ -10,6 +10,8 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   return application;
 }
 
-void UseCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void UseCNumericLocale() {
+  std::setlocale(LC_NUMERIC, "C");
+}
 
 }  // namespace platform::ui

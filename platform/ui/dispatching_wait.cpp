@@ -5,8 +5,7 @@
 
 namespace platform::ui {
 
-void WaitDispatchingEvents(const std::function<bool()>& done,
-                           const std::function<void()>& notice,
+void WaitDispatchingEvents(const std::function<bool()>& done, const std::function<void()>& notice,
                            std::chrono::milliseconds slice,
                            std::chrono::milliseconds noticeInterval) {
   using Clock = std::chrono::steady_clock;

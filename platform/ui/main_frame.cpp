@@ -44,7 +44,8 @@ MainFrame::MainFrame(MainFrameOptions options, SettingsStore& profile, QWidget* 
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
   CreateMenusAndBars();
-  panes_ = std::make_unique<StatusPanes>(*statusBar(), options_.paneCount > 0 ? options_.paneCount : 1);
+  panes_ =
+      std::make_unique<StatusPanes>(*statusBar(), options_.paneCount > 0 ? options_.paneCount : 1);
   setAcceptDrops(options_.acceptDrops);
   recent_.Load(profile_);
   RebuildRecentFileActions();
@@ -129,9 +130,13 @@ void MainFrame::SavePlacement() {
   platform::SavePlacement(profile_, options_.placementKey, normal, ShowState(*this));
 }
 
-void MainFrame::SetPaneText(int pane, const QString& text) { panes_->SetText(pane, text); }
+void MainFrame::SetPaneText(int pane, const QString& text) {
+  panes_->SetText(pane, text);
+}
 
-QString MainFrame::PaneText(int pane) const { return panes_->Text(pane); }
+QString MainFrame::PaneText(int pane) const {
+  return panes_->Text(pane);
+}
 
 bool MainFrame::event(QEvent* event) {
   // Menu and toolbar prompts would write into the status bar: it shows only

@@ -24,11 +24,11 @@
 namespace platform::ui {
 
 struct MainFrameOptions {
-  QString title;             // the main window's title ("Solvix X analyzer")
-  int paneCount = 3;         // status panes: 3 in the solvers, 2 in the viewers
-  int recentFileCount = 7;   // 7, or 9 in the graph viewers
+  QString title;            // the main window's title ("Solvix X analyzer")
+  int paneCount = 3;        // status panes: 3 in the solvers, 2 in the viewers
+  int recentFileCount = 7;  // 7, or 9 in the graph viewers
   PlacementKey placementKey;
-  bool acceptDrops = true;   // dropped files are opened as with File Open
+  bool acceptDrops = true;  // dropped files are opened as with File Open
   DocumentKind documents;
 };
 

@@ -1,10 +1,9 @@
 // The main frame's documents, child windows and recent-file list.
-#include <algorithm>
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <algorithm>
 
 #include "platform/ui/main_frame.h"
 
@@ -19,7 +18,8 @@ std::string AbsolutePath(const std::string& path) {
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   const QString canonicalA = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
-  return !canonicalA.isEmpty() && canonicalA == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+  return !canonicalA.isEmpty() &&
+         canonicalA == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
 
 }  // namespace
@@ -75,7 +75,9 @@ Document* MainFrame::AddDocument(std::unique_ptr<Document> document) {
   return added;
 }
 
-ChildFrame* MainFrame::NewWindow(Document& document) { return AddChild(document); }
+ChildFrame* MainFrame::NewWindow(Document& document) {
+  return AddChild(document);
+}
 
 ChildFrame* MainFrame::AddChild(Document& document) {
   QWidget* view = options_.documents.makeView(document);
@@ -95,12 +97,14 @@ void MainFrame::ViewGone(Document* document, QWidget* view) {
   auto& views = document->views_;
   views.erase(std::remove(views.begin(), views.end(), view), views.end());
   if (views.empty()) {
-    const auto found = std::find_if(documents_.begin(), documents_.end(),
-                                    [document](const auto& owned) { return owned.get() == document; });
+    const auto found =
+        std::find_if(documents_.begin(), documents_.end(),
+                     [document](const auto& owned) { return owned.get() == document; });
     if (found != documents_.end()) documents_.erase(found);
   }
   // The child window is still being taken down: the title waits for it.
-  QMetaObject::invokeMethod(this, [this] { UpdateTitle(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { UpdateTitle(); }, Qt::QueuedConnection);
 }
 
 void MainFrame::CloseAllDocuments() {
@@ -154,7 +158,8 @@ void MainFrame::RebuildRecentFileActions() {
   const std::vector<std::string>& entries = recent_.entries();
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string path = entries[i];
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(path)), this);
+    auto* action =
+        new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(path)), this);
     connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     fileMenu_->insertAction(recentEnd_, action);
     recentActions_.push_back(action);

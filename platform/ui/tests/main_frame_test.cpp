@@ -73,9 +73,9 @@ TEST_F(MainFrameTest, StoredPlacementIsRestoredAndWrittenBackInTheNormalState) {
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->StartUp(MakeFile("a.txt", "A")));
   EXPECT_FALSE(frame->isMaximized());
-  EXPECT_EQ(frame->x(), 10);                   // left
-  EXPECT_EQ(frame->y(), 20);                   // top
-  EXPECT_EQ(frame->x() + frame->width(), 810);  // right
+  EXPECT_EQ(frame->x(), 10);                     // left
+  EXPECT_EQ(frame->y(), 20);                     // top
+  EXPECT_EQ(frame->x() + frame->width(), 810);   // right
   EXPECT_EQ(frame->y() + frame->height(), 620);  // bottom
   ASSERT_TRUE(frame->close());
   EXPECT_EQ(StoredPlacement(), "10 810 20 620");
@@ -183,8 +183,9 @@ TEST_F(MainFrameTest, ChildWindowsOpenMaximisedAndTheActiveOneGivesTheDocument) 
   EXPECT_TRUE(children.front()->isMaximized());
   EXPECT_EQ(frame->ActiveDocument()->path(), a);
   // Opening an open file again activates it.
-  EXPECT_EQ(frame->OpenDocumentFile(files_ + "/../" + fs::path(files_).filename().string() + "/b.txt"),
-            second);
+  EXPECT_EQ(
+      frame->OpenDocumentFile(files_ + "/../" + fs::path(files_).filename().string() + "/b.txt"),
+      second);
   EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
   EXPECT_EQ(frame->ActiveDocument(), second);
 }
@@ -195,7 +196,8 @@ TEST_F(MainFrameTest, ChildWindowsLeaveTheirKeysToTheProgram) {
   // Ctrl+F4 and Ctrl+W belong to the programs' own commands.
   const auto actions = frame->ActiveChild()->systemMenu()->actions();
   ASSERT_FALSE(actions.empty());
-  for (QAction* action : actions) EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+  for (QAction* action : actions)
+    EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
 }
 
 TEST_F(MainFrameTest, PanesShowOnlyWhatTheProgramWrote) {

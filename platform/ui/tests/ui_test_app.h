@@ -13,7 +13,9 @@
 #include "platform/atomic_file.h"
 #include "platform/ui/application.h"
 
-inline std::string TestScratch() { return KOR_TEST_TMP_DIR; }
+inline std::string TestScratch() {
+  return KOR_TEST_TMP_DIR;
+}
 
 inline void EnsureTestApplication() {
   if (QApplication::instance()) return;
