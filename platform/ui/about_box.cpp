@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/manual_lookup.h"
 

@@ -16,6 +16,10 @@ ChildFrame::ChildFrame(Document& document, QWidget* view) : document_(document) 
     for (QAction* action : menu->actions()) action->setShortcuts({});
 }
 
+ChildFrame::~ChildFrame() {
+  if (endHandler_) endHandler_(this);
+}
+
 void ChildFrame::closeEvent(QCloseEvent* event) {
   if (!document_.CanCloseFrame(this)) {
     event->ignore();

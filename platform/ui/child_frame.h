@@ -3,6 +3,7 @@
 // title, and asks its document before it closes.
 
 #include <QMdiSubWindow>
+#include <functional>
 
 #include "platform/ui/document.h"
 
@@ -12,6 +13,11 @@ class ChildFrame : public QMdiSubWindow {
  public:
   // Takes view; document is borrowed and outlives the window.
   ChildFrame(Document& document, QWidget* view);
+  ~ChildFrame() override;
+
+  // Called first thing in the destructor: the frame forgets the window
+  // before Qt's part of it is taken down.
+  void SetEndHandler(std::function<void(ChildFrame*)> handler) { endHandler_ = std::move(handler); }
 
   Document& document() const { return document_; }
   QWidget* view() const { return widget(); }
@@ -21,6 +27,7 @@ class ChildFrame : public QMdiSubWindow {
 
  private:
   Document& document_;
+  std::function<void(ChildFrame*)> endHandler_;
 };
 
 }  // namespace platform::ui

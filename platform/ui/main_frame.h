@@ -124,6 +124,7 @@ class MainFrame : public QMainWindow {
   QAction* recentEnd_ = nullptr;  // separator after the recent-file entries
   std::vector<QAction*> recentActions_;
   std::vector<std::unique_ptr<Document>> documents_;
+  std::vector<ChildFrame*> children_;  // the live child windows
   int untitledCount_ = 0;
   std::function<bool()> closeHandler_;
 };

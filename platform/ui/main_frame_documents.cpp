@@ -29,9 +29,11 @@ Document* MainFrame::OpenDocumentFile(const std::string& path) {
   const std::string absolute = AbsolutePath(path);
   for (const auto& open : documents_) {
     if (open->path().empty() || !SameFile(open->path(), absolute)) continue;
-    if (!open->views().empty())
-      if (auto* child = dynamic_cast<ChildFrame*>(open->views().front()->parentWidget()))
+    for (ChildFrame* child : children_)
+      if (&child->document() == open.get()) {
         mdiArea_->setActiveSubWindow(child);
+        break;
+      }
     return open.get();
   }
   std::unique_ptr<Document> document = options_.documents.makeDocument();
@@ -82,6 +84,10 @@ ChildFrame* MainFrame::NewWindow(Document& document) {
 ChildFrame* MainFrame::AddChild(Document& document) {
   QWidget* view = options_.documents.makeView(document);
   auto* child = new ChildFrame(document, view);
+  children_.push_back(child);
+  child->SetEndHandler([this](ChildFrame* ending) {
+    children_.erase(std::remove(children_.begin(), children_.end(), ending), children_.end());
+  });
   document.views_.push_back(view);
   Document* owner = &document;
   // Runs when the view has ended (its own destructor may still use the document).
@@ -118,7 +124,10 @@ Document* MainFrame::ActiveDocument() const {
 }
 
 ChildFrame* MainFrame::ActiveChild() const {
-  return dynamic_cast<ChildFrame*>(mdiArea_->currentSubWindow());
+  // A window that is being taken down may still be current: only live ones count.
+  QMdiSubWindow* current = mdiArea_->currentSubWindow();
+  const auto found = std::find(children_.begin(), children_.end(), current);
+  return found == children_.end() ? nullptr : *found;
 }
 
 std::vector<Document*> MainFrame::Documents() const {
@@ -128,8 +137,8 @@ std::vector<Document*> MainFrame::Documents() const {
 }
 
 void MainFrame::PathChanged(Document& document) {
-  for (QWidget* view : document.views())
-    if (QWidget* child = view->parentWidget()) child->setWindowTitle(document.Title());
+  for (ChildFrame* child : children_)
+    if (&child->document() == &document) child->setWindowTitle(document.Title());
   NoteRecentFile(document.path());
   UpdateTitle();
 }
