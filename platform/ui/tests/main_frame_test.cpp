@@ -47,7 +47,7 @@ class MainFrameTest : public ::testing::Test {
     options.title = "Test analyzer";
     options.paneCount = 3;
     options.recentFileCount = recentFiles;
-    options.placementKey = kSolverPlacement;
+    options.placementKey = placementKey_;
     options.acceptDrops = acceptDrops;
     options.documents = TextDocumentKind();
     return std::make_unique<MainFrame>(options, *profile_);
@@ -60,36 +60,41 @@ class MainFrameTest : public ::testing::Test {
   }
 
   std::string StoredPlacement() const {
-    return profile_->ReadString(kSolverPlacement.section, kSolverPlacement.name).value_or("<none>");
+    return profile_->ReadString(placementKey_.section, placementKey_.name).value_or("<none>");
   }
 
+  platform::PlacementKey placementKey_ = kSolverPlacement;
   std::string profilePath_;
   std::unique_ptr<platform::ui::QtSettingsStore> profile_;
   std::string files_;
 };
 
 TEST_F(MainFrameTest, StoredPlacementIsRestoredAndWrittenBackInTheNormalState) {
-  profile_->WriteString(kSolverPlacement.section, kSolverPlacement.name, "10 810 20 620");
-  auto frame = MakeFrame();
-  ASSERT_TRUE(frame->StartUp(MakeFile("a.txt", "A")));
-  EXPECT_FALSE(frame->isMaximized());
-  EXPECT_EQ(frame->x(), 10);                     // left
-  EXPECT_EQ(frame->y(), 20);                     // top
-  EXPECT_EQ(frame->x() + frame->width(), 810);   // right
-  EXPECT_EQ(frame->y() + frame->height(), 620);  // bottom
-  ASSERT_TRUE(frame->close());
-  EXPECT_EQ(StoredPlacement(), "10 810 20 620");
+  // The solvers' value and a viewer's, whose names QSettings must escape.
+  for (const platform::PlacementKey& key :
+       {kSolverPlacement, platform::PlacementKey{"#KOR_GraphicsOutputFieldFile", "#INIWND"}}) {
+    placementKey_ = key;
+    profile_->WriteString(key.section, key.name, "10 810 20 620");
+    auto frame = MakeFrame();
+    ASSERT_TRUE(frame->StartUp(MakeFile("a.txt", "A")));
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->x(), 10);                     // left
+    EXPECT_EQ(frame->y(), 20);                     // top
+    EXPECT_EQ(frame->x() + frame->width(), 810);   // right
+    EXPECT_EQ(frame->y() + frame->height(), 620);  // bottom
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(StoredPlacement(), "10 810 20 620");
 
-  auto moved = MakeFrame();
-  ASSERT_TRUE(moved->StartUp(""));
-  moved->move(30, 40);
-  moved->resize(1000, 700);
-  QApplication::processEvents();
-  ASSERT_TRUE(moved->close());
-  EXPECT_EQ(StoredPlacement(), "30 1030 40 740");
-  // What the Qt-free readers see is the same text.
-  EXPECT_EQ(platform::ReadIniValue(profilePath_, kSolverPlacement.section, kSolverPlacement.name),
-            "30 1030 40 740");
+    auto moved = MakeFrame();
+    ASSERT_TRUE(moved->StartUp(""));
+    moved->move(30, 40);
+    moved->resize(1000, 700);
+    QApplication::processEvents();
+    ASSERT_TRUE(moved->close());
+    EXPECT_EQ(StoredPlacement(), "30 1030 40 740");
+    // What the Qt-free readers see is the same text.
+    EXPECT_EQ(platform::ReadIniValue(profilePath_, key.section, key.name), "30 1030 40 740");
+  }
 }
 
 TEST_F(MainFrameTest, ClosingMaximisedOrMinimisedKeepsTheStoredRectangle) {
