@@ -10,6 +10,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/paths.h"
+
 namespace platform {
 namespace {
 
@@ -21,13 +23,6 @@ std::mutex& NameMutex() {
 std::string& StoredName() {
   static std::string name;
   return name;
-}
-
-std::string ExecutableName() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return std::string();
-  return std::string(path, static_cast<size_t>(n));
 }
 
 // Writing to a pipe whose reader has gone raises SIGPIPE, whose default
@@ -80,7 +75,7 @@ void SetProgramName(const char* argv0) {
 
 std::string ProgramName() {
   std::lock_guard<std::mutex> lock(NameMutex());
-  if (StoredName().empty()) StoredName() = BaseNameWithoutExtension(ExecutableName());
+  if (StoredName().empty()) StoredName() = BaseNameWithoutExtension(ExecutablePath());
   return StoredName();
 }
 

@@ -16,4 +16,9 @@ bool IsAbsolutePath(std::string_view name);
 // name when it is absolute or folder is empty, else folder + "/" + name.
 std::string ResolveInFolder(const std::string& folder, const std::string& name);
 
+// The running program's file (/proc/self/exe); empty when unreadable.
+std::string ExecutablePath();
+// The folder of that file, without a trailing '/'; empty when unreadable.
+std::string ProgramFolder();
+
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/paths.h"
+
 extern char** environ;
 
 namespace platform {
@@ -18,20 +20,12 @@ bool IsExecutableFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
-
-std::string OwnFolder() {
-  char buffer[4096];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return {};
-  const std::string exe(buffer, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
-}
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-  const std::string own = OwnFolder();
+  const std::string own = ProgramFolder();
   if (!own.empty() && IsExecutableFile(own + "/" + name)) return own + "/" + name;
   const char* path = std::getenv("PATH");
   std::string entries = path ? path : "";

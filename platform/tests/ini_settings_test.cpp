@@ -25,3 +25,36 @@ TEST(IniSettings, FolderFollowsXdgConfigHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names and values as QSettings writes them in the Qt programs.
+TEST(IniSettings, ReadsTheEscapesOfQtSettingsFiles) {
+  std::string path = std::string(KOR_TEST_TMP_DIR) + "/qt_profile.ini";
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      path,
+      "[General]\nTop=1\n"
+      "[Solvix_H%20Config]\nMainFrameSizeAndPlace__1=10 810 20 620\n"
+      "Format=\"%15.7g, %15.7g\"\nBlanks=\"  a \"\nAt=@@home\nEsc=a\\\\b\\tc\\\"d\\x41\n"
+      "[%23KOR_GraphicsOutputFieldFile]\n%23INIWND=1 2 3 4\n%U0416=cyr\n"));
+  struct Case {
+    const char* section;
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"General", "Top", "1"},
+      {"Solvix_H Config", "MainFrameSizeAndPlace__1", "10 810 20 620"},
+      {"Solvix_H Config", "Format", "%15.7g, %15.7g"},
+      {"Solvix_H Config", "Blanks", "  a "},
+      {"Solvix_H Config", "At", "@home"},
+      {"Solvix_H Config", "Esc", "a\\b\tc\"dA"},
+      {"#KOR_GraphicsOutputFieldFile", "#INIWND", "1 2 3 4"},
+      {"#KOR_GraphicsOutputFieldFile", "\xD0\x96", "cyr"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ReadIniValue(path, c.section, c.name).value_or("<missing>"), c.value)
+        << c.section << " / " << c.name;
+}
+
+}  // namespace

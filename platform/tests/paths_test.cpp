@@ -12,3 +12,10 @@ TEST(Paths, WindowsNamesAndFolders) {
   // With no folder a relative name stays relative (never a name under "/").
   EXPECT_EQ(platform::ResolveInFolder("", "in.sig"), "in.sig");
 }
+
+TEST(Paths, TheProgramsOwnFolder) {
+  const std::string exe = platform::ExecutablePath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "platform_tests");
+  EXPECT_EQ(platform::ProgramFolder() + "/platform_tests", exe);
+}

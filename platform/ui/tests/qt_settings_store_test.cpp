@@ -1,0 +1,78 @@
+#include "platform/ui/qt_settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ini_settings.h"
+#include "ui_test_app.h"
+
+namespace {
+
+struct Value {
+  const char* section;
+  const char* name;
+  const char* text;
+};
+
+// Values the programs store, among them texts QSettings must quote or escape.
+const Value kValues[] = {
+    {"Solvix_H Config", "MainFrameSizeAndPlace__1", "10 810 20 620"},
+    {"Solvix_H Config", "OutputFormatdT", "%15.7g, %15.7g"},
+    {"Solvix_H Config", "Editor", "xdg-open"},
+    {"Solvix_H Config", "Blanks", "  both sides  "},
+    {"Solvix_H Config", "Specials", "a;b=c\\d\"e\tf"},
+    {"Solvix_H Config", "At", "@ByteArray(x)"},
+    {"#KOR_GraphicsOutputFieldFile", "#INIWND", "1 801 2 602"},
+    {"Recent File List", "File1", "/home/user/задача 1.tpl"},
+    {"Solvix_H Config", "Empty", ""},
+};
+
+TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
+  EnsureTestApplication();
+  const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store");
+  std::filesystem::remove(path);
+  {
+    platform::ui::QtSettingsStore store(path);
+    for (const Value& v : kValues) EXPECT_TRUE(store.WriteString(v.section, v.name, v.text));
+  }
+  EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) + "/xdg_config/KOR Zedud/ui_store.ini");
+  platform::ui::QtSettingsStore reopened(path);
+  for (const Value& v : kValues) {
+    EXPECT_EQ(reopened.ReadString(v.section, v.name).value_or("<missing>"), v.text) << v.name;
+    EXPECT_EQ(platform::ReadIniValue(path, v.section, v.name).value_or("<missing>"), v.text)
+        << v.name;
+  }
+  EXPECT_FALSE(reopened.ReadString("Solvix_H Config", "Missing").has_value());
+  reopened.Remove("Solvix_H Config", "Editor");
+  EXPECT_FALSE(platform::ReadIniValue(path, "Solvix_H Config", "Editor").has_value());
+}
+
+TEST(QtSettingsStore, IntegersAndHandWrittenLists) {
+  EnsureTestApplication();
+  const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store_ints");
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      path, "[Solvix_H%20Config]\nComputeGPU=1\nSound=x\nList=a, b\n"));
+  platform::ui::QtSettingsStore store(path);
+  EXPECT_EQ(platform::ReadSettingInt(store, "Solvix_H Config", "ComputeGPU", 0), 1);
+  EXPECT_EQ(platform::ReadSettingInt(store, "Solvix_H Config", "Sound", 7), 7);
+  EXPECT_EQ(platform::ReadSettingInt(store, "Solvix_H Config", "Missing", -2), -2);
+  EXPECT_EQ(store.ReadString("Solvix_H Config", "List").value(), "a, b");
+  platform::WriteSettingInt(store, "Solvix_H Config", "ComputeGPU", 0);
+  EXPECT_EQ(platform::ReadIniInt(path, "Solvix_H Config", "ComputeGPU", 5), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtSettingsStore, AWriteThatCannotBeStoredSaysSo) {
+  EnsureTestApplication();
+  // The profile's folder is a file: nothing can be created below it.
+  const std::string blocker = TestScratch() + "/not_a_folder";
+  ASSERT_TRUE(platform::WriteFileAtomically(blocker, "x"));
+  platform::ui::QtSettingsStore store(blocker + "/profile.ini");
+  EXPECT_FALSE(store.WriteString("Solvix_H Config", "ComputeGPU", "1"));
+}
+
+}  // namespace
