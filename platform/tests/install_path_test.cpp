@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 class InstallPath : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::string(KOR_TEST_TMP_DIR) + "/install_path";
+    // ctest runs every test as its own process, side by side: each test
+    // gets its own folder tree.
+    root_ = std::string(KOR_TEST_TMP_DIR) + "/install_path_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     for (const char* dir : {"/sys1/KOR Zedud", "/sys2/KOR Zedud", "/home/KOR Zedud"})
       fs::create_directories(root_ + dir);
