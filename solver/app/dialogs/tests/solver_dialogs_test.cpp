@@ -115,8 +115,9 @@ TEST_F(SolverDialogs, FormatDialogShowsTheCurrentFormatsInItsGroups) {
   EXPECT_EQ(dialog.findChild<QPushButton*>("button2")->text(), "Set default");
 }
 
-// Esc means "Set default": the entered formats are applied and saved, then
-// all six are reset and the dialog comes again with the defaults; OK ends.
+// Esc and the close button mean "Set default": the entered formats are
+// applied and saved, then all six are reset and the dialog comes again with
+// the defaults; OK ends.
 TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
   SetFormatnB("%2d");
   std::vector<std::string> secondShowing;
@@ -124,6 +125,11 @@ TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
                         EXPECT_EQ(Edit(d, 1020)->text(), "%2d");
                         Edit(d, 1019)->setText("%7d");
                         PressEscape(d);
+                        return true;
+                      },
+                      [&](QWidget* d) {
+                        Edit(d, 1021)->setText("%10.2f");
+                        d->close();
                         return true;
                       },
                       [&](QWidget* d) {
@@ -140,8 +146,8 @@ TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
         Save();
       },
       Record());
-  EXPECT_EQ(script.done(), 2u);
-  EXPECT_EQ(savednT, (std::vector<std::string>{"%7d", "%9d"}));
+  EXPECT_EQ(script.done(), 3u);
+  EXPECT_EQ(savednT, (std::vector<std::string>{"%7d", "%9d", "%9d"}));
   EXPECT_EQ(secondShowing,
             (std::vector<std::string>{"%9d", "%15.7g", "%4d", "%15.7g", "%15.7g", ""}));
   EXPECT_TRUE(messages_.empty());
@@ -186,7 +192,7 @@ TEST_F(SolverDialogs, MelodyPageControlsAndValues) {
   }
   EXPECT_EQ(page->findChildren<QRadioButton*>().size(), 12 * 13);
   EXPECT_TRUE(page->findChild<QRadioButton*>("radio1023")->isChecked());  // note 0
-  EXPECT_TRUE(page->findChild<QRadioButton*>("radio1264")->isChecked() == false);
+  EXPECT_FALSE(page->findChild<QRadioButton*>("radio1264")->isChecked());
   EXPECT_EQ(Edit(page, 1022)->text(), "20");
   auto description = sheet.FinalPage()->Values();
   ASSERT_TRUE(description.has_value());
