@@ -18,7 +18,9 @@ std::string SettingsFilePath(const std::string& profileKey);
 
 // The value of name in [section] of an INI file; nullopt when the file, the
 // section or the value is missing. Keys compare exactly; blanks around '='
-// are ignored.
+// are ignored. Files the Qt programs wrote read the same: "%XX" in section
+// and value names stands for that character, and a value in double quotes
+// is the text inside them.
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section,
                                         const std::string& name);
 // The same value read as an integer (default when missing or not a number).

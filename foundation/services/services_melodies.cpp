@@ -6,10 +6,12 @@
 #include <array>
 #include <atomic>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
-#include "platform/sound.h"
+#include "platform/alsa_note_player.h"
 
 namespace kor {
 
@@ -34,10 +36,10 @@ constexpr MelodyRecord kDefaultFinalMelody = {-100, 494, 466, 440, 415, 392, 370
 
 std::array<MelodyRecord, 2> g_Melodies = {kDefaultStepMelody, kDefaultFinalMelody};  // ValueMutex
 std::atomic<int> g_SoundAllowed{1};
-// Replaces the operating-system check before a beep: a playback device was
-// found. Nothing sounds before DetectSoundSupport has found one, so that
-// runs without a view (batch runs, tests) never wait for sound.
-std::atomic<int> g_SoundDevice{0};
+// Replaces the operating-system check before a beep: the player of the
+// device that was found. Nothing sounds before DetectSoundSupport has found
+// one, so that tests never wait for sound.
+std::shared_ptr<platform::NotePlayer> g_Player;  // ValueMutex
 
 enum Record { kStep = 0, kFinal = 1 };
 
@@ -81,6 +83,17 @@ void SetInterval(Record record, int ms) {
   g_Melodies[record][0] = -clamped;
 }
 
+std::shared_ptr<platform::NotePlayer> CurrentPlayer() {
+  std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
+  return g_Player;
+}
+
+void PlayNotes(const std::vector<platform::Note>& notes) {
+  if (notes.empty() || !g_SoundAllowed.load()) return;
+  // Played outside the lock: a melody lasts, the settings must not wait.
+  if (std::shared_ptr<platform::NotePlayer> player = CurrentPlayer()) player->Play(notes);
+}
+
 void PlayRecord(Record record) {
   if (!g_SoundAllowed.load()) return;
   MelodyRecord melody = CopyRecord(record);
@@ -99,24 +112,33 @@ void PlayFinalMelody() {
 void PlayMelody(const int* melody) {
   if (!g_SoundAllowed.load() || !melody) return;
   int length_ms = 0;
+  std::vector<platform::Note> notes;
   for (int i = 0; i < kMelodyLength && melody[i] != 0; ++i) {
     // A negative entry is the length of the notes that follow it.
     if (melody[i] < 0)
       length_ms = melody[i] == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                                : -melody[i];
     else
-      BeepNote(melody[i], length_ms);
+      notes.push_back({melody[i], length_ms});
   }
+  PlayNotes(notes);
 }
 
 void BeepNote(int hertz, int milliseconds) {
-  if (g_SoundAllowed.load() && g_SoundDevice.load() && hertz != 0)
-    platform::PlayTone(hertz, milliseconds);
+  if (hertz != 0) PlayNotes({{hertz, milliseconds}});
 }
 
 void DetectSoundSupport() {
-  int found = platform::SoundDeviceAvailable() ? 1 : 0;
-  g_SoundDevice.store(found);
+  DetectSoundSupport(std::make_shared<platform::AlsaNotePlayer>("default"));
+}
+
+void DetectSoundSupport(std::shared_ptr<platform::NotePlayer> player) {
+  if (player && !player->Available()) player.reset();
+  const int found = player ? 1 : 0;
+  {
+    std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
+    g_Player = std::move(player);
+  }
   g_SoundAllowed.store(found);
 }
 
@@ -157,8 +179,8 @@ std::vector<int> GetMelodyRecord(int record) {
 
 void services_internal::ResetMelodies() {
   g_SoundAllowed.store(1);
-  g_SoundDevice.store(0);
   std::lock_guard<std::mutex> lock(ValueMutex());
+  g_Player.reset();
   g_Melodies = {kDefaultStepMelody, kDefaultFinalMelody};
 }
 

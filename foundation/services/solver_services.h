@@ -12,9 +12,11 @@
 // message) sit behind one mutex and are handed out as copies. Every function
 // may be called from any thread unless its comment says otherwise.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/note_player.h"
 #include "platform/status_sink.h"
 
 namespace kor {
@@ -114,13 +116,17 @@ constexpr int kMelodyLength = 20;
 // Play when sound is allowed; they return when the melody has sounded.
 void PlayStepMelody();
 void PlayFinalMelody();
-// Reads at most kMelodyLength entries of melody.
+// Reads at most kMelodyLength entries of melody and plays its notes, in one
+// go, on the player that DetectSoundSupport found; nothing before it has
+// found one. A player that fails ends the melody without a message.
 void PlayMelody(const int* melody);
-// Plays a tone on the sound device that DetectSoundSupport found; nothing
-// before DetectSoundSupport has found one.
+// One note on that player.
 void BeepNote(int hertz, int milliseconds);
-// Sound is allowed exactly when a playback device opens (it is not played).
+// Sound is allowed exactly when the "default" ALSA playback device opens (it
+// is not played); the player is kept for the melodies.
 void DetectSoundSupport();
+// The same with another player (tests: ALSA's "null" device, a recording).
+void DetectSoundSupport(std::shared_ptr<platform::NotePlayer> player);
 int IsSoundAllowed();
 void GetStepMelodyNotes(int* notes12);
 void GetFinalMelodyNotes(int* notes12);

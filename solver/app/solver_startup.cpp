@@ -14,7 +14,9 @@
 #include "platform/console.h"
 #include "platform/ini_settings.h"
 #include "solver/app/console_host.h"
+#include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
+#include "solver/app/settings_store.h"
 #include "solver/app/solvix_doc.h"
 
 using namespace kor;
@@ -99,7 +101,17 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
   std::string profile = platform::SettingsFilePath(identity.profileKey);
   InitGpuEnvironment(ComputeGpuApplies(
       platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
-  const kor::core::RunSettings settings = RunSettingsAtStartUp(line);
+  // What the view's initial update reads and looks for before a batch run.
+  IniFileSettings stored(profile, kSolverConfigSection);
+  int stepSound = 1;
+  LoadFormatAndSoundSettings(stored, stepSound);
+  DetectSoundSupport();
+  kor::core::RunSettings settings = RunSettingsAtStartUp(line);
+  if (!stepSound) {
+    // The step-sound flag is off: no melody after a step or the run.
+    settings.stepMelody.clear();
+    settings.finalMelody.clear();
+  }
 
   if (IsAutoRun()) {
     if (file.empty()) {

@@ -2,7 +2,9 @@
 // Start-up of a solver program without a window: the batch path. Reads the
 // switches, applies "ComputeGPU", refuses a batch start without a usable
 // task file, runs every step of the task on a worker thread and returns the
-// run's result code as the exit code. SIGINT and SIGTERM stop the run as the
+// run's result code as the exit code. Before the run it reads the output
+// formats and melodies of the settings and looks for the sound device, as
+// the view does. SIGINT and SIGTERM stop the run as the
 // Stop command does (result 3, files written so far kept).
 
 #include <functional>

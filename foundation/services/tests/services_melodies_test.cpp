@@ -1,10 +1,11 @@
 #include <array>
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/services/tests/services_test_fixture.h"
+#include "platform/alsa_note_player.h"
 
 namespace {
 
@@ -87,26 +88,94 @@ TEST_F(Melodies, IntervalIsClampedAndStoredNegated) {
   }
 }
 
-// ALSA is pointed at a configuration of our own, so that the test neither
-// depends on nor sounds through the machine's sound card.
-void UseAlsaDefaultDevice(const std::string& name, const std::string& definition) {
-  std::string path = std::string(KOR_TEST_TMP_DIR) + "/" + name + ".conf";
-  std::ofstream(path) << "pcm.!default " << definition << "\n";
-  setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+// Keeps the notes instead of sounding them.
+class RecordingPlayer : public platform::NotePlayer {
+ public:
+  explicit RecordingPlayer(bool available = true) : available_(available) {}
+  bool Available() override { return available_; }
+  bool Play(const std::vector<platform::Note>& notes) override {
+    melodies.push_back(notes);
+    return true;
+  }
+  std::vector<std::vector<platform::Note>> melodies;
+
+ private:
+  bool available_;
+};
+
+std::vector<std::pair<int, int>> Pairs(const std::vector<platform::Note>& notes) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& n : notes) out.emplace_back(n.hertz, n.milliseconds);
+  return out;
 }
 
-TEST_F(Melodies, SoundIsAllowedExactlyWhenADeviceOpens) {
-  UseAlsaDefaultDevice("missing_card", "{ type hw card 97 }");
-  DetectSoundSupport();
-  EXPECT_EQ(IsSoundAllowed(), 0);
-  PlayStepMelody();  // nothing to play on
+TEST_F(Melodies, ThirdNoteEndPlaysTwoNotes) {
+  auto player = std::make_shared<RecordingPlayer>();
+  DetectSoundSupport(player);
+  ASSERT_EQ(IsSoundAllowed(), 1);
+  const int notes[12] = {9, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  SetFinalMelodyNotes(notes);
+  SetFinalMelodyInterval(250);
+  PlayFinalMelody();
+  ASSERT_EQ(player->melodies.size(), 1u);
+  EXPECT_EQ(Pairs(player->melodies[0]), (std::vector<std::pair<int, int>>{{440, 250}, {494, 250}}));
+}
 
-  UseAlsaDefaultDevice("null_device", "{ type null }");
-  DetectSoundSupport();
-  // Plays through the silent device and returns.
-  if (IsSoundAllowed()) PlayStepMelody();
-  unsetenv("ALSA_CONFIG_PATH");
-  if (!IsSoundAllowed()) GTEST_SKIP() << "no ALSA library to load";
+TEST_F(Melodies, DefaultStepMelodyPlaysItsThirteenNotes) {
+  auto player = std::make_shared<RecordingPlayer>();
+  DetectSoundSupport(player);
+  PlayStepMelody();
+  ASSERT_EQ(player->melodies.size(), 1u);
+  const auto& melody = player->melodies[0];
+  ASSERT_EQ(melody.size(), 13u);
+  EXPECT_EQ(melody.front().hertz, 262);
+  EXPECT_EQ(melody.back().hertz, 523);
+  for (const auto& n : melody) EXPECT_EQ(n.milliseconds, 20);
+}
+
+// Lengths given in the record change for the notes after them; lengths set
+// through the service stay within 1 to 60000 ms.
+TEST_F(Melodies, NoteLengthsFollowTheRecord) {
+  auto player = std::make_shared<RecordingPlayer>();
+  DetectSoundSupport(player);
+  const int record[kMelodyLength] = {-30, 262, -70000, 294, 0, 330};
+  PlayMelody(record);
+  SetStepMelodyInterval(60001);
+  PlayStepMelody();
+  SetStepMelodyInterval(0);
+  PlayStepMelody();
+  ASSERT_EQ(player->melodies.size(), 3u);
+  EXPECT_EQ(Pairs(player->melodies[0]),
+            (std::vector<std::pair<int, int>>{{262, 30}, {294, 70000}}));
+  EXPECT_EQ(player->melodies[1][0].milliseconds, 60000);
+  EXPECT_EQ(player->melodies[2][0].milliseconds, 1);
+}
+
+TEST_F(Melodies, NothingSoundsWithoutAPlayer) {
+  auto player = std::make_shared<RecordingPlayer>(false);
+  DetectSoundSupport(player);
+  EXPECT_EQ(IsSoundAllowed(), 0);
+  PlayStepMelody();
+  PlayFinalMelody();
+  BeepNote(440, 10);
+  EXPECT_TRUE(player->melodies.empty());
+  DetectSoundSupport(nullptr);
+  EXPECT_EQ(IsSoundAllowed(), 0);
+}
+
+TEST_F(Melodies, MissingDeviceReturnsAtOnce) {
+  DetectSoundSupport(std::make_shared<platform::AlsaNotePlayer>("hw:97,0"));
+  EXPECT_EQ(IsSoundAllowed(), 0);
+  SetFinalMelodyInterval(60000);
+  PlayFinalMelody();  // twelve minutes if anything played
+}
+
+TEST_F(Melodies, NullDevicePlaysToTheEnd) {
+  DetectSoundSupport(std::make_shared<platform::AlsaNotePlayer>("null"));
+  ASSERT_EQ(IsSoundAllowed(), 1);
+  PlayStepMelody();
+  PlayFinalMelody();
+  BeepNote(440, 10);
 }
 
 }  // namespace

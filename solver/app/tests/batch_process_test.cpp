@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
+#include "platform/atomic_file.h"
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "platform/text_lines.h"
@@ -47,11 +48,17 @@ ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& fo
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // No display: the program must run headless.
+  // No display: the program must run headless. The extra values replace
+  // inherited ones of the same name.
+  auto replaced = [&](const std::string& v) {
+    for (const std::string& extra : extraEnv)
+      if (v.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0) return true;
+    return false;
+  };
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e) {
     std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || replaced(v)) continue;
     envText.push_back(v);
   }
   envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
@@ -126,6 +133,31 @@ TEST_F(BatchProcess, CleanTaskWritesResultsAndExitsWithZero) {
   ASSERT_EQ(contents.Read((folder_ / "matched_line.s").string()), 0);
   EXPECT_EQ(contents.recordCount(), 1);
   EXPECT_DOUBLE_EQ(contents.frequency(0), 1e10);
+}
+
+// The settings the window program saved hold the formats and melodies; the
+// batch run reads them. The step sound is on, with minute-long notes, but no
+// sound device opens: the melodies play nothing and the run ends normally.
+TEST_F(BatchProcess, StoredFormatsAndSoundWithoutADevice) {
+  fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "../../../../examples/straight_line.tpl",
+                folder_ / "straight_line.tpl");
+  const fs::path config = folder_ / "xdg";
+  fs::create_directories(config / "KOR Zedud");
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      (config / "KOR Zedud" / "Solvixar_X.ini").string(),
+      "[Solvix_H%20Config]\nOutputFormatnT=%5d\nSoundEffectsFlag=1 60000 60000 "
+      "0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0\n"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder_ / "alsa.conf").string(),
+                                            "pcm.!default { type hw card 97 }\n"));
+  ProcessResult r = RunSolver({"/Ar", "straight_line.tpl"}, folder_, "",
+                              {"XDG_CONFIG_HOME=" + config.string(),
+                               "ALSA_CONFIG_PATH=" + (folder_ / "alsa.conf").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::string signal;
+  ASSERT_TRUE(platform::ReadWholeFile((folder_ / "straight_line.t").string(), signal));
+  // The time-step number in five places.
+  EXPECT_NE(signal.find("\n    1 "), std::string::npos);
+  EXPECT_EQ(signal.find("\n        1 "), std::string::npos);
 }
 
 TEST_F(BatchProcess, TaskFileErrorExitsWithOneAndItsText) {

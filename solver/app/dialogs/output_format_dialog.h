@@ -1,0 +1,40 @@
+#pragma once
+// Dialog 103 "Set format for output data file": the six output number
+// formats in their groups, "OK" and "Set default". Esc and the close button
+// act as "Set default": the dialog then closes as with OK, with its
+// set-default flag raised.
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "solver/app/output_format_apply.h"
+
+class QLineEdit;
+
+namespace kor::app {
+
+class OutputFormatDialog : public QDialog {
+ public:
+  explicit OutputFormatDialog(QWidget* parent = nullptr);
+  void SetTexts(const OutputFormatTexts& texts);
+  OutputFormatTexts Texts() const;
+  bool SetDefaultPressed() const { return setDefault_; }
+
+  void reject() override;  // Esc, the close button and "Set default"
+
+ private:
+  std::array<QLineEdit*, 6> edits_{};
+  bool setDefault_ = false;
+};
+
+// Shows a message of a command; the window program's is a message box.
+using MessageFunction = std::function<void(const QString& text)>;
+MessageFunction MessageBoxFunction(QWidget* parent);
+
+// The command "OutputDataFile": the dialog until it closes with OK (see
+// RunOutputFormatCommand); save stores the settings.
+void RunOutputFormatDialog(QWidget* parent, const std::function<void()>& save,
+                           const MessageFunction& showMessage = {});
+
+}  // namespace kor::app

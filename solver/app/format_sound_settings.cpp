@@ -1,0 +1,89 @@
+#include "solver/app/format_sound_settings.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/services/solver_services.h"
+
+namespace kor::app {
+
+namespace {
+
+constexpr int kNotes = 12;
+constexpr size_t kSoundNumbers = 3 + 2 * kNotes;
+
+struct FormatValue {
+  const char* name;
+  std::string (*get)();
+  void (*set)(const std::string&);
+};
+
+constexpr std::array<FormatValue, 6> kFormatValues = {{
+    {"OutputFormatnT", &GetFormatnT, &SetFormatnT},
+    {"OutputFormatdT", &GetFormatdT, &SetFormatdT},
+    {"OutputFormatnB", &GetFormatnB, &SetFormatnB},
+    {"OutputFormatdInp", &GetFormatdInp, &SetFormatdInp},
+    {"OutputFormatdOut", &GetFormatdOut, &SetFormatdOut},
+    {"OutputFormatdOutField", &GetFormatdOutField, &SetFormatdOutField},
+}};
+
+// The first count decimal integers, separated by blanks or tabs; what
+// follows them is not read. False when fewer can be read.
+bool ReadNumbers(const std::string& text, size_t count, std::vector<int>& numbers) {
+  const char* p = text.c_str();
+  while (*p && numbers.size() < count) {
+    if (*p == ' ' || *p == '\t') {
+      ++p;
+      continue;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    if (*end && *end != ' ' && *end != '\t') return false;
+    numbers.push_back(static_cast<int>(value));
+    p = end;
+  }
+  return numbers.size() == count;
+}
+
+}  // namespace
+
+std::string FormatSoundEffectsFlag(int soundFlag) {
+  std::array<int, kNotes> step{}, final_notes{};
+  GetStepMelodyNotes(step.data());
+  GetFinalMelodyNotes(final_notes.data());
+  std::string text = std::to_string(soundFlag) + " " + std::to_string(GetStepMelodyInterval()) +
+                     " " + std::to_string(GetFinalMelodyInterval());
+  for (int n : step) text += " " + std::to_string(n);
+  for (int n : final_notes) text += " " + std::to_string(n);
+  return text;
+}
+
+bool ApplySoundEffectsFlag(const std::string& text, int& soundFlag) {
+  std::vector<int> numbers;
+  if (!ReadNumbers(text, kSoundNumbers, numbers)) return false;
+  soundFlag = numbers[0];
+  SetStepMelodyInterval(numbers[1]);
+  SetFinalMelodyInterval(numbers[2]);
+  SetStepMelodyNotes(numbers.data() + 3);
+  SetFinalMelodyNotes(numbers.data() + 3 + kNotes);
+  return true;
+}
+
+void LoadFormatAndSoundSettings(SettingsReader& store, int& soundFlag) {
+  for (const FormatValue& value : kFormatValues)
+    if (std::optional<std::string> text = store.Read(value.name)) value.set(*text);
+  if (std::optional<std::string> text = store.Read("SoundEffectsFlag"))
+    ApplySoundEffectsFlag(*text, soundFlag);
+}
+
+void SaveFormatAndSoundSettings(SettingsStore& store, int soundFlag) {
+  for (const FormatValue& value : kFormatValues) store.Write(value.name, value.get());
+  store.Write("SoundEffectsFlag", FormatSoundEffectsFlag(soundFlag));
+}
+
+}  // namespace kor::app

@@ -1,0 +1,107 @@
+// The format and sound values of the settings: "SoundEffectsFlag" with its
+// 27 numbers and the six "OutputFormat..." values.
+
+#include "solver/app/format_sound_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "foundation/services/solver_services.h"
+
+using namespace kor;
+using namespace kor::app;
+
+namespace {
+
+class MemorySettings : public SettingsStore {
+ public:
+  std::optional<std::string> Read(const std::string& name) override {
+    auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void Write(const std::string& name, const std::string& value) override { values[name] = value; }
+  std::map<std::string, std::string> values;
+};
+
+class FormatSoundSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetServicesForTest(); }
+  void TearDown() override { ResetServicesForTest(); }
+};
+
+const char* kDefaultSound = "1 20 100 0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0";
+
+TEST_F(FormatSoundSettings, DefaultsAsStored) {
+  MemorySettings store;
+  SaveFormatAndSoundSettings(store, 1);
+  EXPECT_EQ(store.values, (std::map<std::string, std::string>{
+                              {"OutputFormatnT", "%9d"},
+                              {"OutputFormatdT", "%15.7g"},
+                              {"OutputFormatnB", "%4d"},
+                              {"OutputFormatdInp", "%15.7g"},
+                              {"OutputFormatdOut", "%15.7g"},
+                              {"OutputFormatdOutField", ""},
+                              {"SoundEffectsFlag", kDefaultSound},
+                          }));
+}
+
+TEST_F(FormatSoundSettings, SoundEffectsFlagNeedsAll27Numbers) {
+  struct {
+    const char* text;
+    bool used;
+  } cases[] = {
+      {"0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 9", true},
+      {"0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 9 5 x", true},  // rest unread
+      {"0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9", false},       // 26
+      {"0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 x", false},
+      {"0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 99999999999", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    ResetServicesForTest();
+    int flag = 1;
+    EXPECT_EQ(ApplySoundEffectsFlag(c.text, flag), c.used) << c.text;
+    EXPECT_EQ(flag, c.used ? 0 : 1) << c.text;
+    EXPECT_EQ(GetStepMelodyInterval(), c.used ? 30 : 20) << c.text;
+    EXPECT_EQ(GetFinalMelodyInterval(), c.used ? 400 : 100) << c.text;
+  }
+}
+
+TEST_F(FormatSoundSettings, LengthsAreClampedAndNotesEndAtEnd) {
+  int flag = 0;
+  ASSERT_TRUE(
+      ApplySoundEffectsFlag("1 0 70000 4 7 12 0 0 0 0 0 0 0 0 0 13 9 9 9 9 9 9 9 9 9 9 9", flag));
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(GetStepMelodyInterval(), 1);
+  EXPECT_EQ(GetFinalMelodyInterval(), 60000);
+  EXPECT_EQ(GetMelodyRecord(0)[1], 330);
+  EXPECT_EQ(GetMelodyRecord(0)[2], 392);
+  EXPECT_EQ(GetMelodyRecord(0)[3], 0);
+  EXPECT_EQ(GetMelodyRecord(1)[1], 0);
+}
+
+TEST_F(FormatSoundSettings, LoadValidatesFormatsAndKeepsAbsentOnes) {
+  MemorySettings store;
+  store.values = {
+      {"OutputFormatnT", "%5d"},
+      {"OutputFormatdT", "%15.7g%15.7g"},  // two conversions
+      {"OutputFormatdOutField", "%10.4e"},
+      {"SoundEffectsFlag", "0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 9"}};
+  SetFormatnB("%3d");
+  int flag = 1;
+  LoadFormatAndSoundSettings(store, flag);
+  EXPECT_EQ(GetFormatnT(), "%5d");
+  EXPECT_EQ(GetFormatdT(), "%15.7g");
+  EXPECT_EQ(GetFormatnB(), "%3d");
+  EXPECT_EQ(GetFormatdOutField(), "%10.4e");
+  EXPECT_EQ(flag, 0);
+
+  MemorySettings saved;
+  SaveFormatAndSoundSettings(saved, flag);
+  EXPECT_EQ(saved.values["SoundEffectsFlag"],
+            "0 30 400 4 7 12 3 4 5 6 7 8 9 10 11 9 9 9 9 9 9 9 9 9 9 9 9");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The output-format command without widgets: what the setters keep, when the
+// message is due, and "Set default" showing the dialog again.
+
+#include "solver/app/output_format_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/services/solver_services.h"
+
+using namespace kor;
+using namespace kor::app;
+
+namespace {
+
+const OutputFormatTexts kDefaults = {"%9d", "%15.7g", "%4d", "%15.7g", "%15.7g", ""};
+
+class OutputFormatApply : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetServicesForTest(); }
+  void TearDown() override { ResetServicesForTest(); }
+};
+
+TEST_F(OutputFormatApply, WhatTheSettersKeepAndWhenTheMessageIsDue) {
+  struct Case {
+    int field;
+    const char* entered;
+    const char* kept;
+    bool message;
+  } cases[] = {
+      {0, "%9d %9d", "%9d", true},  // two conversions
+      {0, "%05d", "%05d", false},
+      {0, "%ld", "%9d", true},  // no length letter for numbers
+      {1, "%12.10f", "%12.10f", false},
+      {1, "%123.1f", "%15.7g", true},   // three-digit width
+      {1, "%12.100f", "%15.7g", true},  // three-digit precision
+      {1, "t=%lg s", "t=%lg s", false},
+      {2, "%s", "%4d", true},
+      {3, "%+e", "%+e", false},
+      {4, "%d", "%15.7g", true},  // an integer conversion for a value
+      {5, "", "", false},         // raw 8-byte field values
+      {5, "%8.3f", "%8.3f", false},
+      {5, "%8.3", "", true},
+  };
+  for (const Case& c : cases) {
+    ResetOutputFormats();
+    OutputFormatTexts texts = kDefaults;
+    texts[c.field] = c.entered;
+    EXPECT_EQ(ApplyOutputFormats(texts), c.message) << c.field << " " << c.entered;
+    OutputFormatTexts expected = kDefaults;
+    expected[c.field] = c.kept;
+    EXPECT_EQ(CurrentOutputFormats(), expected) << c.field << " " << c.entered;
+  }
+}
+
+// Plays the dialog: each showing answers with the next entry of a script.
+class ScriptedDialog : public OutputFormatDialogUi {
+ public:
+  struct Answer {
+    OutputFormatTexts texts;
+    Closed closed;
+  };
+  explicit ScriptedDialog(std::vector<Answer> script) : script_(std::move(script)) {}
+  Closed Show(OutputFormatTexts& texts) override {
+    shown.push_back(texts);
+    const Answer& answer = script_.at(shown.size() - 1);
+    texts = answer.texts;
+    return answer.closed;
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<OutputFormatTexts> shown;
+  std::vector<std::string> messages;
+
+ private:
+  std::vector<Answer> script_;
+};
+
+TEST_F(OutputFormatApply, OkAppliesSavesAndShowsTheMessageOnce) {
+  OutputFormatTexts entered = {"%d%d", "%12.10f", "%x", "%s", "%s", "%q"};
+  ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Ok}});
+  std::vector<OutputFormatTexts> saved;
+  RunOutputFormatCommand(dialog, [&] { saved.push_back(CurrentOutputFormats()); });
+  ASSERT_EQ(dialog.shown.size(), 1u);
+  EXPECT_EQ(dialog.shown[0], kDefaults);
+  EXPECT_EQ(dialog.messages, std::vector<std::string>{kInvalidFormatMessage});
+  const OutputFormatTexts kept = {"%9d", "%12.10f", "%x", "%15.7g", "%15.7g", ""};
+  EXPECT_EQ(saved, std::vector<OutputFormatTexts>{kept});
+}
+
+// "Set default" (and Esc) applies what was entered, saves, then resets all
+// six formats and shows them; only OK ends the command.
+TEST_F(OutputFormatApply, SetDefaultResetsAllSixAndShowsTheDialogAgain) {
+  SetFormatdT("%10.3e");
+  OutputFormatTexts entered = {"%7d", "%11.4f", "%2d", "%e", "%E", "%9.2f"};
+  ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::SetDefault},
+                         {kDefaults, OutputFormatDialogUi::Closed::Ok}});
+  std::vector<OutputFormatTexts> saved;
+  RunOutputFormatCommand(dialog, [&] { saved.push_back(CurrentOutputFormats()); });
+  ASSERT_EQ(dialog.shown.size(), 2u);
+  EXPECT_EQ(dialog.shown[0][1], "%10.3e");
+  EXPECT_EQ(dialog.shown[1], kDefaults);
+  EXPECT_TRUE(dialog.messages.empty());
+  EXPECT_EQ(saved, (std::vector<OutputFormatTexts>{entered, kDefaults}));
+  EXPECT_EQ(CurrentOutputFormats(), kDefaults);
+}
+
+}  // namespace
