@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
+#include "platform/text_lines.h"
 #include "platform/ui/tests/ui_test_app.h"
 
 namespace {
@@ -223,6 +228,35 @@ TEST_F(OrnavuxShellTest, TwoWindowsOfOneFileBothShowAFrameBeforeItIsMarked) {
   delete children.back();
   EXPECT_EQ(document->frame().GetViewCount(), 1);
   EXPECT_EQ(document->frame().GetPendingCount(), 1);
+}
+
+TEST_F(OrnavuxShellTest, SavingIsRefusedWithAMessageAndLeavesTheFileAlone) {
+  const std::string path = File("a.ex");
+  PublishFrame(path, 3);
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(path, before));
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  for (const QString& command : {QStringLiteral("&Save"), QStringLiteral("Save &As...")}) {
+    QAction* action = nullptr;
+    for (QAction* candidate : shell.frame().fileMenu()->actions())
+      if (candidate->text() == command) action = candidate;
+    ASSERT_NE(action, nullptr) << command.toStdString();
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    action->trigger();
+    EXPECT_EQ(seen,
+              "Ornavux only shows field files. Saving is not supported; the file is not "
+              "changed.");
+  }
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(path, after));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(OrnavuxShellTest, TheAboutBoxNamesTheViewerAndItsManual) {
