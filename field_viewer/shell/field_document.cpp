@@ -1,0 +1,17 @@
+#include "field_viewer/shell/field_document.h"
+
+#include "platform/c_locale.h"
+#include "platform/recent_file_list.h"
+
+namespace kor {
+
+bool FieldDocument::OpenFile(const std::string& path, std::string& errorText) {
+  if (!platform::CanOpenForReading(path)) {
+    errorText = platform::FormatC("Cannot open the file %s.", path.c_str());
+    return false;
+  }
+  frame_.SetPathName(path);
+  return true;
+}
+
+}  // namespace kor

@@ -1,0 +1,115 @@
+#include "field_viewer/shell/ornavux_shell.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyle>
+
+#include "field_viewer/scene/settings_store.h"
+#include "field_viewer/shell/field_document.h"
+#include "field_viewer/shell/frame_status_view.h"
+#include "platform/ui/application.h"
+
+namespace kor {
+namespace {
+
+constexpr int kOrnavuxRecentFiles = 7;
+constexpr int kOrnavuxPanes = 2;
+constexpr int kTimePane = 1;
+
+}  // namespace
+
+platform::PlacementKey OrnavuxPlacementKey() {
+  return {kFieldViewSettingsSection, "#INIWND"};
+}
+
+platform::ui::AboutBoxInfo OrnavuxAboutInfo() {
+  platform::ui::AboutBoxInfo info;
+  info.caption = QStringLiteral("About Zalen VxM Output Field Viewer");
+  info.lines = {QStringLiteral("Zalen Vx Output Field Viewer Version 4.1"),
+                QStringLiteral("for draw field")};
+  info.manualPath = "ornavux/ornavux.html";
+  return info;
+}
+
+std::string CommandLineFile(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
+  return {};
+}
+
+OrnavuxShell::OrnavuxShell()
+    : profile_(platform::ui::QtSettingsStore::ProfilePath(kOrnavuxProfileKey)) {
+  platform::ui::MainFrameOptions options;
+  options.title = QString::fromUtf8(kOrnavuxTitle);
+  options.paneCount = kOrnavuxPanes;
+  options.recentFileCount = kOrnavuxRecentFiles;
+  options.placementKey = OrnavuxPlacementKey();
+  options.acceptDrops = true;
+  options.documents.makeDocument = [] { return std::make_unique<FieldDocument>(); };
+  options.documents.makeView = [this](platform::ui::Document& document) -> QWidget* {
+    return new FrameStatusView(static_cast<FieldDocument&>(document), [this](const QString& text) {
+      if (frame_) frame_->SetPaneText(kTimePane, text);
+    });
+  };
+  options.documents.newDocumentName = QStringLiteral("Ornav");
+  // Qt separates the patterns of a filter with blanks.
+  options.documents.openFilter = QStringLiteral("Ornav Files (*.tf *.AMP *.FAZ *.ex)");
+  frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
+  AddCommands();
+}
+
+OrnavuxShell::~OrnavuxShell() {
+  // The views write the pane through frame_ while they end.
+  std::unique_ptr<platform::ui::MainFrame> ending = std::move(frame_);
+}
+
+void OrnavuxShell::AddCommands() {
+  platform::ui::MainFrame& frame = *frame_;
+  const platform::ui::MainFrame::Actions& actions = frame.actions();
+
+  // Save and Save As follow Close; neither writes anything.
+  QMenu* file = frame.fileMenu();
+  const QList<QAction*> fileActions = file->actions();
+  const qsizetype close = fileActions.indexOf(actions.fileClose);
+  QAction* afterClose = close + 1 < fileActions.size() ? fileActions[close + 1] : nullptr;
+  auto* save = new QAction(QObject::tr("&Save"), &frame);
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  auto* saveAs = new QAction(QObject::tr("Save &As..."), &frame);
+  for (QAction* action : {save, saveAs}) {
+    QObject::connect(action, &QAction::triggered, &frame, [this] { RefuseSaving(); });
+    file->insertAction(afterClose, action);
+  }
+
+  QMenu* window = frame.AddMenuBeforeHelp(QObject::tr("&Window"));
+  window->addAction(QObject::tr("&New Window"), &frame, [&frame] {
+    if (platform::ui::Document* document = frame.ActiveDocument()) frame.NewWindow(*document);
+  });
+  window->addAction(QObject::tr("&Cascade"), frame.mdiArea(), &QMdiArea::cascadeSubWindows);
+  window->addAction(QObject::tr("&Tile"), frame.mdiArea(), &QMdiArea::tileSubWindows);
+
+  actions.about->setText(QObject::tr("&About Ornavu..."));
+  actions.about->setIcon(frame.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  QObject::connect(actions.about, &QAction::triggered, &frame, [&frame] {
+    platform::ui::AboutBox box(OrnavuxAboutInfo(), &frame);
+    box.exec();
+  });
+  actions.fileOpen->setIcon(frame.style()->standardIcon(QStyle::SP_DialogOpenButton));
+  frame.toolBar()->addAction(actions.fileOpen);
+  frame.toolBar()->addSeparator();
+  frame.toolBar()->addAction(actions.about);
+}
+
+void OrnavuxShell::RefuseSaving() {
+  if (!frame_->ActiveDocument()) return;
+  QMessageBox::warning(frame_.get(), frame_->windowTitle(), QString::fromUtf8(kOrnavuxSaveRefusal),
+                       QMessageBox::Ok);
+}
+
+int RunOrnavux(int argc, char** argv) {
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  OrnavuxShell shell;
+  if (!shell.StartUp(CommandLineFile(QCoreApplication::arguments()))) return 1;
+  return application->exec();
+}
+
+}  // namespace kor

@@ -1,0 +1,271 @@
+// The Ornavux shell offscreen, with its real profile file in a settings
+// folder of its own per test: start-up choice of the file, the stored
+// window rectangle, and a child window that follows a rewritten frame.
+
+#include "field_viewer/shell/ornavux_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "field_viewer/shell/field_document.h"
+#include "field_viewer/shell/frame_status_view.h"
+#include "field_viewer/tests/viewer_test_files.h"
+#include "platform/frame_flag.h"
+#include "platform/ini_settings.h"
+#include "platform/recent_file_list.h"
+#include "platform/text_lines.h"
+#include "platform/ui/tests/ui_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::FieldDocument;
+using kor::FrameStatusView;
+using kor::OrnavuxShell;
+using platform::FrameFlag;
+
+// A frame of nT = nT at t = nT * 10 ps, written whole and renamed in, as
+// the solver publishes one (its flag is clear).
+void PublishFrame(const std::string& path, int nT) {
+  viewer_test::FieldHeaderLines header;
+  header.nT = std::to_string(nT);
+  header.time = std::to_string(nT) + "e-11";
+  const std::string temporary = path + ".new";
+  viewer_test::WriteBytes(temporary, viewer_test::FieldHeader(header) +
+                                         viewer_test::GridRows(2, 2, 8, viewer_test::Pattern));
+  ASSERT_EQ(std::rename(temporary.c_str(), path.c_str()), 0);
+}
+
+class OrnavuxShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureTestApplication();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Tests run in processes of their own: each gets its settings folder.
+    folder_ = TestScratch() + "/shell_" + test;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/files");
+    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+  }
+
+  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
+  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/Ornavux.ini"; }
+
+  std::string StoredPlacement() const {
+    return platform::ReadIniValue(ProfileFile(), "#KOR_GraphicsOutputFieldFile", "#INIWND")
+        .value_or("<none>");
+  }
+
+  static FrameStatusView* ActiveView(const OrnavuxShell& shell) {
+    QMdiSubWindow* child = shell.frame().mdiArea()->activeSubWindow();
+    return child ? dynamic_cast<FrameStatusView*>(child->widget()) : nullptr;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(OrnavuxShellTest, TheProfileIsOrnavuxIniOfTheSettingsFolder) {
+  OrnavuxShell shell;
+  EXPECT_EQ(platform::SettingsFilePath(kor::kOrnavuxProfileKey), ProfileFile());
+  EXPECT_EQ(shell.frame().windowTitle(), "Zalen Vx Output Field Viewer");
+  EXPECT_EQ(shell.frame().PaneCount(), 2);
+  EXPECT_EQ(shell.frame().recentFiles().capacity(), 7);
+  EXPECT_TRUE(shell.frame().acceptDrops());
+}
+
+TEST_F(OrnavuxShellTest, WithoutAFileTheFirstRecentFileThatOpensIsShown) {
+  PublishFrame(File("a.ex"), 17);
+  PublishFrame(File("b.ex"), 40);
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString(platform::kRecentFileSection, "File1", File("missing.ex"));
+    profile.WriteString(platform::kRecentFileSection, "File2", File("a.ex"));
+    profile.WriteString(platform::kRecentFileSection, "File3", File("b.ex"));
+  }
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("a.ex"));
+  // 17 steps at 10 ps, in the frame's unit of 1 ns.
+  ASSERT_NE(ActiveView(shell), nullptr);
+  EXPECT_EQ(ActiveView(shell)->text(), "nT = 17 ; t = 0.17 ns;");
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 17 ; t = 0.17 ns;");
+  EXPECT_TRUE(ActiveView(shell)->parentWidget()->isMaximized());
+}
+
+TEST_F(OrnavuxShellTest, AFileOnTheCommandLineWinsOverTheRecentList) {
+  PublishFrame(File("a.ex"), 1);
+  PublishFrame(File("b.ex"), 2);
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString(platform::kRecentFileSection, "File1", File("a.ex"));
+  }
+  OrnavuxShell shell;
+  const QStringList arguments = {"Ornavux", "-style", QString::fromStdString(File("b.ex"))};
+  ASSERT_TRUE(shell.StartUp(kor::CommandLineFile(arguments)));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("b.ex"));
+  EXPECT_EQ(shell.frame().recentFiles().entries(),
+            (std::vector<std::string>{File("b.ex"), File("a.ex")}));
+}
+
+TEST_F(OrnavuxShellTest, CommandLineFileIsTheFirstArgumentThatIsNoSwitch) {
+  struct Case {
+    QStringList arguments;
+    std::string file;
+  };
+  for (const Case& c : {Case{{"Ornavux"}, ""}, Case{{"Ornavux", "a.ex"}, "a.ex"},
+                        Case{{"Ornavux", "-x", "", "/data/a.ex", "b.ex"}, "/data/a.ex"},
+                        Case{{"Ornavux", "-"}, ""}})
+    EXPECT_EQ(kor::CommandLineFile(c.arguments), c.file) << c.arguments.join(' ').toStdString();
+}
+
+TEST_F(OrnavuxShellTest, WithoutAnOpenableFileANewEmptyDocumentStarts) {
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "Ornav1");
+  ASSERT_NE(ActiveView(shell), nullptr);
+  ActiveView(shell)->Tick();  // a document without a file takes no part
+  EXPECT_EQ(ActiveView(shell)->text(), "");
+}
+
+TEST_F(OrnavuxShellTest, TheStoredRectangleRoundTripsAndAMaximisedCloseKeepsIt) {
+  PublishFrame(File("a.ex"), 1);
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString("#KOR_GraphicsOutputFieldFile", "#INIWND", "10 800 20 600");
+  }
+  {
+    OrnavuxShell shell;
+    ASSERT_TRUE(shell.StartUp(File("a.ex")));
+    const QWidget& window = shell.frame();
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.x(), 10);
+    EXPECT_EQ(window.y(), 20);
+    EXPECT_EQ(window.x() + window.width(), 800);
+    EXPECT_EQ(window.y() + window.height(), 600);
+    ASSERT_TRUE(shell.frame().close());
+  }
+  EXPECT_EQ(StoredPlacement(), "10 800 20 600");
+  {
+    OrnavuxShell shell;
+    ASSERT_TRUE(shell.StartUp(File("a.ex")));
+    shell.frame().move(30, 40);
+    shell.frame().resize(900, 500);
+    QApplication::processEvents();
+    shell.frame().showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(shell.frame().close());
+  }
+  EXPECT_EQ(StoredPlacement(), "10 800 20 600");
+}
+
+TEST_F(OrnavuxShellTest, TheChildFollowsAFrameThatTheSolverRewrites) {
+  const std::string path = File("run.ex");
+  PublishFrame(path, 5);
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  FrameStatusView* view = ActiveView(shell);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->text(), "nT = 5 ; t = 0.05 ns;");
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
+
+  // The view's own 50 ms timer takes the next frame; the deadline only
+  // ends a test that would otherwise hang.
+  PublishFrame(path, 6);
+  ASSERT_EQ(platform::ReadFrameFlag(path), FrameFlag::kNew);
+  QElapsedTimer waited;
+  waited.start();
+  while (view->text() != "nT = 6 ; t = 0.06 ns;" && waited.elapsed() < 20000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(view->text(), "nT = 6 ; t = 0.06 ns;");
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 6 ; t = 0.06 ns;");
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
+
+  // A frame that cannot be read keeps the last one on the screen and is
+  // marked shown all the same.
+  viewer_test::WriteBytes(path + ".new", "#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n");
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  view->Tick();
+  EXPECT_EQ(view->text(), "nT = 6 ; t = 0.06 ns;");
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
+
+  // Closing the document makes the frame on disk new for a later viewer.
+  ASSERT_TRUE(shell.frame().close());
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kNew);
+}
+
+TEST_F(OrnavuxShellTest, TwoWindowsOfOneFileBothShowAFrameBeforeItIsMarked) {
+  const std::string path = File("run.ex");
+  PublishFrame(path, 1);
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  auto* document = static_cast<FieldDocument*>(shell.frame().ActiveDocument());
+  ASSERT_NE(shell.frame().NewWindow(*document), nullptr);
+  EXPECT_EQ(document->frame().GetViewCount(), 2);
+  const auto children = shell.frame().mdiArea()->subWindowList();
+  ASSERT_EQ(children.size(), 2);
+  EXPECT_TRUE(children.back()->isMaximized());
+
+  // One tick of either window updates both: the frame is read twice and
+  // then marked.
+  PublishFrame(path, 2);
+  static_cast<FrameStatusView*>(children.front()->widget())->Tick();
+  for (QMdiSubWindow* child : children)
+    EXPECT_EQ(static_cast<FrameStatusView*>(child->widget())->text(), "nT = 2 ; t = 0.02 ns;");
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
+
+  delete children.back();
+  EXPECT_EQ(document->frame().GetViewCount(), 1);
+  EXPECT_EQ(document->frame().GetPendingCount(), 1);
+}
+
+TEST_F(OrnavuxShellTest, SavingIsRefusedWithAMessageAndLeavesTheFileAlone) {
+  const std::string path = File("a.ex");
+  PublishFrame(path, 3);
+  std::string before;
+  ASSERT_TRUE(platform::ReadWholeFile(path, before));
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  for (const QString& command : {QStringLiteral("&Save"), QStringLiteral("Save &As...")}) {
+    QAction* action = nullptr;
+    for (QAction* candidate : shell.frame().fileMenu()->actions())
+      if (candidate->text() == command) action = candidate;
+    ASSERT_NE(action, nullptr) << command.toStdString();
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    action->trigger();
+    EXPECT_EQ(seen,
+              "Ornavux only shows field files. Saving is not supported; the file is not "
+              "changed.");
+  }
+  std::string after;
+  ASSERT_TRUE(platform::ReadWholeFile(path, after));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(OrnavuxShellTest, TheAboutBoxNamesTheViewerAndItsManual) {
+  const platform::ui::AboutBoxInfo info = kor::OrnavuxAboutInfo();
+  EXPECT_EQ(info.caption, "About Zalen VxM Output Field Viewer");
+  EXPECT_EQ(info.lines,
+            (QStringList{"Zalen Vx Output Field Viewer Version 4.1", "for draw field"}));
+  EXPECT_TRUE(info.modelText.isEmpty());
+  EXPECT_EQ(info.manualPath, "ornavux/ornavux.html");
+}
+
+}  // namespace
