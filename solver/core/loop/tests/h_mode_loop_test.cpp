@@ -69,6 +69,36 @@ TEST(HModeCavity, ModesFollowTheirClosedFormOver4000Steps) {
   }
 }
 
+// The checks come before any node changes: the medium keeps its sums.
+TEST(HModeAdmittance, FailedChecksLeaveTheMediumUnconverted) {
+  const double dT = testing::CourantDt(1e-3);
+  struct Case {
+    double freq;
+    int blocks;
+    const char* error;
+  } cases[] = {
+      {1e10, 0, "InitDielArray Number of Block < 1"},
+      // w*dT/2 just above pi/3, w*dT/2 computed as ((F + F) * pi * dT) * 0.5.
+      {1.0471975511963334 / (3.141592653589 * dT) * 1.000001, 1,
+       "InitDielArray isn't initial very big Delta*Frequence"},
+  };
+  for (const Case& c : cases) {
+    TestGrid<H> grid(12, 12);
+    grid.FillSum(0, 2.5);
+    AdmittanceSetup setup{c.freq, dT, 1e-3, c.blocks};
+    EXPECT_FALSE(SetNodeAdmittance(grid.medium, setup, grid.running, grid.messages, grid.error));
+    EXPECT_EQ(grid.error.GetText(), c.error);
+    EXPECT_FALSE(grid.medium.IsReady());
+    ASSERT_TRUE(grid.medium.HasSumColumns());
+    EXPECT_EQ(grid.medium.SumColumn(0)[77], 2.5);
+  }
+  // Just at pi/3 the step is accepted.
+  TestGrid<H> grid(12, 12);
+  AdmittanceSetup setup{1.0471975511963334 / (3.141592653589 * dT) * 0.999999, dT, 1e-3, 1};
+  EXPECT_TRUE(SetNodeAdmittance(grid.medium, setup, grid.running, grid.messages, grid.error))
+      << grid.error.GetText();
+}
+
 // Records the centre node's value after every step of time.
 class CentreProbe : public TimeStepHook<H> {
  public:
