@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/services/solver_services.h"
+#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/host/tests/recording_host.h"
 
@@ -18,29 +19,8 @@ using namespace kor::core;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Clears the calculation's running flag (the stop request) when a text of
-// status pane 0 or 1 begins with stopAt, once.
-class StoppingHost : public kor::core::testing::RecordingHost {
- public:
-  void StatusPane0(const std::string& text) override { StopAt(text); }
-  void StatusPane1(const std::string& text) override { StopAt(text); }
-  void StopAt(const std::string& text) {
-    if (calc && !stopAt.empty() && text.rfind(stopAt, 0) == 0) {
-      calc->ClearRunning();
-      stopAt.clear();
-    }
-  }
-  CKorVXHRectNodeH* calc = nullptr;
-  std::string stopAt;
-};
+using kor::app::testing::ReadAll;
+using kor::app::testing::StoppingHost;
 
 class HModeCalculation : public ::testing::Test {
  protected:

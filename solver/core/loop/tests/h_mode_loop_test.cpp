@@ -207,18 +207,7 @@ class PointSource : public TimeStepHook<H> {
   double saved_[2] = {};
 };
 
-class StopAt : public TimeStepHook<H> {
- public:
-  StopAt(std::atomic<int>& running, int nT) : running_(running), nT_(nT) {}
-  unsigned Methods() const override { return kHookWriteOutput; }
-  void WriteOutput(const Context& c) override {
-    if (c.nT == nT_) running_ = 0;
-  }
-
- private:
-  std::atomic<int>& running_;
-  int nT_;
-};
+using StopAt = testing::StopAtHook<H>;
 
 void Prepare(TestGrid<H>& grid) {
   double* g = grid.medium.SumColumn(0);
