@@ -170,12 +170,13 @@ int main(int argc, char** argv) {
             ->MinTime(3.0)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-  for (int t : threadCounts)
-    benchmark::RegisterBenchmark("TimeLoopH", BM_TimeLoop<HModeTraits>)
-        ->Args({2048, 0, t})
-        ->MinTime(3.0)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+  for (int dielectric : {0, 1})
+    for (int t : threadCounts)
+      benchmark::RegisterBenchmark("TimeLoopH", BM_TimeLoop<HModeTraits>)
+          ->Args({2048, dielectric, t})
+          ->MinTime(3.0)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

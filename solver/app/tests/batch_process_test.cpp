@@ -31,11 +31,13 @@ struct ProcessResult {
   std::string output;
 };
 
-// Runs kor_vxx with args in folder; when stopAfter is non-empty, sends
-// SIGTERM once that text has appeared on standard output.
+// Runs program (kor_vxx unless named) with args in folder; when stopAfter
+// is non-empty, sends SIGTERM once that text has appeared on standard
+// output.
 ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& folder,
                         const std::string& stopAfter = "",
-                        const std::vector<std::string>& extraEnv = {}) {
+                        const std::vector<std::string>& extraEnv = {},
+                        const char* program = KOR_VXX_PATH) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
   posix_spawn_file_actions_t actions;
@@ -43,7 +45,7 @@ ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& fo
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<std::string> all{KOR_VXX_PATH};
+  std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -66,7 +68,7 @@ ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& fo
   for (auto& v : envText) env.push_back(v.data());
   env.push_back(nullptr);
   pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, KOR_VXX_PATH, &actions, nullptr, argv.data(), env.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), env.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   ProcessResult result;
@@ -97,7 +99,7 @@ class BatchProcess : public ::testing::Test {
     fs::create_directories(folder_);
   }
   void CopyData(const char* name) {
-    fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / name, folder_ / name);
+    fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / name, folder_ / fs::path(name).filename());
   }
   fs::path folder_;
 };
@@ -158,6 +160,38 @@ TEST_F(BatchProcess, StoredFormatsAndSoundWithoutADevice) {
   // The time-step number in five places.
   EXPECT_NE(signal.find("\n    1 "), std::string::npos);
   EXPECT_EQ(signal.find("\n        1 "), std::string::npos);
+}
+
+TEST_F(BatchProcess, HModeProgramCalculatesItsTask) {
+  CopyData("h_mode/h_cavity.tpl");
+  ProcessResult r = RunSolver({"/Ar", "h_cavity.tpl"}, folder_, "", {}, KOR_VXH_PATH);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output,
+            "[kor_vxh] File: h_cavity.tpl\n[kor_vxh] Steps: 1\n[kor_vxh] Step 1 of 1: start\n"
+            "[kor_vxh] Step 1 of 1: done\n[kor_vxh] RESULT 0: OK - all steps are calculated\n");
+  for (const char* ext : {".t", ".ex", ".tt", ".AMP", ".FAZ", ".DAT"})
+    EXPECT_TRUE(fs::exists(folder_ / (std::string("h_cavity") + ext))) << ext;
+}
+
+// The pattern file is written at the window's end, mid-run; the automatic
+// export writes it again after the last field frame.
+TEST_F(BatchProcess, HModeExportsThePatternAfterTheStepWhenKorAutoDnBeginsWithOne) {
+  CopyData("h_mode/h_cavity.tpl");
+  struct Case {
+    const char* value;  // null: unset
+    bool exports;
+  } cases[] = {{"1", true}, {"10", true}, {"1x", true}, {nullptr, false},
+               {"", false}, {"0", false}, {" 1", false}};
+  for (const Case& c : cases) {
+    const std::string label = c.value ? c.value : "(unset)";
+    std::vector<std::string> env;
+    if (c.value) env.push_back(std::string("KOR_AUTO_DN=") + c.value);
+    ProcessResult r = RunSolver({"/Ar", "h_cavity.tpl"}, folder_, "", env, KOR_VXH_PATH);
+    EXPECT_EQ(r.exitCode, 0) << label << r.output;
+    const auto pattern = fs::last_write_time(folder_ / "h_cavity.DAT");
+    const auto lastFrame = fs::last_write_time(folder_ / "h_cavity.ex");
+    EXPECT_EQ(pattern >= lastFrame, c.exports) << label;
+  }
 }
 
 TEST_F(BatchProcess, TaskFileErrorExitsWithOneAndItsText) {

@@ -16,6 +16,7 @@
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
+#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
 
 using namespace kor;
@@ -25,13 +26,7 @@ using namespace kor::app;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kor::app::testing::ReadAll;
 
 // Lines of a file split at CR LF (the signal file's line end).
 std::vector<std::string> CrLfLines(const std::string& text) {

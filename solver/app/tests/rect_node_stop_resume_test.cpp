@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/services/solver_services.h"
+#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/host/tests/recording_host.h"
 
@@ -19,27 +20,8 @@ using namespace kor::core;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Records the status texts and clears the calculation's running flag (the
-// stop request) when a pane-1 text begins with stopAt, once.
-class StoppingMessages : public kor::core::testing::RecordingHost {
- public:
-  void StatusPane1(const std::string& text) override {
-    if (calc && !stopAt.empty() && text.rfind(stopAt, 0) == 0) {
-      calc->ClearRunning();
-      stopAt.clear();
-    }
-  }
-  CKorVXHRectNode* calc = nullptr;
-  std::string stopAt;
-};
+using kor::app::testing::ReadAll;
+using kor::app::testing::StoppingHost;
 
 class RectNodeStopResume : public ::testing::Test {
  protected:
@@ -75,7 +57,7 @@ TEST_F(RectNodeStopResume, StopInTheLoopThenRunAgainContinuesToTheSameFiles) {
   }
 
   const fs::path stopped = Folder("stopped");
-  StoppingMessages messages;
+  StoppingHost messages;
   CKorVXHRectNode calc(messages, settings_);
   messages.calc = &calc;
   messages.stopAt = "nT:100;";  // the first progress text, at nT = 100
@@ -122,7 +104,7 @@ TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
     ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
   }
   const fs::path stopped = Folder("stopped");
-  StoppingMessages messages;
+  StoppingHost messages;
   CKorVXHRectNode calc(messages, settings_);
   messages.calc = &calc;
   messages.stopAt = "nBlock:(";  // while the blocks are being built
@@ -143,7 +125,7 @@ TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
 
 TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {
   const fs::path task = Folder("load");
-  StoppingMessages messages;
+  StoppingHost messages;
   CKorVXHRectNode calc(messages, settings_);
   calc.LoadStep(task.string(), 1);
   EXPECT_FALSE(calc.HasError());

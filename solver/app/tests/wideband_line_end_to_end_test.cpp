@@ -44,6 +44,7 @@
 #include "foundation/wideband/wideband.h"
 #include "solver/app/console_host.h"
 #include "solver/app/solvix_doc.h"
+#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
 
 using namespace kor;
@@ -53,6 +54,7 @@ using namespace kor::app;
 namespace {
 
 namespace fs = std::filesystem;
+using kor::app::testing::ReadAll;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kSpeedOfLight = 299792458.0;
@@ -113,13 +115,6 @@ void ExpectLineAtEveryRecord(const std::vector<Record>& records) {
   // The check above resolves the grid's dispersion: against the continuous
   // relation the upper tones are far outside the tolerance.
   EXPECT_GT(worstContinuousError, 100 * kPhaseTolerance);
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class WidebandLineEndToEnd : public ::testing::Test {

@@ -8,6 +8,14 @@ bool CheckBlockRole(const BlockEntry& entry, const BlockRoleSet& set, const char
                     CKorLibError& error) {
   const BlockRole role = RoleOfType(entry.type);
   if (role == BlockRole::kUnknown || set.Builds(role, entry.form.medium)) return true;
+  if (set.Builds(role, BlockMediumKind{})) {
+    // A dielectric form of a medium the mode has no sum for: to this mode
+    // its keyword is as unknown as a misspelt one.
+    error.SetErrorString(
+        platform::FormatC("Unknow type block %d or for Block type %s the non-authorized link %s",
+                          entry.number, entry.keyword.c_str(), entry.material.c_str()));
+    return false;
+  }
   error.SetErrorString(platform::FormatC(
       "Block %d: {%s} blocks of material {%s} are not built by the %s-mode solver", entry.number,
       entry.keyword.c_str(), entry.material.c_str(), modeName));

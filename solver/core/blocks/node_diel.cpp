@@ -118,7 +118,7 @@ const CKorLibError& CKorVXHNodeDiel::FinishBlock(CKorVXH_BlockList* entry,
   StatusPane0(setLine);
   if (filledWithoutList) {
     StatusPane0(setLine);
-    entry->SetNodeCount(static_cast<int32_t>(kBlockRecordBytes));
+    entry->SetNodeCount(medium.memory.Figure(0));
     nodeCount = 0;
     StatusPane1(" ");
     return error;
@@ -129,14 +129,7 @@ const CKorLibError& CKorVXHNodeDiel::FinishBlock(CKorVXH_BlockList* entry,
   SetnType();
   AddBlockMedium(params, medium);
   // The entry's field is 32 bits wide: larger figures saturate.
-  int64_t figure = kBlockRecordBytes;
-  if (nodeCount >
-      (kBlockMemoryFigureLimit - kBlockRecordBytes) / static_cast<int64_t>(sizeof(SBlockNode))) {
-    figure = kBlockMemoryFigureLimit;
-  } else {
-    figure += nodeCount * static_cast<int64_t>(sizeof(SBlockNode));
-  }
-  entry->SetNodeCount(static_cast<int32_t>(figure));
+  entry->SetNodeCount(medium.memory.Figure(nodeCount));
   DeleteStationaryData();
   StatusPane1(" ");
   return error;

@@ -48,12 +48,9 @@ namespace kor::core {
 
 class CalculationHost;
 
-// Memory figure of a block: the record counted as this many bytes, plus
-// sizeof(SBlockNode) per listed node.
-inline constexpr int64_t kBlockRecordBytes = 568;
-// Most the 32-bit memory field of a block-list entry holds; larger figures
-// are stored as this value.
-inline constexpr int64_t kBlockMemoryFigureLimit = 2147483647;
+// The X-mode's record bytes of a block's memory figure (BlockMemorySize).
+inline constexpr int64_t kBlockRecordBytes = XModeTraits::kBlockRecordBytes;
+static_assert(XModeTraits::kBlockNodeBytes == sizeof(SBlockNode));
 
 class CKorVXHNodeDiel {
  public:

@@ -15,15 +15,6 @@ StepBlocks::~StepBlocks() = default;
 
 namespace {
 
-// The memory figure of a block-list entry: the record and 88 bytes per
-// listed node, saturated at the entry's 32-bit limit.
-int32_t MemoryFigure(int64_t nodes) {
-  const int64_t perNode = static_cast<int64_t>(sizeof(SBlockNode));
-  if (nodes > (kBlockMemoryFigureLimit - kBlockRecordBytes) / perNode)
-    return static_cast<int32_t>(kBlockMemoryFigureLimit);
-  return static_cast<int32_t>(kBlockRecordBytes + nodes * perNode);
-}
-
 void ShowBlockLine(CalculationHost* messages, const BlockEntry& e, int64_t points) {
   if (!messages) return;
   messages->StatusPane0(platform::FormatC("Set block %d; points:%.0f; Type or eps = {%s}", e.number,
@@ -36,14 +27,14 @@ bool IsOutlineShape(const BlockForm& form) {
           form.shape == BlockShape::kPolygon);
 }
 
-void BuildPortBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepBlocks& blocks,
-                    CKorLibError& error) {
+void BuildPortBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
+                    const BlockMemorySize& memory, StepBlocks& blocks, CKorLibError& error) {
   const BlockEntry& e = entry->GetEntry();
   InputPort port;
   BuildInputPort(&e, *c.param, c.taskFolder, port, error, c.messages);
   if (error.IsError()) return;
   ShowBlockLine(c.messages, e, static_cast<int64_t>(port.nodes.size()));
-  entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(port.nodes.size())));
+  entry->SetNodeCount(memory.Figure(static_cast<int64_t>(port.nodes.size())));
   blocks.order.push_back({StepBlocks::Kind::kPort, blocks.ports.size()});
   blocks.ports.push_back(std::move(port));
 }
@@ -67,8 +58,8 @@ WallBuilder WallBuilderOf(BlockShape shape, WallKind kind) {
 
 // The status line counts a rectangle's list as its builder left it,
 // repeated grid indices included.
-void BuildWallBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepBlocks& blocks,
-                    CKorLibError& error) {
+void BuildWallBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
+                    const BlockMemorySize& memory, StepBlocks& blocks, CKorLibError& error) {
   const BlockEntry& e = entry->GetEntry();
   WallBlock wall;
   wall.blockNumber = e.number;
@@ -84,7 +75,7 @@ void BuildWallBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c, StepB
   if (e.form.shape == BlockShape::kRect) KeepFirstOfEachNode(wall.nodes);
   if (error.IsError()) return;
   ShowBlockLine(c.messages, e, built);
-  entry->SetNodeCount(MemoryFigure(static_cast<int64_t>(wall.nodes.size())));
+  entry->SetNodeCount(memory.Figure(static_cast<int64_t>(wall.nodes.size())));
   blocks.order.push_back({StepBlocks::Kind::kWall, blocks.walls.size()});
   blocks.walls.push_back(std::move(wall));
 }
@@ -163,11 +154,11 @@ void BuildAcceptedBlock(CKorVXH_BlockList* entry, const BlockBuildServices& serv
   }
   switch (RoleOfType(entry->GetBlockType())) {
     case BlockRole::kInput:
-      BuildPortBlock(entry, services, blocks, error);
+      BuildPortBlock(entry, services, medium.memory, blocks, error);
       return;
     case BlockRole::kAbsorber:
     case BlockRole::kMagnetic:
-      BuildWallBlock(entry, services, blocks, error);
+      BuildWallBlock(entry, services, medium.memory, blocks, error);
       return;
     case BlockRole::kDielectric:
     case BlockRole::kMetal:

@@ -11,15 +11,20 @@
 namespace kor::core {
 
 template class RectNodeCalculation<XModeTraits>;
-
-// The H-mode's line goes here, `template class RectNodeCalculation<HModeTraits>;`,
-// once it has its ModeHooks and ModeIdentityOf specialisations and its hooks
-// (the time-step hooks, the wall loads and the topology map exist for the
-// X-mode only so far).
+template class RectNodeCalculation<HModeTraits>;
 
 std::unique_ptr<StepCalculation> MakeXModeCalculation(CalculationHost& host,
                                                       const RunSettings& settings) {
   return std::make_unique<CKorVXHRectNode>(host, settings);
+}
+
+std::unique_ptr<StepCalculation> MakeHModeCalculation(CalculationHost& host,
+                                                      const RunSettings& settings) {
+  return std::make_unique<CKorVXHRectNodeH>(host, settings);
+}
+
+bool IsAutoPatternExportRequested(const char* value) {
+  return value != nullptr && value[0] == '1';
 }
 
 }  // namespace kor::core

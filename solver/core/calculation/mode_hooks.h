@@ -83,6 +83,8 @@ struct ModeHooks<XModeTraits> {
   static constexpr int kIntegrationComponentStride = 1;
   // Permittivity, electron concentration, loss, magnetic field.
   static constexpr int kTopologyMapCount = 4;
+  // No export of directional-pattern files after a step.
+  static constexpr bool kAutoPatternExport = false;
 
   // Preparation.
   // The ABSORBER loads once the medium is converted; returns the absorber
@@ -92,7 +94,42 @@ struct ModeHooks<XModeTraits> {
   // Map `map` of one row from the row's admittances (all of a node's
   // admittances, node by node).
   static void FillTopologyRow(int map, const double* admittanceRow, int nX, double freqHz,
-                              double dtS, double* out);
+                              double dtS, double deltaM, double* out);
+};
+
+template <>
+struct ModeHooks<HModeTraits> {
+  using Sources = StepHookSources<HModeTraits>;
+  using Hooks = StepHookList<HModeTraits>;
+
+  // The order and meaning of the X-mode's list.
+  static constexpr std::array kStepHooks{StepHookKind::kSignalLine, StepHookKind::kBlocks,
+                                         StepHookKind::kFieldFrames,
+                                         StepHookKind::kFieldIntegration};
+  static void AppendSignalLine(Sources& sources, Hooks& hooks);
+  static void AppendBlocks(Sources& sources, Hooks& hooks);
+  static void AppendFieldFrames(Sources& sources, Hooks& hooks);
+  static void AppendFieldIntegration(Sources& sources, Hooks& hooks);
+
+  // Features.
+  // Processor only.
+  static constexpr bool kCardPath = false;
+  // Dielectric blocks of permittivity and METAL walls.
+  using BlockRoles = BlockRolesOf<HModeTraits>;
+  static constexpr int kIntegrationComponentStride = 1;
+  // Relative permittivity.
+  static constexpr int kTopologyMapCount = 1;
+  // After every completed step the directional-pattern files are exported
+  // when KOR_AUTO_DN asks for it.
+  static constexpr bool kAutoPatternExport = true;
+
+  // Preparation.
+  // No absorbers: no loads, no absorber nodes.
+  static int64_t SetWallLoads(StepBlocks&, const NodeMedium<HModeTraits>&, double, double) {
+    return 0;
+  }
+  static void FillTopologyRow(int map, const double* admittanceRow, int nX, double freqHz,
+                              double dtS, double deltaM, double* out);
 };
 
 }  // namespace kor::core

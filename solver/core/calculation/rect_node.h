@@ -135,6 +135,8 @@ class RectNodeCalculation final : public StepCalculation {
   void RunTimeLoop();
   void CopyLoopTicks();
   void FinishRun();
+  void AutoExportPattern();
+  void WritePatternFiles();
   void NotifyFinish();
   void FreePreparation();
 
@@ -177,12 +179,22 @@ class RectNodeCalculation final : public StepCalculation {
 
 // Defined and instantiated in mode_calculations.cpp only.
 extern template class RectNodeCalculation<XModeTraits>;
+extern template class RectNodeCalculation<HModeTraits>;
 
 // The X-mode's calculation object keeps its name.
 using CKorVXHRectNode = RectNodeCalculation<XModeTraits>;
 
-// The X-mode calculation object, as the solver program creates it.
+// The H-mode's.
+using CKorVXHRectNodeH = RectNodeCalculation<HModeTraits>;
+
+// The calculation object of each mode, as its solver program creates it.
 std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost& host,
                                                       const kor::core::RunSettings& settings);
+std::unique_ptr<StepCalculation> MakeHModeCalculation(kor::core::CalculationHost& host,
+                                                      const kor::core::RunSettings& settings);
+
+// Whether the value of KOR_AUTO_DN (null when unset) asks for the export of
+// the directional-pattern files after each step: it begins with '1'.
+bool IsAutoPatternExportRequested(const char* value);
 
 }  // namespace kor::core

@@ -56,6 +56,7 @@ void RectNodeCalculation<Mode>::WriteTopologyFile() {
   const int nX = step_.nX;
   const double freqHz = step_.freqHz;
   const double dT = step_.dT;
+  const double deltaM = step_.dDelta;
   std::vector<double> admittanceRow(static_cast<size_t>(nX) * kPerNode);
   const auto& medium = medium_;
   auto maps = [&](int map, int row, double* out) {
@@ -66,7 +67,7 @@ void RectNodeCalculation<Mode>::WriteTopologyFile() {
         std::copy(std::begin(y.y), std::end(y.y),
                   admittanceRow.begin() + kPerNode * static_cast<size_t>(s->first + i));
     }
-    ModeHooks<Mode>::FillTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, out);
+    ModeHooks<Mode>::FillTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, deltaM, out);
   };
   kor::core::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid,
                                ModeHooks<Mode>::kTopologyMapCount, maps, settings_.fieldFormat);

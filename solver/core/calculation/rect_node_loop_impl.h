@@ -63,6 +63,7 @@ void RectNodeCalculation<Mode>::RunTimeLoop() {
   }
   const int64_t start = NowTicks();
   FinishRun();
+  if constexpr (ModeHooks<Mode>::kAutoPatternExport) AutoExportPattern();
   log_.AddPhaseTicks(start, StepPhase::SMatrix);
 }
 

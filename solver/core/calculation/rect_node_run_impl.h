@@ -2,6 +2,7 @@
 // RectNodeCalculation: Run and the step driver, the end of a step, and the
 // menu commands on a loaded step.
 
+#include <cstdlib>
 #include <new>
 
 #include "platform/c_locale.h"
@@ -151,6 +152,23 @@ template <class Mode>
 void RectNodeCalculation<Mode>::ExportPattern() {
   if (inRun_.load()) return;  // the calculation thread owns the integration
   kor::core::ExpressionScope expressions(expressions_);
+  WritePatternFiles();
+}
+
+// After a completed step, when the mode and KOR_AUTO_DN (read anew every
+// step) ask for it. A failed export never fails the step: it becomes a
+// console warning, so the step's S-matrix column stands.
+template <class Mode>
+void RectNodeCalculation<Mode>::AutoExportPattern() {
+  if (!IsAutoPatternExportRequested(std::getenv("KOR_AUTO_DN")) || error_.IsError()) return;
+  WritePatternFiles();
+  if (!error_.IsError()) return;
+  host_.ConsoleLine("WARNING: KOR_AUTO_DN: " + error_.GetText());
+  error_.Clear();
+}
+
+template <class Mode>
+void RectNodeCalculation<Mode>::WritePatternFiles() {
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
   integration->FinishAndWrite(FieldIntegrationUnitsOf(param_));
   if (integration->HasError()) {

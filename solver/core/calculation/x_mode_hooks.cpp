@@ -36,7 +36,7 @@ int64_t XHooks::SetWallLoads(StepBlocks& blocks, const NodeMedium<XModeTraits>& 
 }
 
 void XHooks::FillTopologyRow(int map, const double* admittanceRow, int nX, double freqHz,
-                             double dtS, double* out) {
+                             double dtS, double /*deltaM*/, double* out) {
   FillXModeTopologyRow(map, admittanceRow, nX, freqHz, dtS, out);
 }
 

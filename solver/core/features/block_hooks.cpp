@@ -6,6 +6,15 @@
 
 namespace kor::core {
 
+std::vector<int64_t> MetalWallNodesOf(const CKorVXHNodeDiel& r) {
+  std::vector<int64_t> nodes;
+  if (r.typeCode != kBlockMetal || r.nodeCount <= 0 || !r.nodes) return nodes;
+  nodes.reserve(static_cast<size_t>(r.nodeCount));
+  for (int64_t i = 0; i < r.nodeCount; ++i)
+    if (r.nodes[i].node >= 0) nodes.push_back(r.nodes[i].node);
+  return nodes;
+}
+
 void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
                       const PortSignalSink& signal,
                       std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks) {
@@ -19,16 +28,22 @@ void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
         hooks.push_back(std::make_unique<BoundaryWallHook>(blocks.walls[ref.index].nodes, medium));
         break;
       case StepBlocks::Kind::kRecord: {
-        const CKorVXHNodeDiel& r = *blocks.records[ref.index];
-        if (r.typeCode != kBlockMetal || r.nodeCount <= 0 || !r.nodes) break;
-        std::vector<int64_t> nodes;
-        nodes.reserve(static_cast<size_t>(r.nodeCount));
-        for (int64_t i = 0; i < r.nodeCount; ++i)
-          if (r.nodes[i].node >= 0) nodes.push_back(r.nodes[i].node);
-        hooks.push_back(std::make_unique<MetalWallHook<XModeTraits>>(std::move(nodes)));
+        std::vector<int64_t> nodes = MetalWallNodesOf(*blocks.records[ref.index]);
+        if (!nodes.empty())
+          hooks.push_back(std::make_unique<MetalWallHook<XModeTraits>>(std::move(nodes)));
         break;
       }
     }
+  }
+}
+
+void AppendHModeBlockHooks(const StepBlocks& blocks,
+                           std::vector<std::unique_ptr<TimeStepHook<HModeTraits>>>& hooks) {
+  for (const StepBlocks::Ref& ref : blocks.order) {
+    if (ref.kind != StepBlocks::Kind::kRecord) continue;
+    std::vector<int64_t> nodes = MetalWallNodesOf(*blocks.records[ref.index]);
+    if (!nodes.empty())
+      hooks.push_back(std::make_unique<MetalWallHook<HModeTraits>>(std::move(nodes)));
   }
 }
 

@@ -2,6 +2,7 @@
 // The time-step hooks of a step's blocks, made once the blocks are built
 // and the medium is converted.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,5 +19,14 @@ namespace kor::core {
 void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
                       const PortSignalSink& signal,
                       std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks);
+
+// The grid nodes of a METAL record, duplicates dropped by the builder left
+// out; empty for any other record.
+std::vector<int64_t> MetalWallNodesOf(const CKorVXHNodeDiel& record);
+
+// The hooks of the H-mode's blocks: its METAL walls, in block order (its
+// dielectric blocks need none; it builds no other block).
+void AppendHModeBlockHooks(const StepBlocks& blocks,
+                           std::vector<std::unique_ptr<TimeStepHook<HModeTraits>>>& hooks);
 
 }  // namespace kor::core

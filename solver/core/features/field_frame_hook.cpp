@@ -6,9 +6,11 @@
 
 namespace kor::core {
 
-FieldFrameHook::FieldFrameHook(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
-                               const std::atomic<int>& running, const RunSettings& settings,
-                               CalculationHost& host)
+template <class Mode>
+FieldFrameHookOf<Mode>::FieldFrameHookOf(const CKorVXH_IndanOutput& output,
+                                         const FieldFileHeader& grid,
+                                         const std::atomic<int>& running,
+                                         const RunSettings& settings, CalculationHost& host)
     : output_(output),
       grid_(grid),
       running_(running),
@@ -20,7 +22,8 @@ bool FieldFrameHook::NeedsHostState(const XPhaseContext&) const {
   return output_.GetFieldOutput() != 0;
 }
 
-void FieldFrameHook::WriteOutput(const Context& ctx) {
+template <class Mode>
+void FieldFrameHookOf<Mode>::WriteOutput(const Context& ctx) {
   if (!output_.GetFieldOutput()) return;
   FieldFileHeader header = grid_;
   header.stepNumber = ctx.nT;
@@ -33,8 +36,11 @@ void FieldFrameHook::WriteOutput(const Context& ctx) {
                running.load(std::memory_order_relaxed);
       });
   WriteFieldFile(path_, FormatFieldFileHeader(header),
-                 ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
+                 ctx.state->level[Mode::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
                  settings_.fieldFormat, handOff);
 }
+
+template class FieldFrameHookOf<XModeTraits>;
+template class FieldFrameHookOf<HModeTraits>;
 
 }  // namespace kor::core

@@ -7,8 +7,9 @@
 //
 // Contract (WriteOutput): reads the finished new level, writes nothing into
 // the state, never fails the step (a frame that cannot be written is
-// skipped). On the card path it asks for the state only while field output
-// is on.
+// skipped). FieldFrameHookOf<Mode> is the hook of any mode; FieldFrameHook,
+// the X-mode's, also runs on the card path, where it asks for the state
+// only while field output is on.
 
 #include <atomic>
 #include <string>
@@ -26,28 +27,37 @@ class CKorVXH_IndanOutput;
 
 namespace kor::core {
 
-class FieldFrameHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
+template <class Mode>
+class FieldFrameHookOf : public TimeStepHook<Mode> {
  public:
+  using Context = typename TimeStepHook<Mode>::Context;
   // output, running, settings and host are borrowed and must outlive the
   // hook; grid holds the step's grid and units (its nT and time are set per
   // frame).
-  FieldFrameHook(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
-                 const std::atomic<int>& running, const RunSettings& settings,
-                 CalculationHost& host);
+  FieldFrameHookOf(const CKorVXH_IndanOutput& output, const FieldFileHeader& grid,
+                   const std::atomic<int>& running, const RunSettings& settings,
+                   CalculationHost& host);
 
   unsigned Methods() const override { return kHookWriteOutput; }
   void WriteOutput(const Context& ctx) override;
 
-  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext& ctx) const override;
-
- private:
+ protected:
   const CKorVXH_IndanOutput& output_;
   FieldFileHeader grid_;
   const std::atomic<int>& running_;
   const RunSettings& settings_;
   CalculationHost& host_;
   std::string path_;
+};
+
+extern template class FieldFrameHookOf<XModeTraits>;
+extern template class FieldFrameHookOf<HModeTraits>;
+
+class FieldFrameHook final : public FieldFrameHookOf<XModeTraits>, public GpuCardHook {
+ public:
+  using FieldFrameHookOf::FieldFrameHookOf;
+  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
+  bool NeedsHostState(const XPhaseContext& ctx) const override;
 };
 
 }  // namespace kor::core

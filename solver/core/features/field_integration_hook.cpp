@@ -8,7 +8,8 @@ bool FieldIntegrationHook::NeedsHostState(const XPhaseContext& ctx) const {
   return integration_.IsActive() && !windowEnded_ && ctx.t >= integration_.GetWindowStart();
 }
 
-bool FieldIntegrationHook::Accumulate(const Context& ctx) {
+template <class Mode>
+bool FieldIntegrationHookOf<Mode>::Accumulate(const Context& ctx) {
   bool windowEnd = false;
   if (integration_.IsActive()) {
     const double tMin = integration_.GetWindowStart();
@@ -19,11 +20,13 @@ bool FieldIntegrationHook::Accumulate(const Context& ctx) {
     }
     if (!windowEntered_ && tMin <= ctx.t && ctx.t <= tMax) windowEntered_ = true;
   }
-  integration_.AccumulateStep(ctx.t, ctx.nT,
-                              ctx.state->level[XModeTraits::WrittenLevel(ctx.phase)]);
+  integration_.AccumulateStep(ctx.t, ctx.nT, ctx.state->level[Mode::WrittenLevel(ctx.phase)]);
   if (integration_.HasError() && !ctx.error->IsError())
     ctx.error->CopyFrom(integration_.GetError());
   return windowEnd;
 }
+
+template class FieldIntegrationHookOf<XModeTraits>;
+template class FieldIntegrationHookOf<HModeTraits>;
 
 }  // namespace kor::core

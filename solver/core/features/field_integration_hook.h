@@ -23,27 +23,36 @@ class CFieldIntegrated;
 
 namespace kor::core {
 
-class FieldIntegrationHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
+template <class Mode>
+class FieldIntegrationHookOf : public TimeStepHook<Mode> {
  public:
+  using Context = typename TimeStepHook<Mode>::Context;
   // integration is borrowed and must outlive the hook. Requires: Setup and
   // SetComponentStride(1) done for the step's grid.
-  explicit FieldIntegrationHook(CFieldIntegrated& integration) : integration_(integration) {}
+  explicit FieldIntegrationHookOf(CFieldIntegrated& integration) : integration_(integration) {}
 
   unsigned Methods() const override { return kHookAccumulate; }
   bool Accumulate(const Context& ctx) override;
-
-  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext& ctx) const override;
 
   // Window bookkeeping: entered once a step of time lay inside it, ended
   // once a step of time reached its end after entering.
   bool WindowEntered() const { return windowEntered_; }
   bool WindowEnded() const { return windowEnded_; }
 
- private:
+ protected:
   CFieldIntegrated& integration_;
   bool windowEntered_ = false;
   bool windowEnded_ = false;
+};
+
+extern template class FieldIntegrationHookOf<XModeTraits>;
+extern template class FieldIntegrationHookOf<HModeTraits>;
+
+class FieldIntegrationHook final : public FieldIntegrationHookOf<XModeTraits>, public GpuCardHook {
+ public:
+  using FieldIntegrationHookOf::FieldIntegrationHookOf;
+  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
+  bool NeedsHostState(const XPhaseContext& ctx) const override;
 };
 
 }  // namespace kor::core

@@ -2,8 +2,12 @@
 
 namespace kor::core {
 
-void SignalLineHook::Excite(const Context& ctx) {
+template <class Mode>
+void SignalLineHookOf<Mode>::Excite(const Context& ctx) {
   WriteSignalLineStart(sink_.path, sink_.owner, ctx.nT, ctx.t, sink_.formats, *ctx.error);
 }
+
+template class SignalLineHookOf<XModeTraits>;
+template class SignalLineHookOf<HModeTraits>;
 
 }  // namespace kor::core

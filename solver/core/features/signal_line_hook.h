@@ -4,25 +4,35 @@
 // list of a step that writes a signal file.
 //
 // Contract (Excite): writes nothing into the state; a failed write sets the
-// error. On the card path it runs on the host as on the processor and needs
-// no node of the card.
+// error. SignalLineHookOf<Mode> is the hook of any mode; SignalLineHook,
+// the X-mode's, also runs on the card path, on the host as on the
+// processor, and needs no node of the card.
 
 #include "solver/core/card/gpu_card_hook.h"
 #include "solver/core/features/input_port_hook.h"
 
 namespace kor::core {
 
-class SignalLineHook final : public TimeStepHook<XModeTraits>, public GpuCardHook {
+template <class Mode>
+class SignalLineHookOf : public TimeStepHook<Mode> {
  public:
-  explicit SignalLineHook(PortSignalSink sink) : sink_(std::move(sink)) {}
+  using Context = typename TimeStepHook<Mode>::Context;
+  explicit SignalLineHookOf(PortSignalSink sink) : sink_(std::move(sink)) {}
   unsigned Methods() const override { return kHookExcite; }
   void Excite(const Context& ctx) override;
 
-  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext&) const override { return false; }
-
  private:
   PortSignalSink sink_;
+};
+
+extern template class SignalLineHookOf<XModeTraits>;
+extern template class SignalLineHookOf<HModeTraits>;
+
+class SignalLineHook final : public SignalLineHookOf<XModeTraits>, public GpuCardHook {
+ public:
+  using SignalLineHookOf::SignalLineHookOf;
+  std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
+  bool NeedsHostState(const XPhaseContext&) const override { return false; }
 };
 
 }  // namespace kor::core

@@ -29,6 +29,15 @@ inline constexpr ModeIdentity kXModeIdentity{
     .versionLine = "Solvix X analyzer Version 1.0",
 };
 
+inline constexpr ModeIdentity kHModeIdentity{
+    .programName = "kor_vxh",
+    .profileKey = "Solvixar_H",
+    .kernelName = "Solvixar_H (kor_vxh)",
+    .manualPath = "kernels/solvix_ar_h.html",
+    .windowTitle = "Solvix H analyzer",
+    .versionLine = "Solvix H analyzer Version 4.1",
+};
+
 // The identity of Mode; a mode without a record does not compile.
 template <class Mode>
 struct ModeIdentityOf;
@@ -36,6 +45,11 @@ struct ModeIdentityOf;
 template <>
 struct ModeIdentityOf<XModeTraits> {
   static constexpr const ModeIdentity& kIdentity = kXModeIdentity;
+};
+
+template <>
+struct ModeIdentityOf<HModeTraits> {
+  static constexpr const ModeIdentity& kIdentity = kHModeIdentity;
 };
 
 }  // namespace kor::core

@@ -10,6 +10,8 @@
 //   admittances per medium 6 (y0..y5)                2 (y0, y1)
 //   medium sums per node   5 (g, N, Y, S, B)         1 (g)
 //   node update            XNodeUpdate               HNodeUpdate
+//   block memory figure    568 + 88 per node         552 + 56 per node
+//   statistics per node    96 (112 multi-step)       32 (96 multi-step)
 //
 // Phase k of a turn writes level slot k. The slot helpers below name what
 // phase k reads so that hooks never compute slots themselves.
@@ -48,6 +50,13 @@ struct XModeTraits {
   static constexpr int kPhasesPerTurn = 4;
   static constexpr int kMediumSumCount = 5;  // g, N, Y, S, B
   using Admittance = SNodeAdmittance;
+  // The memory figure of a block-list entry: a record and a node entry.
+  static constexpr int64_t kBlockRecordBytes = 568;
+  static constexpr int64_t kBlockNodeBytes = 88;
+  // The statistics' memory estimate per grid node, without and with a
+  // multi-step field integration.
+  static constexpr double kStatisticsNodeBytes = 96;
+  static constexpr double kStatisticsMultiStepNodeBytes = 112;
 
   static constexpr int WrittenLevel(int k) { return k; }
   static constexpr int NewestLevel(int k) { return (k + 3) & 3; }    // level m
@@ -118,6 +127,11 @@ struct HModeTraits {
   static constexpr int kPhasesPerTurn = 2;
   static constexpr int kMediumSumCount = 1;  // g
   using Admittance = SNodeAdmittanceH;
+  // Smaller record and node entry (four values, no saved port nodes).
+  static constexpr int64_t kBlockRecordBytes = 552;
+  static constexpr int64_t kBlockNodeBytes = 56;
+  static constexpr double kStatisticsNodeBytes = 32;
+  static constexpr double kStatisticsMultiStepNodeBytes = 96;
 
   static constexpr int WrittenLevel(int k) { return k; }
   static constexpr int NewestLevel(int k) { return 1 - k; }

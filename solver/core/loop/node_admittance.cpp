@@ -82,6 +82,11 @@ SNodeAdmittance ConvertMediumX(const std::array<double, 5>& sums, double dT, dou
   return a;
 }
 
+double HModeNegativeScale(double deltaM, double freqHz) {
+  const double k = (deltaM * freqHz * 2 * kPiTruncated) / kSpeedOfLight;
+  return k * k * 0.5;
+}
+
 SNodeAdmittanceH ConvertMediumH(double g, double e) {
   double v = g;
   if (v < 0) {
@@ -164,8 +169,7 @@ bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& s
   if (!CheckAdmittanceInputs(
           medium, setup, ((setup.freqHz + setup.freqHz) * kPiTruncated * setup.dT) * 0.5, error))
     return false;
-  const double k = (setup.dDelta * setup.freqHz * 2 * kPiTruncated) / kSpeedOfLight;
-  const double e = k * k * 0.5;
+  const double e = HModeNegativeScale(setup.dDelta, setup.freqHz);
   messages.StatusPane0("Set node admitance");
   if (!medium.GroupNodesByMedium(running, messages)) return false;
   const int64_t media = medium.MediumCount();

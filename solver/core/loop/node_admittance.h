@@ -43,6 +43,8 @@ struct AdmittanceSetup {
 
 // One X-mode medium: sums = {g, N, Y, S, B}; c as above.
 SNodeAdmittance ConvertMediumX(const std::array<double, 5>& sums, double dT, double c);
+// The H-mode's scale e of a negative addition, as above.
+double HModeNegativeScale(double deltaM, double freqHz);
 // One H-mode medium: g and e as above.
 SNodeAdmittanceH ConvertMediumH(double g, double e);
 

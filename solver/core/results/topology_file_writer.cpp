@@ -51,6 +51,13 @@ bool WriteTopologyFile(const std::string& topologyPath, const std::string& block
   return writer.Commit();
 }
 
+void FillHModeTopologyRow(const double* admittanceRow, int nX, double e, double* out) {
+  for (int ix = 0; ix < nX; ++ix) {
+    const double y0 = admittanceRow[2 * static_cast<size_t>(ix)];
+    out[ix] = (y0 < 0 ? y0 / e : y0 * 0.25) + 1;
+  }
+}
+
 void FillXModeTopologyRow(int map, const double* admittanceRow, int nX, double freqHz, double dtS,
                           double* out) {
   const double w = freqHz * dtS * kPi2;

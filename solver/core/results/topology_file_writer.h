@@ -45,6 +45,12 @@ bool WriteTopologyFile(const std::string& topologyPath, const std::string& block
 void FillXModeTopologyRow(int map, const double* admittanceRow, int nX, double freqHz, double dtS,
                           double* out);
 
+// The one H-mode map (relative permittivity) of one row, from the
+// admittances y0, y1 of its nodes (node ix at admittanceRow[2*ix]): the
+// addition y0/4 of a dielectric, y0/e of a negative medium, where e is the
+// scale of SetNodeAdmittance. Requires: e > 0.
+void FillHModeTopologyRow(const double* admittanceRow, int nX, double e, double* out);
+
 // The X-mode topology file over the admittance array (six doubles per node,
 // node n = ix + nX*iy at admittances[6*n]).
 bool WriteXModeTopologyFile(const std::string& topologyPath, const std::string& blockListText,

@@ -94,9 +94,15 @@ class BlockTest : public ::testing::Test {
   // fresh error_. Returns the record it made, or an empty record for ports,
   // walls and failures.
   const CKorVXHNodeDiel& BuildBlock(CKorVXH_BlockList* entry) {
-    kor::core::BlockBuildContext<kor::core::XModeTraits> context;
+    return BuildBlockIn(entry, medium_);
+  }
+  // The same in the medium of any mode.
+  template <class Mode>
+  const CKorVXHNodeDiel& BuildBlockIn(CKorVXH_BlockList* entry,
+                                      kor::core::NodeMedium<Mode>& medium) {
+    kor::core::BlockBuildContext<Mode> context;
     context.param = &param_;
-    context.medium = &medium_;
+    context.medium = &medium;
     context.running = &running_;
     context.taskFolder = folder_;
     context.messages = &messages_;

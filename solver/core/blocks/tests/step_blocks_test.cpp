@@ -89,20 +89,20 @@ TEST_F(StepBlocksTest, MovingWallIsRefused) {
   EXPECT_TRUE(blocks_.order.empty());
 }
 
-// The X-mode builds every block; a mode with only the g sum (as the H-mode)
-// refuses the plasma, loss and conductivity forms, and a mode may leave out
-// whole roles.
+// The X-mode builds every block; the H-mode, with only the g sum, refuses
+// the plasma, loss and conductivity forms, and (so far) its ports and
+// absorbers; a mode may leave out any whole role.
 TEST_F(StepBlocksTest, ModesRefuseTheBlocksTheyDoNotBuild) {
   using kor::core::BlockRoleSet;
   using kor::core::BlockRolesOf;
   using kor::core::CheckBlockRole;
   const BlockRoleSet x = BlockRolesOf<kor::core::XModeTraits>::kSet;
   const BlockRoleSet h = BlockRolesOf<kor::core::HModeTraits>::kSet;
-  BlockRoleSet noMagnetic = h;
-  noMagnetic.roles &= ~BlockRoleSet::RoleBit(BlockRole::kMagnetic);
+  BlockRoleSet noMetal = h;
+  noMetal.roles &= ~BlockRoleSet::RoleBit(BlockRole::kMetal);
   struct Case {
     const char* text;
-    bool inX, inH, inNoMagnetic;
+    bool inX, inH, inNoMetal;
   };
   const Case cases[] = {
       {"RECT_STAT 2; 0; 1; 0; 1;\n", true, true, true},
@@ -110,9 +110,10 @@ TEST_F(StepBlocksTest, ModesRefuseTheBlocksTheyDoNotBuild) {
       {"RECT_STAT_Y 1; 0; 1; 0; 1;\n", true, false, false},
       {"RECT_STAT_S 1; 0; 1; 0; 1;\n", true, false, false},
       {"FILE_B b.eps;\n", true, false, false},
-      {"RECT_STAT METAL; 0; 1; 0; 1;\n", true, true, true},
-      {"RECT_STAT MAGNETIC; 0; 1; 0; 1;\n", true, true, false},
-      {"INPUT_X ; 0; 5; 0; 10;\n", true, true, true},
+      {"RECT_STAT METAL; 0; 1; 0; 1;\n", true, true, false},
+      {"RECT_STAT MAGNETIC; 0; 1; 0; 1;\n", true, false, false},
+      {"INPUT_X ; 0; 5; 0; 10;\n", true, false, false},
+      {"RECT_STAT ABSORBER; 0; 1; 0; 1;\n", true, false, false},
   };
   int n = 1;
   for (const Case& c : cases) {
@@ -121,14 +122,21 @@ TEST_F(StepBlocksTest, ModesRefuseTheBlocksTheyDoNotBuild) {
     EXPECT_EQ(CheckBlockRole(e, x, "X", error), c.inX) << c.text;
     EXPECT_EQ(CheckBlockRole(e, h, "H", error), c.inH) << c.text;
     error.Clear();
-    EXPECT_EQ(CheckBlockRole(e, noMagnetic, "H", error), c.inNoMagnetic) << c.text;
-    EXPECT_EQ(error.IsError(), !c.inNoMagnetic) << c.text;
+    EXPECT_EQ(CheckBlockRole(e, noMetal, "H", error), c.inNoMetal) << c.text;
+    EXPECT_EQ(error.IsError(), !c.inNoMetal) << c.text;
     ++n;
   }
+  // A medium form the mode has no sum for reads as an unknown keyword; a
+  // whole role the mode leaves out is named as such.
   CKorLibError error;
   CheckBlockRole(list_.FindBlock(2)->GetEntry(), h, "H", error);
   EXPECT_EQ(error.GetText(),
-            "Block 2: {RECT_STAT_N } blocks of material {1e17} are not built by the H-mode solver");
+            "Unknow type block 2 or for Block type RECT_STAT_N  the non-authorized link 1e17");
+  error.Clear();
+  CheckBlockRole(list_.FindBlock(7)->GetEntry(), h, "H", error);
+  EXPECT_EQ(error.GetText(),
+            "Block 7: {RECT_STAT } blocks of material {MAGNETIC} are not built by the H-mode "
+            "solver");
 }
 
 }  // namespace

@@ -34,6 +34,25 @@ TEST(ModeIdentity, XModeNamesItsProgramSettingsAndManual) {
   EXPECT_NE(std::strstr(x.kernelName, "_X"), nullptr);
 }
 
+TEST(ModeHooks, HModeIsProcessorOnlyWithOneTopologyMapAndThePatternExport) {
+  EXPECT_EQ(ModeHooks<HModeTraits>::kStepHooks, ModeHooks<XModeTraits>::kStepHooks);
+  EXPECT_FALSE(ModeHooks<HModeTraits>::kCardPath);
+  EXPECT_EQ(ModeHooks<HModeTraits>::kTopologyMapCount, 1);
+  EXPECT_TRUE(ModeHooks<HModeTraits>::kAutoPatternExport);
+  EXPECT_FALSE(ModeHooks<XModeTraits>::kAutoPatternExport);
+}
+
+TEST(ModeIdentity, HModeNamesItsProgramSettingsAndManual) {
+  const ModeIdentity& h = ModeIdentityOf<HModeTraits>::kIdentity;
+  EXPECT_STREQ(h.programName, "kor_vxh");
+  EXPECT_STREQ(h.profileKey, "Solvixar_H");
+  EXPECT_STREQ(h.manualPath, "kernels/solvix_ar_h.html");
+  EXPECT_STREQ(h.windowTitle, "Solvix H analyzer");
+  EXPECT_STREQ(h.versionLine, "Solvix H analyzer Version 4.1");
+  EXPECT_NE(std::strstr(h.kernelName, "_H"), nullptr);
+  EXPECT_STRNE(h.profileKey, ModeIdentityOf<XModeTraits>::kIdentity.profileKey);
+}
+
 TEST(RectNodeCalculation, TakesItsKernelNameFromTheModeIdentity) {
   kor::core::testing::RecordingHost host;
   const RunSettings settings;

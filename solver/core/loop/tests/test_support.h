@@ -12,6 +12,7 @@
 #include "solver/core/host/tests/recording_host.h"
 #include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
+#include "solver/core/loop/time_step_hook.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -56,6 +57,22 @@ struct TestGrid {
   CKorLibError error;
   RecordingMessages messages;
   bool ok = false;
+};
+
+// Clears the running flag in the step of time nT.
+template <class Mode>
+class StopAtHook : public TimeStepHook<Mode> {
+ public:
+  using Context = typename TimeStepHook<Mode>::Context;
+  StopAtHook(std::atomic<int>& running, int nT) : running_(running), nT_(nT) {}
+  unsigned Methods() const override { return kHookWriteOutput; }
+  void WriteOutput(const Context& c) override {
+    if (c.nT == nT_) running_ = 0;
+  }
+
+ private:
+  std::atomic<int>& running_;
+  int nT_;
 };
 
 }  // namespace kor::core::testing

@@ -45,19 +45,7 @@ class PointSourceHook : public TimeStepHook<X> {
   double saved_[6] = {};
 };
 
-// Clears the running flag in one step of time.
-class StopAtHook : public TimeStepHook<X> {
- public:
-  StopAtHook(std::atomic<int>& running, int nT) : running_(running), nT_(nT) {}
-  unsigned Methods() const override { return kHookWriteOutput; }
-  void WriteOutput(const Context& c) override {
-    if (c.nT == nT_) running_ = 0;
-  }
-
- private:
-  std::atomic<int>& running_;
-  int nT_;
-};
+using StopAtHook = testing::StopAtHook<X>;
 
 void Prepare(TestGrid<X>& grid) {
   double* g = grid.medium.SumColumn(0);

@@ -86,6 +86,17 @@ TEST(TopologyFile, PlasmaNodeMaps) {
   EXPECT_DOUBLE_EQ(out[0], std::sqrt(2.2250738585072014e-308) * 5.6856302601080675e-12);
 }
 
+// The H-mode's one map: 4*g back to 1 + g, g*e back to 1 + g.
+TEST(TopologyFile, HModeRelativePermittivity) {
+  const double e = 0.125;
+  const double row[6] = {8.0, 2 / 12.0, 0.0, 0.5, -0.25 * e, 2 / (0.25 * e + 4)};
+  double out[3];
+  FillHModeTopologyRow(row, 3, e, out);
+  EXPECT_EQ(out[0], 3.0);
+  EXPECT_EQ(out[1], 1.0);
+  EXPECT_EQ(out[2], 0.75);
+}
+
 TEST(TopologyFile, UnwritableFolderGivesUpSilently) {
   ScratchDir dir;
   FakeClock clock;

@@ -1,0 +1,46 @@
+#pragma once
+// Shared helpers of the calculation-object tests: whole files read back and
+// a host that stops the calculation at a status text.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "solver/core/calculation/step_calculation.h"
+#include "solver/core/host/tests/recording_host.h"
+
+namespace kor::app::testing {
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Records the status texts and clears the calculation's running flag (the
+// stop request) when a text of status pane 0 or 1 begins with stopAt, once.
+class StoppingHost : public kor::core::testing::RecordingHost {
+ public:
+  void StatusPane0(const std::string& text) override {
+    RecordingHost::StatusPane0(text);
+    StopAt(text);
+  }
+  void StatusPane1(const std::string& text) override {
+    RecordingHost::StatusPane1(text);
+    StopAt(text);
+  }
+  kor::core::StepCalculation* calc = nullptr;
+  std::string stopAt;
+
+ private:
+  void StopAt(const std::string& text) {
+    if (calc && !stopAt.empty() && text.rfind(stopAt, 0) == 0) {
+      calc->ClearRunning();
+      stopAt.clear();
+    }
+  }
+};
+
+}  // namespace kor::app::testing

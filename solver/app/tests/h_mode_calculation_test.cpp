@@ -1,0 +1,132 @@
+// The H-mode calculation object over small task files: its preparation
+// errors and a step stopped in its loop or its preparation and run again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/services/solver_services.h"
+#include "solver/app/tests/calculation_test_support.h"
+#include "solver/core/calculation/rect_node.h"
+#include "solver/core/host/tests/recording_host.h"
+
+using namespace kor;
+using namespace kor::core;
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::app::testing::ReadAll;
+using kor::app::testing::StoppingHost;
+
+class HModeCalculation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetServicesForTest();
+    root_ = fs::path(KOR_TEST_TMP_DIR) /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+  }
+  void TearDown() override { ResetServicesForTest(); }
+
+  // The cavity task in a fresh folder, with one text replaced.
+  fs::path Task(const std::string& folder, const std::string& from = "",
+                const std::string& to = "") {
+    std::string text = ReadAll(fs::path(KOR_TEST_DATA_DIR) / "h_mode" / "h_cavity.tpl");
+    if (!from.empty()) text.replace(text.find(from), from.size(), to);
+    const fs::path dir = root_ / folder;
+    fs::create_directories(dir);
+    std::ofstream(dir / "h_cavity.tpl", std::ios::binary) << text;
+    return dir / "h_cavity.tpl";
+  }
+
+  fs::path root_;
+  kor::core::testing::RecordingHost quiet_;
+  kor::core::RunSettings settings_;
+};
+
+TEST_F(HModeCalculation, PreparationErrors) {
+  struct Case {
+    std::string from, to, error;
+  } cases[] = {
+      {"BLOCK 1;\nRECT_STAT 2; 0; 10; 0; 8;\nEND_B\nBLOCK 2;\nRECT_MOVE -0.5; 0; 4; 0; 4;\nEND_B\n"
+       "BLOCK 3;\nRECT_STAT METAL; 0; 2; 0; 2;\nEND_B\n#END_TOPOLOGY\n\n#LINK_LIST\nT 1; 5; 5;\n"
+       "T 2; 20; 10;\nT 3; 25; 2;\n",
+       "#END_TOPOLOGY\n\n#LINK_LIST\n", "InitDielArray Number of Block < 1"},
+      {"RECT_STAT 2; 0; 10; 0; 8;", "RECT_STAT_B 2; 0; 10; 0; 8;",
+       "Unknow type block 1 or for Block type RECT_STAT_B  the non-authorized link 2"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    CKorVXHRectNodeH calc(quiet_, settings_);
+    calc.LoadStep(Task("case" + std::to_string(i++), c.from, c.to).string(), 1);
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+    calc.Run();
+    EXPECT_NE(calc.GetErrorText().find(c.error), std::string::npos) << calc.GetErrorText();
+    EXPECT_FALSE(calc.IsPrepared());
+  }
+}
+
+TEST_F(HModeCalculation, KernelNameNamesTheHMode) {
+  CKorVXHRectNodeH calc(quiet_, settings_);
+  EXPECT_EQ(calc.TimeLog().kernelName, "Solvixar_H (kor_vxh)");
+}
+
+TEST_F(HModeCalculation, StopInTheLoopThenRunAgainEndsLikeAnUninterruptedRun) {
+  const fs::path plain = Task("plain");
+  {
+    CKorVXHRectNodeH calc(quiet_, settings_);
+    calc.LoadStep(plain.string(), 1);
+    calc.Run();
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+    EXPECT_EQ(calc.GetNT() % 2, 0);
+    EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+  }
+  const fs::path stopped = Task("stopped");
+  StoppingHost host;
+  CKorVXHRectNodeH calc(host, settings_);
+  host.calc = &calc;
+  host.stopAt = "nT:100;";
+  calc.LoadStep(stopped.string(), 1);
+  calc.Run();
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_EQ(calc.GetNT(), 100);
+  EXPECT_TRUE(calc.IsPrepared());
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+  for (const char* ext : {".ex", ".AMP", ".FAZ"})
+    EXPECT_EQ(ReadAll(plain.parent_path() / (std::string("h_cavity") + ext)),
+              ReadAll(stopped.parent_path() / (std::string("h_cavity") + ext)))
+        << ext;
+}
+
+TEST_F(HModeCalculation, StopDuringPreparationPreparesAgain) {
+  StoppingHost host;
+  CKorVXHRectNodeH calc(host, settings_);
+  host.calc = &calc;
+  host.stopAt = "Set node admitance";
+  calc.LoadStep(Task("stopped").string(), 1);
+  calc.Run();
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_FALSE(calc.IsPrepared());
+  EXPECT_EQ(calc.GetNT(), 0);
+  calc.Run();
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+}
+
+TEST(AutoPatternExport, RequestedWhenTheValueBeginsWithOne) {
+  struct Case {
+    const char* value;
+    bool requested;
+  } cases[] = {{"1", true}, {"10", true}, {"1x", true},  {nullptr, false},
+               {"", false}, {"0", false}, {" 1", false}, {"01", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsAutoPatternExportRequested(c.value), c.requested) << (c.value ? c.value : "null");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The H-mode's hooks and preparation steps (mode_hooks.h).
+
+#include "foundation/task/indan_output.h"
+#include "solver/core/blocks/step_blocks.h"
+#include "solver/core/calculation/mode_hooks.h"
+#include "solver/core/features/block_hooks.h"
+#include "solver/core/features/field_frame_hook.h"
+#include "solver/core/features/field_integration_hook.h"
+#include "solver/core/features/signal_line_hook.h"
+#include "solver/core/loop/node_admittance.h"
+#include "solver/core/results/topology_file_writer.h"
+
+namespace kor::core {
+
+using HHooks = ModeHooks<HModeTraits>;
+
+void HHooks::AppendSignalLine(Sources& sources, Hooks& hooks) {
+  hooks.push_back(std::make_unique<SignalLineHookOf<HModeTraits>>(sources.signal));
+}
+
+void HHooks::AppendBlocks(Sources& sources, Hooks& hooks) {
+  AppendHModeBlockHooks(sources.blocks, hooks);
+}
+
+void HHooks::AppendFieldFrames(Sources& sources, Hooks& hooks) {
+  hooks.push_back(std::make_unique<FieldFrameHookOf<HModeTraits>>(
+      sources.output, sources.grid, sources.running, sources.settings, sources.host));
+}
+
+void HHooks::AppendFieldIntegration(Sources& sources, Hooks& hooks) {
+  hooks.push_back(
+      std::make_unique<FieldIntegrationHookOf<HModeTraits>>(*sources.output.GetFieldIntegrated()));
+}
+
+void HHooks::FillTopologyRow(int /*map*/, const double* admittanceRow, int nX, double freqHz,
+                             double /*dtS*/, double deltaM, double* out) {
+  FillHModeTopologyRow(admittanceRow, nX, HModeNegativeScale(deltaM, freqHz), out);
+}
+
+}  // namespace kor::core
