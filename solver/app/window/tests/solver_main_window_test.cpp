@@ -1,0 +1,215 @@
+#include "solver/app/window/solver_main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "fake_calculation.h"
+#include "foundation/services/solver_services.h"
+#include "platform/atomic_file.h"
+#include "platform/ui/qt_settings_store.h"
+#include "platform/ui/tests/ui_test_app.h"
+#include "solver/app/window/solver_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::app::SolverDocument;
+using kor::app::SolverMainWindow;
+using kor::app::SolverView;
+
+void EndClosedWindows() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+// Handles events until done() or about 10 s have passed.
+bool ProcessEventsUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 10000 && !done(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+class SolverMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureTestApplication();
+    kor::ClearAutoRun();
+    kor::ClearViewerSyncMode();
+    kor::SetRunResult(0);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    profilePath_ = platform::ui::QtSettingsStore::ProfilePath("solver_" + test);
+    fs::remove(profilePath_);
+    profile_ = std::make_unique<platform::ui::QtSettingsStore>(profilePath_);
+    files_ = TestScratch() + "/solver_" + test;
+    fs::remove_all(files_);
+    fs::create_directories(files_);
+  }
+
+  std::unique_ptr<SolverMainWindow> MakeWindow() {
+    return std::make_unique<SolverMainWindow>(kor::core::kXModeIdentity, *profile_,
+                                              FakeCalculations(script_), kor::core::RunSettings{},
+                                              [this](QWidget*) {
+                                                ++questions_;
+                                                return answer_;
+                                              });
+  }
+
+  std::string MakeTask(const std::string& name) {
+    const std::string path = files_ + "/" + name;
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "#STEP\n"));
+    return path;
+  }
+
+  static SolverView& ViewOf(platform::ui::Document* document) {
+    return *static_cast<SolverView*>(document->views().front());
+  }
+  static SolverDocument& Doc(platform::ui::Document* document) {
+    return *static_cast<SolverDocument*>(document);
+  }
+
+  FakeCalculationScript script_;
+  bool answer_ = false;
+  int questions_ = 0;
+  std::string profilePath_;
+  std::unique_ptr<platform::ui::QtSettingsStore> profile_;
+  std::string files_;
+};
+
+// Opening a task loads its current step; Run calculates it on a worker and
+// the update rules follow the document: Run greyed and Stop enabled while it
+// calculates, the other way round afterwards.
+TEST_F(SolverMainWindowTest, RunFollowsTheUpdateRules) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(script_.loads, 1);
+  auto& commands = window->commands();
+  commands.Update();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+
+  commands.action(kor::app::ViewCommand::kRun)->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  commands.Update();
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kSkipStep)->isEnabled());
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+  // The calculation's progress reaches the frame's pane on the GUI thread.
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return window->frame().PaneText(1).startsWith(QStringLiteral("progress")); }));
+
+  commands.action(kor::app::ViewCommand::kStop)->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+  EXPECT_TRUE(script_.stoppedInRun);
+  EXPECT_EQ(kor::GetRunResult(), 3);
+  commands.Update();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+}
+
+// Closing the child window of a calculating document asks; No keeps the
+// window and the calculation, Yes stops the calculation, waits for its
+// worker and closes.
+TEST_F(SolverMainWindowTest, ChildCloseAsksWhileCalculating) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+
+  answer_ = false;
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 1);
+  ASSERT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_TRUE(Doc(document).runControl().IsCalculating());
+
+  answer_ = true;
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 2);
+  EXPECT_TRUE(window->frame().Documents().empty());
+  EXPECT_TRUE(script_.stoppedInRun);
+}
+
+// An idle document closes without a question.
+TEST_F(SolverMainWindowTest, IdleChildClosesWithoutQuestion) {
+  auto window = MakeWindow();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 0);
+  EXPECT_TRUE(window->frame().Documents().empty());
+}
+
+// Closing the main window while two documents calculate asks once, then
+// stops both and waits for both workers before anything is destroyed.
+TEST_F(SolverMainWindowTest, MainCloseStopsAndJoinsEveryCalculation) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* first = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  platform::ui::Document* second = window->frame().OpenDocumentFile(MakeTask("b.tpl"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ViewOf(first).OnRun();
+  ViewOf(second).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return Doc(first).runControl().IsCalculating() && Doc(second).runControl().IsCalculating();
+  }));
+
+  answer_ = false;
+  EXPECT_FALSE(window->frame().close());
+  EXPECT_EQ(questions_, 1);
+  EXPECT_EQ(window->frame().Documents().size(), 2u);
+
+  answer_ = true;
+  // The first document is the active one no longer: the question is asked all the same.
+  EXPECT_TRUE(window->frame().close());
+  EXPECT_EQ(questions_, 2);
+  EXPECT_TRUE(window->frame().Documents().empty());
+  EXPECT_EQ(script_.runs, 2);
+  EXPECT_TRUE(script_.stoppedInRun);
+}
+
+// With "Arb" (close always) nobody is asked.
+TEST_F(SolverMainWindowTest, CloseAlwaysAsksNothing) {
+  script_.runUntilStopped = true;
+  kor::SetBatchCloseAlways();  // set once per process: this test runs in its own
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  EXPECT_TRUE(window->frame().close());
+  EXPECT_EQ(questions_, 0);
+  EXPECT_TRUE(window->frame().Documents().empty());
+}
+
+// A batch start with a window: the view's initial update runs the task,
+// and its clean end closes the main window (result 0).
+TEST_F(SolverMainWindowTest, BatchRunWithWindowClosesAtTheEnd) {
+  kor::SetAutoRun();
+  kor::SetRunResult(3);
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  auto window = MakeWindow();
+  window->frame().show();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  EXPECT_EQ(kor::GetRunResult(), 0);
+  EXPECT_EQ(script_.runs, 1);
+  EXPECT_NE(console.find("Steps: 1"), std::string::npos);
+  EXPECT_NE(console.find("RESULT 0"), std::string::npos);
+  kor::ClearAutoRun();
+}
+
+}  // namespace
