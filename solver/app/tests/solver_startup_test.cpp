@@ -98,10 +98,15 @@ class StepThatStartsRunning : public StepCalculation {
   std::string FrequencyUnitName() const override { return "GHz"; }
   int WriteZeroSMatrixColumns() override { return 0; }
   CalcTimeLog& TimeLog() override { return log_; }
+  kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
+  void ToggleTopologyOutput() override { ++topologySwitches_; }
+  void ExportPattern() override {}
 
  private:
   std::atomic<int> running_{0};
   CalcTimeLog log_;
+  kor::CKorVXH_IndanOutput output_;
+  int topologySwitches_ = 0;
 };
 
 // In a child process of its own: the signal and its mask concern no other test.

@@ -25,14 +25,54 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   Add(run, ViewCommand::kStop, "&Stop\tAlt+F5", Qt::ALT | Qt::Key_F5,
       "Stop calculation thred\nStop", &SolverView::OnStop);
 
+  QMenu* config = frame_.AddMenuBeforeHelp(QStringLiteral("&Config"));
+  Add(config, ViewCommand::kTopology, "T&opology\tF4", Qt::Key_F4,
+      "Output topology\nOutput topology", &SolverView::OnTopology);
+  Add(config, ViewCommand::kFieldOutput, "&Field\tCtrl+F4", Qt::CTRL | Qt::Key_F4,
+      "Output fields\nOutput fields", &SolverView::OnFieldOutput);
+  Add(config, ViewCommand::kSynchronization, "&Synchronization", {},
+      "Synchronization run and viewer process\nSynchronization", &SolverView::OnSynchronization);
+  Add(config, ViewCommand::kExportPattern, "&Directional Pattern", {},
+      "Export *.AMP and *.FAZ file to directional Pattern file\nExport to directional Pattern file",
+      &SolverView::OnExportPattern);
+  config->addSeparator();
+  Add(config, ViewCommand::kBackground, "&BackGround", {},
+      "Set color for background\nBackground color", &SolverView::OnBackground);
+  Add(config, ViewCommand::kAutoRun, "&AutoRun", {},
+      "Automatic start on performance of calculations and exit from the program\nBatch mode",
+      &SolverView::OnAutoRun);
+  Add(config, ViewCommand::kComputeOnGpu, "Compute on &GPU (OpenCL)", {},
+      "Calculation on the video card (OpenCL, linux64 build); the keys /GPU and /CPU are "
+      "stronger\nCompute on GPU",
+      &SolverView::OnComputeOnGpu);
+  Add(config, ViewCommand::kSetup, "Setup", {},
+      "Reread data from the setup program\nRead setup data", &SolverView::OnSetup);
+  QMenu* sound = frame_.AddMenuBeforeHelp(QStringLiteral("S&ound"));
+  Add(sound, ViewCommand::kSound, "On/Off", {}, "Sound effect\nSound effect", &SolverView::OnSound);
+
+  QMenu* file = frame_.fileMenu();
+  QAction* saveAs = new QAction(QStringLiteral("Save &As..."), file);
+  file->insertAction(frame_.actions().fileClose, saveAs);
+  Connect(saveAs, ViewCommand::kSaveAs, &SolverView::OnSaveAs);
+
   QToolBar* bar = frame_.toolBar();
   bar->addSeparator();
   for (ViewCommand command :
        {ViewCommand::kLoadFirstStep, ViewCommand::kRun, ViewCommand::kStop, ViewCommand::kRunStep,
         ViewCommand::kLoadStep, ViewCommand::kSkipStep, ViewCommand::kBackStep})
     bar->addAction(actions_.at(command));
+  bar->addSeparator();
+  for (ViewCommand command : {ViewCommand::kTopology, ViewCommand::kFieldOutput,
+                              ViewCommand::kSynchronization, ViewCommand::kExportPattern})
+    bar->addAction(actions_.at(command));
+  bar->addSeparator();
+  bar->addAction(actions_.at(ViewCommand::kSound));
+  bar->addAction(actions_.at(ViewCommand::kAutoRun));
+  bar->addSeparator();
+  bar->addAction(frame_.actions().about);
 
-  QObject::connect(run, &QMenu::aboutToShow, &idle_, [this] { Update(); });
+  for (QMenu* menu : {run, config, sound, file})
+    QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
   QObject::connect(&idle_, &QTimer::timeout, [this] { Update(); });
   idle_.start(kUpdateIntervalMs);
   Update();
@@ -46,12 +86,16 @@ QAction* SolverCommands::Add(QMenu* menu, ViewCommand command, const char* text,
   action->setShortcut(key);
   // The prompt before the newline is never shown: the status bar is the program's.
   action->setToolTip(QString::fromUtf8(tooltip).section('\n', 1));
+  Connect(action, command, handler);
+  return action;
+}
+
+void SolverCommands::Connect(QAction* action, ViewCommand command, void (SolverView::*handler)()) {
   QObject::connect(action, &QAction::triggered, &idle_, [this, handler] {
     if (SolverView* view = ActiveView()) (view->*handler)();
     Update();
   });
   actions_[command] = action;
-  return action;
 }
 
 SolverView* SolverCommands::ActiveView() const {
@@ -68,6 +112,8 @@ void SolverCommands::Update() {
     action->setCheckable(state.checked.has_value());
     if (state.checked) action->setChecked(*state.checked);
   }
+  // The frame's Close follows the same rule as the view's commands.
+  frame_.actions().fileClose->setEnabled(!view || UpdateRule(ViewCommand::kClose, states).enabled);
 }
 
 }  // namespace kor::app

@@ -29,6 +29,7 @@ class SolverCommands {
  private:
   QAction* Add(QMenu* menu, ViewCommand command, const char* text, const QKeySequence& key,
                const char* tooltip, void (SolverView::*handler)());
+  void Connect(QAction* action, ViewCommand command, void (SolverView::*handler)());
 
   platform::ui::MainFrame& frame_;
   std::map<ViewCommand, QAction*> actions_;

@@ -5,6 +5,7 @@
 #include "foundation/services/solver_services.h"
 #include "platform/recent_file_list.h"
 #include "platform/ui/dispatching_wait.h"
+#include "solver/core/calculation/status_texts.h"
 
 namespace kor::app {
 
@@ -46,6 +47,33 @@ bool SolverDocument::CanCloseFrame(QWidget* frame) {
   StopCalculationDispatching(runControl_);
   stopping_ = false;
   return runControl_.CanCloseFrame();
+}
+
+}  // namespace kor::app
+
+namespace kor::app {
+
+namespace {
+void ShowOutputFlags(const CKorVXH_IndanOutput& output) {
+  kor::SetStatusPane2(kor::core::OutputFlagsText(
+      output.GetTopologyOutput(), output.GetFieldOutput(), output.GetSynchronisation()));
+}
+}  // namespace
+
+void SolverDocument::ToggleFieldOutput() {
+  output().SetFieldOutput(!output().GetFieldOutput());
+  ShowOutputFlags(output());
+}
+
+void SolverDocument::ToggleSync() {
+  output().SetSynchronisation(!output().GetSynchronisation());
+  ShowOutputFlags(output());
+}
+
+void SolverDocument::ToggleSound() {
+  const bool wasOn = output().GetSound() != 0;
+  output().SetSound(!wasOn);
+  kor::SetStatusPane1(wasOn ? "Sound off" : "Sound on");
 }
 
 }  // namespace kor::app

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/ui/document.h"
+#include "solver/app/solver_settings.h"
 #include "solver/app/solver_startup.h"
 #include "solver/app/solvix_doc.h"
 #include "solver/app/window/qt_calculation_host.h"
@@ -40,6 +41,17 @@ class SolverDocument final : public platform::ui::Document {
 
   CSolvix_HDoc& runControl() { return runControl_; }
   QtCalculationHost& host() { return host_; }
+  // The step's output record (its flags are the view's switches).
+  CKorVXH_IndanOutput& output() { return *runControl_.GetSolver().GetOutput(); }
+
+  // The editor and the four viewers.
+  ProgramNames programs;
+
+  // Field output and synchronisation switched, the flags shown in pane 2.
+  void ToggleFieldOutput();
+  void ToggleSync();
+  // Step sound switched; pane 1 says which way.
+  void ToggleSound();
 
  private:
   kor::core::RunSettings settings_;  // read by the calculation: outlives it

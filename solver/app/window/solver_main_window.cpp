@@ -9,15 +9,16 @@ namespace kor::app {
 
 namespace {
 
-platform::ui::DocumentKind SolverDocumentKind(const CalculationFactory& makeCalculation,
-                                              const kor::core::RunSettings& settings,
-                                              const CloseQuestion& ask) {
+platform::ui::DocumentKind SolverDocumentKind(
+    const CalculationFactory& makeCalculation,
+    const SolverMainWindow::SettingsForNewDocument& settings, const CloseQuestion& ask,
+    const ViewContext& context) {
   platform::ui::DocumentKind kind;
   kind.makeDocument = [makeCalculation, settings, ask] {
-    return std::make_unique<SolverDocument>(makeCalculation, settings, ask);
+    return std::make_unique<SolverDocument>(makeCalculation, settings(), ask);
   };
-  kind.makeView = [](platform::ui::Document& document) -> QWidget* {
-    auto* view = new SolverView(static_cast<SolverDocument&>(document));
+  kind.makeView = [context](platform::ui::Document& document) -> QWidget* {
+    auto* view = new SolverView(static_cast<SolverDocument&>(document), context);
     view->InitialUpdate();
     return view;
   };
@@ -29,17 +30,17 @@ platform::ui::DocumentKind SolverDocumentKind(const CalculationFactory& makeCalc
 }  // namespace
 
 SolverMainWindow::SolverMainWindow(const kor::core::ModeIdentity& identity,
-                                   platform::SettingsStore& profile,
+                                   const ViewContext& context,
                                    const CalculationFactory& makeCalculation,
-                                   const kor::core::RunSettings& settings, CloseQuestion ask)
+                                   SettingsForNewDocument settings, CloseQuestion ask)
     : identity_(identity), ask_(std::move(ask)) {
   platform::ui::MainFrameOptions options;
   options.title = QString::fromUtf8(identity.windowTitle);
   options.paneCount = 3;
   options.recentFileCount = 7;
   options.placementKey = {kSolverConfigSection, kPlacementValue};
-  options.documents = SolverDocumentKind(makeCalculation, settings, ask_);
-  frame_ = std::make_unique<platform::ui::MainFrame>(options, profile);
+  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, context);
+  frame_ = std::make_unique<platform::ui::MainFrame>(options, *context.profile);
   services_ = std::make_unique<FrameServices>(*frame_);
   commands_ = std::make_unique<SolverCommands>(*frame_);
   frame_->SetCloseHandler([this] { return CanClose(); });

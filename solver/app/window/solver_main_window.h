@@ -12,6 +12,7 @@
 #include "solver/app/window/frame_services.h"
 #include "solver/app/window/solver_commands.h"
 #include "solver/app/window/solver_document.h"
+#include "solver/app/window/solver_view.h"
 #include "solver/core/grid/mode_identity.h"
 #include "solver/core/host/run_settings.h"
 
@@ -21,10 +22,13 @@ inline constexpr const char* kPlacementValue = "MainFrameSizeAndPlace__1";
 
 class SolverMainWindow {
  public:
-  // profile outlives the window; settings are each new document's.
-  SolverMainWindow(const kor::core::ModeIdentity& identity, platform::SettingsStore& profile,
-                   const CalculationFactory& makeCalculation,
-                   const kor::core::RunSettings& settings, CloseQuestion ask = AskStopAndClose);
+  // The run settings of a new document's calculation, taken when it is made.
+  using SettingsForNewDocument = std::function<kor::core::RunSettings()>;
+
+  // The stores in context outlive the window.
+  SolverMainWindow(const kor::core::ModeIdentity& identity, const ViewContext& context,
+                   const CalculationFactory& makeCalculation, SettingsForNewDocument settings,
+                   CloseQuestion ask = AskStopAndClose);
   ~SolverMainWindow();
 
   platform::ui::MainFrame& frame() { return *frame_; }

@@ -1,15 +1,36 @@
 #include "solver/app/window/solver_view.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
 
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
+#include "platform/opencl_devices.h"
+#include "solver/app/task_file_copy.h"
+#include "solver/core/card/gpu_check.h"
 
 namespace kor::app {
 
-SolverView::SolverView(SolverDocument& document, QWidget* parent)
-    : QWidget(parent), document_(document) {
+namespace {
+
+QColor FromColorRef(std::uint32_t colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+std::uint32_t ToColorRef(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) |
+         (static_cast<std::uint32_t>(colour.green()) << 8) |
+         (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+}  // namespace
+
+SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
+    : QWidget(parent), document_(document), context_(std::move(context)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -19,12 +40,47 @@ SolverView::~SolverView() {
 }
 
 void SolverView::InitialUpdate() {
+  ReadSetupData();
+  ApplyStoredProgramNames(*context_.profile, document_.programs);
+  ViewSettings stored;
+  stored.syncFlag = document_.output().GetSynchronisation();
+  stored.fieldOutputFlag = document_.output().GetFieldOutput();
+  stored.soundFlag = document_.output().GetSound();
+  ReadStoredViewValues(*context_.profile, stored);
+  background_ = stored.backgroundColor;
+  document_.output().SetSynchronisation(stored.syncFlag);
+  document_.output().SetFieldOutput(stored.fieldOutputFlag);
+  document_.output().SetSound(stored.soundFlag);
+  kor::DetectSoundSupport();
   LoadCurrentStep();
+  if (kor::IsViewerSyncMode()) {
+    ReadSetupData();  // the Windows profile file's names win over the profile's
+    SaveSettings();
+    document_.output().SetFieldOutput(1);
+  }
   if (kor::IsAutoRun()) {
     // "D": the view and the synchronisation are ready before the first frame is written.
-    if (kor::IsViewerSyncMode()) kor::SetActiveView(this);
+    if (kor::IsViewerSyncMode()) {
+      kor::SetActiveView(this);
+      document_.output().SetSynchronisation(1);
+    }
     OnRun();
   }
+  SaveSettings();
+}
+
+void SolverView::ReadSetupData() {
+  document_.programs = kor::app::ReadSetupData(*context_.windowsProfile, document_.programs);
+}
+
+void SolverView::SaveSettings() {
+  ViewSettings settings;
+  settings.programs = document_.programs;
+  settings.backgroundColor = background_;
+  settings.syncFlag = document_.output().GetSynchronisation();
+  settings.fieldOutputFlag = document_.output().GetFieldOutput();
+  settings.soundFlag = document_.output().GetSound();
+  SaveViewSettings(*context_.profile, settings);
 }
 
 void SolverView::ShowStepStatus() {
@@ -93,24 +149,111 @@ void SolverView::OnBackStep() {
   LoadCurrentStep();
 }
 
+void SolverView::Message(const QString& text) {
+  if (context_.message)
+    context_.message(this, text);
+  else
+    QMessageBox::information(this, QString(), text);
+}
+
+void SolverView::OnTopology() {
+  if (document_.runControl().IsCalculating()) {
+    Message(QString::fromUtf8(kTopologyWhileCalculating));
+    return;
+  }
+  document_.runControl().GetSolver().ToggleTopologyOutput();
+  SaveSettings();
+}
+
+void SolverView::OnFieldOutput() {
+  document_.ToggleFieldOutput();
+  SaveSettings();
+}
+
+void SolverView::OnSynchronization() {
+  document_.ToggleSync();
+  SaveSettings();
+}
+
+void SolverView::OnExportPattern() {
+  document_.runControl().GetSolver().ExportPattern();
+}
+
+void SolverView::OnSound() {
+  document_.ToggleSound();
+  SaveSettings();
+}
+
+void SolverView::OnAutoRun() {
+  kor::ToggleAutoRun();
+}
+
+void SolverView::OnComputeOnGpu() {
+  if (kor::IsGpuRequested()) {
+    kor::SetGpuEnvironment(0);
+    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
+    return;
+  }
+  std::string message;
+  if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
+                                         platform::ClDeviceTypeFromEnvironment(), message)) {
+    QMessageBox::warning(this, QString(), QString::fromStdString(message));
+    return;
+  }
+  kor::SetGpuEnvironment(1);
+  platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
+}
+
+void SolverView::OnSetup() {
+  ReadSetupData();
+}
+
+void SolverView::OnBackground() {
+  const QColor chosen = QColorDialog::getColor(background(), this);
+  if (!chosen.isValid()) return;
+  SetBackground(chosen);
+  SaveSettings();
+}
+
+void SolverView::OnSaveAs() {
+  const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
+                                                      QStringLiteral("*.tpl"), nullptr);
+  if (target.isEmpty()) return;
+  std::string path = target.toStdString();
+  if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
+  // A failure keeps the old path and says nothing, as the copy always did.
+  if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+}
+
 DocumentStates SolverView::States() const {
   CSolvix_HDoc& doc = document_.runControl();
+  CKorVXH_IndanOutput& output = document_.output();
   DocumentStates states;
   states.busy = doc.IsBusy();
   states.calculating = doc.IsCalculating();
+  states.fieldOutput = output.GetFieldOutput();
+  states.topologyOutput = output.GetTopologyOutput();
+  states.sync = output.GetSynchronisation();
+  states.sound = output.GetSound();
+  states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
   states.autoRun = kor::IsAutoRun();
+  states.cardSwitchGiven = context_.cardSwitchGiven;
   states.gpuRequested = kor::IsGpuRequested();
   return states;
 }
 
+QColor SolverView::background() const {
+  return FromColorRef(background_);
+}
+
 void SolverView::SetBackground(const QColor& colour) {
-  background_ = colour;
+  background_ = ToColorRef(colour);
   update();
 }
 
 void SolverView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), background_);
+  painter.fillRect(rect(), background());
 }
 
 }  // namespace kor::app

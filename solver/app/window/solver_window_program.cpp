@@ -20,7 +20,16 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();
 
   std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
-  SolverMainWindow window(identity, profile, makeCalculation, RunSettingsAtStartUp(line));
+  platform::ui::QtSettingsStore windowsProfile(
+      platform::ui::QtSettingsStore::ProfilePath(kWindowsProfileKey));
+  ViewContext context;
+  context.profile = &profile;
+  context.windowsProfile = &windowsProfile;
+  context.cardSwitchGiven = line.HasCardSwitch();
+  SolverMainWindow window(identity, context, makeCalculation, [&profile, &line] {
+    ReadStoredFormatsAndMelodies(profile);
+    return RunSettingsAtStartUp(line);
+  });
   if (!window.frame().StartUp(line.taskFile)) return GetRunResult();
   application->exec();
   return GetRunResult();

@@ -50,6 +50,9 @@ class FakeCalculation : public kor::core::StepCalculation {
   std::string FrequencyUnitName() const override { return "GHz"; }
   int WriteZeroSMatrixColumns() override { return 0; }
   kor::core::CalcTimeLog& TimeLog() override { return log_; }
+  kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
+  void ToggleTopologyOutput() override { ++topologySwitches_; }
+  void ExportPattern() override {}
 
  private:
   FakeCalculationScript& script_;
@@ -57,6 +60,8 @@ class FakeCalculation : public kor::core::StepCalculation {
   std::atomic<int> running_{0};
   std::atomic<int> inRun_{0};
   kor::core::CalcTimeLog log_;
+  kor::CKorVXH_IndanOutput output_;
+  int topologySwitches_ = 0;
 };
 
 // The factory of a document whose calculations follow script.

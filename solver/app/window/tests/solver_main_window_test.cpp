@@ -52,12 +52,17 @@ class SolverMainWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<SolverMainWindow> MakeWindow() {
-    return std::make_unique<SolverMainWindow>(kor::core::kXModeIdentity, *profile_,
-                                              FakeCalculations(script_), kor::core::RunSettings{},
-                                              [this](QWidget*) {
-                                                ++questions_;
-                                                return answer_;
-                                              });
+    kor::app::ViewContext context;
+    context.profile = profile_.get();
+    context.windowsProfile = &windowsProfile_;
+    context.message = [this](QWidget*, const QString& text) { messages_.push_back(text); };
+    return std::make_unique<SolverMainWindow>(
+        kor::core::kXModeIdentity, context, FakeCalculations(script_),
+        [] { return kor::core::RunSettings{}; },
+        [this](QWidget*) {
+          ++questions_;
+          return answer_;
+        });
   }
 
   std::string MakeTask(const std::string& name) {
@@ -78,6 +83,8 @@ class SolverMainWindowTest : public ::testing::Test {
   int questions_ = 0;
   std::string profilePath_;
   std::unique_ptr<platform::ui::QtSettingsStore> profile_;
+  platform::MemorySettingsStore windowsProfile_;
+  std::vector<QString> messages_;
   std::string files_;
 };
 
