@@ -74,6 +74,7 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   for (QMenu* menu : {run, config, sound, file})
     QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
   QObject::connect(&idle_, &QTimer::timeout, [this] { Update(); });
+  QObject::connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, &idle_, [this] { Update(); });
   idle_.start(kUpdateIntervalMs);
   Update();
 }

@@ -18,6 +18,7 @@ struct FakeCalculationScript {
   std::atomic<int> loads{0};
   std::atomic<int> runs{0};
   std::atomic<bool> stoppedInRun{false};
+  int topologySwitches = 0;
 };
 
 class FakeCalculation : public kor::core::StepCalculation {
@@ -51,7 +52,10 @@ class FakeCalculation : public kor::core::StepCalculation {
   int WriteZeroSMatrixColumns() override { return 0; }
   kor::core::CalcTimeLog& TimeLog() override { return log_; }
   kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
-  void ToggleTopologyOutput() override { ++topologySwitches_; }
+  void ToggleTopologyOutput() override {
+    ++script_.topologySwitches;
+    output_.SetTopologyOutput(!output_.GetTopologyOutput());
+  }
   void ExportPattern() override {}
 
  private:
@@ -61,7 +65,6 @@ class FakeCalculation : public kor::core::StepCalculation {
   std::atomic<int> inRun_{0};
   kor::core::CalcTimeLog log_;
   kor::CKorVXH_IndanOutput output_;
-  int topologySwitches_ = 0;
 };
 
 // The factory of a document whose calculations follow script.

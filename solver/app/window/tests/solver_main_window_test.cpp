@@ -219,4 +219,94 @@ TEST_F(SolverMainWindowTest, BatchRunWithWindowClosesAtTheEnd) {
   kor::ClearAutoRun();
 }
 
+// F4 during a calculation only says why nothing happens; afterwards it
+// switches the topology output, and Ctrl+F4 the field output, both saved.
+TEST_F(SolverMainWindowTest, TopologyWhileCalculatingOnlyExplains) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  auto& commands = window->commands();
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  commands.Update();
+  commands.action(kor::app::ViewCommand::kTopology)->trigger();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].toStdString(), kor::app::kTopologyWhileCalculating);
+  EXPECT_EQ(script_.topologySwitches, 0);
+  ViewOf(document).OnStop();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+
+  commands.action(kor::app::ViewCommand::kTopology)->trigger();
+  EXPECT_EQ(script_.topologySwitches, 1);
+  EXPECT_EQ(messages_.size(), 1u);
+  commands.Update();
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kSynchronization)->isEnabled());
+  commands.action(kor::app::ViewCommand::kFieldOutput)->trigger();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kFieldOutput)->isChecked());
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kSynchronization)->isEnabled());
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "OutputFlagdOutField"), "1");
+}
+
+// The view's initial update reads the stored values and writes the whole
+// section back; the program names come from the Windows profile file first.
+TEST_F(SolverMainWindowTest, InitialUpdateReadsAndSavesTheSettings) {
+  profile_->WriteString("Solvix_H Config", "BackGroundColor", std::to_string(0x000000FF));
+  profile_->WriteString("Solvix_H Config", "OutputSinchrFlagdOutField", "1");
+  profile_->WriteString("Solvix_H Config", "ExternSmatrixViewerName", "KORPLOT.EXE");
+  windowsProfile_.WriteString("Solvix_H Config", "ExternEditorName", "/usr/bin/gedit");
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(ViewOf(document).background(), QColor(255, 0, 0));
+  EXPECT_EQ(Doc(document).output().GetSynchronisation(), 1);
+  EXPECT_EQ(Doc(document).programs.editor, "/usr/bin/gedit");
+  EXPECT_EQ(Doc(document).programs.smatrixViewer, "KORPLOT");
+  EXPECT_EQ(Doc(document).programs.fieldViewer, "Ornavux");
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "ExternEditorName"), "/usr/bin/gedit");
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "OutputFormatdT"), "%15.7g");
+}
+
+// The stored placement "10 810 20 620" is left 10, right 810, top 20,
+// bottom 620; a close while maximised keeps it.
+TEST_F(SolverMainWindowTest, PlacementRestoredAndKeptByAMaximisedClose) {
+  profile_->WriteString("Solvix_H Config", "MainFrameSizeAndPlace__1", "10 810 20 620");
+  {
+    auto window = MakeWindow();
+    ASSERT_TRUE(window->frame().StartUp(""));
+    EXPECT_EQ(window->frame().x(), 10);
+    EXPECT_EQ(window->frame().y(), 20);
+    EXPECT_EQ(window->frame().width(), 800);
+    EXPECT_EQ(window->frame().height(), 600);
+    window->frame().showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->frame().close());
+  }
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "MainFrameSizeAndPlace__1"), "10 810 20 620");
+}
+
+// A start without a file opens the most recent entry that still exists.
+TEST_F(SolverMainWindowTest, StartOpensTheFirstRecentFileThatExists) {
+  const std::string a = MakeTask("a.tpl"), b = MakeTask("b.tpl");
+  profile_->WriteString("Recent File List", "File1", files_ + "/deleted.tpl");
+  profile_->WriteString("Recent File List", "File2", a);
+  profile_->WriteString("Recent File List", "File3", b);
+  auto window = MakeWindow();
+  ASSERT_TRUE(window->frame().StartUp(""));
+  ASSERT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_EQ(window->frame().Documents()[0]->path(), a);
+  EXPECT_EQ(script_.loads, 1);
+  EXPECT_EQ(kor::GetRunResult(), 0);  // nothing ran: the exit code stays 0
+}
+
+// The two solvers keep their settings in files of their own.
+TEST(SolverProfiles, EachSolverHasItsOwnFile) {
+  const std::string x = platform::ui::QtSettingsStore::ProfilePath("Solvixar_X");
+  const std::string h = platform::ui::QtSettingsStore::ProfilePath("Solvixar_H");
+  EXPECT_NE(x, h);
+  EXPECT_TRUE(x.ends_with("/KOR Zedud/Solvixar_X.ini")) << x;
+  EXPECT_TRUE(platform::ui::QtSettingsStore::ProfilePath(kor::app::kWindowsProfileKey)
+                  .ends_with("/KOR Zedud/win.ini"));
+}
+
 }  // namespace
