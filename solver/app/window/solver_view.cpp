@@ -32,9 +32,16 @@ std::uint32_t ToColorRef(const QColor& colour) {
 SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
     : QWidget(parent), document_(document), context_(std::move(context)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // "D" mode: the calculation asks its own view, once, for the field viewer.
+  document_.host().SetFieldViewerStarter([this, started = false]() mutable {
+    if (started) return;
+    started = true;
+    RunFieldAndTopologyCommand();
+  });
 }
 
 SolverView::~SolverView() {
+  document_.host().SetFieldViewerStarter(nullptr);
   OnStop();
   kor::SetActiveView(nullptr);
 }
