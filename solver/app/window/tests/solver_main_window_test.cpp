@@ -299,6 +299,30 @@ TEST_F(SolverMainWindowTest, StartOpensTheFirstRecentFileThatExists) {
   EXPECT_EQ(kor::GetRunResult(), 0);  // nothing ran: the exit code stays 0
 }
 
+// "D": the Windows profile file's names win over the profile's, field
+// output and synchronisation are on before the run starts, and the window
+// closes at the end.
+TEST_F(SolverMainWindowTest, ViewerSyncModePreparesTheRun) {
+  kor::SetAutoRun();
+  kor::SetViewerSyncMode();
+  kor::SetBatchCloseAlways();  // this test runs in a process of its own
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  windowsProfile_.WriteString("Solvix_H Config", "ExternEditorName", "from-win-ini");
+  profile_->WriteString("Solvix_H Config", "ExternEditorName", "from-profile");
+  auto window = MakeWindow();
+  window->frame().show();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Doc(document).programs.editor, "from-win-ini");
+  EXPECT_EQ(Doc(document).output().GetFieldOutput(), 1);
+  EXPECT_EQ(Doc(document).output().GetSynchronisation(), 1);
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "ExternEditorName"), "from-win-ini");
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  EXPECT_EQ(script_.runs, 1);
+}
+
 // The two solvers keep their settings in files of their own.
 TEST(SolverProfiles, EachSolverHasItsOwnFile) {
   const std::string x = platform::ui::QtSettingsStore::ProfilePath("Solvixar_X");
