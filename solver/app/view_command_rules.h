@@ -39,6 +39,7 @@ enum class ViewCommand {
   kSaveAs,
   kClose,
   kPrint,
+  kPrintPreview,
 };
 
 struct DocumentStates {

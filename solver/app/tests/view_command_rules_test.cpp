@@ -120,7 +120,8 @@ TEST(ViewCommandRules, OtherCommandsAlwaysEnabled) {
                                 ViewCommand::kMelody,
                                 ViewCommand::kSetup,
                                 ViewCommand::kSaveAs,
-                                ViewCommand::kPrint};
+                                ViewCommand::kPrint,
+                                ViewCommand::kPrintPreview};
   for (ViewCommand command : always) {
     SCOPED_TRACE(static_cast<int>(command));
     EXPECT_TRUE(UpdateRule(command, Calculating()).enabled);

@@ -54,6 +54,13 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   QAction* saveAs = new QAction(QStringLiteral("Save &As..."), file);
   file->insertAction(frame_.actions().fileClose, saveAs);
   Connect(saveAs, ViewCommand::kSaveAs, &SolverView::OnSaveAs);
+  QAction* print = new QAction(QStringLiteral("&Print..."), file);
+  print->setShortcut(Qt::CTRL | Qt::Key_P);
+  file->insertAction(frame_.actions().fileClose, print);
+  Connect(print, ViewCommand::kPrint, &SolverView::OnPrint);
+  QAction* preview = new QAction(QStringLiteral("Print Pre&view"), file);
+  file->insertAction(frame_.actions().fileClose, preview);
+  Connect(preview, ViewCommand::kPrintPreview, &SolverView::OnPrintPreview);
 
   QToolBar* bar = frame_.toolBar();
   bar->addSeparator();
@@ -69,6 +76,7 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(actions_.at(ViewCommand::kSound));
   bar->addAction(actions_.at(ViewCommand::kAutoRun));
   bar->addSeparator();
+  bar->addAction(actions_.at(ViewCommand::kPrint));
   bar->addAction(frame_.actions().about);
 
   for (QMenu* menu : {run, config, sound, file})

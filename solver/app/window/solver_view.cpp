@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTimer>
 
 #include "foundation/services/solver_services.h"
@@ -230,6 +232,24 @@ void SolverView::OnSaveAs() {
   if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
   // A failure keeps the old path and says nothing, as the copy always did.
   if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+}
+
+void SolverView::OnPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void SolverView::OnPrintPreview() {
+  QPrintPreviewDialog preview(this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintTo(*printer); });
+  preview.exec();
+}
+
+void SolverView::PrintTo(QPaintDevice& page) {
+  QPainter painter(&page);
+  painter.fillRect(painter.viewport(), background());
 }
 
 DocumentStates SolverView::States() const {

@@ -7,6 +7,7 @@
 // update starts the run.
 
 #include <QColor>
+#include <QPrinter>
 #include <QWidget>
 
 #include "platform/settings_store.h"
@@ -62,6 +63,10 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   void OnSetup();  // ReadSetupData
   void OnBackground();
   void OnSaveAs();
+  void OnPrint();
+  void OnPrintPreview();
+  // The view's drawing on a printer page (or any device): its background.
+  void PrintTo(QPaintDevice& page);
 
   // The program names from the Windows profile file (not saved).
   void ReadSetupData();

@@ -10,6 +10,7 @@
 #include "fake_calculation.h"
 #include "foundation/services/solver_services.h"
 #include "platform/atomic_file.h"
+#include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/ui/tests/ui_test_app.h"
 #include "solver/app/window/solver_view.h"
@@ -321,6 +322,27 @@ TEST_F(SolverMainWindowTest, ViewerSyncModePreparesTheRun) {
   EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
   kor::SetConsoleOutputForTest(nullptr);
   EXPECT_EQ(script_.runs, 1);
+}
+
+// Printing draws the view's background: a PDF page of that colour.
+TEST_F(SolverMainWindowTest, PrintDrawsTheBackground) {
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).SetBackground(QColor(0, 128, 255));
+  const std::string pdf = files_ + "/page.pdf";
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  ViewOf(document).PrintTo(printer);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(pdf, bytes));
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  QImage page(40, 30, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  ViewOf(document).PrintTo(page);
+  EXPECT_EQ(page.pixelColor(0, 0), QColor(0, 128, 255));
+  EXPECT_EQ(page.pixelColor(39, 29), QColor(0, 128, 255));
 }
 
 // The two solvers keep their settings in files of their own.
