@@ -28,8 +28,9 @@ class TaskFileCopyTest : public ::testing::Test {
     EXPECT_TRUE(platform::ReadWholeFile(path, text));
     return text;
   }
-  // Bytes of both line ends and a byte above 127 must come through unchanged.
-  const std::string kText = std::string("#STEP\r\nFREQ = 1e9\n\xC0\x00 end", 28);
+  // Bytes of both line ends, a byte above 127 and a NUL must come through unchanged.
+  static constexpr char kBytes[] = "#STEP\r\nFREQ = 1e9\n\xC0\x00 end";
+  const std::string kText = std::string(kBytes, sizeof kBytes - 1);
   fs::path folder_;
   std::string source_;
 };

@@ -3,12 +3,15 @@
 # shown, the run prints its console lines and the program ends with 0.
 set -euo pipefail
 solver="$1" example="$2" work="$3"
-rm -rf "$work" && mkdir -p "$work"
+rm -rf "$work" && mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
 cp "$example" "$work/"
 cd "$work"
+# The sanitizer build: the session bus library keeps a buffer to the end.
+echo "leak:libdbus-1.so" > lsan.supp
 rc=0
-XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
-  xvfb-run -a "$solver" /Arb "$(basename "$example")" > console.txt 2> errors.txt || rc=$?
+LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work/runtime" xvfb-run -a "$solver" /Arb "$(basename "$example")" > console.txt 2> errors.txt || rc=$?
 cat console.txt
 name="$(basename "$example")"
 expected="[kor_vxx] File: $name
