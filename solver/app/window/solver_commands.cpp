@@ -63,6 +63,8 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   Connect(preview, ViewCommand::kPrintPreview, &SolverView::OnPrintPreview);
 
   QToolBar* bar = frame_.toolBar();
+  bar->addAction(frame_.actions().fileNew);
+  bar->addAction(frame_.actions().fileOpen);
   bar->addSeparator();
   for (ViewCommand command :
        {ViewCommand::kLoadFirstStep, ViewCommand::kRun, ViewCommand::kStop, ViewCommand::kRunStep,

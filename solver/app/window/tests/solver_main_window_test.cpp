@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -343,6 +344,22 @@ TEST_F(SolverMainWindowTest, PrintDrawsTheBackground) {
   ViewOf(document).PrintTo(page);
   EXPECT_EQ(page.pixelColor(0, 0), QColor(0, 128, 255));
   EXPECT_EQ(page.pixelColor(39, 29), QColor(0, 128, 255));
+}
+
+// Ctrl+F4 in a child window switches the field output; the child stays open.
+TEST_F(SolverMainWindowTest, CtrlF4SwitchesFieldOutputAndClosesNothing) {
+  auto window = MakeWindow();
+  window->frame().show();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  QApplication::setActiveWindow(&window->frame());
+  QApplication::processEvents();
+  ASSERT_EQ(Doc(document).output().GetFieldOutput(), 0);
+  QTest::keyClick(&ViewOf(document), Qt::Key_F4, Qt::ControlModifier);
+  EndClosedWindows();
+  EXPECT_EQ(Doc(document).output().GetFieldOutput(), 1);
+  EXPECT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_NE(window->frame().ActiveChild(), nullptr);
 }
 
 // The two solvers keep their settings in files of their own.
