@@ -200,8 +200,10 @@ TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
             "../x/f.dat f.dat 1 1 1 1 1\r\n");
   doc->SetPathName(Path("none.dop"));
   EXPECT_EQ(doc->AddDataFile(Path("x/f.dat")), 1);
-  EXPECT_EQ(doc->ErrorText(),
-            "when open file for add " + Path("x/f.dat") + " to " + Path("none.dop"));
+  // Error texts keep at most 299 characters: a deep build folder reaches that.
+  EXPECT_EQ(
+      doc->ErrorText(),
+      ("when open file for add " + Path("x/f.dat") + " to " + Path("none.dop")).substr(0, 299));
 }
 
 TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {
