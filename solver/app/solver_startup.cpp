@@ -81,12 +81,32 @@ bool IsHeadless() {
   return !(display && display[0]) && !(wayland && wayland[0]);
 }
 
+bool CheckBatchTaskFile(const std::string& file) {
+  if (file.empty()) {
+    ConsolePrintf("ERROR: no .tpl file in the command line");
+    SetRunResult(1);
+    PrintResultLine();
+    return false;
+  }
+  // A folder is no task file: refused like a missing one.
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    ConsolePrintf("ERROR: can't open file %s", file.c_str());
+    SetRunResult(1);
+    PrintResultLine();
+    return false;
+  }
+  ConsolePrintf("File: %s", file.c_str());
+  return true;
+}
+
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                     const CalculationFactory& makeCalculation) {
+                     const CalculationFactory& makeCalculation,
+                     const std::function<int()>& runWindow) {
+  if (!IsHeadless()) return runWindow();
   if (!line.autoRun) {
     std::fprintf(stderr,
-                 "%s: the windowed mode is not available in this build; run a task with /Ar <task "
-                 "file>\n",
+                 "%s: no display for the window; run a task without one with /Ar <task file>\n",
                  identity.programName);
     return 1;
   }
@@ -113,23 +133,7 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
     settings.finalMelody.clear();
   }
 
-  if (IsAutoRun()) {
-    if (file.empty()) {
-      ConsolePrintf("ERROR: no .tpl file in the command line");
-      SetRunResult(1);
-      PrintResultLine();
-      return 1;
-    }
-    // A folder is no task file: refused like a missing one.
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-      ConsolePrintf("ERROR: can't open file %s", file.c_str());
-      SetRunResult(1);
-      PrintResultLine();
-      return 1;
-    }
-    ConsolePrintf("File: %s", file.c_str());
-  }
+  if (IsAutoRun() && !CheckBatchTaskFile(file)) return 1;
 
   ConsoleHost host;
   CSolvix_HDoc doc(makeCalculation(host, settings));

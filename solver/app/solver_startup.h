@@ -37,10 +37,17 @@ void ApplyBatchFlags(const CommandLine& line);
 // True when no window can be shown (no display, or the offscreen platform).
 bool IsHeadless();
 
-// The whole program: the batch run, or without a batch switch a note that
-// the windowed mode is not built (exit code 1); returns the exit code.
+// The batch start's check of the task file: prints "File: %s", or the
+// error and the RESULT line of code 1 and returns false (result code 1).
+bool CheckBatchTaskFile(const std::string& file);
+
+// The whole program: a batch switch without a display runs headless
+// (RunSolverBatch); otherwise runWindow runs the window program. Without a
+// batch switch and without a display it says so and returns 1. Returns the
+// exit code.
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                     const CalculationFactory& makeCalculation);
+                     const CalculationFactory& makeCalculation,
+                     const std::function<int()>& runWindow);
 
 // The whole program in batch mode; returns the exit code.
 // identity names the program's settings file.

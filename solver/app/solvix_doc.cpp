@@ -40,9 +40,11 @@ void CSolvix_HDoc::WaitForWorker() {
 void CSolvix_HDoc::StartWorker(void (CSolvix_HDoc::*body)()) {
   if (IsBusy() || IsCalculating()) return;
   WaitForWorker();
+  workerActive_ = true;
   worker_ = std::thread([this, body] {
     // Two quick starts run one body: the entry tests the states once more.
     if (!IsBusy() && !IsCalculating()) (this->*body)();
+    workerActive_ = false;
   });
 }
 

@@ -32,6 +32,9 @@ class CSolvix_HDoc {
   void StartRunStep();
   // Waits until the last worker has ended.
   void WaitForWorker();
+  // A worker body is still running (the window program waits for its end
+  // while it keeps dispatching events).
+  bool IsWorkerActive() const { return workerActive_.load(); }
 
   // Worker bodies (also callable on the current thread).
   void RunAll();
@@ -67,6 +70,7 @@ class CSolvix_HDoc {
   std::string path_;
   std::atomic<int> busy_{0};
   std::atomic<int> currentStep_{1};
+  std::atomic<bool> workerActive_{false};
   std::thread worker_;
 };
 

@@ -98,10 +98,15 @@ class StepThatStartsRunning : public StepCalculation {
   std::string FrequencyUnitName() const override { return "GHz"; }
   int WriteZeroSMatrixColumns() override { return 0; }
   CalcTimeLog& TimeLog() override { return log_; }
+  kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
+  void ToggleTopologyOutput() override { ++topologySwitches_; }
+  void ExportPattern() override {}
 
  private:
   std::atomic<int> running_{0};
   CalcTimeLog log_;
+  kor::CKorVXH_IndanOutput output_;
+  int topologySwitches_ = 0;
 };
 
 // In a child process of its own: the signal and its mask concern no other test.
@@ -126,24 +131,69 @@ TEST(SolverStartupDeathTest, StopSignalJustBeforeTheStepStartsStillStopsIt) {
   EXPECT_EXIT(RunWithStopAtTheStartOfTheStep(), ::testing::ExitedWithCode(0), "");
 }
 
-// Without a batch switch the program says in its own name that only batch
-// runs exist, and makes no calculation.
-TEST(SolverStartup, ProgramWithoutBatchSwitchNamesItselfAndRunsNothing) {
-  const char* argv[] = {"/usr/bin/kor_vxx", "a.tpl", nullptr};
-  bool made = false;
-  ::testing::internal::CaptureStderr();
-  const int code = RunSolverProgram(
-      kor::core::kXModeIdentity, ParseCommandLine(2, argv),
-      [&made](kor::core::CalculationHost&,
-              const kor::core::RunSettings&) -> std::unique_ptr<kor::core::StepCalculation> {
-        made = true;
-        return nullptr;
-      });
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "kor_vxx: the windowed mode is not available in this build; run a task with /Ar <task "
-            "file>\n");
-  EXPECT_EQ(code, 1);
-  EXPECT_FALSE(made);
+// Which start the program takes: the window wherever a display exists, the
+// headless batch run with a batch switch and no display, and without either
+// a note in the program's own name (no calculation, exit code 1).
+TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
+  struct Case {
+    const char* display;  // null: unset
+    const char* platform;
+    const char* batchSwitch;  // null: none
+    int expectedCode;
+    bool windowExpected;
+    bool noteExpected;
+  };
+  const Case cases[] = {
+      {":99", nullptr, nullptr, 42, true, false},  {":99", nullptr, "/Ar", 42, true, false},
+      {nullptr, nullptr, nullptr, 1, false, true}, {":99", "offscreen", nullptr, 1, false, true},
+      {nullptr, nullptr, "/Ar", 1, false, false},  // batch start without a task file
+  };
+  const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
+  const std::string savedPlatform =
+      std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  const bool hadPlatform = std::getenv("QT_QPA_PLATFORM") != nullptr;
+  const std::string savedWayland =
+      std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+  const bool hadWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  unsetenv("WAYLAND_DISPLAY");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.platform ? c.platform : "-") +
+                 " " + (c.batchSwitch ? c.batchSwitch : "-"));
+    c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
+    std::vector<const char*> argv = {"/usr/bin/kor_vxx"};
+    if (c.batchSwitch) argv.push_back(c.batchSwitch);
+    if (!c.batchSwitch || c.windowExpected) argv.push_back("a.tpl");
+    bool made = false, window = false;
+    std::string console;
+    SetConsoleOutputForTest(&console);
+    ::testing::internal::CaptureStderr();
+    const int code = RunSolverProgram(
+        kor::core::kXModeIdentity, ParseCommandLine(static_cast<int>(argv.size()), argv.data()),
+        [&made](kor::core::CalculationHost&,
+                const kor::core::RunSettings&) -> std::unique_ptr<kor::core::StepCalculation> {
+          made = true;
+          return nullptr;
+        },
+        [&window] {
+          window = true;
+          return 42;
+        });
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    SetConsoleOutputForTest(nullptr);
+    EXPECT_EQ(code, c.expectedCode);
+    EXPECT_EQ(window, c.windowExpected);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(note, c.noteExpected ? "kor_vxx: no display for the window; run a task without one "
+                                     "with /Ar <task file>\n"
+                                   : "");
+  }
+  hadDisplay ? setenv("DISPLAY", savedDisplay.c_str(), 1) : unsetenv("DISPLAY");
+  hadPlatform ? setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1) : unsetenv("QT_QPA_PLATFORM");
+  if (hadWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+  ClearAutoRun();
+  SetRunResult(0);
 }
 
 }  // namespace

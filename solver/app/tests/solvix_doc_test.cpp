@@ -66,12 +66,17 @@ class ScriptedCalculation : public StepCalculation {
     return steps[loaded_].zeroColumns;
   }
   CalcTimeLog& TimeLog() override { return log_; }
+  kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
+  void ToggleTopologyOutput() override { ++topologySwitches_; }
+  void ExportPattern() override {}
 
  private:
   std::string error_;
   int loaded_ = 0;
   int running_ = 0;
   CalcTimeLog log_;
+  kor::CKorVXH_IndanOutput output_;
+  int topologySwitches_ = 0;
 };
 
 class DocumentRun : public ::testing::Test {

@@ -81,13 +81,13 @@ class RectNodeCalculation final : public StepCalculation {
   // Writes the directional-pattern files of the step's field integration
   // again; on failure the error holder takes the error and status pane 0
   // shows "Export to Directional pattern error:%s".
-  void ExportPattern();
+  void ExportPattern() override;
   // Topology file written (while on), flag flipped, output flags shown,
   // topology file written again (while now on).
-  void ToggleTopologyOutput();
+  void ToggleTopologyOutput() override;
 
   // --- Records of the loaded step (owned by the task model) ---
-  CKorVXH_IndanOutput* GetOutput() { return task_.GetOutput(); }
+  CKorVXH_IndanOutput* GetOutput() override { return task_.GetOutput(); }
   const CKorVXH_IndanOutput* GetOutput() const { return task_.GetOutput(); }
   const CKorVXH_IndanParam* GetParam() const { return task_.GetParam(); }
   const CKorVXH_IndanTopology* GetTopology() const { return task_.GetTopology(); }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/task/indan_output.h"
 #include "solver/core/grid/calc_time_log.h"
 
 namespace kor::core {
@@ -41,6 +42,15 @@ class StepCalculation {
   virtual int WriteZeroSMatrixColumns() = 0;
 
   virtual CalcTimeLog& TimeLog() = 0;
+
+  // The loaded step's output record: its flags are the view's switches
+  // (field and topology output until the next load; synchronisation and
+  // step sound for good).
+  virtual CKorVXH_IndanOutput* GetOutput() = 0;
+  // View commands (GUI thread, never while Run executes): the topology
+  // switch (files written while on), and the pattern files written again.
+  virtual void ToggleTopologyOutput() = 0;
+  virtual void ExportPattern() = 0;
 };
 
 }  // namespace kor::core

@@ -1,0 +1,79 @@
+#include "solver/app/window/solver_document.h"
+
+#include <QMessageBox>
+
+#include "foundation/services/solver_services.h"
+#include "platform/recent_file_list.h"
+#include "platform/ui/dispatching_wait.h"
+#include "solver/core/calculation/status_texts.h"
+
+namespace kor::app {
+
+bool AskStopAndClose(QWidget* parent) {
+  return QMessageBox::warning(parent, QString(), QString::fromUtf8(kStopAndCloseQuestion),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void StopCalculationDispatching(CSolvix_HDoc& doc) {
+  kor::SetClosing();
+  doc.ClearBusy();
+  platform::ui::WaitDispatchingEvents([&doc] { return !doc.IsWorkerActive(); },
+                                      [] { kor::SetStatusPane0(kWaitingForWorker); });
+  doc.WaitForWorker();  // the body has ended: only the thread is joined
+}
+
+SolverDocument::SolverDocument(const CalculationFactory& makeCalculation,
+                               const kor::core::RunSettings& settings, CloseQuestion ask)
+    : settings_(settings), runControl_(makeCalculation(host_, settings_)), ask_(std::move(ask)) {}
+
+bool SolverDocument::OpenFile(const std::string& path, std::string& errorText) {
+  if (!platform::CanOpenForReading(path)) {
+    errorText = "Can't open file " + path;
+    return false;
+  }
+  runControl_.SetPathName(path);
+  return true;
+}
+
+void SolverDocument::SetTaskPath(const std::string& path) {
+  runControl_.SetPathName(path);
+  SetPath(path);
+}
+
+bool SolverDocument::CanCloseFrame(QWidget* frame) {
+  if (stopping_) return false;
+  if (runControl_.IsCalculating() && !kor::IsBatchCloseAlways() && !ask_(frame)) return false;
+  stopping_ = true;
+  StopCalculationDispatching(runControl_);
+  stopping_ = false;
+  return runControl_.CanCloseFrame();
+}
+
+}  // namespace kor::app
+
+namespace kor::app {
+
+namespace {
+void ShowOutputFlags(const CKorVXH_IndanOutput& output) {
+  kor::SetStatusPane2(kor::core::OutputFlagsText(
+      output.GetTopologyOutput(), output.GetFieldOutput(), output.GetSynchronisation()));
+}
+}  // namespace
+
+void SolverDocument::ToggleFieldOutput() {
+  output().SetFieldOutput(!output().GetFieldOutput());
+  ShowOutputFlags(output());
+}
+
+void SolverDocument::ToggleSync() {
+  output().SetSynchronisation(!output().GetSynchronisation());
+  ShowOutputFlags(output());
+}
+
+void SolverDocument::ToggleSound() {
+  const bool wasOn = output().GetSound() != 0;
+  output().SetSound(!wasOn);
+  kor::SetStatusPane1(wasOn ? "Sound off" : "Sound on");
+}
+
+}  // namespace kor::app

@@ -1,0 +1,64 @@
+#pragma once
+// SolverDocument: a task document of the window program. It owns the run
+// control (CSolvix_HDoc) with its calculation, the calculation's host and
+// its run settings. Closing one of its windows while it calculates asks
+// first (not with "Arb" or "D"), then stops the calculation and waits for
+// its worker while the windows stay responsive.
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/ui/document.h"
+#include "solver/app/solver_settings.h"
+#include "solver/app/solver_startup.h"
+#include "solver/app/solvix_doc.h"
+#include "solver/app/window/qt_calculation_host.h"
+#include "solver/core/host/run_settings.h"
+
+namespace kor::app {
+
+inline constexpr const char* kStopAndCloseQuestion = "Computation in progress. Stop and close?";
+inline constexpr const char* kWaitingForWorker = "Waiting for the calculation thread to stop...";
+
+// Asks the close question; true for Yes. Tests give their own answer.
+using CloseQuestion = std::function<bool(QWidget* parent)>;
+bool AskStopAndClose(QWidget* parent);
+
+// Stop request (the process is marked closing), then the wait for the
+// worker, dispatching events, with kWaitingForWorker in pane 0 every 30 s.
+void StopCalculationDispatching(CSolvix_HDoc& doc);
+
+class SolverDocument final : public platform::ui::Document {
+ public:
+  SolverDocument(const CalculationFactory& makeCalculation, const kor::core::RunSettings& settings,
+                 CloseQuestion ask = AskStopAndClose);
+
+  bool OpenFile(const std::string& path, std::string& errorText) override;
+  bool CanCloseFrame(QWidget* frame) override;
+
+  // Also gives the run control the new path.
+  void SetTaskPath(const std::string& path);
+
+  CSolvix_HDoc& runControl() { return runControl_; }
+  QtCalculationHost& host() { return host_; }
+  // The step's output record (its flags are the view's switches).
+  CKorVXH_IndanOutput& output() { return *runControl_.GetSolver().GetOutput(); }
+
+  // The editor and the four viewers.
+  ProgramNames programs;
+
+  // Field output and synchronisation switched, the flags shown in pane 2.
+  void ToggleFieldOutput();
+  void ToggleSync();
+  // Step sound switched; pane 1 says which way.
+  void ToggleSound();
+
+ private:
+  kor::core::RunSettings settings_;  // read by the calculation: outlives it
+  QtCalculationHost host_;
+  CSolvix_HDoc runControl_;
+  CloseQuestion ask_;
+  bool stopping_ = false;  // a close waits already: the dispatched events may not close again
+};
+
+}  // namespace kor::app

@@ -1,0 +1,84 @@
+#include "solver/app/window/solver_main_window.h"
+
+#include "foundation/services/solver_services.h"
+#include "platform/ui/about_box.h"
+#include "solver/app/window/solver_view.h"
+#include "solver/core/calculation/status_texts.h"
+
+namespace kor::app {
+
+namespace {
+
+platform::ui::DocumentKind SolverDocumentKind(
+    const CalculationFactory& makeCalculation,
+    const SolverMainWindow::SettingsForNewDocument& settings, const CloseQuestion& ask,
+    const ViewContext& context) {
+  platform::ui::DocumentKind kind;
+  kind.makeDocument = [makeCalculation, settings, ask] {
+    return std::make_unique<SolverDocument>(makeCalculation, settings(), ask);
+  };
+  kind.makeView = [context](platform::ui::Document& document) -> QWidget* {
+    auto* view = new SolverView(static_cast<SolverDocument&>(document), context);
+    view->InitialUpdate();
+    return view;
+  };
+  kind.newDocumentName = QStringLiteral("SolvixX");
+  kind.openFilter = QStringLiteral("Solvix X analyzer Files (*.tpl)");
+  return kind;
+}
+
+}  // namespace
+
+SolverMainWindow::SolverMainWindow(const kor::core::ModeIdentity& identity,
+                                   const ViewContext& context,
+                                   const CalculationFactory& makeCalculation,
+                                   SettingsForNewDocument settings, CloseQuestion ask)
+    : identity_(identity), ask_(std::move(ask)) {
+  platform::ui::MainFrameOptions options;
+  options.title = QString::fromUtf8(identity.windowTitle);
+  options.paneCount = 3;
+  options.recentFileCount = 7;
+  options.placementKey = {kSolverConfigSection, kPlacementValue};
+  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, context);
+  frame_ = std::make_unique<platform::ui::MainFrame>(options, *context.profile);
+  services_ = std::make_unique<FrameServices>(*frame_);
+  commands_ = std::make_unique<SolverCommands>(*frame_);
+  frame_->SetCloseHandler([this] { return CanClose(); });
+  QObject::connect(frame_->actions().about, &QAction::triggered, frame_.get(),
+                   [this] { ShowAbout(); });
+}
+
+SolverMainWindow::~SolverMainWindow() {
+  // Every worker has ended before the documents go (a close that was never asked).
+  for (platform::ui::Document* document : frame_->Documents()) {
+    CSolvix_HDoc& doc = static_cast<SolverDocument*>(document)->runControl();
+    doc.ClearBusy();
+    doc.WaitForWorker();
+  }
+  commands_.reset();
+  services_.reset();
+  frame_.reset();
+}
+
+bool SolverMainWindow::CanClose() {
+  std::vector<platform::ui::Document*> documents = frame_->Documents();
+  bool calculating = false;
+  for (platform::ui::Document* document : documents)
+    calculating |= static_cast<SolverDocument*>(document)->runControl().IsCalculating() != 0;
+  if (calculating && !kor::IsBatchCloseAlways() && !ask_(frame_.get())) return false;
+  for (platform::ui::Document* document : documents)
+    StopCalculationDispatching(static_cast<SolverDocument*>(document)->runControl());
+  return true;
+}
+
+void SolverMainWindow::ShowAbout() {
+  platform::ui::AboutBoxInfo info;
+  info.caption = QStringLiteral("Solvix H analyzer");
+  info.lines = {QString::fromUtf8(identity_.versionLine)};
+  info.modelText = QStringLiteral("Model : ") + QString::fromStdString(kor::core::ModelName());
+  info.manualPath = identity_.manualPath;
+  platform::ui::AboutBox box(info, frame_.get());
+  box.exec();
+}
+
+}  // namespace kor::app

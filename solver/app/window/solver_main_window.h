@@ -1,0 +1,49 @@
+#pragma once
+// SolverMainWindow: the solver's main frame with its commands, its status
+// services and its close handling. Closing it while any document calculates
+// asks once (not with "Arb" or "D"), then stops every document and waits for
+// every worker, so that no calculation outlives its document.
+
+#include <memory>
+
+#include "platform/settings_store.h"
+#include "platform/ui/main_frame.h"
+#include "solver/app/solver_startup.h"
+#include "solver/app/window/frame_services.h"
+#include "solver/app/window/solver_commands.h"
+#include "solver/app/window/solver_document.h"
+#include "solver/app/window/solver_view.h"
+#include "solver/core/grid/mode_identity.h"
+#include "solver/core/host/run_settings.h"
+
+namespace kor::app {
+
+inline constexpr const char* kPlacementValue = "MainFrameSizeAndPlace__1";
+
+class SolverMainWindow {
+ public:
+  // The run settings of a new document's calculation, taken when it is made.
+  using SettingsForNewDocument = std::function<kor::core::RunSettings()>;
+
+  // The stores in context outlive the window.
+  SolverMainWindow(const kor::core::ModeIdentity& identity, const ViewContext& context,
+                   const CalculationFactory& makeCalculation, SettingsForNewDocument settings,
+                   CloseQuestion ask = AskStopAndClose);
+  ~SolverMainWindow();
+
+  platform::ui::MainFrame& frame() { return *frame_; }
+  SolverCommands& commands() { return *commands_; }
+  FrameServices& services() { return *services_; }
+
+ private:
+  bool CanClose();
+  void ShowAbout();
+
+  const kor::core::ModeIdentity& identity_;
+  CloseQuestion ask_;
+  std::unique_ptr<platform::ui::MainFrame> frame_;
+  std::unique_ptr<FrameServices> services_;
+  std::unique_ptr<SolverCommands> commands_;
+};
+
+}  // namespace kor::app

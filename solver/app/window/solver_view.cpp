@@ -1,0 +1,286 @@
+#include "solver/app/window/solver_view.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+#include "foundation/services/solver_services.h"
+#include "platform/c_locale.h"
+#include "platform/opencl_devices.h"
+#include "solver/app/task_file_copy.h"
+#include "solver/core/card/gpu_check.h"
+
+namespace kor::app {
+
+namespace {
+
+QColor FromColorRef(std::uint32_t colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+std::uint32_t ToColorRef(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) |
+         (static_cast<std::uint32_t>(colour.green()) << 8) |
+         (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+}  // namespace
+
+SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
+    : QWidget(parent), document_(document), context_(std::move(context)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // "D" mode: the calculation asks its own view, once, for the field viewer.
+  document_.host().SetFieldViewerStarter([this, started = false]() mutable {
+    if (started) return;
+    started = true;
+    RunFieldAndTopologyCommand();
+  });
+}
+
+SolverView::~SolverView() {
+  document_.host().SetFieldViewerStarter(nullptr);
+  OnStop();
+  kor::SetActiveView(nullptr);
+}
+
+void SolverView::InitialUpdate() {
+  ReadSetupData();
+  ApplyStoredProgramNames(*context_.profile, document_.programs);
+  ViewSettings stored;
+  stored.syncFlag = document_.output().GetSynchronisation();
+  stored.fieldOutputFlag = document_.output().GetFieldOutput();
+  stored.soundFlag = document_.output().GetSound();
+  ReadStoredViewValues(*context_.profile, stored);
+  background_ = stored.backgroundColor;
+  document_.output().SetSynchronisation(stored.syncFlag);
+  document_.output().SetFieldOutput(stored.fieldOutputFlag);
+  document_.output().SetSound(stored.soundFlag);
+  kor::DetectSoundSupport();
+  LoadCurrentStep();
+  if (kor::IsViewerSyncMode()) {
+    ReadSetupData();  // the Windows profile file's names win over the profile's
+    SaveSettings();
+    document_.output().SetFieldOutput(1);
+  }
+  if (kor::IsAutoRun()) {
+    // "D": the view and the synchronisation are ready before the first frame is written.
+    if (kor::IsViewerSyncMode()) {
+      kor::SetActiveView(this);
+      document_.output().SetSynchronisation(1);
+    }
+    OnRun();
+  }
+  SaveSettings();
+}
+
+void SolverView::ReadSetupData() {
+  document_.programs = kor::app::ReadSetupData(*context_.windowsProfile, document_.programs);
+}
+
+void SolverView::SaveSettings() {
+  ViewSettings settings;
+  settings.programs = document_.programs;
+  settings.backgroundColor = background_;
+  settings.syncFlag = document_.output().GetSynchronisation();
+  settings.fieldOutputFlag = document_.output().GetFieldOutput();
+  settings.soundFlag = document_.output().GetSound();
+  SaveViewSettings(*context_.profile, settings);
+}
+
+void SolverView::ShowStepStatus() {
+  CSolvix_HDoc& doc = document_.runControl();
+  kor::SetStatusPane0(
+      platform::FormatC("Step:%d;%s", doc.GetCurrentStep(), doc.GetSolverMessage().c_str()));
+}
+
+bool SolverView::StartWorker(void (CSolvix_HDoc::*start)()) {
+  CSolvix_HDoc& doc = document_.runControl();
+  if (viewBusy_ || doc.IsBusy()) return false;
+  viewBusy_ = true;
+  (doc.*start)();
+  viewBusy_ = false;
+  return true;
+}
+
+void SolverView::OnRun() {
+  if (StartWorker(&CSolvix_HDoc::StartRunAll)) ShowStepStatus();
+}
+
+void SolverView::OnRunStep() {
+  if (document_.runControl().IsCalculating()) return;
+  StartWorker(&CSolvix_HDoc::StartRunStep);
+}
+
+void SolverView::OnStop() {
+  document_.runControl().ClearBusy();
+  viewBusy_ = false;
+}
+
+void SolverView::LoadCurrentStep() {
+  CSolvix_HDoc& doc = document_.runControl();
+  if (doc.IsBusy() || doc.IsCalculating() || viewBusy_) return;
+  viewBusy_ = true;
+  doc.ReadStepData();
+  ShowStepStatus();
+  viewBusy_ = false;
+}
+
+void SolverView::OnLoadFirstStep() {
+  OnStop();
+  // The worker that is ending gets a second; the window stays responsive meanwhile.
+  QTimer::singleShot(1000, this, [this] {
+    document_.runControl().FirstStep();
+    LoadCurrentStep();
+  });
+}
+
+void SolverView::OnLoadStep() {
+  OnStop();
+  LoadCurrentStep();
+}
+
+void SolverView::OnSkipStep() {
+  if (document_.runControl().IsCalculating()) return;
+  OnStop();
+  document_.runControl().SkipStep();
+  LoadCurrentStep();
+}
+
+void SolverView::OnBackStep() {
+  if (document_.runControl().IsCalculating()) return;
+  OnStop();
+  document_.runControl().BackStep();
+  LoadCurrentStep();
+}
+
+void SolverView::Message(const QString& text) {
+  if (context_.message)
+    context_.message(this, text);
+  else
+    QMessageBox::information(this, QString(), text);
+}
+
+void SolverView::OnTopology() {
+  if (document_.runControl().IsCalculating()) {
+    Message(QString::fromUtf8(kTopologyWhileCalculating));
+    return;
+  }
+  document_.runControl().GetSolver().ToggleTopologyOutput();
+  SaveSettings();
+}
+
+void SolverView::OnFieldOutput() {
+  document_.ToggleFieldOutput();
+  SaveSettings();
+}
+
+void SolverView::OnSynchronization() {
+  document_.ToggleSync();
+  SaveSettings();
+}
+
+void SolverView::OnExportPattern() {
+  document_.runControl().GetSolver().ExportPattern();
+}
+
+void SolverView::OnSound() {
+  document_.ToggleSound();
+  SaveSettings();
+}
+
+void SolverView::OnAutoRun() {
+  kor::ToggleAutoRun();
+}
+
+void SolverView::OnComputeOnGpu() {
+  if (kor::IsGpuRequested()) {
+    kor::SetGpuEnvironment(0);
+    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
+    return;
+  }
+  std::string message;
+  if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
+                                         platform::ClDeviceTypeFromEnvironment(), message)) {
+    QMessageBox::warning(this, QString(), QString::fromStdString(message));
+    return;
+  }
+  kor::SetGpuEnvironment(1);
+  platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
+}
+
+void SolverView::OnSetup() {
+  ReadSetupData();
+}
+
+void SolverView::OnBackground() {
+  const QColor chosen = QColorDialog::getColor(background(), this);
+  if (!chosen.isValid()) return;
+  SetBackground(chosen);
+  SaveSettings();
+}
+
+void SolverView::OnSaveAs() {
+  const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
+                                                      QStringLiteral("*.tpl"), nullptr);
+  if (target.isEmpty()) return;
+  std::string path = target.toStdString();
+  if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
+  // A failure keeps the old path and says nothing, as the copy always did.
+  if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+}
+
+void SolverView::OnPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void SolverView::OnPrintPreview() {
+  QPrintPreviewDialog preview(this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintTo(*printer); });
+  preview.exec();
+}
+
+void SolverView::PrintTo(QPaintDevice& page) {
+  QPainter painter(&page);
+  painter.fillRect(painter.viewport(), background());
+}
+
+DocumentStates SolverView::States() const {
+  CSolvix_HDoc& doc = document_.runControl();
+  CKorVXH_IndanOutput& output = document_.output();
+  DocumentStates states;
+  states.busy = doc.IsBusy();
+  states.calculating = doc.IsCalculating();
+  states.fieldOutput = output.GetFieldOutput();
+  states.topologyOutput = output.GetTopologyOutput();
+  states.sync = output.GetSynchronisation();
+  states.sound = output.GetSound();
+  states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
+  states.autoRun = kor::IsAutoRun();
+  states.cardSwitchGiven = context_.cardSwitchGiven;
+  states.gpuRequested = kor::IsGpuRequested();
+  return states;
+}
+
+QColor SolverView::background() const {
+  return FromColorRef(background_);
+}
+
+void SolverView::SetBackground(const QColor& colour) {
+  background_ = ToColorRef(colour);
+  update();
+}
+
+void SolverView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background());
+}
+
+}  // namespace kor::app

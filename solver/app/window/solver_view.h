@@ -1,0 +1,98 @@
+#pragma once
+// SolverView: the only view of a task document. It draws its background;
+// its work is the commands that the main frame's actions send to the active
+// view (run and steps, output switches, sound, batch and card switches,
+// setup, background, Save As) and the settings it reads at its initial
+// update and writes back after every change. In batch mode its initial
+// update starts the run.
+
+#include <QColor>
+#include <QPrinter>
+#include <QWidget>
+
+#include "platform/settings_store.h"
+#include "platform/status_sink.h"
+#include "solver/app/solver_settings.h"
+#include "solver/app/view_command_rules.h"
+#include "solver/app/window/solver_document.h"
+
+namespace kor::app {
+
+inline constexpr const char* kTopologyWhileCalculating =
+    "The topology file is written when the calculation is stopped or finished.";
+
+// What every view shares: the stores (borrowed, they outlive the views) and
+// what the command line decided.
+struct ViewContext {
+  platform::SettingsStore* profile = nullptr;
+  platform::SettingsStore* windowsProfile = nullptr;
+  bool cardSwitchGiven = false;  // "/GPU" or "/CPU": the card switch is greyed
+  // Shows a message; tests record it.
+  std::function<void(QWidget* parent, const QString& text)> message;
+};
+
+class SolverView final : public QWidget, public platform::FieldViewerCommand {
+ public:
+  // document outlives the view.
+  SolverView(SolverDocument& document, ViewContext context, QWidget* parent = nullptr);
+  ~SolverView() override;  // stop request, and no longer the active view
+
+  SolverDocument& document() const { return document_; }
+
+  // Reads the settings, loads the current step; in batch mode starts the run.
+  void InitialUpdate();
+
+  void OnRun();            // F5
+  void OnRunStep();        // F8
+  void OnStop();           // Alt+F5
+  void OnLoadFirstStep();  // Shift+F5: stop, 1 s later the first step
+  void OnLoadStep();       // Shift+F8
+  void OnSkipStep();       // Ctrl+F6
+  void OnBackStep();       // Alt+F6
+  // When the document is idle: loads the current step and shows
+  // "Step:%d;%s" in pane 0.
+  void LoadCurrentStep();
+
+  void OnTopology();     // F4
+  void OnFieldOutput();  // Ctrl+F4
+  void OnSynchronization();
+  void OnExportPattern();
+  void OnSound();
+  void OnAutoRun();
+  void OnComputeOnGpu();
+  void OnSetup();  // ReadSetupData
+  void OnBackground();
+  void OnSaveAs();
+  void OnPrint();
+  void OnPrintPreview();
+  // The view's drawing on a printer page (or any device): its background.
+  void PrintTo(QPaintDevice& page);
+
+  // The program names from the Windows profile file (not saved).
+  void ReadSetupData();
+  // Writes the whole settings section.
+  void SaveSettings();
+
+  DocumentStates States() const;
+
+  // The field viewer is started by the external-program commands.
+  void RunFieldAndTopologyCommand() override {}
+
+  QColor background() const;
+  void SetBackground(const QColor& colour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ShowStepStatus();
+  bool StartWorker(void (CSolvix_HDoc::*start)());
+  void Message(const QString& text);
+
+  SolverDocument& document_;
+  ViewContext context_;
+  std::uint32_t background_ = 0;  // 0x00BBGGRR as stored
+  bool viewBusy_ = false;         // re-entry guard of the GUI thread
+};
+
+}  // namespace kor::app

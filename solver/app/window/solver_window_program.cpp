@@ -1,0 +1,38 @@
+#include "solver/app/window/solver_window_program.h"
+
+#include "foundation/services/solver_services.h"
+#include "platform/console.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qt_settings_store.h"
+#include "solver/app/run_settings_startup.h"
+#include "solver/app/window/solver_main_window.h"
+
+namespace kor::app {
+
+int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& line,
+                    const CalculationFactory& makeCalculation, int& argc, char** argv) {
+  platform::SetProgramName(line.programPath.c_str());
+  ApplyBatchFlags(line);
+  platform::ui::QtSettingsStore profile(
+      platform::ui::QtSettingsStore::ProfilePath(identity.profileKey));
+  InitGpuEnvironment(ComputeGpuApplies(
+      platform::ReadSettingInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
+  if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();
+
+  std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  platform::ui::QtSettingsStore windowsProfile(
+      platform::ui::QtSettingsStore::ProfilePath(kWindowsProfileKey));
+  ViewContext context;
+  context.profile = &profile;
+  context.windowsProfile = &windowsProfile;
+  context.cardSwitchGiven = line.HasCardSwitch();
+  SolverMainWindow window(identity, context, makeCalculation, [&profile, &line] {
+    ReadStoredFormatsAndMelodies(profile);
+    return RunSettingsAtStartUp(line);
+  });
+  if (!window.frame().StartUp(line.taskFile)) return GetRunResult();
+  application->exec();
+  return GetRunResult();
+}
+
+}  // namespace kor::app

@@ -1,0 +1,18 @@
+#pragma once
+// The solver as a window program: the MDI main window with the task
+// documents, their views and commands. Used without a batch switch, and
+// with one when a display exists (the run then starts in the first view
+// and, when it ends, closes the window as the batch flags say).
+
+#include "solver/app/command_line.h"
+#include "solver/app/solver_startup.h"
+#include "solver/core/grid/mode_identity.h"
+
+namespace kor::app {
+
+// The whole program; returns the exit code (the last run's result code).
+// argc and argv are given to the application object.
+int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& line,
+                    const CalculationFactory& makeCalculation, int& argc, char** argv);
+
+}  // namespace kor::app

@@ -1,0 +1,76 @@
+#pragma once
+// A calculation for the window tests: its steps do nothing but, when told
+// to, calculate until they are stopped, and it counts what it was asked.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "solver/core/calculation/step_calculation.h"
+#include "solver/core/host/calculation_host.h"
+#include "solver/core/host/run_settings.h"
+
+struct FakeCalculationScript {
+  int steps = 1;
+  bool runUntilStopped = false;
+  std::atomic<int> loads{0};
+  std::atomic<int> runs{0};
+  std::atomic<bool> stoppedInRun{false};
+  int topologySwitches = 0;
+};
+
+class FakeCalculation : public kor::core::StepCalculation {
+ public:
+  FakeCalculation(FakeCalculationScript& script, kor::core::CalculationHost& host)
+      : script_(script), host_(host) {}
+
+  int CountSteps(const std::string&) override { return script_.steps; }
+  void LoadStep(const std::string&, int) override { ++script_.loads; }
+  void Run() override {
+    inRun_ = 1;
+    running_ = 1;
+    ++script_.runs;
+    host_.StatusPane1("progress");
+    // Bounded, so that a broken stop fails the test instead of hanging it.
+    for (int i = 0; script_.runUntilStopped && running_ && i < 20000; ++i) {
+      host_.StatusPane1("progress " + std::to_string(i));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!running_) script_.stoppedInRun = true;
+    running_ = 0;
+    inRun_ = 0;
+  }
+  int HasError() const override { return 0; }
+  std::string GetErrorText() const override { return "Error:no"; }
+  int IsRunning() const override { return running_; }
+  void ClearRunning() override { running_ = 0; }
+  int IsInRun() const override { return inRun_; }
+  double StepFrequencyInUnit() const override { return 1; }
+  std::string FrequencyUnitName() const override { return "GHz"; }
+  int WriteZeroSMatrixColumns() override { return 0; }
+  kor::core::CalcTimeLog& TimeLog() override { return log_; }
+  kor::CKorVXH_IndanOutput* GetOutput() override { return &output_; }
+  void ToggleTopologyOutput() override {
+    ++script_.topologySwitches;
+    output_.SetTopologyOutput(!output_.GetTopologyOutput());
+  }
+  void ExportPattern() override {}
+
+ private:
+  FakeCalculationScript& script_;
+  kor::core::CalculationHost& host_;
+  std::atomic<int> running_{0};
+  std::atomic<int> inRun_{0};
+  kor::core::CalcTimeLog log_;
+  kor::CKorVXH_IndanOutput output_;
+};
+
+// The factory of a document whose calculations follow script.
+inline auto FakeCalculations(FakeCalculationScript& script) {
+  return [&script](kor::core::CalculationHost& host,
+                   const kor::core::RunSettings&) -> std::unique_ptr<kor::core::StepCalculation> {
+    return std::make_unique<FakeCalculation>(script, host);
+  };
+}

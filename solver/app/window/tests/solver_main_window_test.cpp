@@ -1,0 +1,375 @@
+#include "solver/app/window/solver_main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "fake_calculation.h"
+#include "foundation/services/solver_services.h"
+#include "platform/atomic_file.h"
+#include "platform/text_lines.h"
+#include "platform/ui/qt_settings_store.h"
+#include "platform/ui/tests/ui_test_app.h"
+#include "solver/app/window/solver_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::app::SolverDocument;
+using kor::app::SolverMainWindow;
+using kor::app::SolverView;
+
+void EndClosedWindows() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+// Handles events until done() or about 10 s have passed.
+bool ProcessEventsUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 10000 && !done(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+class SolverMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureTestApplication();
+    kor::ClearAutoRun();
+    kor::ClearViewerSyncMode();
+    kor::SetRunResult(0);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    profilePath_ = platform::ui::QtSettingsStore::ProfilePath("solver_" + test);
+    fs::remove(profilePath_);
+    profile_ = std::make_unique<platform::ui::QtSettingsStore>(profilePath_);
+    files_ = TestScratch() + "/solver_" + test;
+    fs::remove_all(files_);
+    fs::create_directories(files_);
+  }
+
+  std::unique_ptr<SolverMainWindow> MakeWindow() {
+    kor::app::ViewContext context;
+    context.profile = profile_.get();
+    context.windowsProfile = &windowsProfile_;
+    context.message = [this](QWidget*, const QString& text) { messages_.push_back(text); };
+    return std::make_unique<SolverMainWindow>(
+        kor::core::kXModeIdentity, context, FakeCalculations(script_),
+        [] { return kor::core::RunSettings{}; },
+        [this](QWidget*) {
+          ++questions_;
+          return answer_;
+        });
+  }
+
+  std::string MakeTask(const std::string& name) {
+    const std::string path = files_ + "/" + name;
+    EXPECT_TRUE(platform::WriteFileAtomically(path, "#STEP\n"));
+    return path;
+  }
+
+  static SolverView& ViewOf(platform::ui::Document* document) {
+    return *static_cast<SolverView*>(document->views().front());
+  }
+  static SolverDocument& Doc(platform::ui::Document* document) {
+    return *static_cast<SolverDocument*>(document);
+  }
+
+  FakeCalculationScript script_;
+  bool answer_ = false;
+  int questions_ = 0;
+  std::string profilePath_;
+  std::unique_ptr<platform::ui::QtSettingsStore> profile_;
+  platform::MemorySettingsStore windowsProfile_;
+  std::vector<QString> messages_;
+  std::string files_;
+};
+
+// Opening a task loads its current step; Run calculates it on a worker and
+// the update rules follow the document: Run greyed and Stop enabled while it
+// calculates, the other way round afterwards.
+TEST_F(SolverMainWindowTest, RunFollowsTheUpdateRules) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(script_.loads, 1);
+  auto& commands = window->commands();
+  commands.Update();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+
+  commands.action(kor::app::ViewCommand::kRun)->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  commands.Update();
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kSkipStep)->isEnabled());
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+  // The calculation's progress reaches the frame's pane on the GUI thread.
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return window->frame().PaneText(1).startsWith(QStringLiteral("progress")); }));
+
+  commands.action(kor::app::ViewCommand::kStop)->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+  EXPECT_TRUE(script_.stoppedInRun);
+  EXPECT_EQ(kor::GetRunResult(), 3);
+  commands.Update();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+}
+
+// Closing the child window of a calculating document asks; No keeps the
+// window and the calculation, Yes stops the calculation, waits for its
+// worker and closes.
+TEST_F(SolverMainWindowTest, ChildCloseAsksWhileCalculating) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+
+  answer_ = false;
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 1);
+  ASSERT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_TRUE(Doc(document).runControl().IsCalculating());
+
+  answer_ = true;
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 2);
+  EXPECT_TRUE(window->frame().Documents().empty());
+  EXPECT_TRUE(script_.stoppedInRun);
+}
+
+// An idle document closes without a question.
+TEST_F(SolverMainWindowTest, IdleChildClosesWithoutQuestion) {
+  auto window = MakeWindow();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_EQ(questions_, 0);
+  EXPECT_TRUE(window->frame().Documents().empty());
+}
+
+// Closing the main window while two documents calculate asks once, then
+// stops both and waits for both workers before anything is destroyed.
+TEST_F(SolverMainWindowTest, MainCloseStopsAndJoinsEveryCalculation) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* first = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  platform::ui::Document* second = window->frame().OpenDocumentFile(MakeTask("b.tpl"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ViewOf(first).OnRun();
+  ViewOf(second).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return Doc(first).runControl().IsCalculating() && Doc(second).runControl().IsCalculating();
+  }));
+
+  answer_ = false;
+  EXPECT_FALSE(window->frame().close());
+  EXPECT_EQ(questions_, 1);
+  EXPECT_EQ(window->frame().Documents().size(), 2u);
+
+  answer_ = true;
+  // The first document is the active one no longer: the question is asked all the same.
+  EXPECT_TRUE(window->frame().close());
+  EXPECT_EQ(questions_, 2);
+  EXPECT_TRUE(window->frame().Documents().empty());
+  EXPECT_EQ(script_.runs, 2);
+  EXPECT_TRUE(script_.stoppedInRun);
+}
+
+// With "Arb" (close always) nobody is asked.
+TEST_F(SolverMainWindowTest, CloseAlwaysAsksNothing) {
+  script_.runUntilStopped = true;
+  kor::SetBatchCloseAlways();  // set once per process: this test runs in its own
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  EXPECT_TRUE(window->frame().close());
+  EXPECT_EQ(questions_, 0);
+  EXPECT_TRUE(window->frame().Documents().empty());
+}
+
+// A batch start with a window: the view's initial update runs the task,
+// and its clean end closes the main window (result 0).
+TEST_F(SolverMainWindowTest, BatchRunWithWindowClosesAtTheEnd) {
+  kor::SetAutoRun();
+  kor::SetRunResult(3);
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  auto window = MakeWindow();
+  window->frame().show();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  EXPECT_EQ(kor::GetRunResult(), 0);
+  EXPECT_EQ(script_.runs, 1);
+  EXPECT_NE(console.find("Steps: 1"), std::string::npos);
+  EXPECT_NE(console.find("RESULT 0"), std::string::npos);
+  kor::ClearAutoRun();
+}
+
+// F4 during a calculation only says why nothing happens; afterwards it
+// switches the topology output, and Ctrl+F4 the field output, both saved.
+TEST_F(SolverMainWindowTest, TopologyWhileCalculatingOnlyExplains) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  auto& commands = window->commands();
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  commands.Update();
+  commands.action(kor::app::ViewCommand::kTopology)->trigger();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].toStdString(), kor::app::kTopologyWhileCalculating);
+  EXPECT_EQ(script_.topologySwitches, 0);
+  ViewOf(document).OnStop();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+
+  commands.action(kor::app::ViewCommand::kTopology)->trigger();
+  EXPECT_EQ(script_.topologySwitches, 1);
+  EXPECT_EQ(messages_.size(), 1u);
+  commands.Update();
+  EXPECT_FALSE(commands.action(kor::app::ViewCommand::kSynchronization)->isEnabled());
+  commands.action(kor::app::ViewCommand::kFieldOutput)->trigger();
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kFieldOutput)->isChecked());
+  EXPECT_TRUE(commands.action(kor::app::ViewCommand::kSynchronization)->isEnabled());
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "OutputFlagdOutField"), "1");
+}
+
+// The view's initial update reads the stored values and writes the whole
+// section back; the program names come from the Windows profile file first.
+TEST_F(SolverMainWindowTest, InitialUpdateReadsAndSavesTheSettings) {
+  profile_->WriteString("Solvix_H Config", "BackGroundColor", std::to_string(0x000000FF));
+  profile_->WriteString("Solvix_H Config", "OutputSinchrFlagdOutField", "1");
+  profile_->WriteString("Solvix_H Config", "ExternSmatrixViewerName", "KORPLOT.EXE");
+  windowsProfile_.WriteString("Solvix_H Config", "ExternEditorName", "/usr/bin/gedit");
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(ViewOf(document).background(), QColor(255, 0, 0));
+  EXPECT_EQ(Doc(document).output().GetSynchronisation(), 1);
+  EXPECT_EQ(Doc(document).programs.editor, "/usr/bin/gedit");
+  EXPECT_EQ(Doc(document).programs.smatrixViewer, "KORPLOT");
+  EXPECT_EQ(Doc(document).programs.fieldViewer, "Ornavux");
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "ExternEditorName"), "/usr/bin/gedit");
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "OutputFormatdT"), "%15.7g");
+}
+
+// The stored placement "10 810 20 620" is left 10, right 810, top 20,
+// bottom 620; a close while maximised keeps it.
+TEST_F(SolverMainWindowTest, PlacementRestoredAndKeptByAMaximisedClose) {
+  profile_->WriteString("Solvix_H Config", "MainFrameSizeAndPlace__1", "10 810 20 620");
+  {
+    auto window = MakeWindow();
+    ASSERT_TRUE(window->frame().StartUp(""));
+    EXPECT_EQ(window->frame().x(), 10);
+    EXPECT_EQ(window->frame().y(), 20);
+    EXPECT_EQ(window->frame().width(), 800);
+    EXPECT_EQ(window->frame().height(), 600);
+    window->frame().showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->frame().close());
+  }
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "MainFrameSizeAndPlace__1"), "10 810 20 620");
+}
+
+// A start without a file opens the most recent entry that still exists.
+TEST_F(SolverMainWindowTest, StartOpensTheFirstRecentFileThatExists) {
+  const std::string a = MakeTask("a.tpl"), b = MakeTask("b.tpl");
+  profile_->WriteString("Recent File List", "File1", files_ + "/deleted.tpl");
+  profile_->WriteString("Recent File List", "File2", a);
+  profile_->WriteString("Recent File List", "File3", b);
+  auto window = MakeWindow();
+  ASSERT_TRUE(window->frame().StartUp(""));
+  ASSERT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_EQ(window->frame().Documents()[0]->path(), a);
+  EXPECT_EQ(script_.loads, 1);
+  EXPECT_EQ(kor::GetRunResult(), 0);  // nothing ran: the exit code stays 0
+}
+
+// "D": the Windows profile file's names win over the profile's, field
+// output and synchronisation are on before the run starts, and the window
+// closes at the end.
+TEST_F(SolverMainWindowTest, ViewerSyncModePreparesTheRun) {
+  kor::SetAutoRun();
+  kor::SetViewerSyncMode();
+  kor::SetBatchCloseAlways();  // this test runs in a process of its own
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  windowsProfile_.WriteString("Solvix_H Config", "ExternEditorName", "from-win-ini");
+  profile_->WriteString("Solvix_H Config", "ExternEditorName", "from-profile");
+  auto window = MakeWindow();
+  window->frame().show();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(Doc(document).programs.editor, "from-win-ini");
+  EXPECT_EQ(Doc(document).output().GetFieldOutput(), 1);
+  EXPECT_EQ(Doc(document).output().GetSynchronisation(), 1);
+  EXPECT_EQ(profile_->ReadString("Solvix_H Config", "ExternEditorName"), "from-win-ini");
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  EXPECT_EQ(script_.runs, 1);
+}
+
+// Printing draws the view's background: a PDF page of that colour.
+TEST_F(SolverMainWindowTest, PrintDrawsTheBackground) {
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ViewOf(document).SetBackground(QColor(0, 128, 255));
+  const std::string pdf = files_ + "/page.pdf";
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  ViewOf(document).PrintTo(printer);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(pdf, bytes));
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  QImage page(40, 30, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  ViewOf(document).PrintTo(page);
+  EXPECT_EQ(page.pixelColor(0, 0), QColor(0, 128, 255));
+  EXPECT_EQ(page.pixelColor(39, 29), QColor(0, 128, 255));
+}
+
+// Ctrl+F4 in a child window switches the field output; the child stays open.
+TEST_F(SolverMainWindowTest, CtrlF4SwitchesFieldOutputAndClosesNothing) {
+  auto window = MakeWindow();
+  window->frame().show();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  QApplication::setActiveWindow(&window->frame());
+  QApplication::processEvents();
+  ASSERT_EQ(Doc(document).output().GetFieldOutput(), 0);
+  QTest::keyClick(&ViewOf(document), Qt::Key_F4, Qt::ControlModifier);
+  EndClosedWindows();
+  EXPECT_EQ(Doc(document).output().GetFieldOutput(), 1);
+  EXPECT_EQ(window->frame().Documents().size(), 1u);
+  EXPECT_NE(window->frame().ActiveChild(), nullptr);
+}
+
+// The two solvers keep their settings in files of their own.
+TEST(SolverProfiles, EachSolverHasItsOwnFile) {
+  const std::string x = platform::ui::QtSettingsStore::ProfilePath("Solvixar_X");
+  const std::string h = platform::ui::QtSettingsStore::ProfilePath("Solvixar_H");
+  EXPECT_NE(x, h);
+  EXPECT_TRUE(x.ends_with("/KOR Zedud/Solvixar_X.ini")) << x;
+  EXPECT_TRUE(platform::ui::QtSettingsStore::ProfilePath(kor::app::kWindowsProfileKey)
+                  .ends_with("/KOR Zedud/win.ini"));
+}
+
+}  // namespace
