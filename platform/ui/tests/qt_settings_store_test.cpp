@@ -36,7 +36,10 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
     platform::ui::QtSettingsStore store(path);
     for (const Value& v : kValues) EXPECT_TRUE(store.WriteString(v.section, v.name, v.text));
   }
-  EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) + "/xdg_config/KOR Zedud/ui_store.ini");
+  // The settings folder is the running test's own.
+  EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) +
+                      "/xdg_config_QtSettingsStore_StoresTextsThatTheQtFreeReaderReadsBack/"
+                      "KOR Zedud/ui_store.ini");
   platform::ui::QtSettingsStore reopened(path);
   for (const Value& v : kValues) {
     EXPECT_EQ(reopened.ReadString(v.section, v.name).value_or("<missing>"), v.text) << v.name;
