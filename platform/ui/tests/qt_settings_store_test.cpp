@@ -54,6 +54,7 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
 TEST(QtSettingsStore, IntegersAndHandWrittenLists) {
   EnsureTestApplication();
   const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store_ints");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ASSERT_TRUE(platform::WriteFileAtomically(
       path, "[Solvix_H%20Config]\nComputeGPU=1\nSound=x\nList=a, b\n"));
   platform::ui::QtSettingsStore store(path);
