@@ -4,20 +4,14 @@
 // on this machine. The program maps it to its settings file
 // ("KOR Zedud/KORLOBE.ini"); tests keep it in memory.
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/settings_store.h"
+
 namespace kor {
 
-class ProfileStore {
- public:
-  virtual ~ProfileStore() = default;
-  virtual std::optional<std::string> ReadString(const std::string& section,
-                                                const std::string& entry) const = 0;
-  virtual bool WriteString(const std::string& section, const std::string& entry,
-                           const std::string& value) = 0;
-};
+using ProfileStore = platform::SettingsStore;
 
 // The pieces of a profile value that holds lines ended by 0x01 (the
 // registry's way of keeping several lines in one value); text after the

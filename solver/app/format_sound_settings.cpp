@@ -74,16 +74,19 @@ bool ApplySoundEffectsFlag(const std::string& text, int& soundFlag) {
   return true;
 }
 
-void LoadFormatAndSoundSettings(SettingsReader& store, int& soundFlag) {
+void LoadFormatAndSoundSettings(const platform::SettingsStore& store, const std::string& section,
+                                int& soundFlag) {
   for (const FormatValue& value : kFormatValues)
-    if (std::optional<std::string> text = store.Read(value.name)) value.set(*text);
-  if (std::optional<std::string> text = store.Read("SoundEffectsFlag"))
+    if (std::optional<std::string> text = store.ReadString(section, value.name)) value.set(*text);
+  if (std::optional<std::string> text = store.ReadString(section, "SoundEffectsFlag"))
     ApplySoundEffectsFlag(*text, soundFlag);
 }
 
-void SaveFormatAndSoundSettings(SettingsStore& store, int soundFlag) {
-  for (const FormatValue& value : kFormatValues) store.Write(value.name, value.get());
-  store.Write("SoundEffectsFlag", FormatSoundEffectsFlag(soundFlag));
+void SaveFormatAndSoundSettings(platform::SettingsStore& store, const std::string& section,
+                                int soundFlag) {
+  for (const FormatValue& value : kFormatValues)
+    store.WriteString(section, value.name, value.get());
+  store.WriteString(section, "SoundEffectsFlag", FormatSoundEffectsFlag(soundFlag));
 }
 
 }  // namespace kor::app

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "solver/app/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace kor::app {
 
@@ -20,8 +20,10 @@ bool ApplySoundEffectsFlag(const std::string& text, int& soundFlag);
 
 // Reads the six formats (each through its validating setter; an absent one
 // keeps its current value) and "SoundEffectsFlag" into soundFlag and the
-// melodies.
-void LoadFormatAndSoundSettings(SettingsReader& store, int& soundFlag);
-void SaveFormatAndSoundSettings(SettingsStore& store, int soundFlag);
+// melodies. The values live in section of store (kSolverConfigSection).
+void LoadFormatAndSoundSettings(const platform::SettingsStore& store, const std::string& section,
+                                int& soundFlag);
+void SaveFormatAndSoundSettings(platform::SettingsStore& store, const std::string& section,
+                                int soundFlag);
 
 }  // namespace kor::app

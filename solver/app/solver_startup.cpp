@@ -12,11 +12,11 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/console.h"
+#include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
 #include "solver/app/console_host.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
-#include "solver/app/settings_store.h"
 #include "solver/app/solvix_doc.h"
 
 using namespace kor;
@@ -122,9 +122,9 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
   InitGpuEnvironment(ComputeGpuApplies(
       platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
   // What the view's initial update reads and looks for before a batch run.
-  IniFileSettings stored(profile, kSolverConfigSection);
+  const platform::IniFileSettingsStore stored(profile);
   int stepSound = 1;
-  LoadFormatAndSoundSettings(stored, stepSound);
+  LoadFormatAndSoundSettings(stored, kSolverConfigSection, stepSound);
   DetectSoundSupport();
   kor::core::RunSettings settings = RunSettingsAtStartUp(line);
   if (!stepSound) {

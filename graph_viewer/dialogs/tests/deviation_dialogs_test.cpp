@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "dialog_test_app.h"
 #include "graph_viewer/dialogs/deviation_dialog.h"
 #include "graph_viewer/dialogs/deviation_pattern_dialog.h"
 #include "graph_viewer/random_sequence.h"
+#include "platform/ui/test_support/offscreen_test_app.h"
 
 using namespace kor;
 
@@ -60,7 +60,7 @@ void ClickOk(QWidget& dialog) {
 
 class DeviationDialogs : public testing::Test {
  protected:
-  void SetUp() override { EnsureTestApplication(); }
+  void SetUp() override { platform::ui::test_support::EnsureOffscreenTestApplication(); }
   std::vector<QString> errors_;
   ErrorReporter Recorder() {
     return [this](QWidget*, const QString& text) { errors_.push_back(text); };

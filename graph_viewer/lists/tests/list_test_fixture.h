@@ -12,7 +12,7 @@
 
 #include "graph_viewer/lists/graph_list_document.h"
 #include "graph_viewer/lists/korlobe_flavour.h"
-#include "memory_profile.h"
+#include "platform/settings_store.h"
 #include "table_loader.h"
 
 using namespace kor;
@@ -53,7 +53,7 @@ class ListTest : public ::testing::Test {
   }
 
   std::string dir_;
-  MemoryProfile profile_;
+  platform::MemorySettingsStore profile_;
   LoaderLog log_;
 };
 

@@ -36,7 +36,10 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
     platform::ui::QtSettingsStore store(path);
     for (const Value& v : kValues) EXPECT_TRUE(store.WriteString(v.section, v.name, v.text));
   }
-  EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) + "/xdg_config/KOR Zedud/ui_store.ini");
+  // The settings folder is the running test's own.
+  EXPECT_EQ(path, std::string(KOR_TEST_TMP_DIR) +
+                      "/xdg_config_QtSettingsStore_StoresTextsThatTheQtFreeReaderReadsBack/"
+                      "KOR Zedud/ui_store.ini");
   platform::ui::QtSettingsStore reopened(path);
   for (const Value& v : kValues) {
     EXPECT_EQ(reopened.ReadString(v.section, v.name).value_or("<missing>"), v.text) << v.name;
@@ -51,6 +54,7 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
 TEST(QtSettingsStore, IntegersAndHandWrittenLists) {
   EnsureTestApplication();
   const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store_ints");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ASSERT_TRUE(platform::WriteFileAtomically(
       path, "[Solvix_H%20Config]\nComputeGPU=1\nSound=x\nList=a, b\n"));
   platform::ui::QtSettingsStore store(path);

@@ -14,14 +14,29 @@ using namespace kor::app;
 
 namespace {
 
-class MemorySettings : public SettingsStore {
+const char* kSection = "Solvix_H Config";
+
+// The values of one section by name, so a test sees every value written;
+// a use of another section fails the test.
+class MemorySettings : public platform::SettingsStore {
  public:
-  std::optional<std::string> Read(const std::string& name) override {
+  std::optional<std::string> ReadString(const std::string& section,
+                                        const std::string& name) const override {
+    EXPECT_EQ(section, kSection);
     auto it = values.find(name);
     if (it == values.end()) return std::nullopt;
     return it->second;
   }
-  void Write(const std::string& name, const std::string& value) override { values[name] = value; }
+  bool WriteString(const std::string& section, const std::string& name,
+                   const std::string& value) override {
+    EXPECT_EQ(section, kSection);
+    values[name] = value;
+    return true;
+  }
+  void Remove(const std::string& section, const std::string& name) override {
+    EXPECT_EQ(section, kSection);
+    values.erase(name);
+  }
   std::map<std::string, std::string> values;
 };
 
@@ -35,7 +50,7 @@ const char* kDefaultSound = "1 20 100 0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 
 
 TEST_F(FormatSoundSettings, DefaultsAsStored) {
   MemorySettings store;
-  SaveFormatAndSoundSettings(store, 1);
+  SaveFormatAndSoundSettings(store, kSection, 1);
   EXPECT_EQ(store.values, (std::map<std::string, std::string>{
                               {"OutputFormatnT", "%9d"},
                               {"OutputFormatdT", "%15.7g"},
@@ -91,7 +106,7 @@ TEST_F(FormatSoundSettings, LoadValidatesFormatsAndKeepsAbsentOnes) {
       {"SoundEffectsFlag", "0 30 400 4 7 12 0 0 0 0 0 0 0 0 0 9 9 9 9 9 9 9 9 9 9 9 9"}};
   SetFormatnB("%3d");
   int flag = 1;
-  LoadFormatAndSoundSettings(store, flag);
+  LoadFormatAndSoundSettings(store, kSection, flag);
   EXPECT_EQ(GetFormatnT(), "%5d");
   EXPECT_EQ(GetFormatdT(), "%15.7g");
   EXPECT_EQ(GetFormatnB(), "%3d");
@@ -99,7 +114,7 @@ TEST_F(FormatSoundSettings, LoadValidatesFormatsAndKeepsAbsentOnes) {
   EXPECT_EQ(flag, 0);
 
   MemorySettings saved;
-  SaveFormatAndSoundSettings(saved, flag);
+  SaveFormatAndSoundSettings(saved, kSection, flag);
   EXPECT_EQ(saved.values["SoundEffectsFlag"],
             "0 30 400 4 7 12 3 4 5 6 7 8 9 10 11 9 9 9 9 9 9 9 9 9 9 9 9");
 }

@@ -17,15 +17,16 @@
 #include <functional>
 #include <vector>
 
-#include "dialog_test_app.h"
 #include "foundation/services/solver_services.h"
+#include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
+#include "platform/ui/qt_settings_store.h"
+#include "platform/ui/test_support/offscreen_test_app.h"
 #include "solver/app/dialogs/melody_page.h"
 #include "solver/app/dialogs/output_format_dialog.h"
-#include "solver/app/dialogs/profile_settings.h"
 #include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/format_sound_settings.h"
-#include "solver/app/settings_store.h"
+#include "solver/app/solver_startup.h"
 
 using namespace kor;
 using namespace kor::app;
@@ -82,15 +83,15 @@ std::string StoredValue(const char* name) {
 class SolverDialogs : public testing::Test {
  protected:
   void SetUp() override {
-    EnsureTestApplication();
+    platform::ui::test_support::EnsureOffscreenTestApplication();
     ResetServicesForTest();
     std::remove(platform::SettingsFilePath(kProfile).c_str());
   }
   void TearDown() override { ResetServicesForTest(); }
 
   void Save() {
-    QtSettingsStore store(kProfile);
-    SaveFormatAndSoundSettings(store, 1);
+    platform::ui::QtSettingsStore store(platform::ui::QtSettingsStore::ProfilePath(kProfile));
+    SaveFormatAndSoundSettings(store, kSolverConfigSection, 1);
   }
   MessageFunction Record() {
     return [this](const QString& text) { messages_.push_back(text.toStdString()); };
@@ -270,21 +271,21 @@ TEST_F(SolverDialogs, SoundEffectsFlagRoundTripsThroughTheIniFile) {
   ASSERT_TRUE(ApplySoundEffectsFlag(stored, flag));
   SetFormatdOut("%+.3e, V");  // a value QSettings must quote
   {
-    QtSettingsStore store(kProfile);
-    SaveFormatAndSoundSettings(store, flag);
+    platform::ui::QtSettingsStore store(platform::ui::QtSettingsStore::ProfilePath(kProfile));
+    SaveFormatAndSoundSettings(store, kSolverConfigSection, flag);
   }
   ResetServicesForTest();
-  IniFileSettings file(platform::SettingsFilePath(kProfile), "Solvix_H Config");
+  const platform::IniFileSettingsStore file(platform::SettingsFilePath(kProfile));
   int read = 1;
-  LoadFormatAndSoundSettings(file, read);
+  LoadFormatAndSoundSettings(file, kSolverConfigSection, read);
   EXPECT_EQ(read, 0);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
   EXPECT_EQ(GetFormatdOut(), "%+.3e, V");
 
   ResetServicesForTest();
-  QtSettingsStore again(kProfile);
+  platform::ui::QtSettingsStore again(platform::ui::QtSettingsStore::ProfilePath(kProfile));
   read = 1;
-  LoadFormatAndSoundSettings(again, read);
+  LoadFormatAndSoundSettings(again, kSolverConfigSection, read);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
   EXPECT_EQ(GetFormatdOut(), "%+.3e, V");
 }
