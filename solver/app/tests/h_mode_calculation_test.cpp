@@ -22,16 +22,8 @@ namespace fs = std::filesystem;
 using kor::app::testing::ReadAll;
 using kor::app::testing::StoppingHost;
 
-class HModeCalculation : public ::testing::Test {
+class HModeCalculation : public kor::app::testing::CalculationFolderTest {
  protected:
-  void SetUp() override {
-    ResetServicesForTest();
-    root_ = fs::path(KOR_TEST_TMP_DIR) /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root_);
-  }
-  void TearDown() override { ResetServicesForTest(); }
-
   // The cavity task in a fresh folder, with one text replaced.
   fs::path Task(const std::string& folder, const std::string& from = "",
                 const std::string& to = "") {
@@ -43,7 +35,6 @@ class HModeCalculation : public ::testing::Test {
     return dir / "h_cavity.tpl";
   }
 
-  fs::path root_;
   kor::core::testing::RecordingHost quiet_;
   kor::core::RunSettings settings_;
 };

@@ -23,16 +23,8 @@ namespace fs = std::filesystem;
 using kor::app::testing::ReadAll;
 using kor::app::testing::StoppingHost;
 
-class RectNodeStopResume : public ::testing::Test {
+class RectNodeStopResume : public kor::app::testing::CalculationFolderTest {
  protected:
-  void SetUp() override {
-    ResetServicesForTest();
-    root_ = fs::path(KOR_TEST_TMP_DIR) /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root_);
-  }
-  void TearDown() override { ResetServicesForTest(); }
-
   // A fresh folder with the task; returns the task path.
   fs::path Folder(const std::string& name) {
     const fs::path dir = root_ / name;
@@ -41,7 +33,6 @@ class RectNodeStopResume : public ::testing::Test {
     return dir / "matched_line.tpl";
   }
 
-  fs::path root_;
   kor::core::testing::RecordingHost quiet_;
   kor::core::RunSettings settings_;
 };
