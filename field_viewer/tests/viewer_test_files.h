@@ -2,6 +2,8 @@
 // Field frames and topology files written byte by byte by the tests, after
 // the file layouts and independent of the solver's writers.
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +15,15 @@ namespace viewer_test {
 
 static_assert(std::endian::native == std::endian::little, "the files hold little-endian values");
 
+// ctest runs every test as its own process, side by side: each test gets
+// its own file names.
 inline std::string ScratchPath(const std::string& name) {
-  return std::string(KOR_TEST_TMP_DIR) + "/" + name;
+  std::string prefix;
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    prefix = std::string(test->test_suite_name()) + "_" + test->name() + "_";
+  for (char& c : prefix)
+    if (c == '/') c = '_';  // parameterised names hold a slash
+  return std::string(KOR_TEST_TMP_DIR) + "/" + prefix + name;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
