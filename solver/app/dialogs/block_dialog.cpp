@@ -17,6 +17,14 @@ constexpr int kPointX[kShownBlockPoints] = {1015, 1017, 1018, 1019, 1020,
                                             1021, 1022, 1023, 1024, 1025};
 constexpr int kPointY[kShownBlockPoints] = {1016, 1027, 1028, 1029, 1030,
                                             1031, 1032, 1033, 1034, 1035};
+constexpr DisplayFieldPlace kFields[] = {
+    {0, 0, "Block", 1002},         {0, 2, "Type", 1005},
+    {0, 4, "nType", 1037},         {1, 0, "nPoint", 1036},
+    {1, 2, "Memory MB", 1041},     {1, 4, "LongUnit", 1006},
+    {2, 0, "Vx:", 1012},           {2, 2, "Vy:", 1014},
+    {2, 4, "Angular speed", 1013}, {3, 0, "Expression for eps", 1007},
+    {4, 0, "Displacement", 1003},  {4, 2, "", 1004},
+};
 constexpr int kCaptions[4] = {1026, 1038, 1039, 1040};
 constexpr int kCoordinates[4] = {1008, 1009, 1010, 1011};
 
@@ -28,18 +36,7 @@ CKorVXH_DialogBlock::CKorVXH_DialogBlock(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout;
   auto* top = new QWidget(this);
   top->setLayout(grid);
-  AddDisplayField(grid, fields_, 0, 0, "Block", 1002);
-  AddDisplayField(grid, fields_, 0, 2, "Type", 1005);
-  AddDisplayField(grid, fields_, 0, 4, "nType", 1037);
-  AddDisplayField(grid, fields_, 1, 0, "nPoint", 1036);
-  AddDisplayField(grid, fields_, 1, 2, "Memory MB", 1041);
-  AddDisplayField(grid, fields_, 1, 4, "LongUnit", 1006);
-  AddDisplayField(grid, fields_, 2, 0, "Vx:", 1012);
-  AddDisplayField(grid, fields_, 2, 2, "Vy:", 1014);
-  AddDisplayField(grid, fields_, 2, 4, "Angular speed", 1013);
-  AddDisplayField(grid, fields_, 3, 0, "Expression for eps", 1007);
-  AddDisplayField(grid, fields_, 4, 0, "Displacement", 1003);
-  AddDisplayField(grid, fields_, 4, 2, "", 1004);
+  AddDisplayFields(grid, fields_, kFields);
   for (int i = 0; i < 4; ++i) {
     AddDisplayField(grid, fields_, 5, 2 * i, "", kCaptions[i]);
     AddDisplayField(grid, fields_, 6, 2 * i, "", kCoordinates[i]);
@@ -49,23 +46,12 @@ CKorVXH_DialogBlock::CKorVXH_DialogBlock(QWidget* parent) : QDialog(parent) {
     AddDisplayField(grid, fields_, 7 + i, 2, i == 0 ? "Y" : "", kPointY[i]);
   }
 
-  struct Button {
-    const char* text;
-    int control;
-    void (CKorVXH_DialogBlock::*handler)();
-  };
-  auto* buttons = new QHBoxLayout;
-  for (const Button& b : {Button{"OK", 1, &CKorVXH_DialogBlock::OnOK},
-                          Button{"Cancel", 4, &CKorVXH_DialogBlock::OnCancelButton},
-                          Button{"Previous", 5, &CKorVXH_DialogBlock::OnPrevious},
-                          Button{"Next", 6, &CKorVXH_DialogBlock::OnNext}}) {
-    auto* button = new QPushButton(b.text, this);
-    button->setObjectName(QString("button%1").arg(b.control));
-    button->setDefault(b.control == 1);
-    connect(button, &QPushButton::clicked, this,
-            [this, handler = b.handler] { (this->*handler)(); });
-    buttons->addWidget(button);
-  }
+  using Button = DialogButton<CKorVXH_DialogBlock>;
+  QHBoxLayout* buttons =
+      MakeButtonRow(this, {Button{"OK", 1, &CKorVXH_DialogBlock::OnOK},
+                           Button{"Cancel", 4, &CKorVXH_DialogBlock::OnCancelButton},
+                           Button{"Previous", 5, &CKorVXH_DialogBlock::OnPrevious},
+                           Button{"Next", 6, &CKorVXH_DialogBlock::OnNext}});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(top);
   layout->addLayout(buttons);

@@ -15,13 +15,7 @@ namespace kor::app {
 
 namespace {
 
-struct FieldPlace {
-  int row, column;
-  const char* label;
-  int control;
-};
-
-constexpr FieldPlace kFields[] = {
+constexpr DisplayFieldPlace kFields[] = {
     {0, 0, "Step", 1001},
     {1, 0, "Long", 1003},
     {1, 2, "Time", 1005},
@@ -61,8 +55,7 @@ CKorDialogStatistics::CKorDialogStatistics(const kor::core::ModeIdentity& mode, 
   setWindowTitle("Statistics");
   auto* values = new QWidget(this);
   auto* grid = new QGridLayout(values);
-  for (const FieldPlace& f : kFields)
-    AddDisplayField(grid, fields_, f.row, f.column, f.label, f.control);
+  AddDisplayFields(grid, fields_, kFields);
   fieldFlag_ = new QCheckBox("Field", values);
   fieldFlag_->setObjectName("check1018");
   topologyFlag_ = new QCheckBox("Topology", values);
@@ -75,27 +68,13 @@ CKorDialogStatistics::CKorDialogStatistics(const kor::core::ModeIdentity& mode, 
   error_->setReadOnly(true);
   error_->setMaximumHeight(60);
 
-  struct Button {
-    const char* text;
-    int control;
-    void (CKorDialogStatistics::*handler)();
-  };
-  auto* buttons = new QHBoxLayout;
-  for (const Button& b :
-       {Button{"OK", 1, nullptr}, Button{"Cancel", 2, &CKorDialogStatistics::OnCancelButton},
-        Button{"Prev.", 6, &CKorDialogStatistics::OnPrev},
-        Button{"Next", 7, &CKorDialogStatistics::OnNext},
-        Button{"View block list", 5, &CKorDialogStatistics::OnViewBlockList},
-        Button{"Calc. time...", 1900, &CKorDialogStatistics::OnCalcTime}}) {
-    auto* button = new QPushButton(b.text, this);
-    button->setObjectName(QString("button%1").arg(b.control));
-    button->setDefault(b.control == 1);
-    if (b.handler)
-      connect(button, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
-    else
-      connect(button, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(button);
-  }
+  using Button = DialogButton<CKorDialogStatistics>;
+  QHBoxLayout* buttons = MakeButtonRow(
+      this, {Button{"OK", 1, nullptr}, Button{"Cancel", 2, &CKorDialogStatistics::OnCancelButton},
+             Button{"Prev.", 6, &CKorDialogStatistics::OnPrev},
+             Button{"Next", 7, &CKorDialogStatistics::OnNext},
+             Button{"View block list", 5, &CKorDialogStatistics::OnViewBlockList},
+             Button{"Calc. time...", 1900, &CKorDialogStatistics::OnCalcTime}});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(error_);
   layout->addWidget(values);
