@@ -40,6 +40,10 @@ std::string DateTime(const kor::core::LocalTime& t) {
                  t.second);
 }
 
+// C8 has no counter of its own: its row stands for what the loop leaves to
+// no phase.
+constexpr StepPhase kLoopOverheadRow = StepPhase::Count;
+
 struct PhaseRow {
   const char* group;  // printed before the row when not null
   const char* name;
@@ -67,7 +71,7 @@ constexpr PhaseRow kPhaseRows[] = {
     {nullptr, "C5 Writing FIELDS file (disk)", StepPhase::FieldFileWrites},
     {nullptr, "C6 FIELD_DISTRIBUTION accumulation", StepPhase::FieldDistributionSums},
     {nullptr, "C7 Status bar updates", StepPhase::StatusTexts},
-    {nullptr, "C8 Loop overhead (not attributed)", StepPhase::Count},
+    {nullptr, "C8 Loop overhead (not attributed)", kLoopOverheadRow},
     {nullptr, "   Time loop, total (wall)", StepPhase::LoopTotal},
     {" D. POSTPROCESSOR", "D1 FIELD_DISTRIBUTION: .AMP/.FAZ/.DAT, dir. pattern",
      StepPhase::DistributionResults},
@@ -81,7 +85,7 @@ constexpr PhaseRow kPhaseRows[] = {
 int64_t ShownTicks(const StepTiming& step, StepPhase phase) {
   if (phase == StepPhase::PortPhase)
     return Ticks(step, StepPhase::PortPhase) - Ticks(step, StepPhase::SignalFileWrites);
-  if (phase == StepPhase::Count) {
+  if (phase == kLoopOverheadRow) {
     return Ticks(step, StepPhase::LoopTotal) -
            (Ticks(step, StepPhase::PortPhase) + Ticks(step, StepPhase::NodePass) +
             Ticks(step, StepPhase::BlockNodes) + Ticks(step, StepPhase::FieldFileWrites) +
