@@ -17,11 +17,6 @@
 namespace kor {
 
 namespace {
-// Control number of row k (0-based) of a column whose row 1 has its own
-// number and rows 2 to 20 run from `second`.
-int RowId(int first, int second, int k) {
-  return k == 0 ? first : second + k - 1;
-}
 // The legend names skip 1163.
 int GraphNameId(int k) {
   return k == 0 ? 1153 : (k <= 9 ? 1153 + k : 1154 + k);
@@ -63,23 +58,23 @@ CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form, QWi
   for (int k = 0; k < kCharacteristicsRows; ++k) {
     RowControls& row = rows_[static_cast<size_t>(k)];
     column = 0;
-    row.fileName = MakeEdit(this, RowId(1032, 1049, k));
+    row.fileName = MakeEdit(this, RowControlId(1032, 1049, k));
     row.fileName->setMinimumWidth(240);
     grid->addWidget(row.fileName, k + 1, column++);
     if (sMatrix) {
       for (int n = 0; n < 4; ++n) {
         row.numbers[static_cast<size_t>(n)] =
-            MakeEdit(this, RowId(kNumberFirst[n], kNumberSecond[n], k));
+            MakeEdit(this, RowControlId(kNumberFirst[n], kNumberSecond[n], k));
         row.numbers[static_cast<size_t>(n)]->setMaximumWidth(60);
         grid->addWidget(row.numbers[static_cast<size_t>(n)], k + 1, column++);
       }
     }
     row.graphName = MakeEdit(this, GraphNameId(k));
     grid->addWidget(row.graphName, k + 1, column++);
-    row.visible = MakeCheck(this, QString(), RowId(1033, 1174, k));
+    row.visible = MakeCheck(this, QString(), RowControlId(1033, 1174, k));
     grid->addWidget(row.visible, k + 1, column++);
     if (!sMatrix) {
-      row.reduce = MakeCheck(this, QString(), RowId(1036, 1193, k));
+      row.reduce = MakeCheck(this, QString(), RowControlId(1036, 1193, k));
       grid->addWidget(row.reduce, k + 1, column++);
     }
   }
@@ -129,34 +124,24 @@ void CDialogDoc::RefreshControls() {
 
 bool CDialogDoc::ReadControls() {
   CharacteristicsRecord read = record_;
-  std::string message = CheckTextLength(FromQt(documentName_->text()), kMaxDialogText);
-  QLineEdit* failed = documentName_;
-  for (size_t k = 0; k < rows_.size() && message.empty(); ++k) {
+  FieldReader reader;
+  std::string documentName;
+  reader.Text(documentName_, kMaxDialogText, documentName);
+  for (size_t k = 0; k < rows_.size(); ++k) {
     RowControls& controls = rows_[k];
     CharacteristicsRow& row = read.rows[k];
-    for (QLineEdit* edit : {controls.fileName, controls.graphName}) {
-      if (message.empty()) {
-        message = CheckTextLength(FromQt(edit->text()), kMaxDialogText);
-        failed = edit;
-      }
-    }
-    row.fileName = FromQt(controls.fileName->text());
-    row.graphName = FromQt(controls.graphName->text());
+    reader.Text(controls.fileName, kMaxDialogText, row.fileName);
+    reader.Text(controls.graphName, kMaxDialogText, row.graphName);
     row.visible = controls.visible->isChecked() ? 1 : 0;
     if (controls.reduce) row.reduce = controls.reduce->isChecked() ? 1 : 0;
-    for (int n = 0; n < 4 && message.empty(); ++n) {
+    for (int n = 0; n < 4; ++n) {
       if (QLineEdit* edit = controls.numbers[static_cast<size_t>(n)]) {
-        message = ReadIntField(FromQt(edit->text()), kLowestElementNumber, kHighestElementNumber,
-                               *NumberField(row.numbers, n));
-        failed = edit;
+        reader.Integer(edit, kLowestElementNumber, kHighestElementNumber,
+                       *NumberField(row.numbers, n));
       }
     }
   }
-  if (!message.empty()) {
-    reportError_(this, ToQt(message));
-    failed->setFocus();
-    return false;
-  }
+  if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
   record_ = read;
   return true;
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "graph_viewer/dialogs/logic/field_checks.h"
+
 namespace kor {
 
 QLineEdit* MakeEdit(QWidget* parent, int id) {
@@ -34,6 +36,39 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int id,
   QObject::connect(button, &QPushButton::clicked, parent,
                    [onClick = std::move(onClick)] { onClick(); });
   return button;
+}
+
+bool FieldReader::Check(QLineEdit* edit, std::string message) {
+  if (message.empty()) return true;
+  message_ = std::move(message);
+  failed_ = edit;
+  return false;
+}
+
+void FieldReader::Text(QLineEdit* edit, size_t most, std::string& value) {
+  if (!message_.empty()) return;
+  if (Check(edit, CheckTextLength(FromQt(edit->text()), most))) value = FromQt(edit->text());
+}
+
+void FieldReader::Number(QLineEdit* edit, double& value) {
+  if (message_.empty()) Check(edit, ReadDoubleField(FromQt(edit->text()), value));
+}
+
+void FieldReader::NumberInRange(QLineEdit* edit, double lowest, double highest, double& value) {
+  if (message_.empty()) {
+    Check(edit, ReadDoubleFieldInRange(FromQt(edit->text()), lowest, highest, value));
+  }
+}
+
+void FieldReader::Integer(QLineEdit* edit, int lowest, int highest, int& value) {
+  if (message_.empty()) Check(edit, ReadIntField(FromQt(edit->text()), lowest, highest, value));
+}
+
+bool FieldReader::Succeeded(const std::function<void(const QString&)>& report) const {
+  if (message_.empty()) return true;
+  report(ToQt(message_));
+  failed_->setFocus();
+  return false;
 }
 
 QString ToQt(const std::string& text) {

@@ -18,9 +18,6 @@
 namespace kor {
 
 namespace {
-int RowId(int first, int second, int k) {
-  return k == 0 ? first : second + k - 1;
-}
 // The X values: 1034, then 1037 to 1048 (rows 2 to 13), 1068 to 1074.
 int XValueId(int k) {
   return k == 0 ? 1034 : (k <= 12 ? 1036 + k : 1055 + k);
@@ -45,8 +42,8 @@ CDialogTtoS::CDialogTtoS(const TtoSRecord& record, QWidget* parent)
   grid->addWidget(new QLabel("Value for X axies", this), 0, 2);
   for (int k = 0; k < kExportRows; ++k) {
     const size_t row = static_cast<size_t>(k);
-    exportFlags_[row] = MakeCheck(this, QString(), RowId(1033, 1174, k));
-    signalFiles_[row] = MakeEdit(this, RowId(1032, 1049, k));
+    exportFlags_[row] = MakeCheck(this, QString(), RowControlId(1033, 1174, k));
+    signalFiles_[row] = MakeEdit(this, RowControlId(1032, 1049, k));
     signalFiles_[row]->setMinimumWidth(300);
     xValues_[row] = MakeEdit(this, XValueId(k));
     grid->addWidget(exportFlags_[row], k + 1, 0);
@@ -102,28 +99,18 @@ void CDialogTtoS::RefreshControls() {
 
 bool CDialogTtoS::ReadControls() {
   TtoSRecord read = record_;
-  std::string message;
-  const auto text = [&message](QLineEdit* edit, std::string& value) {
-    if (message.empty()) message = CheckTextLength(FromQt(edit->text()), kMaxDialogText);
-    if (message.empty()) value = FromQt(edit->text());
-  };
-  const auto number = [&message](QLineEdit* edit, double& value) {
-    if (message.empty()) message = ReadDoubleField(FromQt(edit->text()), value);
-  };
-  text(sMatrixName_, read.sMatrixName);
+  FieldReader reader;
+  reader.Text(sMatrixName_, kMaxDialogText, read.sMatrixName);
   for (size_t row = 0; row < kExportRows; ++row) {
     read.exportFlags[row] = exportFlags_[row]->isChecked() ? 1 : 0;
-    text(signalFiles_[row], read.signalFiles[row]);
-    number(xValues_[row], read.xValues[row]);
+    reader.Text(signalFiles_[row], kMaxDialogText, read.signalFiles[row]);
+    reader.Number(xValues_[row], read.xValues[row]);
   }
-  number(tmax_, read.tmax);
-  number(tmin_, read.tmin);
-  number(xmin_, read.xmin);
-  number(dx_, read.dx);
-  if (!message.empty()) {
-    reportError_(this, ToQt(message));
-    return false;
-  }
+  reader.Number(tmax_, read.tmax);
+  reader.Number(tmin_, read.tmin);
+  reader.Number(xmin_, read.xmin);
+  reader.Number(dx_, read.dx);
+  if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
   record_ = read;
   return true;
 }

@@ -209,29 +209,17 @@ void CKORPLOTDIALOGView::UpdateEnabling() {
 
 bool CKORPLOTDIALOGView::ReadControls() {
   ViewportRecord read = StatesOfChecksAndRadios();
-  std::string message;
-  const auto number = [&message](QLineEdit* edit, double& value) {
-    if (message.empty()) message = ReadDoubleField(FromQt(edit->text()), value);
-  };
-  const auto text = [&message](QLineEdit* edit, size_t most, std::string& value) {
-    if (message.empty()) message = CheckTextLength(FromQt(edit->text()), most);
-    if (message.empty()) value = FromQt(edit->text());
-  };
-  number(xmax_, read.xmax);
-  number(xmin_, read.xmin);
-  number(ymax_, read.ymax);
-  number(ymin_, read.ymin);
-  text(xFormat_, kMaxDialogText, read.xFormat);
-  text(yFormat_, kMaxDialogText, read.yFormat);
-  if (message.empty()) {
-    message = ReadDoubleFieldInRange(FromQt(pointSize_->text()), 0, 100, read.pointSize);
-  }
-  if (userUnit_) number(userUnit_, read.userUnit);
-  if (userName_) text(userName_, kMaxUserUnitName, read.userName);
-  if (!message.empty()) {
-    reportError_(this, ToQt(message));
-    return false;
-  }
+  FieldReader reader;
+  reader.Number(xmax_, read.xmax);
+  reader.Number(xmin_, read.xmin);
+  reader.Number(ymax_, read.ymax);
+  reader.Number(ymin_, read.ymin);
+  reader.Text(xFormat_, kMaxDialogText, read.xFormat);
+  reader.Text(yFormat_, kMaxDialogText, read.yFormat);
+  reader.NumberInRange(pointSize_, 0, 100, read.pointSize);
+  if (userUnit_) reader.Number(userUnit_, read.userUnit);
+  if (userName_) reader.Text(userName_, kMaxUserUnitName, read.userName);
+  if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
   record_ = read;
   return true;
 }

@@ -17,6 +17,7 @@
 #include "graph_viewer/dialogs/characteristics_dialog.h"
 #include "graph_viewer/dialogs/graph_styles_dialog.h"
 #include "graph_viewer/dialogs/line_style_dialog.h"
+#include "graph_viewer/dialogs/logic/tests/fixed_progress_loader.h"
 #include "graph_viewer/dialogs/logic/tests/signal_file_fixture.h"
 #include "graph_viewer/dialogs/progress_dialog.h"
 #include "graph_viewer/dialogs/t_to_s_dialog.h"
@@ -279,20 +280,9 @@ TEST_F(GraphDialogs, CharacteristicsPatternAddAndDeviationButtons) {
   EXPECT_EQ(record.rows[0].fileName, before.rows[0].fileName);
 }
 
-class HalfDone : public FileGraphLoader {
- public:
-  GraphPoints Load(const std::string&, const GraphNumbers&, const GraphRange&,
-                   LoadProgress&) override {
-    return {};
-  }
-  GraphPoints Recompute(const GraphNumbers&, const GraphRange&) override { return {}; }
-  int ProgressPercent() const override { return 50; }
-  int EmitterCount() const override { return 7; }
-};
-
 TEST_F(GraphDialogs, ProgressIsShownAndHideIsRefusedWhileBusy) {
   LoadProgress load;
-  HalfDone loader;
+  progress_fixture::FixedProgressLoader loader(50, 7);
   load.index = 2;
   load.count = 4;
   load.loader = &loader;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_progress_loader.h"
 #include "graph_viewer/dialogs/logic/field_checks.h"
 #include "graph_viewer/dialogs/logic/graph_styles.h"
 #include "graph_viewer/dialogs/logic/line_style.h"
@@ -180,17 +181,6 @@ TEST(ProgressTexts, ElapsedTime) {
   for (const auto& c : cases) EXPECT_EQ(ElapsedText(c.seconds), c.text) << c.seconds;
 }
 
-class HalfDoneLoader : public FileGraphLoader {
- public:
-  GraphPoints Load(const std::string&, const GraphNumbers&, const GraphRange&,
-                   LoadProgress&) override {
-    return {};
-  }
-  GraphPoints Recompute(const GraphNumbers&, const GraphRange&) override { return {}; }
-  int ProgressPercent() const override { return 50; }
-  int EmitterCount() const override { return 12; }
-};
-
 TEST(ProgressTexts, PollReadsTheDocumentsProgress) {
   LoadProgress load;
   CalculationProgress progress;
@@ -209,7 +199,7 @@ TEST(ProgressTexts, PollReadsTheDocumentsProgress) {
   ASSERT_TRUE(between);
   EXPECT_EQ(between->currentPercent, " 0.00%");
   EXPECT_EQ(between->totalPercent, " 50.0%");
-  HalfDoneLoader loader;
+  progress_fixture::FixedProgressLoader loader(50, 12);
   load.loader = &loader;
   std::optional<ProgressTexts> texts = ReadProgress(progress, 1045);
   ASSERT_TRUE(texts);
