@@ -108,6 +108,26 @@ TEST_F(GraphDialogs, LineStyleColourAndAWidthWithoutButton) {
   EXPECT_EQ(ColorRefOf(ColorOf(0x123456)), 0x123456u);
 }
 
+TEST_F(GraphDialogs, LineStyleOkTakesTheChoiceAndCancelKeepsTheStyle) {
+  LineStyle style{1, 2, 0x0000FF};
+  AnswerNextDialog([](QDialog& d) {
+    Radio(d, 1055)->click();  // "DashDot" of KORPLOT's form
+    Box(d, QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_FALSE(RunLineStyleDialog(nullptr, style, DialogForm::kSMatrix));
+  EXPECT_EQ(style.penStyle, 1);
+  EXPECT_EQ(style.width, 2);
+  AnswerNextDialog([](QDialog& d) {
+    Radio(d, 1129)->click();  // "Solid"
+    Radio(d, 1059)->click();  // width 3
+    Box(d, QDialogButtonBox::Ok)->click();
+  });
+  EXPECT_TRUE(RunLineStyleDialog(nullptr, style, DialogForm::kPattern));
+  EXPECT_EQ(style.penStyle, 0);
+  EXPECT_EQ(style.width, 3);
+  EXPECT_EQ(style.color, 0x0000FFu);
+}
+
 TEST_F(GraphDialogs, GraphStylesOkStoresAndCancelAfterDefaultKeeps) {
   StyleSlots document = DefaultStyleSlots(255);
   document[5].PenWidth = 14;
@@ -363,6 +383,12 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   EXPECT_EQ(requests[0].initialName.toStdString(), dir_ + "/*.t");
   EXPECT_EQ(Edit(dialog, 1049)->text().toStdString(), dir_ + "/added.t");
   Edit(dialog, 1049)->clear();
+  Button(dialog, 1136)->click();  // "Change" of the S-matrix file
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].title, "Change *.s file name");
+  EXPECT_EQ(requests[1].initialName.toStdString(), dir_ + "/*.s");
+  EXPECT_EQ(Edit(dialog, 1135)->text().toStdString(), dir_ + "/added.t");
+  Edit(dialog, 1135)->setText(QString::fromStdString(dir_ + "/l.s"));
 
   Button(dialog, 1036)->click();  // "Export to S"
   EXPECT_EQ(Edit(dialog, 1076)->text(), "No error");
