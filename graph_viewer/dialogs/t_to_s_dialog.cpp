@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include <filesystem>
 
 #include "graph_viewer/dialogs/dialog_rows.h"
 #include "graph_viewer/dialogs/logic/field_checks.h"
@@ -130,7 +131,8 @@ void CDialogTtoS::OnChangeSFile() {
 
 void CDialogTtoS::OnDeleteSFile() {
   if (!ReadControls()) return;
-  if (record_.sMatrixName.empty()) return;
+  // A file that is not there needs no question.
+  if (record_.sMatrixName.empty() || !std::filesystem::exists(record_.sMatrixName)) return;
   if (!ask_(this, ToQt("Delete the file " + record_.sMatrixName + "?"))) return;
   std::remove(record_.sMatrixName.c_str());
   RefreshControls();

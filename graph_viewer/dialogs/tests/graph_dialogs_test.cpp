@@ -367,7 +367,11 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
     return QString::fromStdString(dir_ + "/added.t");
   });
   bool answer = false;
-  dialog.SetQuestion([&answer](QWidget*, const QString&) { return answer; });
+  int questions = 0;
+  dialog.SetQuestion([&answer, &questions](QWidget*, const QString&) {
+    ++questions;
+    return answer;
+  });
   dialog.show();
   EXPECT_EQ(Edit(dialog, 1135)->text().toStdString(), dir_ + "/l.s");
   EXPECT_EQ(Edit(dialog, 1032)->text().toStdString(), dir_ + "/two.t");
@@ -398,6 +402,8 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   answer = true;
   Button(dialog, 1137)->click();
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/l.s"));
+  Button(dialog, 1137)->click();  // nothing left to delete: no question
+  EXPECT_EQ(questions, 2);
 
   // OK with a row that fails: the failure is shown, the dialog closes.
   Edit(dialog, 1049)->setText("missing.t");
