@@ -31,12 +31,6 @@ platform::ui::AboutBoxInfo OrnavuxAboutInfo() {
   return info;
 }
 
-std::string CommandLineFile(const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i)
-    if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
-  return {};
-}
-
 OrnavuxShell::OrnavuxShell()
     : profile_(platform::ui::QtSettingsStore::ProfilePath(kOrnavuxProfileKey)) {
   platform::ui::MainFrameOptions options;
