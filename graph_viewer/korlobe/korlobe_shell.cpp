@@ -9,6 +9,7 @@
 
 #include "graph_viewer/korlobe/korlobe_document.h"
 #include "platform/ui/application.h"
+#include "platform/ui/viewer_commands.h"
 
 namespace kor {
 namespace {
@@ -79,12 +80,9 @@ PlotView* KorlobeShell::ActiveView() const {
 
 void KorlobeShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
-  const platform::ui::MainFrame::Actions& actions = frame.actions();
 
   QMenu* file = frame.fileMenu();
-  const QList<QAction*> fileActions = file->actions();
-  const qsizetype close = fileActions.indexOf(actions.fileClose);
-  QAction* afterClose = close + 1 < fileActions.size() ? fileActions[close + 1] : nullptr;
+  QAction* afterClose = platform::ui::FileActionAfterClose(frame);
 
   std::map<std::string, QMenu*> menus = {{"View", frame.viewMenu()}};
   const auto menuFor = [&](const std::string& path) -> QMenu* {
@@ -133,16 +131,7 @@ void KorlobeShell::AddCommands() {
     }
   }
 
-  actions.about->setText(QObject::tr("&About KORLOBE..."));
-  actions.about->setIcon(frame.style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  QObject::connect(actions.about, &QAction::triggered, &frame, [&frame] {
-    platform::ui::AboutBox box(KorlobeAboutInfo(), &frame);
-    box.exec();
-  });
-  actions.fileOpen->setIcon(frame.style()->standardIcon(QStyle::SP_DialogOpenButton));
-  frame.toolBar()->addAction(actions.fileOpen);
-  frame.toolBar()->addSeparator();
-  frame.toolBar()->addAction(actions.about);
+  platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About KORLOBE..."), KorlobeAboutInfo());
 }
 
 int RunKorlobe(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kor {
 
@@ -10,6 +11,12 @@ double ClampBetween(double v, double a, double b) {
   const double high = std::max(a, b);
   if (std::isnan(v)) return low;
   return std::clamp(v, low, high);
+}
+
+int TruncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 namespace {

@@ -10,6 +10,9 @@ namespace kor {
 // v within [min(a, b), max(a, b)]; NaN gives that lower bound.
 double ClampBetween(double v, double a, double b);
 
+// v truncated towards zero into the range of int; NaN gives 0.
+int TruncateToInt(double v);
+
 int ToLogicalX(const PlotState& s, double x);
 int ToLogicalY(const PlotState& s, double y);
 double ToWorldX(const PlotState& s, int v);

@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPolygonF>
+#include <cmath>
 #include <cstdlib>
 
 #include "graph_viewer/plot/axis_format.h"
+#include "graph_viewer/plot/plot_mapping.h"
 #include "graph_viewer/plot/plot_transform.h"
 #include "platform/c_locale.h"
 
@@ -142,8 +144,9 @@ class PlotPainter {
     SetPen(pic_.point, style.MarkerPenWidth, style.MarkerPenStyle);
     QPolygonF outline;
     for (const MarkerPoint& point : style.MarkerPoints)
-      outline << m_.ToDevice(x + static_cast<int>(point.x * s_.PointSize),
-                             y + static_cast<int>(point.y * s_.PointSize));
+      // The point size comes from the profile: any double.
+      outline << m_.ToDevice(TruncateToInt(x + std::trunc(point.x * s_.PointSize)),
+                             TruncateToInt(y + std::trunc(point.y * s_.PointSize)));
     p_.drawPolyline(outline);
   }
 

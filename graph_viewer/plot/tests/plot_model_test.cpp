@@ -92,6 +92,14 @@ TEST(PlotMapping, WorldToLogicalAndBack) {
   }
 }
 
+TEST(PlotMapping, TruncationStaysWithinInt) {
+  EXPECT_EQ(TruncateToInt(2.9), 2);
+  EXPECT_EQ(TruncateToInt(-2.9), -2);
+  EXPECT_EQ(TruncateToInt(kNaN), 0);
+  EXPECT_EQ(TruncateToInt(kInf), std::numeric_limits<int>::max());
+  EXPECT_EQ(TruncateToInt(-1e300), std::numeric_limits<int>::min());
+}
+
 TEST(PlotMapping, LogicalToWorldIsClampedAndComputedInDouble) {
   const PlotState s = RangeState(0, 4, 0, 1);
   EXPECT_EQ(ToWorldX(s, 0), 0.0);
@@ -211,6 +219,27 @@ TEST(TransformData, HiddenGraphsAndReversedManualRanges) {
   TransformData(reversed, graphs, PatternPlotFlavour(), points);
   EXPECT_EQ(std::vector<double>({reversed.Xmin, reversed.Xmax, reversed.Ymin, reversed.Ymax}),
             std::vector<double>({0, 1, 0, 1}));
+}
+
+// An expression over one file whose amplitude is 0.5: VSWR 3, return loss
+// 20 log10 2 (types 4 and 5); the envelope plays no part.
+TEST(TransformData, ExpressionGraphsAsReflections) {
+  const double lossDb = 6.020599913279624;
+  for (const auto& [yType, expected] :
+       {std::pair{0, 3.0}, std::pair{3, 3.0}, std::pair{4, lossDb}, std::pair{5, lossDb}}) {
+    std::vector<GraphRecord> graphs(1);
+    GraphRecord& graph = graphs[0];
+    graph.Expression = std::make_unique<CKORGrExpression>("{[a.dat]}");
+    ASSERT_EQ(graph.Expression->Parse(), "");
+    ASSERT_TRUE(graph.Expression->SetItemPoints(0, {1, 2}, {{0.5, 0}, {0, 0.5}}));
+    graph.XValues = {1, 2};
+    PlotState s;
+    s.nYType = yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    EXPECT_NEAR(points[0].world[0].y, expected, 1e-9) << yType;
+    EXPECT_NEAR(points[0].world[1].y, expected, 1e-9) << yType;
+  }
 }
 
 TEST(TransformData, XTypes) {
