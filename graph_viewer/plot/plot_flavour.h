@@ -14,6 +14,9 @@
 namespace kor {
 
 struct PlotFlavour {
+  // Full reloads run on a worker while the user waits; false: at once on
+  // the calling thread.
+  bool reloadOnWorker = true;
   AxisTypeTable xTypes;
   AxisTypeTable yTypes;
   // World X of stored X value x, the index-th point of its graph.

@@ -117,6 +117,12 @@ bool PlotView::StartCalculation() {
   if (dataReady_ || CalcBusyFlag.load()) return false;
   viewport()->repaint();
   calcStartTime_ = std::time(nullptr);
+  if (!flavour_.reloadOnWorker) {
+    const std::string previousPath = document_.GetPathName();
+    document_.ReloadAll();
+    ShowReloadedDocument(previousPath);
+    return true;
+  }
   // The wake-up covers a waiter that returned before the worker ended.
   const bool started = worker_.Start(document_, [this] {
     QMetaObject::invokeMethod(
@@ -134,7 +140,10 @@ bool PlotView::StartCalculation() {
 void PlotView::FinishCalculation() {
   if (ending_) return;
   const std::string previousPath = document_.GetPathName();
-  if (!worker_.Adopt(document_)) return;
+  if (worker_.Adopt(document_)) ShowReloadedDocument(previousPath);
+}
+
+void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   if (document_.GetPathName() != previousPath && hooks_.pathChanged)
     hooks_.pathChanged(document_.GetPathName());
   graphPoints_ = MakeGraphPoints(Graphs());

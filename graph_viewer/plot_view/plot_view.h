@@ -33,12 +33,18 @@ namespace kor {
 inline constexpr const char* kViewSettingsSection = "#KORGROTS";
 inline constexpr int kFileTimerMs = 10000;
 
+class PlotView;
+
 struct PlotViewHooks {
   // Status pane texts: 0 the cursor read-out, 1 the Y type and frequency.
   std::function<void(int pane, const QString& text)> status;
   // The document's list took another path (a data file became a list, or
   // Save As).
   std::function<void(const std::string& path)> pathChanged;
+  // The list's dialogs (Characteristics, Viewport, graph styles, To
+  // S-matrix), which the program plugs in; a right click asks for the
+  // Viewport dialog inside the plot and for Characteristics outside.
+  std::function<void(PlotView& view, PlotCommand dialog)> dialog;
 };
 
 class PlotView : public QAbstractScrollArea {
@@ -92,6 +98,9 @@ class PlotView : public QAbstractScrollArea {
  private:
   std::span<GraphRecord> Graphs();
   void FinishCalculation();
+  // The reloaded document shown: new buffers, values and logical points.
+  void ShowReloadedDocument(const std::string& previousPath);
+  void RunDialog(PlotCommand dialog);
   void TransformAndBuild();
   void TakeFromDocument();
   void CopyRangesToDocument();

@@ -74,9 +74,14 @@ void PlotView::ExecuteCommand(PlotCommand command) {
     case C::kViewport:
     case C::kGraphics:
     case C::kToSMatrix:
-      // Dialogs of the list that the program plugs in.
-      return;
+      return RunDialog(command);
   }
+}
+
+void PlotView::RunDialog(PlotCommand dialog) {
+  // The list's dialogs change the graphs the worker reads.
+  if (CalcBusyFlag.load()) return;
+  if (hooks_.dialog) hooks_.dialog(*this, dialog);
 }
 
 void PlotView::ChooseColor(ColorRef& color) {
@@ -145,6 +150,7 @@ void PlotView::AddCharacteristics() {
   if (path.isEmpty()) return;
   document_.AddDataFile(path.toStdString());
   ReloadAndRescale();
+  RunDialog(PlotCommand::kCharacteristics);
 }
 
 void PlotView::SaveAs() {

@@ -33,8 +33,8 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
 void PlotView::mousePressEvent(QMouseEvent* event) {
   const QPoint at = Mapping().ToLogical(event->position().toPoint());
   if (event->button() == Qt::RightButton) {
-    // The Viewport and Characteristics dialogs open here when the program
-    // has them.
+    RunDialog(IsInsidePlot(state_, at.x(), at.y()) ? PlotCommand::kViewport
+                                                   : PlotCommand::kCharacteristics);
     return;
   }
   if (event->button() != Qt::LeftButton) return;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -141,6 +142,14 @@ class PlotViewTest : public ::testing::Test {
   LoadCounts counts_;
 };
 
+void SendMouse(QWidget& viewport, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), viewport.mapToGlobal(QPointF(at)), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&viewport, &event);
+}
+
 void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -249,6 +258,74 @@ TEST_F(PlotViewTest, AViewDestroyedDuringAReloadWaitsForItsWorker) {
   EXPECT_EQ(CalcBusyFlag.load(), 0);
   // The document never adopted the set: the view that wanted it is gone.
   EXPECT_EQ(doc->GraphCount(), 0);
+}
+
+// X 0..4 and Y 0..1 over the plot 2000..18000 and -18000..-2000: a drag
+// from (1, 0.75) to (3, 0.25) zooms both ranges; the read-out follows.
+TEST_F(PlotViewTest, DraggingABoxZoomsAndReadsTheCursor) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<std::pair<int, QString>> panes;
+  PlotViewHooks hooks;
+  hooks.status = [&panes](int pane, const QString& text) { panes.emplace_back(pane, text); };
+  auto view = std::make_unique<PlotView>(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+                                         std::make_unique<EventWait>());
+  view->resize(800, 600);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  const HimetricMapping mapping = view->Mapping();
+  const QPoint from = mapping.ToDevice(6000, -14000).toPoint();
+  const QPoint to = mapping.ToDevice(14000, -6000).toPoint();
+  QWidget& viewport = *view->viewport();
+  SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, from);
+  EXPECT_EQ(view->state().ZoomBoxActive, 1);
+  EXPECT_NEAR(view->state().CursorX, 1.0, 0.01);
+  EXPECT_NEAR(view->state().CursorY, 0.25, 0.01);
+  ASSERT_FALSE(panes.empty());
+  EXPECT_EQ(panes.back().first, 0);
+  EXPECT_TRUE(panes.back().second.startsWith("Angle radian=1"))
+      << panes.back().second.toStdString();
+  EXPECT_TRUE(panes.back().second.contains("; Pattern=0.25")) << panes.back().second.toStdString();
+  SendMouse(viewport, QEvent::MouseMove, Qt::LeftButton, to);
+  SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, to);
+  const PlotState& s = view->state();
+  EXPECT_EQ(s.ZoomBoxActive, 0);
+  EXPECT_NEAR(s.Xmin, 1.0, 0.01);
+  EXPECT_NEAR(s.Xmax, 3.0, 0.01);
+  EXPECT_NEAR(s.Ymin, 0.25, 0.01);
+  EXPECT_NEAR(s.Ymax, 0.75, 0.01);
+  EXPECT_EQ(s.nAFlagX, 0);
+  EXPECT_EQ(s.nAFlagY, 0);
+  EXPECT_DOUBLE_EQ(doc->Parameters().Xmax, s.Xmax);
+}
+
+TEST_F(PlotViewTest, ARightClickAsksForTheDialogOfItsPlace) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<PlotCommand> asked;
+  PlotViewHooks hooks;
+  hooks.dialog = [&asked](PlotView&, PlotCommand dialog) { asked.push_back(dialog); };
+  PlotView view(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+                std::make_unique<EventWait>());
+  view.resize(800, 600);
+  const HimetricMapping mapping = view.Mapping();
+  SendMouse(*view.viewport(), QEvent::MouseButtonPress, Qt::RightButton,
+            mapping.ToDevice(10000, -10000).toPoint());
+  SendMouse(*view.viewport(), QEvent::MouseButtonPress, Qt::RightButton,
+            mapping.ToDevice(500, -500).toPoint());
+  PressKey(view, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(asked, (std::vector<PlotCommand>{PlotCommand::kViewport, PlotCommand::kCharacteristics,
+                                             PlotCommand::kCharacteristics}));
+}
+
+TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  PlotFlavour flavour = PatternPlotFlavour();
+  flavour.reloadOnWorker = false;
+  PlotView view(*doc, flavour, profile_, PlotViewHooks{}, std::make_unique<NoWait>());
+  EXPECT_TRUE(view.StartCalculation());
+  EXPECT_TRUE(view.dataReady());
+  EXPECT_EQ(doc->GraphCount(), 2);
+  EXPECT_EQ(counts_.loads, 2);
+  EXPECT_EQ(CalcBusyFlag.load(), 0);
 }
 
 }  // namespace
