@@ -16,6 +16,7 @@ constexpr int kTotalWidth = 24300;
 constexpr int kTotalHeight = 18900;
 constexpr int kLineWidth = 486;
 constexpr int kLineHeight = 378;
+constexpr int kLargestPlotEdge = 100000;
 }  // namespace
 
 PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStore& profile,
@@ -92,7 +93,10 @@ void PlotView::ReadViewSettings() {
   const std::string section = kViewSettingsSection;
   if (auto text = profile_.ReadString(section, "#INIWNDVIEWPORT")) {
     int right = 0, bottom = 0;
-    if (platform::SscanfC(text->c_str(), "%d %d", &right, &bottom) == 2) {
+    // Beyond a metre the plot is no window's: a damaged value is ignored.
+    const auto sane = [](int v) { return v > 0 && v <= kLargestPlotEdge; };
+    if (platform::SscanfC(text->c_str(), "%d %d", &right, &bottom) == 2 && sane(right) &&
+        sane(bottom)) {
       state_.PlotRight = right;
       state_.PlotBottom = bottom;
       state_.ResizeAtFirstDraw = 0;

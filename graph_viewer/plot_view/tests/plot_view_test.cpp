@@ -316,6 +316,29 @@ TEST_F(PlotViewTest, ARightClickAsksForTheDialogOfItsPlace) {
                                              PlotCommand::kCharacteristics}));
 }
 
+TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  struct Case {
+    const char* viewport;
+    int right, bottom, resizeAtFirstDraw;
+  };
+  for (const Case& c :
+       {Case{"12000 9000", 12000, 9000, 0}, Case{"3000000000 9000", 18000, 18000, 1},
+        Case{"12000", 18000, 18000, 1}, Case{"-5 9000", 18000, 18000, 1}}) {
+    profile_.WriteString("#KORGROTS", "#INIWNDVIEWPORT", c.viewport);
+    profile_.WriteString("#KORGROTS", "#KORGROTS_X_AXIES_FORMAT", "%5.2lf%%");
+    profile_.WriteString("#KORGROTS", "#KORGROTS_POINTSIZE", "2.5");
+    auto view = MakeView(*doc);
+    view->InitialUpdate();
+    EXPECT_EQ(view->state().PlotRight, c.right) << c.viewport;
+    EXPECT_EQ(view->state().PlotBottom, c.bottom) << c.viewport;
+    EXPECT_EQ(view->state().ResizeAtFirstDraw, c.resizeAtFirstDraw) << c.viewport;
+    EXPECT_EQ(view->state().XAxisFormat, "%5.2lf%%");
+    EXPECT_EQ(view->state().YAxisFormat, "%4.3lg");
+    EXPECT_EQ(view->state().PointSize, 2.5);
+  }
+}
+
 TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
   auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
   PlotFlavour flavour = PatternPlotFlavour();
