@@ -17,6 +17,7 @@ constexpr int kTotalHeight = 18900;
 constexpr int kLineWidth = 486;
 constexpr int kLineHeight = 378;
 constexpr int kLargestPlotEdge = 100000;
+constexpr int kFinishPollMs = 50;
 }  // namespace
 
 PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStore& profile,
@@ -33,10 +34,13 @@ PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStor
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   fileTimer_.setInterval(kFileTimerMs);
   connect(&fileTimer_, &QTimer::timeout, this, [this] { OnFileTimer(); });
+  finishPoll_.setInterval(kFinishPollMs);
+  connect(&finishPoll_, &QTimer::timeout, this, [this] { FinishCalculation(); });
 }
 
 PlotView::~PlotView() {
   fileTimer_.stop();
+  finishPoll_.stop();
   ending_ = true;
   // What the worker reads belongs to the document and this view.
   worker_.WaitUntilDone();
@@ -127,24 +131,23 @@ bool PlotView::StartCalculation() {
     ShowReloadedDocument(previousPath);
     return true;
   }
-  // The wake-up covers a waiter that returned before the worker ended.
-  const bool started = worker_.Start(document_, [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { FinishCalculation(); }, Qt::QueuedConnection);
-  });
-  if (!started) {
+  if (!worker_.Start(document_)) {
     viewport()->update();
     return false;
   }
   waiter_->Wait(this, [this] { return worker_.Done(); });
   FinishCalculation();
+  // A waiter that returned early: the set is taken when the worker is done.
+  if (worker_.Running()) finishPoll_.start();
   return true;
 }
 
 void PlotView::FinishCalculation() {
   if (ending_) return;
   const std::string previousPath = document_.GetPathName();
-  if (worker_.Adopt(document_)) ShowReloadedDocument(previousPath);
+  if (!worker_.Adopt(document_)) return;
+  finishPoll_.stop();
+  ShowReloadedDocument(previousPath);
 }
 
 void PlotView::ShowReloadedDocument(const std::string& previousPath) {

@@ -134,6 +134,7 @@ class PlotView : public QAbstractScrollArea {
   std::vector<ViewGraphPoints> graphPoints_;
   std::vector<DrawnGraphPoints> drawnPoints_;
   QTimer fileTimer_;
+  QTimer finishPoll_;
 };
 
 }  // namespace kor

@@ -12,18 +12,17 @@ ReloadWorker::~ReloadWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool ReloadWorker::Start(GraphListDocument& document, std::function<void()> finished) {
+bool ReloadWorker::Start(GraphListDocument& document) {
   if (thread_.joinable()) return false;
   int idle = 0;
   if (!CalcBusyFlag.compare_exchange_strong(idle, 1)) return false;
   done_.store(false);
   built_.reset();
   try {
-    thread_ = std::thread([this, &document, finished = std::move(finished)] {
+    thread_ = std::thread([this, &document] {
       built_ = document.BuildGraphSet();
       done_.store(true, std::memory_order_release);
       CalcBusyFlag.store(0, std::memory_order_release);
-      if (finished) finished();
     });
   } catch (const std::system_error&) {
     CalcBusyFlag.store(0);

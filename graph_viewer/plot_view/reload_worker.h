@@ -6,7 +6,6 @@
 // half-built document.
 
 #include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,11 +29,10 @@ class ReloadWorker {
   ReloadWorker(const ReloadWorker&) = delete;
   ReloadWorker& operator=(const ReloadWorker&) = delete;
 
-  // Starts building document's graph set unless any worker runs; finished
-  // is called on the worker after it is done (to post a wake-up). False
+  // Starts building document's graph set unless any worker runs. False
   // when nothing started; a thread that could not be made leaves the
   // document the start error.
-  bool Start(GraphListDocument& document, std::function<void()> finished);
+  bool Start(GraphListDocument& document);
   bool Running() const { return thread_.joinable(); }
   bool Done() const { return done_.load(std::memory_order_acquire); }
   // The built set once the worker is done: joins it, and the document

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -314,6 +315,23 @@ TEST_F(PlotViewTest, ARightClickAsksForTheDialogOfItsPlace) {
   PressKey(view, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(asked, (std::vector<PlotCommand>{PlotCommand::kViewport, PlotCommand::kCharacteristics,
                                              PlotCommand::kCharacteristics}));
+}
+
+TEST_F(PlotViewTest, AReloadThatOutlivesItsWaitIsShownWhenDone) {
+  Gate gate;
+  auto doc = MakeDocument([&gate] { return std::make_unique<GatedLoader>(gate); });
+  auto view = MakeView(*doc, std::make_unique<NoWait>());
+  EXPECT_TRUE(view->StartCalculation());
+  EXPECT_FALSE(view->dataReady());
+  gate.Open();
+  QElapsedTimer clock;
+  clock.start();
+  // A bound for a hung worker only.
+  while (!view->dataReady() && clock.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(view->dataReady());
+  EXPECT_EQ(doc->GraphCount(), 2);
+  EXPECT_EQ(CalcBusyFlag.load(), 0);
 }
 
 TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
