@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPrinter>
 #include <QTimer>
 #include <ctime>
 #include <functional>
@@ -74,6 +75,8 @@ class PlotView : public QAbstractScrollArea {
   // The plot of a size in pixels at a resolution, as the window draws it
   // without scrolling.
   QImage RenderImage(QSize size, double dotsPerInch = 96.0);
+  // The plot on the printer's page at its true size (0.01 mm a unit).
+  void PrintTo(QPrinter& printer);
 
   PlotState& state() { return state_; }
   const PlotFlavour& flavour() const { return flavour_; }

@@ -167,14 +167,16 @@ void PlotView::SaveAs() {
   Rescale();
 }
 
+void PlotView::PrintTo(QPrinter& printer) {
+  const PlotPicture picture = Picture();
+  QPainter painter(&printer);
+  const HimetricMapping mapping(printer.logicalDpiX(), printer.logicalDpiY());
+  RenderPlot(painter, mapping, picture, painter.viewport());
+}
+
 void PlotView::Print(bool preview) {
   QPrinter printer(QPrinter::HighResolution);
-  const auto paint = [this](QPrinter* target) {
-    const PlotPicture picture = Picture();
-    QPainter painter(target);
-    const HimetricMapping mapping(target->logicalDpiX(), target->logicalDpiY());
-    RenderPlot(painter, mapping, picture, painter.viewport());
-  };
+  const auto paint = [this](QPrinter* target) { PrintTo(*target); };
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);

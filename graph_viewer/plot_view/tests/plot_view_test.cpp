@@ -19,6 +19,7 @@
 
 #include "graph_viewer/lists/korlobe_flavour.h"
 #include "graph_viewer/lists/tests/table_loader.h"
+#include "platform/c_locale.h"
 #include "platform/settings_store.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
 
@@ -332,6 +333,51 @@ TEST_F(PlotViewTest, AReloadThatOutlivesItsWaitIsShownWhenDone) {
   EXPECT_TRUE(view->dataReady());
   EXPECT_EQ(doc->GraphCount(), 2);
   EXPECT_EQ(CalcBusyFlag.load(), 0);
+}
+
+// Outside the plot a double click fits the plot to the window and keeps it
+// in the profile; inside it makes both ranges automatic.
+TEST_F(PlotViewTest, DoubleClicksByPlace) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  const HimetricMapping mapping = view->Mapping();
+  SendMouse(*view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+            mapping.ToDevice(500, -500).toPoint());
+  const QPoint corner =
+      mapping.ToLogical(QPoint(view->viewport()->width(), view->viewport()->height()));
+  const PlotState& s = view->state();
+  EXPECT_EQ(s.PlotRight, static_cast<int>(0.7 * corner.x()));
+  EXPECT_EQ(s.PlotBottom, static_cast<int>(-0.9 * corner.y()));
+  EXPECT_EQ(profile_.ReadString("#KORGROTS", "#INIWNDVIEWPORT"),
+            platform::FormatC("%d %d", s.PlotRight, s.PlotBottom));
+  ASSERT_EQ(s.nAFlagX, 0);
+  SendMouse(*view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+            mapping.ToDevice(s.PlotLeft + 100, -s.PlotBottom + 100).toPoint());
+  EXPECT_EQ(s.nAFlagX, 1);
+  EXPECT_EQ(s.nAFlagY, 1);
+  // Automatic X over the points, which the loader spread over -pi..pi.
+  EXPECT_NEAR(s.Xmin, -3.141592653589, 1e-12);
+  EXPECT_NEAR(s.Xmax, 3.141592653589, 1e-12);
+}
+
+TEST_F(PlotViewTest, PrintingDrawsThePlotOnAPdfPage) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  const std::string pdf = Path("plot.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  view->PrintTo(printer);
+  std::FILE* f = std::fopen(pdf.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[5] = {};
+  EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+  std::fseek(f, 0, SEEK_END);
+  EXPECT_GT(std::ftell(f), 1000);
+  std::fclose(f);
+  EXPECT_STREQ(head, "%PDF");
 }
 
 TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
