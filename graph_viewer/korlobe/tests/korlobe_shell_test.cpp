@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <cmath>
@@ -143,6 +144,25 @@ TEST_F(KorlobeShellTest, AnEmitterFileIsComputedOnTheWorkerAndPlotted) {
   fs::create_directories(KOR_SCREENSHOT_DIR);
   EXPECT_TRUE(first.save(KOR_SCREENSHOT_DIR "/korlobe_plot.png"));
   EXPECT_TRUE(shell.frame().grab().save(KOR_SCREENSHOT_DIR "/korlobe_window_offscreen.png"));
+
+  // The menu's Zoom +X reaches the view: X 0..180 halved, the pattern
+  // computed anew over 45..135 degrees, and End moves it to 90..180.
+  const auto menuAction = [&shell](const QString& text) -> QAction* {
+    for (QAction* action : shell.frame().findChildren<QAction*>())
+      if (action->text() == text) return action;
+    return nullptr;
+  };
+  ASSERT_NE(menuAction("Zoom +X\tX"), nullptr);
+  menuAction("Zoom +X\tX")->trigger();
+  EXPECT_DOUBLE_EQ(s.Xmin, 45);
+  EXPECT_DOUBLE_EQ(s.Xmax, 135);
+  EXPECT_NEAR(view->graphPoints()[0].world.front().x, 45, 1e-9);
+  EXPECT_NEAR(view->graphPoints()[0].world.back().x, 135, 1e-9);
+  ASSERT_NE(menuAction("End\tEnd"), nullptr);
+  menuAction("End\tEnd")->trigger();
+  EXPECT_DOUBLE_EQ(s.Xmin, 90);
+  EXPECT_DOUBLE_EQ(s.Xmax, 180);
+  EXPECT_NEAR(view->graphPoints()[0].world.back().x, 180, 1e-9);
 }
 
 TEST_F(KorlobeShellTest, TheStoredRectangleIsRestoredAndAMaximisedCloseKeepsIt) {
