@@ -8,6 +8,7 @@
 #include "field_viewer/shell/field_document.h"
 #include "field_viewer/shell/frame_status_view.h"
 #include "platform/ui/application.h"
+#include "platform/ui/viewer_commands.h"
 
 namespace kor {
 namespace {
@@ -29,12 +30,6 @@ platform::ui::AboutBoxInfo OrnavuxAboutInfo() {
                 QStringLiteral("for draw field")};
   info.manualPath = "ornavux/ornavux.html";
   return info;
-}
-
-std::string CommandLineFile(const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i)
-    if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
-  return {};
 }
 
 OrnavuxShell::OrnavuxShell()
@@ -65,13 +60,10 @@ OrnavuxShell::~OrnavuxShell() {
 
 void OrnavuxShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
-  const platform::ui::MainFrame::Actions& actions = frame.actions();
 
   // Save and Save As follow Close; neither writes anything.
   QMenu* file = frame.fileMenu();
-  const QList<QAction*> fileActions = file->actions();
-  const qsizetype close = fileActions.indexOf(actions.fileClose);
-  QAction* afterClose = close + 1 < fileActions.size() ? fileActions[close + 1] : nullptr;
+  QAction* afterClose = platform::ui::FileActionAfterClose(frame);
   auto* save = new QAction(QObject::tr("&Save"), &frame);
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   auto* saveAs = new QAction(QObject::tr("Save &As..."), &frame);
@@ -87,16 +79,7 @@ void OrnavuxShell::AddCommands() {
   window->addAction(QObject::tr("&Cascade"), frame.mdiArea(), &QMdiArea::cascadeSubWindows);
   window->addAction(QObject::tr("&Tile"), frame.mdiArea(), &QMdiArea::tileSubWindows);
 
-  actions.about->setText(QObject::tr("&About Ornavu..."));
-  actions.about->setIcon(frame.style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  QObject::connect(actions.about, &QAction::triggered, &frame, [&frame] {
-    platform::ui::AboutBox box(OrnavuxAboutInfo(), &frame);
-    box.exec();
-  });
-  actions.fileOpen->setIcon(frame.style()->standardIcon(QStyle::SP_DialogOpenButton));
-  frame.toolBar()->addAction(actions.fileOpen);
-  frame.toolBar()->addSeparator();
-  frame.toolBar()->addAction(actions.about);
+  platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About Ornavu..."), OrnavuxAboutInfo());
 }
 
 void OrnavuxShell::RefuseSaving() {

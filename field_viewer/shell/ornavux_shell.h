@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/about_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/main_frame.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/window_placement.h"
@@ -23,10 +24,8 @@ inline constexpr const char* kOrnavuxSaveRefusal =
 platform::PlacementKey OrnavuxPlacementKey();
 platform::ui::AboutBoxInfo OrnavuxAboutInfo();
 
-// The field file named on the command line (Qt's own options already
-// taken out): the first argument after the program's name that is not a
-// switch ('-'); empty when there is none.
-std::string CommandLineFile(const QStringList& arguments);
+// The field file named on the command line.
+using platform::ui::CommandLineFile;
 
 class OrnavuxShell {
  public:

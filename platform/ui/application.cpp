@@ -10,6 +10,12 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   return application;
 }
 
+std::string CommandLineFile(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
+  return {};
+}
+
 void UseCNumericLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }

@@ -1,0 +1,144 @@
+#include "graph_viewer/korlobe/korlobe_shell.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
+#include <map>
+
+#include "graph_viewer/korlobe/korlobe_document.h"
+#include "platform/ui/application.h"
+#include "platform/ui/viewer_commands.h"
+
+namespace kor {
+namespace {
+
+constexpr int kKorlobeRecentFiles = 9;
+constexpr int kKorlobePanes = 2;
+
+}  // namespace
+
+platform::PlacementKey KorlobePlacementKey() {
+  return {kViewSettingsSection, "#INIWND"};
+}
+
+platform::ui::AboutBoxInfo KorlobeAboutInfo() {
+  platform::ui::AboutBoxInfo info;
+  info.caption = QStringLiteral("About  Zalen Directional Pattern Viewer");
+  info.lines = {QStringLiteral("Zalen Directional Pattern Viewer"),
+                QStringLiteral("for draw directional pattern Zalen program on graphics "),
+                QStringLiteral("Version 4.1")};
+  info.manualPath = "viewers/korlobe.html";
+  return info;
+}
+
+KorlobeShell::KorlobeShell(std::function<std::unique_ptr<ReloadWaiter>()> makeWaiter)
+    : makeWaiter_(std::move(makeWaiter)),
+      profile_(platform::ui::QtSettingsStore::ProfilePath(kKorlobeProfileKey)) {
+  platform::ui::MainFrameOptions options;
+  options.title = QString::fromUtf8(kKorlobeTitle);
+  options.paneCount = kKorlobePanes;
+  options.recentFileCount = kKorlobeRecentFiles;
+  options.placementKey = KorlobePlacementKey();
+  options.acceptDrops = false;
+  options.documents.makeDocument = [this] { return std::make_unique<KorlobeDocument>(profile_); };
+  options.documents.makeView = [this](platform::ui::Document& document) {
+    return MakeView(document);
+  };
+  options.documents.newDocumentName = QStringLiteral("KORVXOS");
+  // Qt separates the patterns of a filter with blanks.
+  options.documents.openFilter = QStringLiteral("*.dat;*.dop;*.$op (*.dat *.DAT *.dop *.$op)");
+  frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
+  AddCommands();
+}
+
+KorlobeShell::~KorlobeShell() {
+  // The views write the panes through frame_ while they end.
+  std::unique_ptr<platform::ui::MainFrame> ending = std::move(frame_);
+}
+
+QWidget* KorlobeShell::MakeView(platform::ui::Document& document) {
+  auto& korlobe = static_cast<KorlobeDocument&>(document);
+  if (document.path().empty()) korlobe.list().SetTitle(document.Title().toStdString());
+  PlotViewHooks hooks;
+  hooks.status = [this](int pane, const QString& text) {
+    if (frame_) frame_->SetPaneText(pane, text);
+  };
+  hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
+  auto* view =
+      new PlotView(korlobe.list(), PatternPlotFlavour(), profile_, std::move(hooks), makeWaiter_());
+  // The first update reloads with a modal wait: after the window is in place.
+  QTimer::singleShot(0, view, [view] { view->InitialUpdate(); });
+  return view;
+}
+
+PlotView* KorlobeShell::ActiveView() const {
+  QMdiSubWindow* child = frame_->mdiArea()->activeSubWindow();
+  return child ? dynamic_cast<PlotView*>(child->widget()) : nullptr;
+}
+
+void KorlobeShell::AddCommands() {
+  platform::ui::MainFrame& frame = *frame_;
+
+  QMenu* file = frame.fileMenu();
+  QAction* afterClose = platform::ui::FileActionAfterClose(frame);
+
+  std::map<std::string, QMenu*> menus = {{"View", frame.viewMenu()}};
+  const auto menuFor = [&](const std::string& path) -> QMenu* {
+    if (auto found = menus.find(path); found != menus.end()) return found->second;
+    const size_t slash = path.rfind('/');
+    QMenu* menu = nullptr;
+    if (slash == std::string::npos) {
+      menu = frame.AddMenuBeforeHelp(QString::fromStdString("&" + path));
+    } else {
+      QMenu* parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
+      menu = parent ? parent->addMenu(QString::fromStdString(path.substr(slash + 1))) : nullptr;
+    }
+    menus[path] = menu;
+    return menu;
+  };
+  // Edit before View, Config after it, as the view's menu has them.
+  menuFor("Edit");
+  frame.menuBar()->insertMenu(frame.viewMenu()->menuAction(), menus["Edit"]);
+  menuFor("View/Zoom");
+  menuFor("View/Translate");
+  menuFor("View/Translate/Change Xmax, Xmin");
+  menuFor("View/Translate/Change Ymax, Ymin");
+  menuFor("Config");
+  menuFor("Config/Color");
+
+  for (const PlotCommandInfo& info : PlotCommandTable()) {
+    auto* action = new QAction(QString::fromLatin1(info.text), &frame);
+    action->setStatusTip(QString::fromLatin1(info.prompt));
+    action->setCheckable(info.checkable);
+    const PlotCommand command = info.id;
+    QObject::connect(action, &QAction::triggered, &frame, [this, command] {
+      if (PlotView* view = ActiveView()) view->ExecuteCommand(command);
+    });
+    if (std::string(info.menu) == "File") {
+      file->insertAction(afterClose, action);
+      continue;
+    }
+    QMenu* menu = menuFor(info.menu);
+    menu->addAction(action);
+    if (info.checkable) {
+      QObject::connect(menu, &QMenu::aboutToShow, action, [this, action, command] {
+        PlotView* view = ActiveView();
+        action->setChecked(view && (command == PlotCommand::kAutoX ? view->state().nAFlagX
+                                                                   : view->state().nAFlagY));
+      });
+    }
+  }
+
+  platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About KORLOBE..."), KorlobeAboutInfo());
+}
+
+int RunKorlobe(int argc, char** argv) {
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  KorlobeShell shell;
+  if (!shell.StartUp(platform::ui::CommandLineFile(QCoreApplication::arguments()))) return 1;
+  return application->exec();
+}
+
+}  // namespace kor

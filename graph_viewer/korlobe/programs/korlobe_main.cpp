@@ -1,0 +1,7 @@
+// KORLOBE: the directional-pattern viewer program.
+
+#include "graph_viewer/korlobe/korlobe_shell.h"
+
+int main(int argc, char** argv) {
+  return kor::RunKorlobe(argc, argv);
+}

@@ -1,0 +1,261 @@
+// KORLOBE offscreen with its real profile file in a settings folder of its
+// own per test: a pattern computed on the worker and plotted, the stored
+// window rectangle, and the start-up choice of the file.
+
+#include "graph_viewer/korlobe/korlobe_shell.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "graph_viewer/plot/plot_mapping.h"
+#include "graph_viewer/tests/pattern_test_files.h"
+#include "platform/ini_settings.h"
+#include "platform/recent_file_list.h"
+#include "platform/ui/tests/ui_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::KorlobeShell;
+using kor::PlotView;
+
+class KorlobeShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QApplication::instance()) EnsureTestApplication();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = TestScratch() + "/korlobe_" + test;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/files");
+    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+    // An untitled list is made in the current folder.
+    previous_ = fs::current_path();
+    fs::current_path(folder_ + "/files");
+  }
+  void TearDown() override { fs::current_path(previous_); }
+
+  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
+  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/KORLOBE.ini"; }
+  std::string StoredPlacement() const {
+    return platform::ReadIniValue(ProfileFile(), "#KORGROTS", "#INIWND").value_or("<none>");
+  }
+
+  // 8 isotropic emitters half a wavelength apart at 1 GHz, in phase.
+  std::string WriteArrayOfEight() {
+    const std::string path = File("array8.DAT");
+    patterntest::WriteText(
+        path,
+        patterntest::DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0),
+                                                           patterntest::WavelengthMm(1.0) / 2)));
+    return path;
+  }
+
+  // The list settings every new list starts from: "Pattern dB" normalised
+  // over 0..180 degrees, automatic Y.
+  void WriteDefaultListSettings() {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString("#KORGROTS", "#KORGROTS",
+                        "#nXType 1\x01#nYType 3\x01#Xmin 0\x01#Xmax 180\x01#nAFlagX 0\x01"
+                        "#nAFlagY 1\x01");
+  }
+
+  static PlotView* WaitForPlot(const KorlobeShell& shell) {
+    QElapsedTimer clock;
+    clock.start();
+    // A bound for a hung worker only; the reload takes well under a second.
+    while (clock.elapsed() < 120000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      PlotView* view = shell.ActiveView();
+      if (view && view->dataReady() && !kor::CalcBusyFlag.load()) return view;
+    }
+    return nullptr;
+  }
+
+  std::string folder_;
+  fs::path previous_;
+};
+
+TEST_F(KorlobeShellTest, TheProgramsNamesProfileAndFrame) {
+  KorlobeShell shell;
+  EXPECT_EQ(platform::ui::QtSettingsStore::ProfilePath(kor::kKorlobeProfileKey), ProfileFile());
+  EXPECT_EQ(shell.frame().windowTitle(), "Zalen Directional Pattern Viewer");
+  EXPECT_EQ(shell.frame().PaneCount(), 2);
+  EXPECT_EQ(shell.frame().recentFiles().capacity(), 9);
+  EXPECT_FALSE(shell.frame().acceptDrops());
+  const platform::ui::AboutBoxInfo about = kor::KorlobeAboutInfo();
+  EXPECT_EQ(about.manualPath, "viewers/korlobe.html");
+  EXPECT_EQ(about.caption, "About  Zalen Directional Pattern Viewer");
+}
+
+// Broadside of 8 emitters λ/2 apart: the array factor 8 there, normalised
+// by 1.001 times the peak, so -20 log10(1.001) dB; Kip 1 for equal
+// amplitudes and phases.
+TEST_F(KorlobeShellTest, AnEmitterFileIsComputedOnTheWorkerAndPlotted) {
+  WriteDefaultListSettings();
+  const std::string dat = WriteArrayOfEight();
+  KorlobeShell shell;
+  ASSERT_TRUE(shell.StartUp(dat));
+  PlotView* view = WaitForPlot(shell);
+  ASSERT_NE(view, nullptr);
+  kor::GraphListDocument& list = view->document();
+  ASSERT_EQ(list.ErrorText(), "");
+  ASSERT_EQ(list.GraphCount(), 1);
+  // The emitter file became a list beside it, and the document took it.
+  EXPECT_EQ(list.GetPathName(), File("array8.dop"));
+  EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("array8.dop"));
+  EXPECT_NE(patterntest::ReadText(File("array8.dop")).find("array8.DAT array8.DAT 1 1 1 1 1"),
+            std::string::npos);
+
+  const kor::PlotState& s = view->state();
+  EXPECT_EQ(s.nYType, 3);
+  EXPECT_EQ(s.nXType, 1);
+  const std::vector<kor::WorldPoint>& points = view->graphPoints()[0].world;
+  ASSERT_EQ(points.size(), 400u);
+  const auto peak =
+      std::max_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  EXPECT_NEAR(peak->x, 90.0, 180.0 / 399);
+  EXPECT_NEAR(peak->y, -20 * std::log10(1.001), 0.05);
+  EXPECT_DOUBLE_EQ(s.Ymax, peak->y);
+
+  const kor::GraphRecord& graph = list.Graph(0);
+  const std::string legend = view->flavour().legend(graph, kor::FiguresOf(graph));
+  EXPECT_EQ(legend, "-array8.DAT; Knd =  10.85dB; Kip =    1;");
+
+  // The window's size, so the legend is in the picture too.
+  const QSize size = view->viewport()->size();
+  const QImage first = view->RenderImage(size);
+  const QImage second = view->RenderImage(size);
+  EXPECT_EQ(first, second);
+  const kor::HimetricMapping mapping(96, 96);
+  const QPointF top = mapping.ToDevice(kor::ToLogicalX(s, peak->x), kor::ToLogicalY(s, peak->y));
+  EXPECT_EQ(first.pixel(top.toPoint()), kor::ToQColor(graph.Style.Color).rgb());
+  // The legend's third row is empty: background.
+  const QPointF row3 = mapping.ToDevice(static_cast<int>(1.15 * s.PlotRight) + 2000, -2300);
+  ASSERT_TRUE(first.rect().contains(row3.toPoint()));
+  EXPECT_EQ(first.pixel(row3.toPoint()), kor::ToQColor(list.Parameters().sDrawBckgrdColor).rgb());
+
+  fs::create_directories(KOR_SCREENSHOT_DIR);
+  EXPECT_TRUE(first.save(KOR_SCREENSHOT_DIR "/korlobe_plot.png"));
+  EXPECT_TRUE(shell.frame().grab().save(KOR_SCREENSHOT_DIR "/korlobe_window_offscreen.png"));
+
+  // The menu's Zoom +X reaches the view: X 0..180 halved, the pattern
+  // computed anew over 45..135 degrees, and End moves it to 90..180.
+  const auto menuAction = [&shell](const QString& text) -> QAction* {
+    for (QAction* action : shell.frame().findChildren<QAction*>())
+      if (action->text() == text) return action;
+    return nullptr;
+  };
+  ASSERT_NE(menuAction("Zoom +X\tX"), nullptr);
+  menuAction("Zoom +X\tX")->trigger();
+  EXPECT_DOUBLE_EQ(s.Xmin, 45);
+  EXPECT_DOUBLE_EQ(s.Xmax, 135);
+  EXPECT_NEAR(view->graphPoints()[0].world.front().x, 45, 1e-9);
+  EXPECT_NEAR(view->graphPoints()[0].world.back().x, 135, 1e-9);
+  ASSERT_NE(menuAction("End\tEnd"), nullptr);
+  menuAction("End\tEnd")->trigger();
+  EXPECT_DOUBLE_EQ(s.Xmin, 90);
+  EXPECT_DOUBLE_EQ(s.Xmax, 180);
+  EXPECT_NEAR(view->graphPoints()[0].world.back().x, 180, 1e-9);
+}
+
+TEST_F(KorlobeShellTest, TheStoredRectangleIsRestoredAndAMaximisedCloseKeepsIt) {
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString("#KORGROTS", "#INIWND", "100 900 50 700");
+  }
+  {
+    KorlobeShell shell;
+    ASSERT_TRUE(shell.StartUp(""));
+    const QWidget& window = shell.frame();
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.x(), 100);
+    EXPECT_EQ(window.y(), 50);
+    EXPECT_EQ(window.x() + window.width(), 900);
+    EXPECT_EQ(window.y() + window.height(), 700);
+    ASSERT_TRUE(shell.frame().close());
+  }
+  EXPECT_EQ(StoredPlacement(), "100 900 50 700");
+  {
+    KorlobeShell shell;
+    ASSERT_TRUE(shell.StartUp(""));
+    shell.frame().showMaximized();
+    ASSERT_TRUE(shell.frame().close());
+  }
+  EXPECT_EQ(StoredPlacement(), "100 900 50 700");
+}
+
+TEST_F(KorlobeShellTest, WithoutAFileTheNextRecentFileThatExistsOpens) {
+  patterntest::WriteText(File("b.dop"), "#KORGROTS\r\n");
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString(platform::kRecentFileSection, "File1", File("deleted.dop"));
+    profile.WriteString(platform::kRecentFileSection, "File2", File("b.dop"));
+  }
+  KorlobeShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("b.dop"));
+}
+
+TEST_F(KorlobeShellTest, AnEmptyRecentListGivesANewDocument) {
+  KorlobeShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "KORVXOS1");
+  PlotView* view = WaitForPlot(shell);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document().ErrorText(), "number of graphic = 0");
+}
+
+// The whole window on a real X server (the test is run under xvfb-run by
+// its own CTest entry, which sets KOR_XVFB_SCREENSHOT).
+TEST(KorlobeWindow, ScreenshotUnderX) {
+  if (!std::getenv("KOR_XVFB_SCREENSHOT") || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "run by the screenshot entry under xvfb-run";
+  const std::string folder = TestScratch() + "/korlobe_xvfb";
+  fs::remove_all(folder);
+  fs::create_directories(folder + "/files");
+  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static int argc = 1;
+  static char name[] = "KORLOBE";
+  static char* argv[] = {name, nullptr};
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  {
+    platform::ui::QtSettingsStore profile(folder + "/config/KOR Zedud/KORLOBE.ini");
+    profile.WriteString("#KORGROTS", "#INIWND", "0 1200 0 860");
+    profile.WriteString("#KORGROTS", "#KORGROTS",
+                        "#nXType 1\x01#nYType 3\x01#Xmin 0\x01#Xmax 180\x01#nAFlagX 0\x01"
+                        "#nAFlagY 1\x01#PointDrawFlag 1; 1;\x01");
+  }
+  const std::string dat = folder + "/files/array8.DAT";
+  patterntest::WriteText(
+      dat, patterntest::DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0),
+                                                              patterntest::WavelengthMm(1.0) / 2)));
+  KorlobeShell shell;
+  ASSERT_TRUE(shell.StartUp(dat));
+  QElapsedTimer clock;
+  clock.start();
+  PlotView* view = nullptr;
+  while (clock.elapsed() < 120000 && !(view && view->dataReady() && !kor::CalcBusyFlag.load())) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    view = shell.ActiveView();
+  }
+  ASSERT_NE(view, nullptr);
+  // Let the window manager-less server settle the last paints.
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  fs::create_directories(KOR_SCREENSHOT_DIR);
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_TRUE(screen.save(KOR_SCREENSHOT_DIR "/korlobe_window_xvfb.png"));
+  shell.frame().close();
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Draws a plot with a QPainter, the same on a widget, an image or a
+// printer: the wait or error text, or the rubber band, the grid with its
+// labels, the axes with their names, and each visible graph's polyline,
+// markers and legend row.
+
+#include <QColor>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "graph_viewer/lists/graph_style.h"
+#include "graph_viewer/lists/parameter_block.h"
+#include "graph_viewer/plot/plot_state.h"
+#include "graph_viewer/plot/view_graph_points.h"
+#include "graph_viewer/plot_view/himetric_mapping.h"
+
+namespace kor {
+
+inline constexpr const char* kPlotWaitText = "Please wait ... Data calculate";
+
+struct PlotGraphLook {
+  GraphStyle style;
+  int drawFlag = 1;
+  std::string legend;
+};
+
+// Everything one drawing needs, copied out of the view and its document.
+struct PlotPicture {
+  enum class Content { kWait, kError, kPlot };
+  Content content = Content::kWait;
+  std::string errorText;
+  PlotState state;
+  std::vector<DrawnGraphPoints> drawn;  // per graph
+  std::vector<PlotGraphLook> graphs;
+  ColorRef background = 0xFFFFFF;
+  ColorRef grid = 0;
+  ColorRef axes = 0;
+  ColorRef point = 255;
+  ColorRef text = 0;
+  FontSpec font;
+  std::string xAxisName;
+  std::string yAxisName;
+};
+
+QColor ToQColor(ColorRef color);
+
+// The text height in logical units for font: its height × 20; a height of 0
+// stands for the painter's current font.
+int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter);
+
+// Fills area (device pixels) with the background, then draws the picture.
+void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
+                const QRect& area);
+
+}  // namespace kor
