@@ -82,8 +82,8 @@ TEST(FindProgramIn, OwnFolderThenPathEntries) {
     const char* name;
     const char* expected;  // below root; "" for none
   } cases[] = {
-      {"both", "/own/both"},   {"second", "/a/second"}, {"third", "/b/third"},
-      {"plain", "/b/plain"},   {"absent", ""},          {"", ""},
+      {"both", "/own/both"}, {"second", "/a/second"}, {"third", "/b/third"},
+      {"plain", "/b/plain"}, {"absent", ""},          {"", ""},
   };
   for (const Case& c : cases) {
     const std::string expected = *c.expected ? root + c.expected : "";

@@ -81,9 +81,11 @@ class ExternalPrograms : public kor::app::testing::CalculationFolderTest {
     record_ = root_ / "record.txt";
     // Writes its working folder, its argument count and arguments, one a line.
     viewer_ = root_ / "stub viewer; $(x)";
-    WriteScript(viewer_, "{ pwd; echo $#; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } "
-                         "> '" + record_.string() + ".part'\nmv '" + record_.string() +
-                             ".part' '" + record_.string() + "'\n");
+    WriteScript(viewer_,
+                "{ pwd; echo $#; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } "
+                "> '" +
+                    record_.string() + ".part'\nmv '" + record_.string() + ".part' '" +
+                    record_.string() + "'\n");
   }
 
   std::unique_ptr<CSolvix_HDoc> LoadedDocument() {
@@ -187,7 +189,8 @@ TEST_F(ExternalPrograms, ResolvesProgramNames) {
         // The test program's own folder comes before PATH.
         {fs::path(platform::ExecutablePath()).filename().string(), platform::ExecutablePath()},
     };
-    for (const Case& c : cases) EXPECT_EQ(kor::app::ResolveProgramPath(c.name), c.expected) << c.name;
+    for (const Case& c : cases)
+      EXPECT_EQ(kor::app::ResolveProgramPath(c.name), c.expected) << c.name;
   }
   fs::current_path(cwd);
 
