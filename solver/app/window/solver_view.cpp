@@ -12,6 +12,8 @@
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
+#include "solver/app/dialogs/output_format_dialog.h"
+#include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/task_file_copy.h"
 #include "solver/core/card/gpu_check.h"
 
@@ -34,12 +36,9 @@ std::uint32_t ToColorRef(const QColor& colour) {
 SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
     : QWidget(parent), document_(document), context_(std::move(context)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // "D" mode: the calculation asks its own view, once, for the field viewer.
-  document_.host().SetFieldViewerStarter([this, started = false]() mutable {
-    if (started) return;
-    started = true;
-    RunFieldAndTopologyCommand();
-  });
+  // "D" mode: after a field frame the calculation asks for the field viewer;
+  // the services start it from the active view, once per process.
+  document_.host().SetFieldViewerStarter([] { kor::StartSyncFieldsViewerOnce(); });
 }
 
 SolverView::~SolverView() {
@@ -49,6 +48,7 @@ SolverView::~SolverView() {
 }
 
 void SolverView::InitialUpdate() {
+  document_.runControl().SetUntitledName(document_.Title().toStdString());
   ReadSetupData();
   ApplyStoredProgramNames(*context_.profile, document_.programs);
   ViewSettings stored;
@@ -163,6 +163,68 @@ void SolverView::Message(const QString& text) {
     context_.message(this, text);
   else
     QMessageBox::information(this, QString(), text);
+}
+
+int SolverView::StartExternal(ExternalProgram program) {
+  CSolvix_HDoc& doc = document_.runControl();
+  const std::string& name = NameOf(document_.programs, program);
+  switch (program) {
+    case ExternalProgram::kEditor:
+      return doc.OpenInEditor(name);
+    case ExternalProgram::kSignalViewer:
+      return doc.OpenSignalViewer(name);
+    case ExternalProgram::kFieldViewer:
+      return doc.OpenFieldsViewer(name);
+    case ExternalProgram::kSmatrixViewer:
+      return doc.OpenSmatrixViewer(name);
+    case ExternalProgram::kPatternViewer:
+      return doc.OpenPatternViewer(name);
+  }
+  return 0;
+}
+
+void SolverView::ReportStartFailure(ExternalProgram program) {
+  Message(QString::fromUtf8(TextsOf(program).startFailed));
+  ChooseProgram(program);
+}
+
+void SolverView::StartOrChoose(ExternalProgram program) {
+  if (!StartExternal(program)) ReportStartFailure(program);
+}
+
+void SolverView::RunFieldAndTopologyCommand() {
+  if (!StartExternal(ExternalProgram::kFieldViewer))
+    QTimer::singleShot(0, this, [this] { ReportStartFailure(ExternalProgram::kFieldViewer); });
+}
+
+void SolverView::ChooseProgram(ExternalProgram program) {
+  const char* type = TextsOf(program).fileType;
+  const QString fileType = type ? QString::fromUtf8(type) : QString();
+  QString chosen;
+  if (context_.chooseProgram) {
+    chosen = context_.chooseProgram(this, fileType);
+  } else {
+    // Linux programs have no ending: every file is shown.
+    const QString filter = fileType.isEmpty() ? QStringLiteral("All files (*)")
+                                              : fileType + QStringLiteral(" (*)");
+    chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+  }
+  if (chosen.isEmpty()) return;
+  NameOf(document_.programs, program) = chosen.toStdString();
+  SaveSettings();
+}
+
+MessageFunction SolverView::DialogMessages() {
+  if (!context_.message) return MessageBoxFunction(this);
+  return [this](const QString& text) { context_.message(this, text); };
+}
+
+void SolverView::OnFormatOutputDataFile() {
+  RunOutputFormatDialog(this, [this] { SaveSettings(); }, DialogMessages());
+}
+
+void SolverView::OnMelody() {
+  RunMelodyDialog(this, [this] { SaveSettings(); }, DialogMessages());
 }
 
 void SolverView::OnTopology() {

@@ -12,6 +12,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/status_sink.h"
+#include "solver/app/external_programs.h"
 #include "solver/app/solver_settings.h"
 #include "solver/app/view_command_rules.h"
 #include "solver/app/window/solver_document.h"
@@ -29,6 +30,9 @@ struct ViewContext {
   bool cardSwitchGiven = false;  // "/GPU" or "/CPU": the card switch is greyed
   // Shows a message; tests record it.
   std::function<void(QWidget* parent, const QString& text)> message;
+  // The choice of a program file (fileType: the dialog's entry, empty for
+  // none); empty when cancelled. Tests give their own answer.
+  std::function<QString(QWidget* parent, const QString& fileType)> chooseProgram;
 };
 
 class SolverView final : public QWidget, public platform::FieldViewerCommand {
@@ -53,6 +57,23 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   // "Step:%d;%s" in pane 0.
   void LoadCurrentStep();
 
+  // The external programs: start one on its file; when that fails, its
+  // message, then its choice.
+  void OnEdit() { StartOrChoose(ExternalProgram::kEditor); }  // Alt+F7
+  void OnOutput() { StartOrChoose(ExternalProgram::kSignalViewer); }
+  void OnFieldAndTopology() { StartOrChoose(ExternalProgram::kFieldViewer); }
+  void OnSmatrix() { StartOrChoose(ExternalProgram::kSmatrixViewer); }
+  void OnDirectionalPattern() { StartOrChoose(ExternalProgram::kPatternViewer); }
+  // The choice dialogs: OK stores the full path and saves the settings.
+  void OnEditorChoice() { ChooseProgram(ExternalProgram::kEditor); }
+  void OnSignalViewerChoice() { ChooseProgram(ExternalProgram::kSignalViewer); }
+  void OnFieldViewerChoice() { ChooseProgram(ExternalProgram::kFieldViewer); }
+  void OnSmatrixViewerChoice() { ChooseProgram(ExternalProgram::kSmatrixViewer); }
+  void OnPatternViewerChoice() { ChooseProgram(ExternalProgram::kPatternViewer); }
+
+  void OnFormatOutputDataFile();  // dialog 103, then the settings saved
+  void OnMelody();                // the "Sound Effects" sheet, then the settings saved
+
   void OnTopology();     // F4
   void OnFieldOutput();  // Ctrl+F4
   void OnSynchronization();
@@ -75,8 +96,10 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
 
   DocumentStates States() const;
 
-  // The field viewer is started by the external-program commands.
-  void RunFieldAndTopologyCommand() override {}
+  // "D" mode, once per process, on the GUI thread (the services hold the
+  // active view meanwhile): the field viewer started; a failure's message
+  // and choice come afterwards, so that the view may go meanwhile.
+  void RunFieldAndTopologyCommand() override;
 
   QColor background() const;
   void SetBackground(const QColor& colour);
@@ -88,6 +111,13 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   void ShowStepStatus();
   bool StartWorker(void (CSolvix_HDoc::*start)());
   void Message(const QString& text);
+  void StartOrChoose(ExternalProgram program);
+  // The document operation of program; non-zero when it was started.
+  int StartExternal(ExternalProgram program);
+  void ChooseProgram(ExternalProgram program);
+  void ReportStartFailure(ExternalProgram program);
+  // The dialogs' messages go where the view's go.
+  std::function<void(const QString&)> DialogMessages();
 
   SolverDocument& document_;
   ViewContext context_;
