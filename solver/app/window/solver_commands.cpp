@@ -98,9 +98,9 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(frame_.actions().fileNew);
   bar->addAction(frame_.actions().fileOpen);
   bar->addSeparator();
-  for (ViewCommand command : {ViewCommand::kEdit, ViewCommand::kOutput,
-                              ViewCommand::kFieldAndTopology, ViewCommand::kSmatrix,
-                              ViewCommand::kDirectionalPattern})
+  for (ViewCommand command :
+       {ViewCommand::kEdit, ViewCommand::kOutput, ViewCommand::kFieldAndTopology,
+        ViewCommand::kSmatrix, ViewCommand::kDirectionalPattern})
     bar->addAction(actions_.at(command));
   bar->addSeparator();
   for (ViewCommand command :

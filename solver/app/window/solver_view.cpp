@@ -205,8 +205,8 @@ void SolverView::ChooseProgram(ExternalProgram program) {
     chosen = context_.chooseProgram(this, fileType);
   } else {
     // Linux programs have no ending: every file is shown.
-    const QString filter = fileType.isEmpty() ? QStringLiteral("All files (*)")
-                                              : fileType + QStringLiteral(" (*)");
+    const QString filter =
+        fileType.isEmpty() ? QStringLiteral("All files (*)") : fileType + QStringLiteral(" (*)");
     chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
   }
   if (chosen.isEmpty()) return;
@@ -220,11 +220,13 @@ MessageFunction SolverView::DialogMessages() {
 }
 
 void SolverView::OnFormatOutputDataFile() {
-  RunOutputFormatDialog(this, [this] { SaveSettings(); }, DialogMessages());
+  RunOutputFormatDialog(
+      this, [this] { SaveSettings(); }, DialogMessages());
 }
 
 void SolverView::OnMelody() {
-  RunMelodyDialog(this, [this] { SaveSettings(); }, DialogMessages());
+  RunMelodyDialog(
+      this, [this] { SaveSettings(); }, DialogMessages());
 }
 
 void SolverView::OnTopology() {
