@@ -1,8 +1,9 @@
 #pragma once
 // SolverView: the only view of a task document. It draws its background;
 // its work is the commands that the main frame's actions send to the active
-// view (run and steps, output switches, sound, batch and card switches,
-// setup, background, Save As) and the settings it reads at its initial
+// view (run and steps, the editor and viewers, output switches, output
+// formats, sound and melodies, batch and card switches, setup, background,
+// Save As) and the settings it reads at its initial
 // update and writes back after every change. In batch mode its initial
 // update starts the run.
 
