@@ -139,6 +139,27 @@ TEST_F(ExternalPrograms, ViewerGetsTheNewSignalFileLiterallyInTheTaskFolder) {
   EXPECT_EQ(Recorded().back(), (taskFolder_ / "straight_line.s").string());
 }
 
+// A task path without a folder part: the program starts in the current
+// folder; without any path the editor gets the document's title.
+TEST_F(ExternalPrograms, TaskWithoutFolderStartsInTheCurrentFolder) {
+  CSolvix_HDoc doc(kor::core::MakeXModeCalculation(host_, settings_));
+  const fs::path cwd = fs::current_path();
+  fs::current_path(taskFolder_);
+  doc.SetPathName("straight_line.tpl");
+  ASSERT_EQ(doc.OpenInEditor(viewer_.string()), 1);
+  fs::current_path(cwd);
+  std::vector<std::string> lines = Recorded();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], taskFolder_.string());
+  EXPECT_EQ(lines[3], "straight_line.tpl");
+  doc.SetPathName("");
+  doc.SetUntitledName("SolvixX1");
+  ASSERT_EQ(doc.OpenInEditor(viewer_.string()), 1);
+  lines = Recorded();
+  EXPECT_EQ(lines[0], cwd.string());
+  EXPECT_EQ(lines.back(), "SolvixX1");
+}
+
 // An existing result file is never opened for writing: one that cannot be
 // read keeps its bytes.
 TEST_F(ExternalPrograms, ExistingUnreadableResultFileKeepsItsBytes) {
