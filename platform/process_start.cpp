@@ -1,7 +1,10 @@
 #include "platform/process_start.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,35 +19,23 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+// Through syscall(): the C library's own wrappers are not declared for C++
+// in every version this builds with.
+int PidfdOpen(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+void PidfdSignal(int pidfd, int signal) {
+  syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0);
+}
+
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
-}  // namespace
 
-std::string FindProgram(const std::string& name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-  const std::string own = ProgramFolder();
-  if (!own.empty() && IsExecutableFile(own + "/" + name)) return own + "/" + name;
-  const char* path = std::getenv("PATH");
-  std::string entries = path ? path : "";
-  size_t start = 0;
-  while (start <= entries.size()) {
-    size_t end = entries.find(':', start);
-    if (end == std::string::npos) end = entries.size();
-    const std::string folder = entries.substr(start, end - start);
-    // A relative entry would run a program planted in the current folder.
-    if (!folder.empty() && folder[0] == '/' && IsExecutableFile(folder + "/" + name)) {
-      return folder + "/" + name;
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
-bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& folder,
-                          std::string& errorText) {
+bool Spawn(const std::vector<std::string>& argv, const std::string& folder, pid_t& pid,
+           std::string& errorText) {
   if (argv.empty()) {
     errorText = std::strerror(ENOENT);
     return false;
@@ -55,20 +46,98 @@ bool StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
   const int result = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (result != 0) {
     errorText = std::strerror(result);
     return false;
   }
-  // Nobody waits for the program; this reaps it so that no zombie is left.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   return true;
+}
+
+void Reap(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void ReapInBackground(pid_t pid) {
+  std::thread([pid] { Reap(pid); }).detach();
+}
+
+// True when the process of pidfd has ended within timeoutMs.
+bool WaitForEnd(int pidfd, int timeoutMs) {
+  pollfd entry{pidfd, POLLIN, 0};
+  int result = 0;
+  while ((result = poll(&entry, 1, timeoutMs)) < 0 && errno == EINTR) {
+  }
+  return result > 0;
+}
+
+}  // namespace
+
+std::string FindProgramIn(const std::string& name, const std::string& ownFolder,
+                          const std::string& pathList) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  if (!ownFolder.empty() && IsExecutableFile(ownFolder + "/" + name)) return ownFolder + "/" + name;
+  size_t start = 0;
+  while (start <= pathList.size()) {
+    size_t end = pathList.find(':', start);
+    if (end == std::string::npos) end = pathList.size();
+    const std::string folder = pathList.substr(start, end - start);
+    // A relative entry would run a program planted in the current folder.
+    if (!folder.empty() && folder[0] == '/' && IsExecutableFile(folder + "/" + name)) {
+      return folder + "/" + name;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  return FindProgramIn(name, ProgramFolder(), path ? path : "");
+}
+
+bool StartDetachedProcess(const std::vector<std::string>& argv, const std::string& folder,
+                          std::string& errorText) {
+  pid_t pid = 0;
+  if (!Spawn(argv, folder, pid, errorText)) return false;
+  // Nobody waits for the program; this reaps it so that no zombie is left.
+  ReapInBackground(pid);
+  return true;
+}
+
+bool StartKeptProcess(const std::vector<std::string>& argv, const std::string& folder,
+                      KeptProcess& kept, std::string& errorText) {
+  pid_t pid = 0;
+  if (!Spawn(argv, folder, pid, errorText)) return false;
+  // Not reaped yet, so the pid still names this child when the pidfd is taken.
+  const int pidfd = PidfdOpen(pid);
+  if (pidfd < 0) {
+    errorText = std::strerror(errno);
+    ReapInBackground(pid);
+    return false;
+  }
+  kept = {pid, pidfd};
+  return true;
+}
+
+void EndKeptProcess(KeptProcess& kept, int graceMs) {
+  if (!kept.IsHeld()) return;
+  PidfdSignal(kept.pidfd, SIGTERM);
+  if (!WaitForEnd(kept.pidfd, graceMs)) PidfdSignal(kept.pidfd, SIGKILL);
+  Reap(kept.pid);
+  close(kept.pidfd);
+  kept = {};
+}
+
+void ReleaseKeptProcess(KeptProcess& kept) {
+  if (!kept.IsHeld()) return;
+  close(kept.pidfd);
+  ReapInBackground(kept.pid);
+  kept = {};
 }
 
 }  // namespace platform

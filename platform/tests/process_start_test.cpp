@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -62,6 +64,70 @@ TEST(FindProgram, PathOrderSkippingRelativeEmptyAndUnusableEntries) {
     EXPECT_EQ(platform::FindProgram(root + "/first/tool"), "");
   }
   std::filesystem::current_path(cwd);
+}
+
+// The own folder comes before PATH; within PATH the first usable entry wins.
+TEST(FindProgramIn, OwnFolderThenPathEntries) {
+  const std::string root = Scratch("find_program_in");
+  std::filesystem::remove_all(root);
+  MakeFile(root + "/own/both", 0755);
+  MakeFile(root + "/a/both", 0755);
+  MakeFile(root + "/a/second", 0700);
+  MakeFile(root + "/b/second", 0755);
+  MakeFile(root + "/b/third", 0755);
+  MakeFile(root + "/own/plain", 0644);  // not executable: PATH is searched
+  MakeFile(root + "/b/plain", 0755);
+  const std::string path = root + "/a:" + root + "/b";
+  struct Case {
+    const char* name;
+    const char* expected;  // below root; "" for none
+  } cases[] = {
+      {"both", "/own/both"}, {"second", "/a/second"}, {"third", "/b/third"},
+      {"plain", "/b/plain"}, {"absent", ""},          {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = *c.expected ? root + c.expected : "";
+    EXPECT_EQ(platform::FindProgramIn(c.name, root + "/own", path), expected) << c.name;
+  }
+  // Without an own folder PATH alone decides.
+  EXPECT_EQ(platform::FindProgramIn("both", "", path), root + "/a/both");
+}
+
+bool ProcessExists(int pid) {
+  return std::filesystem::exists("/proc/" + std::to_string(pid));
+}
+
+// A kept child lives until it is ended; ending reaps it, so not even a
+// zombie entry is left. A child that ignores SIGTERM is killed after the
+// grace time.
+TEST(KeptProcess, EndTerminatesAndReaps) {
+  struct Case {
+    const char* script;
+  } cases[] = {{"exec sleep 30"}, {"trap '' TERM; sleep 30 & wait; sleep 30"}};
+  for (const Case& c : cases) {
+    platform::KeptProcess kept;
+    std::string error;
+    ASSERT_TRUE(platform::StartKeptProcess({"/bin/sh", "-c", c.script}, "/", kept, error)) << error;
+    ASSERT_TRUE(kept.IsHeld());
+    const int pid = kept.pid;
+    EXPECT_TRUE(ProcessExists(pid));
+    platform::EndKeptProcess(kept, 200);
+    EXPECT_FALSE(kept.IsHeld());
+    EXPECT_FALSE(ProcessExists(pid)) << c.script;
+    platform::EndKeptProcess(kept);  // nothing held: nothing happens
+  }
+}
+
+TEST(KeptProcess, ReleasedChildIsReapedWhenItEnds) {
+  platform::KeptProcess kept;
+  std::string error;
+  ASSERT_TRUE(platform::StartKeptProcess({"/bin/true"}, "", kept, error)) << error;
+  const int pid = kept.pid;
+  platform::ReleaseKeptProcess(kept);
+  EXPECT_FALSE(kept.IsHeld());
+  for (int i = 0; i < 5000 && ProcessExists(pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(ProcessExists(pid));
 }
 
 TEST(StartDetachedProcess, MissingProgramOrFolderFails) {

@@ -2,20 +2,14 @@
 
 #include <strings.h>
 
-#include <array>
-#include <cstdio>
 #include <optional>
-#include <sstream>
 
-#include "foundation/services/solver_services.h"
+#include "solver/app/format_sound_settings.h"
 #include "solver/app/solver_startup.h"
 
 namespace kor::app {
 
 namespace {
-
-constexpr int kNotes = 12;
-constexpr int kSoundValues = 3 + 2 * kNotes;
 
 struct NameKey {
   const char* value;
@@ -31,37 +25,10 @@ constexpr NameKey kNameKeys[] = {
     {"ExternSmatrixViewerName", &ProgramNames::smatrixViewer},
 };
 
-struct FormatKey {
-  const char* value;
-  std::string (*get)();
-  void (*set)(const std::string&);
-};
-
-constexpr FormatKey kFormatKeys[] = {
-    {"OutputFormatnT", GetFormatnT, SetFormatnT},
-    {"OutputFormatdT", GetFormatdT, SetFormatdT},
-    {"OutputFormatnB", GetFormatnB, SetFormatnB},
-    {"OutputFormatdInp", GetFormatdInp, SetFormatdInp},
-    {"OutputFormatdOut", GetFormatdOut, SetFormatdOut},
-    {"OutputFormatdOutField", GetFormatdOutField, SetFormatdOutField},
-};
-
 std::optional<std::string> NonEmpty(const platform::SettingsStore& store, const char* name) {
   std::optional<std::string> value = store.ReadString(kSolverConfigSection, name);
   if (!value || value->empty()) return std::nullopt;
   return value;
-}
-
-// All 27 numbers of "SoundEffectsFlag", or none.
-std::optional<std::array<int, kSoundValues>> ReadSoundValues(const std::string& text) {
-  std::array<int, kSoundValues> values{};
-  const char* cursor = text.c_str();
-  for (int& value : values) {
-    int consumed = 0;
-    if (std::sscanf(cursor, "%d%n", &value, &consumed) != 1) return std::nullopt;
-    cursor += consumed;
-  }
-  return values;
 }
 
 }  // namespace
@@ -98,19 +65,6 @@ void ApplyStoredProgramNames(const platform::SettingsStore& profile, ProgramName
       names.*key.member = LinuxProgramName(*value);
 }
 
-void ReadStoredFormatsAndMelodies(const platform::SettingsStore& profile) {
-  for (const FormatKey& key : kFormatKeys)
-    if (std::optional<std::string> value = NonEmpty(profile, key.value)) key.set(*value);
-  std::optional<std::string> sound = NonEmpty(profile, "SoundEffectsFlag");
-  if (!sound) return;
-  std::optional<std::array<int, kSoundValues>> values = ReadSoundValues(*sound);
-  if (!values) return;
-  SetStepMelodyInterval((*values)[1]);
-  SetFinalMelodyInterval((*values)[2]);
-  SetStepMelodyNotes(values->data() + 3);
-  SetFinalMelodyNotes(values->data() + 3 + kNotes);
-}
-
 void ReadStoredViewValues(const platform::SettingsStore& profile, ViewSettings& settings) {
   if (NonEmpty(profile, "BackGroundColor"))
     settings.backgroundColor = static_cast<std::uint32_t>(
@@ -121,10 +75,7 @@ void ReadStoredViewValues(const platform::SettingsStore& profile, ViewSettings& 
   if (NonEmpty(profile, "OutputFlagdOutField"))
     settings.fieldOutputFlag =
         platform::ReadSettingInt(profile, kSolverConfigSection, "OutputFlagdOutField", 0);
-  ReadStoredFormatsAndMelodies(profile);
-  if (std::optional<std::string> sound = NonEmpty(profile, "SoundEffectsFlag"))
-    if (std::optional<std::array<int, kSoundValues>> values = ReadSoundValues(*sound))
-      settings.soundFlag = (*values)[0];
+  LoadFormatAndSoundSettings(profile, kSolverConfigSection, settings.soundFlag);
 }
 
 void SaveViewSettings(platform::SettingsStore& profile, const ViewSettings& settings) {
@@ -136,16 +87,7 @@ void SaveViewSettings(platform::SettingsStore& profile, const ViewSettings& sett
                             settings.syncFlag);
   platform::WriteSettingInt(profile, kSolverConfigSection, "OutputFlagdOutField",
                             settings.fieldOutputFlag);
-  for (const FormatKey& key : kFormatKeys)
-    profile.WriteString(kSolverConfigSection, key.value, key.get());
-  int stepNotes[kNotes], finalNotes[kNotes];
-  GetStepMelodyNotes(stepNotes);
-  GetFinalMelodyNotes(finalNotes);
-  std::ostringstream sound;
-  sound << settings.soundFlag << ' ' << GetStepMelodyInterval() << ' ' << GetFinalMelodyInterval();
-  for (int note : stepNotes) sound << ' ' << note;
-  for (int note : finalNotes) sound << ' ' << note;
-  profile.WriteString(kSolverConfigSection, "SoundEffectsFlag", sound.str());
+  SaveFormatAndSoundSettings(profile, kSolverConfigSection, settings.soundFlag);
 }
 
 }  // namespace kor::app

@@ -47,12 +47,10 @@ struct ViewSettings {
 };
 
 // The stored values other than the names: the background colour and the two
-// flags when stored; the formats into the process through their validating
-// setters; "SoundEffectsFlag" only when all 27 numbers are read (the sound
-// flag into settings, note lengths and melodies into the process).
+// flags when stored; the formats and melodies as a batch run reads them
+// (LoadFormatAndSoundSettings: the sound flag into settings, the rest into
+// the process).
 void ReadStoredViewValues(const platform::SettingsStore& profile, ViewSettings& settings);
-// The output formats and melodies alone (a new document's run settings copy them).
-void ReadStoredFormatsAndMelodies(const platform::SettingsStore& profile);
 // Writes the whole section except "ComputeGPU" and the window placement.
 void SaveViewSettings(platform::SettingsStore& profile, const ViewSettings& settings);
 

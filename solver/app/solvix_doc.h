@@ -25,6 +25,31 @@ class CSolvix_HDoc {
 
   void SetPathName(const std::string& path) { path_ = path; }
   const std::string& GetPathName() const { return path_; }
+  // The name of a document without a file ("SolvixX1").
+  void SetUntitledName(const std::string& name) { untitledName_ = name; }
+  // The file name without its folder, or the untitled name.
+  std::string GetTitle() const;
+
+  // External programs (solvix_doc_programs.cpp); each returns non-zero when
+  // the program was started. The program gets exactly the arguments
+  // {its file, file}, in the task's folder (the current folder when the path
+  // has none). In "D" mode the started program is kept (replacing the one
+  // kept before) until EndKeptViewerProcess; otherwise it is reaped when it
+  // ends.
+  int StartProgram(const std::string& program, const std::string& file);
+  // file empty: the title.
+  int StartViewer(const std::string& viewer, const std::string& file);
+  // The task file (the title when there is no path).
+  int StartEditor(const std::string& editor);
+  int OpenInViewer(const std::string& viewer, const std::string& file) {
+    return StartViewer(viewer, file);
+  }
+  int OpenInEditor(const std::string& editor) { return StartEditor(editor); }
+  // The step's result file (created empty when absent) in its viewer.
+  int OpenSignalViewer(const std::string& viewer);
+  int OpenFieldsViewer(const std::string& viewer);
+  int OpenSmatrixViewer(const std::string& viewer);
+  int OpenPatternViewer(const std::string& viewer);
 
   // Worker starts (the view's Run and Run Step). A start while the document
   // is busy or calculating runs nothing.
@@ -67,7 +92,10 @@ class CSolvix_HDoc {
                         int& errorCount);
 
   std::unique_ptr<kor::core::StepCalculation> solver_;
+  int OpenResultInViewer(const std::string& viewer, const std::string& file);
+
   std::string path_;
+  std::string untitledName_;
   std::atomic<int> busy_{0};
   std::atomic<int> currentStep_{1};
   std::atomic<bool> workerActive_{false};

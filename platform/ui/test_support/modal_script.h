@@ -1,6 +1,8 @@
 #pragma once
-// Drives modal dialogs in offscreen tests: the dialog under test runs its
-// own event loop, and a timer acts on whichever modal dialog is up.
+// Drives modal dialogs in offscreen tests: each time a modal dialog is up,
+// the next step of the script acts on it; a step returns true when it closed
+// the dialog (the next step waits for the next dialog: the dialogs live on
+// the stack, one may take the place of the one before).
 
 #include <QApplication>
 #include <QPointer>
@@ -11,10 +13,6 @@
 
 namespace platform::ui::test_support {
 
-// Each time a modal dialog is up, the next step of the script acts on it;
-// a step returns true when it closed the dialog (the next step waits for
-// the next dialog: the dialogs live on the stack, one may take the place
-// of the one before).
 class ModalScript {
  public:
   using Step = std::function<bool(QWidget* dialog)>;

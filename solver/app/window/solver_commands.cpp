@@ -25,9 +25,34 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   Add(run, ViewCommand::kStop, "&Stop\tAlt+F5", Qt::ALT | Qt::Key_F5,
       "Stop calculation thred\nStop", &SolverView::OnStop);
 
-  QMenu* view = frame_.AddMenuBeforeHelp(QStringLiteral("&View"));
+  QMenu* view = frame_.viewMenu();
+  view->addSeparator();
   Add(view, ViewCommand::kStatistics, "St&atistics\tShift+F4", Qt::SHIFT | Qt::Key_F4,
       "View statistics dialog\nView statistics dialog", &SolverView::OnStatistics);
+  Add(view, ViewCommand::kEdit, "&Edit\tAlt+F7", Qt::ALT | Qt::Key_F7,
+      "Edit *.tpl in extern editor\nExtern edit", &SolverView::OnEdit);
+  Add(view, ViewCommand::kOutput, "Outp&ut\tAlt+Shift+F4", Qt::ALT | Qt::SHIFT | Qt::Key_F4,
+      "View output\nView output", &SolverView::OnOutput);
+  Add(view, ViewCommand::kFieldAndTopology, "&Field and topology", {},
+      "View field and topology\nView field and topology", &SolverView::OnFieldAndTopology);
+  Add(view, ViewCommand::kSmatrix, "S-&matrix\tCtrl+Shift+F4", Qt::CTRL | Qt::SHIFT | Qt::Key_F4,
+      "View S-matrix\nView S-matrix", &SolverView::OnSmatrix);
+  Add(view, ViewCommand::kDirectionalPattern, "&Directional Pattern\tCtrl+Alt+F4",
+      Qt::CTRL | Qt::ALT | Qt::Key_F4, "View Directional Pattern\nView Directional Pattern",
+      &SolverView::OnDirectionalPattern);
+  QMenu* viewer = frame_.AddMenuBeforeHelp(QStringLiteral("V&iewer"));
+  Add(viewer, ViewCommand::kEditorChoice, "&Editor", {}, "Set extern editor name\nExtern editor",
+      &SolverView::OnEditorChoice);
+  Add(viewer, ViewCommand::kSignalViewerChoice, "&Output signal", {},
+      "Set extern viewer name\nOutput signal viewer name", &SolverView::OnSignalViewerChoice);
+  Add(viewer, ViewCommand::kFieldViewerChoice, "&Field", {},
+      "Set extern field viewer name\nOutput field viewer name", &SolverView::OnFieldViewerChoice);
+  Add(viewer, ViewCommand::kSmatrixViewerChoice, "&S-matrix", {},
+      "Set extern S-matrix viewer name\nS-matrix output viewer name",
+      &SolverView::OnSmatrixViewerChoice);
+  Add(viewer, ViewCommand::kPatternViewerChoice, "Directional Pattern", {},
+      "Set extern Directional Pattern viewer name\nDirectional Pattern output viewer name",
+      &SolverView::OnPatternViewerChoice);
 
   QMenu* config = frame_.AddMenuBeforeHelp(QStringLiteral("&Config"));
   Add(config, ViewCommand::kTopology, "T&opology\tF4", Qt::Key_F4,
@@ -42,6 +67,9 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   config->addSeparator();
   Add(config, ViewCommand::kBackground, "&BackGround", {},
       "Set color for background\nBackground color", &SolverView::OnBackground);
+  Add(config, ViewCommand::kOutputFormat, "&OutputDataFile", {},
+      "Set format for output data file\nFormat output data file",
+      &SolverView::OnFormatOutputDataFile);
   Add(config, ViewCommand::kAutoRun, "&AutoRun", {},
       "Automatic start on performance of calculations and exit from the program\nBatch mode",
       &SolverView::OnAutoRun);
@@ -53,6 +81,8 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
       "Reread data from the setup program\nRead setup data", &SolverView::OnSetup);
   QMenu* sound = frame_.AddMenuBeforeHelp(QStringLiteral("S&ound"));
   Add(sound, ViewCommand::kSound, "On/Off", {}, "Sound effect\nSound effect", &SolverView::OnSound);
+  Add(sound, ViewCommand::kMelody, "Melody", {},
+      "Set melody for sound effects\nSet melody for sound effects", &SolverView::OnMelody);
 
   QMenu* file = frame_.fileMenu();
   QAction* saveAs = new QAction(QStringLiteral("Save &As..."), file);
@@ -73,6 +103,11 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(actions_.at(ViewCommand::kStatistics));
   bar->addSeparator();
   for (ViewCommand command :
+       {ViewCommand::kEdit, ViewCommand::kOutput, ViewCommand::kFieldAndTopology,
+        ViewCommand::kSmatrix, ViewCommand::kDirectionalPattern})
+    bar->addAction(actions_.at(command));
+  bar->addSeparator();
+  for (ViewCommand command :
        {ViewCommand::kLoadFirstStep, ViewCommand::kRun, ViewCommand::kStop, ViewCommand::kRunStep,
         ViewCommand::kLoadStep, ViewCommand::kSkipStep, ViewCommand::kBackStep})
     bar->addAction(actions_.at(command));
@@ -87,7 +122,7 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(actions_.at(ViewCommand::kPrint));
   bar->addAction(frame_.actions().about);
 
-  for (QMenu* menu : {view, run, config, sound, file})
+  for (QMenu* menu : {run, config, sound, file, view, viewer})
     QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
   QObject::connect(&idle_, &QTimer::timeout, [this] { Update(); });
   QObject::connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, &idle_, [this] { Update(); });

@@ -2,6 +2,7 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/ui/about_box.h"
+#include "solver/app/external_programs.h"
 #include "solver/app/window/solver_view.h"
 #include "solver/core/calculation/status_texts.h"
 
@@ -57,6 +58,8 @@ SolverMainWindow::~SolverMainWindow() {
     doc.ClearBusy();
     doc.WaitForWorker();
   }
+  // The field viewer that "D" mode started goes with the main window.
+  EndKeptViewerProcess();
   commands_.reset();
   services_.reset();
   frame_.reset();

@@ -12,6 +12,8 @@
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
+#include "solver/app/dialogs/output_format_dialog.h"
+#include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/dialogs/statistics_dialog.h"
 #include "solver/app/task_file_copy.h"
 #include "solver/core/card/gpu_check.h"
@@ -35,12 +37,9 @@ std::uint32_t ToColorRef(const QColor& colour) {
 SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
     : QWidget(parent), document_(document), context_(std::move(context)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // "D" mode: the calculation asks its own view, once, for the field viewer.
-  document_.host().SetFieldViewerStarter([this, started = false]() mutable {
-    if (started) return;
-    started = true;
-    RunFieldAndTopologyCommand();
-  });
+  // "D" mode: after a field frame the calculation asks for the field viewer;
+  // the services start it from the active view, once per process.
+  document_.host().SetFieldViewerStarter([] { kor::StartSyncFieldsViewerOnce(); });
 }
 
 SolverView::~SolverView() {
@@ -50,6 +49,7 @@ SolverView::~SolverView() {
 }
 
 void SolverView::InitialUpdate() {
+  document_.runControl().SetUntitledName(document_.Title().toStdString());
   ReadSetupData();
   ApplyStoredProgramNames(*context_.profile, document_.programs);
   ViewSettings stored;
@@ -188,124 +188,186 @@ void SolverView::OnStatistics() {
     doc.ReadStepData();
     ShowStepStatus();
   }
-}
-
-void SolverView::OnTopology() {
-  if (document_.runControl().IsCalculating()) {
-    Message(QString::fromUtf8(kTopologyWhileCalculating));
-    return;
+  int SolverView::StartExternal(ExternalProgram program) {
+    CSolvix_HDoc& doc = document_.runControl();
+    const std::string& name = NameOf(document_.programs, program);
+    switch (program) {
+      case ExternalProgram::kEditor:
+        return doc.OpenInEditor(name);
+      case ExternalProgram::kSignalViewer:
+        return doc.OpenSignalViewer(name);
+      case ExternalProgram::kFieldViewer:
+        return doc.OpenFieldsViewer(name);
+      case ExternalProgram::kSmatrixViewer:
+        return doc.OpenSmatrixViewer(name);
+      case ExternalProgram::kPatternViewer:
+        return doc.OpenPatternViewer(name);
+    }
+    return 0;
   }
-  document_.runControl().GetSolver().ToggleTopologyOutput();
-  SaveSettings();
-}
 
-void SolverView::OnFieldOutput() {
-  document_.ToggleFieldOutput();
-  SaveSettings();
-}
-
-void SolverView::OnSynchronization() {
-  document_.ToggleSync();
-  SaveSettings();
-}
-
-void SolverView::OnExportPattern() {
-  document_.runControl().GetSolver().ExportPattern();
-}
-
-void SolverView::OnSound() {
-  document_.ToggleSound();
-  SaveSettings();
-}
-
-void SolverView::OnAutoRun() {
-  kor::ToggleAutoRun();
-}
-
-void SolverView::OnComputeOnGpu() {
-  if (kor::IsGpuRequested()) {
-    kor::SetGpuEnvironment(0);
-    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
-    return;
+  void SolverView::ReportStartFailure(ExternalProgram program) {
+    Message(QString::fromUtf8(TextsOf(program).startFailed));
+    ChooseProgram(program);
   }
-  std::string message;
-  if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
-                                         platform::ClDeviceTypeFromEnvironment(), message)) {
-    QMessageBox::warning(this, QString(), QString::fromStdString(message));
-    return;
+
+  void SolverView::StartOrChoose(ExternalProgram program) {
+    if (!StartExternal(program)) ReportStartFailure(program);
   }
-  kor::SetGpuEnvironment(1);
-  platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
-}
 
-void SolverView::OnSetup() {
-  ReadSetupData();
-}
+  void SolverView::RunFieldAndTopologyCommand() {
+    if (!StartExternal(ExternalProgram::kFieldViewer))
+      QTimer::singleShot(0, this, [this] { ReportStartFailure(ExternalProgram::kFieldViewer); });
+  }
 
-void SolverView::OnBackground() {
-  const QColor chosen = QColorDialog::getColor(background(), this);
-  if (!chosen.isValid()) return;
-  SetBackground(chosen);
-  SaveSettings();
-}
+  void SolverView::ChooseProgram(ExternalProgram program) {
+    const char* type = TextsOf(program).fileType;
+    const QString fileType = type ? QString::fromUtf8(type) : QString();
+    QString chosen;
+    if (context_.chooseProgram) {
+      chosen = context_.chooseProgram(this, fileType);
+    } else {
+      // Linux programs have no ending: every file is shown.
+      const QString filter =
+          fileType.isEmpty() ? QStringLiteral("All files (*)") : fileType + QStringLiteral(" (*)");
+      chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    }
+    if (chosen.isEmpty()) return;
+    NameOf(document_.programs, program) = chosen.toStdString();
+    SaveSettings();
+  }
 
-void SolverView::OnSaveAs() {
-  const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
-                                                      QStringLiteral("*.tpl"), nullptr);
-  if (target.isEmpty()) return;
-  std::string path = target.toStdString();
-  if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
-  // A failure keeps the old path and says nothing, as the copy always did.
-  if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
-}
+  MessageFunction SolverView::DialogMessages() {
+    if (!context_.message) return MessageBoxFunction(this);
+    return [this](const QString& text) { context_.message(this, text); };
+  }
 
-void SolverView::OnPrint() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
-}
+  void SolverView::OnFormatOutputDataFile() {
+    RunOutputFormatDialog(
+        this, [this] { SaveSettings(); }, DialogMessages());
+  }
 
-void SolverView::OnPrintPreview() {
-  QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
-  preview.exec();
-}
+  void SolverView::OnMelody() {
+    RunMelodyDialog(
+        this, [this] { SaveSettings(); }, DialogMessages());
+  }
 
-void SolverView::PrintTo(QPaintDevice& page) {
-  QPainter painter(&page);
-  painter.fillRect(painter.viewport(), background());
-}
+  void SolverView::OnTopology() {
+    if (document_.runControl().IsCalculating()) {
+      Message(QString::fromUtf8(kTopologyWhileCalculating));
+      return;
+    }
+    document_.runControl().GetSolver().ToggleTopologyOutput();
+    SaveSettings();
+  }
 
-DocumentStates SolverView::States() const {
-  CSolvix_HDoc& doc = document_.runControl();
-  CKorVXH_IndanOutput& output = document_.output();
-  DocumentStates states;
-  states.busy = doc.IsBusy();
-  states.calculating = doc.IsCalculating();
-  states.fieldOutput = output.GetFieldOutput();
-  states.topologyOutput = output.GetTopologyOutput();
-  states.sync = output.GetSynchronisation();
-  states.sound = output.GetSound();
-  states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
-  states.autoRun = kor::IsAutoRun();
-  states.cardSwitchGiven = context_.cardSwitchGiven;
-  states.gpuRequested = kor::IsGpuRequested();
-  return states;
-}
+  void SolverView::OnFieldOutput() {
+    document_.ToggleFieldOutput();
+    SaveSettings();
+  }
 
-QColor SolverView::background() const {
-  return FromColorRef(background_);
-}
+  void SolverView::OnSynchronization() {
+    document_.ToggleSync();
+    SaveSettings();
+  }
 
-void SolverView::SetBackground(const QColor& colour) {
-  background_ = ToColorRef(colour);
-  update();
-}
+  void SolverView::OnExportPattern() {
+    document_.runControl().GetSolver().ExportPattern();
+  }
 
-void SolverView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), background());
-}
+  void SolverView::OnSound() {
+    document_.ToggleSound();
+    SaveSettings();
+  }
+
+  void SolverView::OnAutoRun() {
+    kor::ToggleAutoRun();
+  }
+
+  void SolverView::OnComputeOnGpu() {
+    if (kor::IsGpuRequested()) {
+      kor::SetGpuEnvironment(0);
+      platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
+      return;
+    }
+    std::string message;
+    if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
+                                           platform::ClDeviceTypeFromEnvironment(), message)) {
+      QMessageBox::warning(this, QString(), QString::fromStdString(message));
+      return;
+    }
+    kor::SetGpuEnvironment(1);
+    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
+  }
+
+  void SolverView::OnSetup() {
+    ReadSetupData();
+  }
+
+  void SolverView::OnBackground() {
+    const QColor chosen = QColorDialog::getColor(background(), this);
+    if (!chosen.isValid()) return;
+    SetBackground(chosen);
+    SaveSettings();
+  }
+
+  void SolverView::OnSaveAs() {
+    const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
+                                                        QStringLiteral("*.tpl"), nullptr);
+    if (target.isEmpty()) return;
+    std::string path = target.toStdString();
+    if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
+    // A failure keeps the old path and says nothing, as the copy always did.
+    if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+  }
+
+  void SolverView::OnPrint() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+  }
+
+  void SolverView::OnPrintPreview() {
+    QPrintPreviewDialog preview(this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { PrintTo(*printer); });
+    preview.exec();
+  }
+
+  void SolverView::PrintTo(QPaintDevice & page) {
+    QPainter painter(&page);
+    painter.fillRect(painter.viewport(), background());
+  }
+
+  DocumentStates SolverView::States() const {
+    CSolvix_HDoc& doc = document_.runControl();
+    CKorVXH_IndanOutput& output = document_.output();
+    DocumentStates states;
+    states.busy = doc.IsBusy();
+    states.calculating = doc.IsCalculating();
+    states.fieldOutput = output.GetFieldOutput();
+    states.topologyOutput = output.GetTopologyOutput();
+    states.sync = output.GetSynchronisation();
+    states.sound = output.GetSound();
+    states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
+    states.autoRun = kor::IsAutoRun();
+    states.cardSwitchGiven = context_.cardSwitchGiven;
+    states.gpuRequested = kor::IsGpuRequested();
+    return states;
+  }
+
+  QColor SolverView::background() const {
+    return FromColorRef(background_);
+  }
+
+  void SolverView::SetBackground(const QColor& colour) {
+    background_ = ToColorRef(colour);
+    update();
+  }
+
+  void SolverView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background());
+  }
 
 }  // namespace kor::app

@@ -1,8 +1,9 @@
 #pragma once
 // SolverView: the only view of a task document. It draws its background;
 // its work is the commands that the main frame's actions send to the active
-// view (run and steps, output switches, sound, batch and card switches,
-// setup, background, Save As) and the settings it reads at its initial
+// view (run and steps, the editor and viewers, output switches, output
+// formats, sound and melodies, batch and card switches, setup, background,
+// Save As) and the settings it reads at its initial
 // update and writes back after every change. In batch mode its initial
 // update starts the run.
 
@@ -12,6 +13,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/status_sink.h"
+#include "solver/app/external_programs.h"
 #include "solver/app/solver_settings.h"
 #include "solver/app/view_command_rules.h"
 #include "solver/app/window/solver_document.h"
@@ -32,6 +34,9 @@ struct ViewContext {
   std::function<void(QWidget* parent, const QString& text)> message;
   // The program's mode (the statistics' memory estimate); null: the X-mode.
   const kor::core::ModeIdentity* identity = nullptr;
+  // The choice of a program file (fileType: the dialog's entry, empty for
+  // none); empty when cancelled. Tests give their own answer.
+  std::function<QString(QWidget* parent, const QString& fileType)> chooseProgram;
 };
 
 inline constexpr const char* kStatisticsWhileCalculating =
@@ -62,6 +67,23 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   // Shift+F4: dialog 101 for the loaded step; "Prev." and "Next" move the
   // step, load it and show the dialog again.
   void OnStatistics();
+  // The external programs: start one on its file; when that fails, its
+  // message, then its choice.
+  void OnEdit() { StartOrChoose(ExternalProgram::kEditor); }  // Alt+F7
+  void OnOutput() { StartOrChoose(ExternalProgram::kSignalViewer); }
+  void OnFieldAndTopology() { StartOrChoose(ExternalProgram::kFieldViewer); }
+  void OnSmatrix() { StartOrChoose(ExternalProgram::kSmatrixViewer); }
+  void OnDirectionalPattern() { StartOrChoose(ExternalProgram::kPatternViewer); }
+  // The choice dialogs: OK stores the full path and saves the settings.
+  void OnEditorChoice() { ChooseProgram(ExternalProgram::kEditor); }
+  void OnSignalViewerChoice() { ChooseProgram(ExternalProgram::kSignalViewer); }
+  void OnFieldViewerChoice() { ChooseProgram(ExternalProgram::kFieldViewer); }
+  void OnSmatrixViewerChoice() { ChooseProgram(ExternalProgram::kSmatrixViewer); }
+  void OnPatternViewerChoice() { ChooseProgram(ExternalProgram::kPatternViewer); }
+
+  void OnFormatOutputDataFile();  // dialog 103, then the settings saved
+  void OnMelody();                // the "Sound Effects" sheet, then the settings saved
+
   void OnTopology();     // F4
   void OnFieldOutput();  // Ctrl+F4
   void OnSynchronization();
@@ -84,8 +106,10 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
 
   DocumentStates States() const;
 
-  // The field viewer is started by the external-program commands.
-  void RunFieldAndTopologyCommand() override {}
+  // "D" mode, once per process, on the GUI thread (the services hold the
+  // active view meanwhile): the field viewer started; a failure's message
+  // and choice come afterwards, so that the view may go meanwhile.
+  void RunFieldAndTopologyCommand() override;
 
   QColor background() const;
   void SetBackground(const QColor& colour);
@@ -97,6 +121,13 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   void ShowStepStatus();
   bool StartWorker(void (CSolvix_HDoc::*start)());
   void Message(const QString& text);
+  void StartOrChoose(ExternalProgram program);
+  // The document operation of program; non-zero when it was started.
+  int StartExternal(ExternalProgram program);
+  void ChooseProgram(ExternalProgram program);
+  void ReportStartFailure(ExternalProgram program);
+  // The dialogs' messages go where the view's go.
+  std::function<void(const QString&)> DialogMessages();
 
   SolverDocument& document_;
   ViewContext context_;

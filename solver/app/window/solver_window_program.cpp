@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
+#include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
 #include "solver/app/window/solver_main_window.h"
 
@@ -27,7 +28,9 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   context.windowsProfile = &windowsProfile;
   context.cardSwitchGiven = line.HasCardSwitch();
   SolverMainWindow window(identity, context, makeCalculation, [&profile, &line] {
-    ReadStoredFormatsAndMelodies(profile);
+    // A new document's calculation copies the formats and melodies stored now.
+    int stepSound = 1;
+    LoadFormatAndSoundSettings(profile, kSolverConfigSection, stepSound);
     return RunSettingsAtStartUp(line);
   });
   if (!window.frame().StartUp(line.taskFile)) return GetRunResult();

@@ -7,12 +7,10 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,10 @@ struct FakeCalculationScript {
   std::atomic<int> runs{0};
   std::atomic<bool> stoppedInRun{false};
   int topologySwitches = 0;
+  // Result files: the base name (absolute) of the step's "FILE" line; the
+  // field frames each run writes, each followed by the field viewer request.
+  std::string resultBase;
+  int fieldFrames = 0;
 };
 
 class FakeCalculation : public kor::core::StepCalculation {
@@ -27,12 +32,20 @@ class FakeCalculation : public kor::core::StepCalculation {
       : script_(script), host_(host) {}
 
   int CountSteps(const std::string&) override { return script_.steps; }
-  void LoadStep(const std::string&, int) override { ++script_.loads; }
+  void LoadStep(const std::string&, int) override {
+    ++script_.loads;
+    kor::CKorLibError error;
+    if (!script_.resultBase.empty()) output_.ParseLine("FILE " + script_.resultBase + ";", error);
+  }
   void Run() override {
     inRun_ = 1;
     running_ = 1;
     ++script_.runs;
     host_.StatusPane1("progress");
+    for (int frame = 1; frame <= script_.fieldFrames; ++frame) {
+      std::ofstream(output_.GetFieldFileName()) << "frame " << frame << "\n";
+      host_.StartFieldViewer();
+    }
     // Bounded, so that a broken stop fails the test instead of hanging it.
     for (int i = 0; script_.runUntilStopped && running_ && i < 20000; ++i) {
       host_.StatusPane1("progress " + std::to_string(i));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -13,10 +15,14 @@
 #include "fake_calculation.h"
 #include "foundation/services/solver_services.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_settings.h"
 #include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "solver/app/dialogs/melody_page.h"
+#include "solver/app/dialogs/sound_effects_sheet.h"
+#include "solver/app/format_sound_settings.h"
 #include "solver/app/window/solver_view.h"
 
 namespace {
@@ -60,7 +66,14 @@ class SolverMainWindowTest : public ::testing::Test {
     kor::app::ViewContext context;
     context.profile = profile_.get();
     context.windowsProfile = &windowsProfile_;
-    context.message = [this](QWidget*, const QString& text) { messages_.push_back(text); };
+    context.message = [this](QWidget*, const QString& text) {
+      messages_.push_back(text);
+      events_.push_back(text.toStdString());
+    };
+    context.chooseProgram = [this](QWidget*, const QString& fileType) {
+      events_.push_back("choice: " + fileType.toStdString());
+      return QString::fromStdString(choice_);
+    };
     return std::make_unique<SolverMainWindow>(
         kor::core::kXModeIdentity, context, FakeCalculations(script_),
         [] { return kor::core::RunSettings{}; },
@@ -90,6 +103,8 @@ class SolverMainWindowTest : public ::testing::Test {
   std::unique_ptr<platform::ui::QtSettingsStore> profile_;
   platform::MemorySettingsStore windowsProfile_;
   std::vector<QString> messages_;
+  std::vector<std::string> events_;  // messages and program choices, in order
+  std::string choice_;               // the program choice's answer
   std::string files_;
 };
 
@@ -363,6 +378,166 @@ TEST_F(SolverMainWindowTest, CtrlF4SwitchesFieldOutputAndClosesNothing) {
   EXPECT_EQ(Doc(document).output().GetFieldOutput(), 1);
   EXPECT_EQ(window->frame().Documents().size(), 1u);
   EXPECT_NE(window->frame().ActiveChild(), nullptr);
+}
+
+std::string StoredValue(const std::string& profile, const char* name) {
+  return platform::ReadIniValue(profile, "Solvix_H Config", name).value_or("(absent)");
+}
+
+// A program that cannot be started: the command's message, then its choice
+// dialog with its file type; OK there stores the full path in the settings
+// file, cancel changes nothing. A program that starts asks nothing.
+TEST_F(SolverMainWindowTest, FailedStartShowsItsMessageThenItsChoice) {
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  SolverView& view = ViewOf(document);
+  Doc(document).programs = {"/no/such/editor", "no-such-signal-viewer", "ORNAVU-MISSING.EXE",
+                            files_ + "/missing", ""};
+  struct Case {
+    void (SolverView::*command)();
+    const char* message;
+    const char* fileType;
+    const char* value;
+  } cases[] = {
+      {&SolverView::OnEdit, "Please enter a name of the external editor", "", "ExternEditorName"},
+      {&SolverView::OnOutput, "Please enter a name of the external output signal viewer",
+       "Output Signal Viewer (KORSIG)", "ExternViewerName"},
+      {&SolverView::OnFieldAndTopology, "Please enter a name of the external field viewer",
+       "Field Viewer (Ornavux)", "ExternOrnavuxerName"},
+      {&SolverView::OnSmatrix, "Please enter a name of the external S-matrix viewer",
+       "S-matrix Viewer (KORPLOT)", "ExternSmatrixViewerName"},
+      {&SolverView::OnDirectionalPattern,
+       "Please enter a name of the external directional pattern viewer",
+       "Directional Pattern Viewer (KORLOBE)", "ExternDirectPatViewerName"},
+  };
+  for (const Case& c : cases) {
+    events_.clear();
+    choice_ = std::string("/opt/chosen/") + c.value;
+    (view.*c.command)();
+    EXPECT_EQ(events_, (std::vector<std::string>{c.message, std::string("choice: ") + c.fileType}));
+    EXPECT_EQ(StoredValue(profilePath_, c.value), choice_);
+  }
+  // The choice commands alone; a cancelled one keeps the stored name.
+  events_.clear();
+  choice_.clear();
+  view.OnSmatrixViewerChoice();
+  EXPECT_EQ(events_, std::vector<std::string>{"choice: S-matrix Viewer (KORPLOT)"});
+  EXPECT_EQ(StoredValue(profilePath_, "ExternSmatrixViewerName"),
+            "/opt/chosen/ExternSmatrixViewerName");
+  events_.clear();
+  Doc(document).programs.editor = "/bin/true";
+  window->commands().action(kor::app::ViewCommand::kEdit)->trigger();
+  EXPECT_TRUE(events_.empty());
+}
+
+// "D": the first field frame starts the field viewer (the name from the
+// Windows profile file) with the field file, once however many frames
+// follow; closing the main window ends it, and nothing is left of it.
+TEST_F(SolverMainWindowTest, ViewerSyncModeStartsTheFieldViewerOnceAndEndsIt) {
+  kor::SetAutoRun();
+  kor::SetViewerSyncMode();
+  kor::SetBatchCloseAlways();  // this test runs in a process of its own
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  script_.resultBase = files_ + "/result";
+  script_.fieldFrames = 3;
+  const std::string record = files_ + "/starts.txt";
+  const std::string viewer = files_ + "/field viewer";
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      viewer,
+      "#!/bin/sh\n{ echo \"$$ $# $1\"; head -n 1 \"$1\"; } >> '" + record + "'\nexec sleep 30\n"));
+  fs::permissions(viewer, fs::perms::owner_all);
+  windowsProfile_.WriteString("Solvix_H Config", "ExternOrnavuxerName", viewer);
+  auto window = MakeWindow();
+  window->frame().show();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !window->frame().isVisible(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  std::string starts;
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return platform::ReadWholeFile(record, starts) && starts.find("frame") != std::string::npos;
+  }));
+  QApplication::processEvents();  // any further request would be handled now
+  const int pid = kor::GetViewerProcess().processId;
+  ASSERT_GT(pid, 0);
+  platform::ReadWholeFile(record, starts);
+  // One start, with the field file as its one argument, holding a frame.
+  const std::string head = std::to_string(pid) + " 1 " + files_ + "/result.ex\nframe ";
+  EXPECT_EQ(starts.substr(0, head.size()), head);
+  EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2);
+  EXPECT_TRUE(fs::exists("/proc/" + std::to_string(pid)));
+  EXPECT_TRUE(messages_.empty());
+
+  window.reset();
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
+  EXPECT_EQ(kor::GetViewerProcess().processHandle, -1);
+}
+
+// "D" with a field viewer that cannot be found: the calculation goes on;
+// the message and the choice come on the GUI thread afterwards.
+TEST_F(SolverMainWindowTest, ViewerSyncModeFailureAsksAfterwards) {
+  kor::SetAutoRun();
+  kor::SetViewerSyncMode();
+  std::string console;
+  kor::SetConsoleOutputForTest(&console);
+  script_.resultBase = files_ + "/result";
+  script_.fieldFrames = 2;
+  script_.runUntilStopped = true;
+  windowsProfile_.WriteString("Solvix_H Config", "ExternOrnavuxerName", files_ + "/missing");
+  choice_ = "/opt/field-viewer";
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return events_.size() == 2; }));
+  EXPECT_TRUE(Doc(document).runControl().IsCalculating());
+  ViewOf(document).OnStop();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+  kor::SetConsoleOutputForTest(nullptr);
+  EXPECT_EQ(events_, (std::vector<std::string>{"Please enter a name of the external field viewer",
+                                               "choice: Field Viewer (Ornavux)"}));
+  EXPECT_EQ(StoredValue(profilePath_, "ExternOrnavuxerName"), "/opt/field-viewer");
+  EXPECT_EQ(script_.runs, 1);
+}
+
+// The formats and melodies stored are read at the initial update; the two
+// configuration commands show their dialogs and save the whole section.
+TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
+  profile_->WriteString("Solvix_H Config", "OutputFormatdT", "%12.10f");
+  profile_->WriteString("Solvix_H Config", "SoundEffectsFlag",
+                        "1 33 44 0 1 12 0 0 0 0 0 0 0 0 0 11 12 0 0 0 0 0 0 0 0 0 0");
+  auto window = MakeWindow();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  EXPECT_EQ(kor::GetFormatdT(), "%12.10f");
+  EXPECT_EQ(kor::GetStepMelodyInterval(), 33);
+  EXPECT_EQ(kor::GetFinalMelodyInterval(), 44);
+
+  using platform::ui::test_support::ModalScript;
+  ModalScript formats({[](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("edit1019")->setText("%7d");
+    dialog->findChild<QPushButton*>("button1")->click();
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kOutputFormat)->trigger();
+  EXPECT_EQ(formats.done(), 1u);
+  EXPECT_EQ(StoredValue(profilePath_, "OutputFormatnT"), "%7d");
+  EXPECT_EQ(StoredValue(profilePath_, "OutputFormatdT"), "%12.10f");
+  EXPECT_EQ(StoredValue(profilePath_, "ExternEditorName"), "xdg-open");
+
+  ModalScript melody({[](QWidget* dialog) {
+    static_cast<kor::app::SoundEffectsSheet*>(dialog)
+        ->StepPage()
+        ->findChild<QLineEdit*>("edit1022")
+        ->setText("55");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kMelody)->trigger();
+  EXPECT_EQ(melody.done(), 1u);
+  EXPECT_EQ(kor::GetStepMelodyInterval(), 55);
+  const std::string sound = StoredValue(profilePath_, "SoundEffectsFlag");
+  EXPECT_EQ(sound.substr(0, 14), "1 55 44 0 1 12");
+  EXPECT_EQ(sound, kor::app::FormatSoundEffectsFlag(1));
 }
 
 // The two solvers keep their settings in files of their own.
