@@ -188,186 +188,188 @@ void SolverView::OnStatistics() {
     doc.ReadStepData();
     ShowStepStatus();
   }
-  int SolverView::StartExternal(ExternalProgram program) {
-    CSolvix_HDoc& doc = document_.runControl();
-    const std::string& name = NameOf(document_.programs, program);
-    switch (program) {
-      case ExternalProgram::kEditor:
-        return doc.OpenInEditor(name);
-      case ExternalProgram::kSignalViewer:
-        return doc.OpenSignalViewer(name);
-      case ExternalProgram::kFieldViewer:
-        return doc.OpenFieldsViewer(name);
-      case ExternalProgram::kSmatrixViewer:
-        return doc.OpenSmatrixViewer(name);
-      case ExternalProgram::kPatternViewer:
-        return doc.OpenPatternViewer(name);
-    }
-    return 0;
-  }
+}
 
-  void SolverView::ReportStartFailure(ExternalProgram program) {
-    Message(QString::fromUtf8(TextsOf(program).startFailed));
-    ChooseProgram(program);
+int SolverView::StartExternal(ExternalProgram program) {
+  CSolvix_HDoc& doc = document_.runControl();
+  const std::string& name = NameOf(document_.programs, program);
+  switch (program) {
+    case ExternalProgram::kEditor:
+      return doc.OpenInEditor(name);
+    case ExternalProgram::kSignalViewer:
+      return doc.OpenSignalViewer(name);
+    case ExternalProgram::kFieldViewer:
+      return doc.OpenFieldsViewer(name);
+    case ExternalProgram::kSmatrixViewer:
+      return doc.OpenSmatrixViewer(name);
+    case ExternalProgram::kPatternViewer:
+      return doc.OpenPatternViewer(name);
   }
+  return 0;
+}
 
-  void SolverView::StartOrChoose(ExternalProgram program) {
-    if (!StartExternal(program)) ReportStartFailure(program);
-  }
+void SolverView::ReportStartFailure(ExternalProgram program) {
+  Message(QString::fromUtf8(TextsOf(program).startFailed));
+  ChooseProgram(program);
+}
 
-  void SolverView::RunFieldAndTopologyCommand() {
-    if (!StartExternal(ExternalProgram::kFieldViewer))
-      QTimer::singleShot(0, this, [this] { ReportStartFailure(ExternalProgram::kFieldViewer); });
-  }
+void SolverView::StartOrChoose(ExternalProgram program) {
+  if (!StartExternal(program)) ReportStartFailure(program);
+}
 
-  void SolverView::ChooseProgram(ExternalProgram program) {
-    const char* type = TextsOf(program).fileType;
-    const QString fileType = type ? QString::fromUtf8(type) : QString();
-    QString chosen;
-    if (context_.chooseProgram) {
-      chosen = context_.chooseProgram(this, fileType);
-    } else {
-      // Linux programs have no ending: every file is shown.
-      const QString filter =
-          fileType.isEmpty() ? QStringLiteral("All files (*)") : fileType + QStringLiteral(" (*)");
-      chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-    }
-    if (chosen.isEmpty()) return;
-    NameOf(document_.programs, program) = chosen.toStdString();
-    SaveSettings();
-  }
+void SolverView::RunFieldAndTopologyCommand() {
+  if (!StartExternal(ExternalProgram::kFieldViewer))
+    QTimer::singleShot(0, this, [this] { ReportStartFailure(ExternalProgram::kFieldViewer); });
+}
 
-  MessageFunction SolverView::DialogMessages() {
-    if (!context_.message) return MessageBoxFunction(this);
-    return [this](const QString& text) { context_.message(this, text); };
+void SolverView::ChooseProgram(ExternalProgram program) {
+  const char* type = TextsOf(program).fileType;
+  const QString fileType = type ? QString::fromUtf8(type) : QString();
+  QString chosen;
+  if (context_.chooseProgram) {
+    chosen = context_.chooseProgram(this, fileType);
+  } else {
+    // Linux programs have no ending: every file is shown.
+    const QString filter =
+        fileType.isEmpty() ? QStringLiteral("All files (*)") : fileType + QStringLiteral(" (*)");
+    chosen = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
   }
+  if (chosen.isEmpty()) return;
+  NameOf(document_.programs, program) = chosen.toStdString();
+  SaveSettings();
+}
 
-  void SolverView::OnFormatOutputDataFile() {
-    RunOutputFormatDialog(
-        this, [this] { SaveSettings(); }, DialogMessages());
-  }
+MessageFunction SolverView::DialogMessages() {
+  if (!context_.message) return MessageBoxFunction(this);
+  return [this](const QString& text) { context_.message(this, text); };
+}
 
-  void SolverView::OnMelody() {
-    RunMelodyDialog(
-        this, [this] { SaveSettings(); }, DialogMessages());
-  }
+void SolverView::OnFormatOutputDataFile() {
+  RunOutputFormatDialog(
+      this, [this] { SaveSettings(); }, DialogMessages());
+}
 
-  void SolverView::OnTopology() {
-    if (document_.runControl().IsCalculating()) {
-      Message(QString::fromUtf8(kTopologyWhileCalculating));
-      return;
-    }
-    document_.runControl().GetSolver().ToggleTopologyOutput();
-    SaveSettings();
-  }
+void SolverView::OnMelody() {
+  RunMelodyDialog(
+      this, [this] { SaveSettings(); }, DialogMessages());
+}
 
-  void SolverView::OnFieldOutput() {
-    document_.ToggleFieldOutput();
-    SaveSettings();
+void SolverView::OnTopology() {
+  if (document_.runControl().IsCalculating()) {
+    Message(QString::fromUtf8(kTopologyWhileCalculating));
+    return;
   }
+  document_.runControl().GetSolver().ToggleTopologyOutput();
+  SaveSettings();
+}
 
-  void SolverView::OnSynchronization() {
-    document_.ToggleSync();
-    SaveSettings();
-  }
+void SolverView::OnFieldOutput() {
+  document_.ToggleFieldOutput();
+  SaveSettings();
+}
 
-  void SolverView::OnExportPattern() {
-    document_.runControl().GetSolver().ExportPattern();
-  }
+void SolverView::OnSynchronization() {
+  document_.ToggleSync();
+  SaveSettings();
+}
 
-  void SolverView::OnSound() {
-    document_.ToggleSound();
-    SaveSettings();
-  }
+void SolverView::OnExportPattern() {
+  document_.runControl().GetSolver().ExportPattern();
+}
 
-  void SolverView::OnAutoRun() {
-    kor::ToggleAutoRun();
-  }
+void SolverView::OnSound() {
+  document_.ToggleSound();
+  SaveSettings();
+}
 
-  void SolverView::OnComputeOnGpu() {
-    if (kor::IsGpuRequested()) {
-      kor::SetGpuEnvironment(0);
-      platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
-      return;
-    }
-    std::string message;
-    if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
-                                           platform::ClDeviceTypeFromEnvironment(), message)) {
-      QMessageBox::warning(this, QString(), QString::fromStdString(message));
-      return;
-    }
-    kor::SetGpuEnvironment(1);
-    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
-  }
+void SolverView::OnAutoRun() {
+  kor::ToggleAutoRun();
+}
 
-  void SolverView::OnSetup() {
-    ReadSetupData();
+void SolverView::OnComputeOnGpu() {
+  if (kor::IsGpuRequested()) {
+    kor::SetGpuEnvironment(0);
+    platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 0);
+    return;
   }
+  std::string message;
+  if (!kor::core::CheckGpuForCalculation(kor::GetGpuCardIndex(),
+                                         platform::ClDeviceTypeFromEnvironment(), message)) {
+    QMessageBox::warning(this, QString(), QString::fromStdString(message));
+    return;
+  }
+  kor::SetGpuEnvironment(1);
+  platform::WriteSettingInt(*context_.profile, kSolverConfigSection, "ComputeGPU", 1);
+}
 
-  void SolverView::OnBackground() {
-    const QColor chosen = QColorDialog::getColor(background(), this);
-    if (!chosen.isValid()) return;
-    SetBackground(chosen);
-    SaveSettings();
-  }
+void SolverView::OnSetup() {
+  ReadSetupData();
+}
 
-  void SolverView::OnSaveAs() {
-    const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
-                                                        QStringLiteral("*.tpl"), nullptr);
-    if (target.isEmpty()) return;
-    std::string path = target.toStdString();
-    if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
-    // A failure keeps the old path and says nothing, as the copy always did.
-    if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
-  }
+void SolverView::OnBackground() {
+  const QColor chosen = QColorDialog::getColor(background(), this);
+  if (!chosen.isValid()) return;
+  SetBackground(chosen);
+  SaveSettings();
+}
 
-  void SolverView::OnPrint() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
-  }
+void SolverView::OnSaveAs() {
+  const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
+                                                      QStringLiteral("*.tpl"), nullptr);
+  if (target.isEmpty()) return;
+  std::string path = target.toStdString();
+  if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
+  // A failure keeps the old path and says nothing, as the copy always did.
+  if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+}
 
-  void SolverView::OnPrintPreview() {
-    QPrintPreviewDialog preview(this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { PrintTo(*printer); });
-    preview.exec();
-  }
+void SolverView::OnPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
 
-  void SolverView::PrintTo(QPaintDevice & page) {
-    QPainter painter(&page);
-    painter.fillRect(painter.viewport(), background());
-  }
+void SolverView::OnPrintPreview() {
+  QPrintPreviewDialog preview(this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintTo(*printer); });
+  preview.exec();
+}
 
-  DocumentStates SolverView::States() const {
-    CSolvix_HDoc& doc = document_.runControl();
-    CKorVXH_IndanOutput& output = document_.output();
-    DocumentStates states;
-    states.busy = doc.IsBusy();
-    states.calculating = doc.IsCalculating();
-    states.fieldOutput = output.GetFieldOutput();
-    states.topologyOutput = output.GetTopologyOutput();
-    states.sync = output.GetSynchronisation();
-    states.sound = output.GetSound();
-    states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
-    states.autoRun = kor::IsAutoRun();
-    states.cardSwitchGiven = context_.cardSwitchGiven;
-    states.gpuRequested = kor::IsGpuRequested();
-    return states;
-  }
+void SolverView::PrintTo(QPaintDevice& page) {
+  QPainter painter(&page);
+  painter.fillRect(painter.viewport(), background());
+}
 
-  QColor SolverView::background() const {
-    return FromColorRef(background_);
-  }
+DocumentStates SolverView::States() const {
+  CSolvix_HDoc& doc = document_.runControl();
+  CKorVXH_IndanOutput& output = document_.output();
+  DocumentStates states;
+  states.busy = doc.IsBusy();
+  states.calculating = doc.IsCalculating();
+  states.fieldOutput = output.GetFieldOutput();
+  states.topologyOutput = output.GetTopologyOutput();
+  states.sync = output.GetSynchronisation();
+  states.sound = output.GetSound();
+  states.fieldIntegrationActive = output.GetFieldIntegrated()->IsActive();
+  states.autoRun = kor::IsAutoRun();
+  states.cardSwitchGiven = context_.cardSwitchGiven;
+  states.gpuRequested = kor::IsGpuRequested();
+  return states;
+}
 
-  void SolverView::SetBackground(const QColor& colour) {
-    background_ = ToColorRef(colour);
-    update();
-  }
+QColor SolverView::background() const {
+  return FromColorRef(background_);
+}
 
-  void SolverView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), background());
-  }
+void SolverView::SetBackground(const QColor& colour) {
+  background_ = ToColorRef(colour);
+  update();
+}
+
+void SolverView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background());
+}
 
 }  // namespace kor::app
