@@ -118,3 +118,93 @@ std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
 }
 
 }  // namespace kor::core
+
+namespace kor::core {
+
+HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
+    : port_(std::move(port)), sink_(std::move(sink)) {
+  for (int k = 0; k < 2; ++k) {
+    incident_[k].assign(port_.nodes.size(), 0.0);
+    saved_[k].assign(port_.nodes.size(), 0.0);
+  }
+  port_.excitation.Compile();
+}
+
+void HModeInputPortHook::Excite(const Context& ctx) {
+  CKorLibError& error = *ctx.error;
+  if (error.IsError()) return;
+  if (pending_.IsError()) {
+    error.CopyFrom(pending_);
+    return;
+  }
+  const size_t n = port_.nodes.size();
+  if (n == 0) return;
+  const double h = port_.excitation.Value(ctx.t, ctx.omegaT, pending_);
+  if (n < 3) {
+    error.SetErrorString(platform::FormatC("Port block %d has %d nodes, need at least 3",
+                                           port_.blockNumber, static_cast<int>(n)));
+    return;
+  }
+  const int k = ctx.phase;
+  const SNodeState& st = *ctx.state;
+  double* slot[2] = {st.level[0], st.level[1]};
+  double* d = st.level[HModeTraits::WrittenLevel(k)];
+  const double* o = st.level[HModeTraits::NewestLevel(k)];
+  const int64_t* node = port_.nodes.data();
+  const double* weight = port_.weights.data();
+  std::vector<double>& e = incident_[k];
+
+  for (size_t j = 0; j < n; ++j) {
+    slot[0][node[j]] = saved_[0][j];
+    slot[1][node[j]] = saved_[1][j];
+  }
+
+  const double y = port_.admittance, wv = port_.wValue;
+  const int64_t front = port_.frontOffset, along = port_.alongOffset;
+  const bool clearBehind = !port_.behindNodes.empty();
+  auto clear = [&](size_t j) {
+    if (!clearBehind) return;
+    const int64_t b = port_.behindNodes[j];
+    slot[0][b] = 0.0;
+    slot[1][b] = 0.0;
+  };
+  const double interior = 2 / (std::fabs(wv) * 0.5 + (y + 2));
+  const double end = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
+  auto updateEnd = [&](size_t j, double below, double above) {
+    clear(j);
+    const int64_t p = node[j];
+    const double drive = h * weight[j];
+    d[p] = end * ((y * 0.5) * ((d[p] + drive) - e[j]) +
+                  (wv * o[p] * 0.25 + ((o[p + front] * 0.5 + below * 0.5) + above * 0.5))) -
+           d[p];
+    e[j] = drive;
+  };
+  if (port_.magnetic) updateEnd(0, 0.0, o[node[0] + along]);
+  for (size_t j = 1; j + 1 < n; ++j) {
+    clear(j);
+    const int64_t p = node[j];
+    const double drive = h * weight[j];
+    d[p] = interior * (y * ((d[p] + drive) - e[j]) +
+                       (wv * o[p] * 0.5 +
+                        ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
+           d[p];
+    e[j] = drive;
+  }
+  if (port_.magnetic) updateEnd(n - 1, o[node[n - 1] - along], 0.0);
+
+  for (size_t j = 0; j < n; ++j) {
+    saved_[0][j] = slot[0][node[j]];
+    saved_[1][j] = slot[1][node[j]];
+  }
+
+  double projection = 0.0;
+  for (size_t j = 0; j < n; ++j) projection += (d[node[j]] - e[j]) * weight[j];
+  const double outgoing = projection / port_.weightSquareSum;
+  lastIncident_ = h;
+  lastOutgoing_ = outgoing;
+  if (!sink_.path.empty())
+    WritePortSignal(sink_.path, sink_.owner, port_.blockNumber, h, outgoing, sink_.formats, error,
+                    sink_.ticks);
+}
+
+}  // namespace kor::core
