@@ -144,4 +144,57 @@ TEST_F(HModeProcess, AbsorberEndReflectsFarLessThanAWall) {
   EXPECT_LT(std::abs(absorber.s11), std::abs(metal.s11) / 10);
 }
 
+// 100,000 steps with the ports still driving: the line still carries the
+// wave whole at the end (the same bounds as above over the last 27
+// periods), and no sample of the signal file has grown past the first
+// periods' largest.
+TEST_F(HModeProcess, HundredThousandStepsStayBounded) {
+  const fs::path examples =
+      (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples").lexically_normal();
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile((examples / "h_magnetic_line.tpl").string(), text));
+  auto replace = [&text](const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  // 100,000 steps of dt = 1.17933e-3 ns.
+  replace("TIME 0; 1;", "TIME 0; 117.94;");
+  replace("MAGNETIC; 2; 5; 0; 1; 1; 0;", "MAGNETIC; 2; 5; 0; 117.94; 1; 0;");
+  replace("MAGNETIC; 2; 5; 0; 1; 0; 0;", "MAGNETIC; 2; 5; 0; 117.94; 0; 0;");
+  replace("SMATRIX h_magnetic_line; 30; 0.5; 1;", "SMATRIX h_magnetic_line; 30; 117; 117.9;");
+  std::FILE* f = std::fopen((folder_ / "long.tpl").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  ProcessResult r = RunSolver({"/Ar", "long.tpl"}, folder_, "", {}, KOR_VXH_PATH);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const Column c = ReadColumn(folder_ / "h_magnetic_line.s");
+  EXPECT_NEAR(std::abs(c.s21), 1.0, 1e-3) << c.s21;
+  EXPECT_LT(std::abs(c.s11), 1e-3) << c.s11;
+
+  std::FILE* signal = std::fopen((folder_ / "h_magnetic_line.t").c_str(), "rb");
+  ASSERT_NE(signal, nullptr);
+  std::string line;
+  double earlyPeak = 0, latePeak = 0;
+  int samples = 0, lastStep = -1;
+  while (platform::ReadLineBounded(signal, line, 1000) == platform::LineRead::kLine) {
+    int step = 0, block1 = 0, block2 = 0;
+    double t = 0, up1 = 0, uo1 = 0, up2 = 0, uo2 = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %d %lf %lf %d %lf %lf", &step, &t, &block1, &up1, &uo1,
+                    &block2, &up2, &uo2) != 8)
+      continue;
+    ASSERT_TRUE(std::isfinite(uo1) && std::isfinite(uo2)) << line;
+    const double peak = std::max(std::fabs(uo1), std::fabs(uo2));
+    (step < 2000 ? earlyPeak : latePeak) = std::max(step < 2000 ? earlyPeak : latePeak, peak);
+    lastStep = step;
+    ++samples;
+  }
+  std::fclose(signal);
+  EXPECT_GE(lastStep, 99999);
+  EXPECT_EQ(samples, lastStep + 1);
+  EXPECT_GT(earlyPeak, 0.5);
+  EXPECT_LE(latePeak, earlyPeak * 1.001);
+}
+
 }  // namespace

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "foundation/sections/block_type_code.h"
+#include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/input_port_hook.h"
+#include "solver/core/loop/time_loop.h"
+#include "solver/core/loop/wave_admittance.h"
 #include "solver/core/loop/tests/test_support.h"
 
 namespace kor::core {
@@ -172,6 +177,59 @@ TEST(HModePort, TwoNodePortEndsTheStep) {
   HModeInputPortHook hook(f.port, PortSignalSink{});
   f.Excite(hook, 0, 0.0, 0.0);
   EXPECT_EQ(f.grid.error.GetText(), "Port block 9 has 2 nodes, need at least 3");
+}
+
+// A whole H-mode loop with a driven MAGNETIC port, an absorber face and a
+// dielectric patch: any number of threads gives the bits of one.
+std::vector<double> RunPortAndAbsorber(int threads) {
+  testing::TestGrid<H> grid(40, 30);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 10; iy < 20; ++iy)
+    for (int ix = 15; ix < 25; ++ix) g[grid.Node(ix, iy)] = 2.5;
+  EXPECT_TRUE(grid.Convert());
+  InputPort port;
+  port.blockNumber = 1;
+  port.typeCode = kBlockInputLeft;
+  port.magnetic = true;
+  for (int r = 5; r <= 24; ++r) {
+    port.nodes.push_back(grid.Node(2, r));
+    port.behindNodes.push_back(grid.Node(1, r));
+  }
+  port.frontOffset = 1;
+  port.alongOffset = 40;
+  port.admittance = GetWaveAdmittance(0.0, grid.params.freqHz, grid.params.dDelta);
+  SetPortWeights(port, grid.params.dDelta);
+  std::vector<BoundaryNode> wall;
+  const double load = VacuumLoad(grid.params.freqHz, grid.params.dDelta);
+  for (int r = 1; r <= 28; ++r) {
+    wall.push_back({grid.Node(35, r), 14, load});
+    wall.push_back({grid.Node(36, r), 16, load});
+  }
+  HModeInputPortHook portHook(port, PortSignalSink{});
+  HModeBoundaryWallHook wallHook(wall, grid.medium);
+  TimeLoop<H> loop(grid.state, grid.medium, grid.params, grid.running, grid.error, grid.messages);
+  loop.SetHooks({&portHook, &wallHook});
+  loop.SetThreadCount(threads);
+  grid.params.nTmax = 400;
+  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
+  EXPECT_FALSE(grid.error.IsError()) << grid.error.GetText();
+  SNodeState st = grid.state.View();
+  std::vector<double> out(st.level[0], st.level[0] + st.nodeCount);
+  out.insert(out.end(), st.level[1], st.level[1] + st.nodeCount);
+  out.push_back(portHook.LastOutgoing());
+  return out;
+}
+
+TEST(HModePort, PortsAndWallsInTheLoopGiveOneThreadsBits) {
+  const std::vector<double> one = RunPortAndAbsorber(1);
+  double energy = 0;
+  for (double v : one) energy += v * v;
+  EXPECT_GT(energy, 1.0);  // the port has filled the grid
+  for (int threads : {2, 5, 13}) {
+    const std::vector<double> many = RunPortAndAbsorber(threads);
+    ASSERT_EQ(many.size(), one.size());
+    EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(double)), 0) << threads;
+  }
 }
 
 }  // namespace
