@@ -141,10 +141,13 @@ std::string MapOf(const std::string& file) {
 // corner weights included; a FILE block reading it gives the same medium.
 // Files of another primitive or cut short are refused with their texts.
 TEST_F(HModeFiles, FileBlocksReadWhatABoxWrote) {
-  const std::string links = "#LINK_LIST\nT 1; 2; 3;\n#END_LINK\n#OUTPUT\nFILE t;\nTOPOLOGY\n"
-                            "#END_OUTPUT\n";
-  ASSERT_EQ(Run("write", "#TOPOLOGY\nBLOCK 1;\nRECT_STAT [box]3 + x; 0; 3; 0; 2;\nEND_B\n"
-                         "#END_TOPOLOGY\n" + links),
+  const std::string links =
+      "#LINK_LIST\nT 1; 2; 3;\n#END_LINK\n#OUTPUT\nFILE t;\nTOPOLOGY\n"
+      "#END_OUTPUT\n";
+  ASSERT_EQ(Run("write",
+                "#TOPOLOGY\nBLOCK 1;\nRECT_STAT [box]3 + x; 0; 3; 0; 2;\nEND_B\n"
+                "#END_TOPOLOGY\n" +
+                    links),
             "");
   const fs::path written = dir_ / "box.eps";
   const std::string boxMap = MapOf(ReadAll(dir_ / "t.tt"));
@@ -165,9 +168,9 @@ TEST_F(HModeFiles, FileBlocksReadWhatABoxWrote) {
     std::string bytes = box;
     bytes.replace(bytes.find(primitive), primitive.size(),
                   std::string("#TopologyPrimitiv ") + other + "\r\n");
-    EXPECT_EQ(readBack("other", bytes),
-              "bad type {RECT_STAT } in diel.data file {" + (root_ / "other" / "box.eps").string() +
-                  "} for block 1")
+    EXPECT_EQ(readBack("other", bytes), "bad type {RECT_STAT } in diel.data file {" +
+                                            (root_ / "other" / "box.eps").string() +
+                                            "} for block 1")
         << other;
   }
   // The last record (8 value bytes, 4 node bytes) keeps 7 bytes of its value.

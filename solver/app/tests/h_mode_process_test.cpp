@@ -44,6 +44,11 @@ double GridPhasePerCell(double frequencyHz, double y0) {
   return std::acos(((4 + y0) * std::cos(2 * kPi * frequencyHz * kDt) - 2 - y0) / 2);
 }
 
+fs::path HModeExamples() {
+  return (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples" / "h_mode")
+      .lexically_normal();
+}
+
 struct Column {
   std::complex<double> s11, s21;
 };
@@ -72,9 +77,7 @@ class HModeProcess : public ::testing::Test {
   }
   // Runs a shipped example in the test's folder; its console output.
   std::string RunExample(const std::string& name, int steps) {
-    const fs::path examples =
-        (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples").lexically_normal();
-    fs::copy_file(examples / (name + ".tpl"), folder_ / (name + ".tpl"));
+    fs::copy_file(HModeExamples() / (name + ".tpl"), folder_ / (name + ".tpl"));
     ProcessResult r = RunSolver({"/Ar", name + ".tpl"}, folder_, "", {}, KOR_VXH_PATH);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Steps: " + std::to_string(steps) + "\n"), std::string::npos);
@@ -149,10 +152,8 @@ TEST_F(HModeProcess, AbsorberEndReflectsFarLessThanAWall) {
 // periods), and no sample of the signal file has grown past the first
 // periods' largest.
 TEST_F(HModeProcess, HundredThousandStepsStayBounded) {
-  const fs::path examples =
-      (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples").lexically_normal();
   std::string text;
-  ASSERT_TRUE(platform::ReadWholeFile((examples / "h_magnetic_line.tpl").string(), text));
+  ASSERT_TRUE(platform::ReadWholeFile((HModeExamples() / "h_magnetic_line.tpl").string(), text));
   auto replace = [&text](const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;

@@ -18,7 +18,6 @@ namespace kor::app::testing {
 
 namespace fs = std::filesystem;
 
-
 struct ProcessResult {
   int exitCode = -1;
   std::string output;
@@ -28,9 +27,9 @@ struct ProcessResult {
 // is non-empty, sends SIGTERM once that text has appeared on standard
 // output.
 inline ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& folder,
-                        const std::string& stopAfter = "",
-                        const std::vector<std::string>& extraEnv = {},
-                        const char* program = KOR_VXX_PATH) {
+                               const std::string& stopAfter = "",
+                               const std::vector<std::string>& extraEnv = {},
+                               const char* program = KOR_VXX_PATH) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
   posix_spawn_file_actions_t actions;

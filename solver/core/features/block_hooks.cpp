@@ -51,8 +51,8 @@ void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
 void AppendHModeBlockHooks(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,
                            const PortSignalSink& signal,
                            std::vector<std::unique_ptr<TimeStepHook<HModeTraits>>>& hooks) {
-  AppendBlockHooksOf<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>(blocks, medium,
-                                                                              signal, hooks);
+  AppendBlockHooksOf<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>(blocks, medium, signal,
+                                                                             hooks);
 }
 
 }  // namespace kor::core

@@ -184,9 +184,9 @@ void HModeInputPortHook::Excite(const Context& ctx) {
     clear(j);
     const int64_t p = node[j];
     const double drive = h * weight[j];
-    d[p] = interior * (y * ((d[p] + drive) - e[j]) +
-                       (wv * o[p] * 0.5 +
-                        ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
+    d[p] = interior *
+               (y * ((d[p] + drive) - e[j]) +
+                (wv * o[p] * 0.5 + ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
            d[p];
     e[j] = drive;
   }

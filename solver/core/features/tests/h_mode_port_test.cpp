@@ -11,9 +11,9 @@
 #include "foundation/sections/block_type_code.h"
 #include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/input_port_hook.h"
+#include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/time_loop.h"
 #include "solver/core/loop/wave_admittance.h"
-#include "solver/core/loop/tests/test_support.h"
 
 namespace kor::core {
 namespace {
@@ -114,8 +114,8 @@ TEST(HModePort, ThreeNodePortsDriveTheirMiddleOrAllNodes) {
     const double saved0 = f.At(0, 2, 3), saved1 = f.At(1, 2, 3);
     f.At(1, 3, 3) = 0.375;  // the node in front, in the slot phase 0 reads
     const double h2 = std::sin(1.5);
-    const double next = Inner(saved0, saved1, f.At(1, 2, 2), f.At(1, 3, 3), f.At(1, 2, 4), h2,
-                              1.0, h * 1.0);
+    const double next =
+        Inner(saved0, saved1, f.At(1, 2, 2), f.At(1, 3, 3), f.At(1, 2, 4), h2, 1.0, h * 1.0);
     f.Excite(hook, 0, 2e-12, 1.5);
     EXPECT_EQ(f.At(0, 2, 3), next) << magnetic;
   }

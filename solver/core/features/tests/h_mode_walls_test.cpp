@@ -154,10 +154,9 @@ TEST(HModeWalls, OtherTypesAndNodesAtTheArraysEndAreLeftAlone) {
     EXPECT_FALSE(f.grid.error.IsError()) << type;
   }
   HWallFixture f;
-  HModeBoundaryWallHook hook({{f.grid.Node(3, 0), 7, 0.0},
-                              {f.grid.Node(6, 6), 7, 0.0},
-                              {f.grid.Node(0, 3), 7, 0.0}},
-                             f.grid.medium);
+  HModeBoundaryWallHook hook(
+      {{f.grid.Node(3, 0), 7, 0.0}, {f.grid.Node(6, 6), 7, 0.0}, {f.grid.Node(0, 3), 7, 0.0}},
+      f.grid.medium);
   f.Fill(1, 1.0);
   f.Run(hook, 0);
   EXPECT_EQ(f.At(0, 3, 0), 0.0);
