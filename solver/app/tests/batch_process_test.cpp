@@ -27,18 +27,11 @@ namespace fs = std::filesystem;
 using kor::app::testing::ProcessResult;
 using kor::app::testing::RunSolver;
 
-class BatchProcess : public ::testing::Test {
+class BatchProcess : public kor::app::testing::ProcessFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(KOR_TEST_TMP_DIR) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
   void CopyData(const char* name) {
     fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / name, folder_ / fs::path(name).filename());
   }
-  fs::path folder_;
 };
 
 TEST_F(BatchProcess, StartErrorsExitWithOne) {

@@ -67,14 +67,8 @@ double PhaseError(std::complex<double> s, double phi) {
   return std::abs(std::arg(s * std::polar(1.0, -phi)));
 }
 
-class HModeProcess : public ::testing::Test {
+class HModeProcess : public kor::app::testing::ProcessFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(KOR_TEST_TMP_DIR) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
   // Runs a shipped example in the test's folder; its console output.
   std::string RunExample(const std::string& name, int steps) {
     fs::copy_file(HModeExamples() / (name + ".tpl"), folder_ / (name + ".tpl"));
@@ -84,7 +78,6 @@ class HModeProcess : public ::testing::Test {
     EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
     return r.output;
   }
-  fs::path folder_;
 };
 
 // The line of 80 cells carries the 30 GHz wave whole with the grid's phase.

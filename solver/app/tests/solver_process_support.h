@@ -82,4 +82,16 @@ inline ProcessResult RunSolver(const std::vector<std::string>& args, const fs::p
   return result;
 }
 
+// A process test with a fresh folder of its own under the scratch folder.
+class ProcessFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(KOR_TEST_TMP_DIR) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  fs::path folder_;
+};
+
 }  // namespace kor::app::testing

@@ -19,21 +19,51 @@ unsigned InputPortHook::Methods() const {
   return m;
 }
 
-void InputPortHook::Excite(const Context& ctx) {
-  CKorLibError& error = *ctx.error;
-  if (error.IsError()) return;
-  if (pending_.IsError()) {
-    error.CopyFrom(pending_);
-    return;
+namespace {
+
+// The start of a port update in either mode: passes on the expression error
+// of the last update, then the incident amplitude e at t (also for a port
+// too short to drive, which ends the step). False when nothing is driven.
+bool StartPortUpdate(InputPort& port, CKorLibError& pending, double t, double omegaT,
+                     CKorLibError& error, double& e) {
+  if (error.IsError()) return false;
+  if (pending.IsError()) {
+    error.CopyFrom(pending);
+    return false;
   }
-  const size_t n = port_.nodes.size();
-  if (n == 0) return;
-  const double e = port_.excitation.Value(ctx.t, ctx.omegaT, pending_);
+  const size_t n = port.nodes.size();
+  if (n == 0) return false;
+  e = port.excitation.Value(t, omegaT, pending);
   if (n < 3) {
     error.SetErrorString(platform::FormatC("Port block %d has %d nodes, need at least 3",
-                                           port_.blockNumber, static_cast<int>(n)));
-    return;
+                                           port.blockNumber, static_cast<int>(n)));
+    return false;
   }
+  return true;
+}
+
+// The end of a port update: the outgoing wave b = sum((new - e*w)*w) /
+// sum(w^2) over the nodes in order (written: e*w of each node, as this
+// update left it), appended with e to the signal file. Returns b.
+double FinishPortUpdate(const InputPort& port, const double* level, const double* written, double e,
+                        const PortSignalSink& sink, CKorLibError& error) {
+  double projection = 0.0;
+  for (size_t i = 0; i < port.nodes.size(); ++i)
+    projection += (level[port.nodes[i]] - written[i]) * port.weights[i];
+  const double outgoing = projection / port.weightSquareSum;
+  if (!sink.path.empty())
+    WritePortSignal(sink.path, sink.owner, port.blockNumber, e, outgoing, sink.formats, error,
+                    sink.ticks);
+  return outgoing;
+}
+
+}  // namespace
+
+void InputPortHook::Excite(const Context& ctx) {
+  CKorLibError& error = *ctx.error;
+  double e = 0.0;
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, e)) return;
+  const size_t n = port_.nodes.size();
   const int k = ctx.phase;
   const SNodeState& st = *ctx.state;
   const double* u = st.level[XModeTraits::NewestLevel(k)];
@@ -76,14 +106,8 @@ void InputPortHook::Excite(const Context& ctx) {
   }
   if (port_.magnetic) updateEnd(n - 1, node[n - 1] - along);
 
-  double projection = 0.0;
-  for (size_t i = 0; i < n; ++i) projection += (w[node[i]] - written[i]) * weight[i];
-  const double outgoing = projection / port_.weightSquareSum;
   lastIncident_ = e;
-  lastOutgoing_ = outgoing;
-  if (!sink_.path.empty())
-    WritePortSignal(sink_.path, sink_.owner, port_.blockNumber, e, outgoing, sink_.formats, error,
-                    sink_.ticks);
+  lastOutgoing_ = FinishPortUpdate(port_, w, written.data(), e, sink_, error);
 }
 
 void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
@@ -117,10 +141,6 @@ std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
   return {};
 }
 
-}  // namespace kor::core
-
-namespace kor::core {
-
 HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
     : port_(std::move(port)), sink_(std::move(sink)) {
   for (int k = 0; k < 2; ++k) {
@@ -132,19 +152,9 @@ HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
 
 void HModeInputPortHook::Excite(const Context& ctx) {
   CKorLibError& error = *ctx.error;
-  if (error.IsError()) return;
-  if (pending_.IsError()) {
-    error.CopyFrom(pending_);
-    return;
-  }
+  double h = 0.0;
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, h)) return;
   const size_t n = port_.nodes.size();
-  if (n == 0) return;
-  const double h = port_.excitation.Value(ctx.t, ctx.omegaT, pending_);
-  if (n < 3) {
-    error.SetErrorString(platform::FormatC("Port block %d has %d nodes, need at least 3",
-                                           port_.blockNumber, static_cast<int>(n)));
-    return;
-  }
   const int k = ctx.phase;
   const SNodeState& st = *ctx.state;
   double* slot[2] = {st.level[0], st.level[1]};
@@ -197,14 +207,8 @@ void HModeInputPortHook::Excite(const Context& ctx) {
     saved_[1][j] = slot[1][node[j]];
   }
 
-  double projection = 0.0;
-  for (size_t j = 0; j < n; ++j) projection += (d[node[j]] - e[j]) * weight[j];
-  const double outgoing = projection / port_.weightSquareSum;
   lastIncident_ = h;
-  lastOutgoing_ = outgoing;
-  if (!sink_.path.empty())
-    WritePortSignal(sink_.path, sink_.owner, port_.blockNumber, h, outgoing, sink_.formats, error,
-                    sink_.ticks);
+  lastOutgoing_ = FinishPortUpdate(port_, d, e.data(), h, sink_, error);
 }
 
 }  // namespace kor::core

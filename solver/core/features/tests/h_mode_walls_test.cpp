@@ -12,6 +12,7 @@
 #include "solver/core/blocks/absorber_block.h"
 #include "solver/core/features/boundary_wall_hook.h"
 #include "solver/core/features/metal_wall_hook.h"
+#include "solver/core/features/tests/wall_fixture.h"
 #include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/wave_admittance.h"
 
@@ -19,36 +20,11 @@ namespace kor::core {
 namespace {
 
 using H = HModeTraits;
-using testing::TestGrid;
 
-// A 7 x 7 grid; slot `read` holds v(c, r) = scale * (1 + c + 10 r), so the
-// node (3, 3) sees L, R, D, U = 33, 35, 24, 44 (scale 1) and itself 34.
-struct HWallFixture {
-  explicit HWallFixture(double epsAddition = 0) : grid(7, 7) {
-    grid.FillSum(0, epsAddition);
-    ok = grid.Convert();
-    st = grid.state.View();
-  }
-  void Fill(int slot, double scale) {
-    for (int r = 0; r < 7; ++r)
-      for (int c = 0; c < 7; ++c) st.level[slot][grid.Node(c, r)] = scale * (1 + c + 10 * r);
-  }
-  void Run(TimeStepHook<H>& hook, int k) {
-    TimePhaseContext<H> ctx;
-    ctx.phase = k;
-    ctx.state = &st;
-    ctx.medium = &grid.medium;
-    ctx.params = &grid.params;
-    ctx.error = &grid.error;
-    hook.UpdateBoundaries(ctx);
-  }
-  double At(int slot, int c, int r) const { return st.level[slot][grid.Node(c, r)]; }
-  int64_t Centre() const { return grid.Node(3, 3); }
-
-  TestGrid<H> grid;
-  SNodeState st;
-  bool ok = false;
-};
+// The node (3, 3) of the fixture sees L, R, D, U = 33, 35, 24, 44 (scale 1)
+// and itself 34.
+using HWallFixture = testing::WallFixtureOf<H>;
+constexpr int kCentre = 3 + 7 * 3;
 
 struct Neighbours {
   double c, L, R, U, D;
@@ -107,19 +83,19 @@ TEST(HModeWalls, EveryTypeFollowsTheTableInBothPhases) {
     for (int type : {3, 6, 9, 12, 7, 11, 13, 14, 21, 22, 23, 24, 15, 16}) {
       HWallFixture f(eps);
       ASSERT_TRUE(f.ok) << f.grid.error.GetText();
-      const double e = f.grid.medium.AdmittanceOf(f.Centre()).y[0];
+      const double e = f.grid.medium.AdmittanceOf(kCentre).y[0];
       const double scale = std::pow(1e-3 * 1e10 * 2 * 3.141592653589 / 299792458, 2) * 0.5;
       ASSERT_EQ(e, eps > 0 ? 4 * eps : eps * scale) << eps;
       const double Y = 1.3;
-      HModeBoundaryWallHook hook({{f.Centre(), type, Y}}, f.grid.medium);
-      f.Fill(1, 1.0);
-      f.Fill(0, 7.0);  // the old content of the written slot is not read
+      HModeBoundaryWallHook hook({{kCentre, type, Y}}, f.grid.medium);
+      f.FillLevel(1, 1.0);
+      f.FillLevel(0, 7.0);  // the old content of the written slot is not read
       f.Run(hook, 0);
       const Neighbours first{f.At(1, 3, 3), f.At(1, 2, 3), f.At(1, 4, 3), f.At(1, 3, 4),
                              f.At(1, 3, 2)};
       EXPECT_EQ(f.At(0, 3, 3), TableValue(type, first, e, Y, 0.0)) << type << " eps " << eps;
       EXPECT_EQ(f.At(0, 2, 3), 7.0 * 33);  // only the block's node is written
-      f.Fill(0, -0.5);
+      f.FillLevel(0, -0.5);
       f.Run(hook, 1);
       const Neighbours second{f.At(0, 3, 3), f.At(0, 2, 3), f.At(0, 4, 3), f.At(0, 3, 4),
                               f.At(0, 3, 2)};
@@ -134,8 +110,8 @@ TEST(HModeWalls, EveryTypeFollowsTheTableInBothPhases) {
 // 2/8 * (34 + 24 + 204) = 65.5 in phase 0.
 TEST(HModeWalls, MagneticNodeOfType7WithoutLoad) {
   HWallFixture f(3);
-  HModeBoundaryWallHook hook({{f.Centre(), 7, 0.0}}, f.grid.medium);
-  f.Fill(1, 1.0);
+  HModeBoundaryWallHook hook({{kCentre, 7, 0.0}}, f.grid.medium);
+  f.FillLevel(1, 1.0);
   f.Run(hook, 0);
   EXPECT_EQ(f.At(0, 3, 3), 65.5);
 }
@@ -146,9 +122,9 @@ TEST(HModeWalls, MagneticNodeOfType7WithoutLoad) {
 TEST(HModeWalls, OtherTypesAndNodesAtTheArraysEndAreLeftAlone) {
   for (int type : {0, 17, 18, 19, 20, 25, 101, -1, -16}) {
     HWallFixture f;
-    HModeBoundaryWallHook hook({{f.Centre(), type, 1.0}}, f.grid.medium);
-    f.Fill(1, 1.0);
-    f.Fill(0, 3.0);
+    HModeBoundaryWallHook hook({{kCentre, type, 1.0}}, f.grid.medium);
+    f.FillLevel(1, 1.0);
+    f.FillLevel(0, 3.0);
     f.Run(hook, 0);
     EXPECT_EQ(f.At(0, 3, 3), 3.0 * 34) << type;
     EXPECT_FALSE(f.grid.error.IsError()) << type;
@@ -157,7 +133,7 @@ TEST(HModeWalls, OtherTypesAndNodesAtTheArraysEndAreLeftAlone) {
   HModeBoundaryWallHook hook(
       {{f.grid.Node(3, 0), 7, 0.0}, {f.grid.Node(6, 6), 7, 0.0}, {f.grid.Node(0, 3), 7, 0.0}},
       f.grid.medium);
-  f.Fill(1, 1.0);
+  f.FillLevel(1, 1.0);
   f.Run(hook, 0);
   EXPECT_EQ(f.At(0, 3, 0), 0.0);
   EXPECT_EQ(f.At(0, 6, 6), 0.0);
@@ -172,10 +148,9 @@ TEST(HModeWalls, ThinAbsorbersStopWithTheirTexts) {
   for (auto [mask, text] : {std::pair{5, "Bad Absorber or Magnetic Type 0101"},
                             std::pair{10, "Bad Absorber or Magnetic Type 1010"}}) {
     HWallFixture f;
-    HModeBoundaryWallHook hook({{f.grid.Node(2, 3), 16, 1.0}, {f.Centre(), mask, 1.0}},
-                               f.grid.medium);
-    f.Fill(1, 1.0);
-    f.Fill(0, 2.0);
+    HModeBoundaryWallHook hook({{f.grid.Node(2, 3), 16, 1.0}, {kCentre, mask, 1.0}}, f.grid.medium);
+    f.FillLevel(1, 1.0);
+    f.FillLevel(0, 2.0);
     f.Run(hook, 0);
     EXPECT_EQ(f.grid.error.GetText(), text);
     EXPECT_EQ(f.At(0, 3, 3), 2.0 * 34);
@@ -186,9 +161,9 @@ TEST(HModeWalls, ThinAbsorbersStopWithTheirTexts) {
 // METAL: every node of the block is 0 in the slot each phase writes.
 TEST(HModeWalls, MetalWritesZeros) {
   HWallFixture f;
-  MetalWallHook<H> hook({f.Centre(), f.grid.Node(0, 0), f.grid.Node(6, 6)});
-  f.Fill(0, 1.0);
-  f.Fill(1, 1.0);
+  MetalWallHook<H> hook({kCentre, f.grid.Node(0, 0), f.grid.Node(6, 6)});
+  f.FillLevel(0, 1.0);
+  f.FillLevel(1, 1.0);
   for (int k : {0, 1}) {
     f.Run(hook, k);
     EXPECT_EQ(f.At(k, 3, 3), 0.0);
@@ -203,9 +178,9 @@ TEST(HModeWalls, MetalWritesZeros) {
 // value stays.
 TEST(HModeWalls, TheLaterOfTwoBlocksOnANodeWins) {
   HWallFixture f;
-  HModeBoundaryWallHook first({{f.Centre(), 7, 0.0}}, f.grid.medium);
-  HModeBoundaryWallHook second({{f.Centre(), 16, 0.0}}, f.grid.medium);
-  f.Fill(1, 1.0);
+  HModeBoundaryWallHook first({{kCentre, 7, 0.0}}, f.grid.medium);
+  HModeBoundaryWallHook second({{kCentre, 16, 0.0}}, f.grid.medium);
+  f.FillLevel(1, 1.0);
   f.Run(first, 0);
   EXPECT_NE(f.At(0, 3, 3), 0.0);
   f.Run(second, 0);
@@ -223,10 +198,10 @@ TEST(HModeWalls, AbsorberLoadsFromTheMediumTerm) {
   for (double eps : {0.0, 3.0, -2.0}) {
     HWallFixture f(eps);
     const double vacuum = VacuumLoad(f.grid.params.freqHz, f.grid.params.dDelta);
-    std::vector<BoundaryNode> nodes{{f.Centre(), 14, vacuum}, {-1, 14, vacuum}};
+    std::vector<BoundaryNode> nodes{{kCentre, 14, vacuum}, {-1, 14, vacuum}};
     const int64_t count =
         SetAbsorberLoads(nodes, f.grid.medium, f.grid.params.freqHz, f.grid.params.dDelta);
-    const double v = f.grid.medium.AdmittanceOf(f.Centre()).y[0];
+    const double v = f.grid.medium.AdmittanceOf(kCentre).y[0];
     const double g = std::sqrt(2.0) * 3.141592653589 * 1e-3 * 1e10 / 299792458;
     const double q = (std::fabs(v) * 0.5 + 2) * std::cos(g) - 1 - v * 0.5;
     if (eps == 0) {
