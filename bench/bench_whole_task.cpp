@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "bench_grid.h"
 #include "solver/core/calculation/rect_node.h"
-#include "solver/core/host/calculation_host.h"
 #include "solver/core/host/run_settings.h"
 
 namespace {
@@ -24,17 +23,6 @@ constexpr const char* kTask =
     "RECT_STAT ABSORBER; 300; 401; -1; 201;\nEND_B\n#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\n"
     "T 2; 0; 0;\n#END_LINK\n#OUTPUT\nFILE guide;\nSMATRIX guide; 30; 0.5; 1.5;\n#END_OUTPUT\n"
     "#END_STEP\n#EOF\n";
-
-class QuietHost : public kor::core::CalculationHost {
- public:
-  void StatusPane0(const std::string&) override {}
-  void StatusPane1(const std::string&) override {}
-  void StatusPane2(const std::string&) override {}
-  void ConsoleLine(const std::string&) override {}
-  void SetLastRunMessage(const std::string&) override {}
-  void PlayMelody(const std::vector<int>&) override {}
-  void StartFieldViewer() override {}
-};
 
 std::string TaskPath() {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_whole_task";
@@ -49,7 +37,7 @@ std::string TaskPath() {
 template <class Mode>
 void BM_WholeTask(benchmark::State& state) {
   const std::string task = TaskPath();
-  QuietHost host;
+  kor::core::SilentMessages host;
   kor::core::RunSettings settings;
   settings.autoRun = true;
   double updates = 0;
