@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_grid.h"
+#include "bench/bench_grid.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/host/run_settings.h"
 
