@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,43 @@ TEST_F(HModeCalculation, StopInTheLoopThenRunAgainEndsLikeAnUninterruptedRun) {
     EXPECT_EQ(ReadAll(plain.parent_path() / (std::string("h_cavity") + ext)),
               ReadAll(stopped.parent_path() / (std::string("h_cavity") + ext)))
         << ext;
+}
+
+// Replaces the pattern file by a folder once the time loop has ended (its
+// closing "nT:%d;%ld;%lg" text), so that only the export after the step
+// fails.
+class BlockingPatternHost : public kor::core::testing::RecordingHost {
+ public:
+  void StatusPane1(const std::string& text) override {
+    RecordingHost::StatusPane1(text);
+    if (!blocked && text.rfind("nT:", 0) == 0 && text.find("Time:") == std::string::npos) {
+      fs::remove(pattern);
+      fs::create_directory(pattern);
+      blocked = true;
+    }
+  }
+  fs::path pattern;
+  bool blocked = false;
+};
+
+// A failing KOR_AUTO_DN export is a console warning; the step stays clean.
+TEST_F(HModeCalculation, FailedAutomaticExportWarnsAndKeepsTheStep) {
+  const char* old = std::getenv("KOR_AUTO_DN");
+  const std::string kept = old ? old : "";
+  setenv("KOR_AUTO_DN", "1", 1);
+  const fs::path task = Task("blocked");
+  BlockingPatternHost host;
+  host.pattern = task.parent_path() / "h_cavity.DAT";
+  CKorVXHRectNodeH calc(host, settings_);
+  calc.LoadStep(task.string(), 1);
+  calc.Run();
+  old ? setenv("KOR_AUTO_DN", kept.c_str(), 1) : unsetenv("KOR_AUTO_DN");
+  EXPECT_TRUE(host.blocked);
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_GE(calc.GetNT(), calc.GetNTmax());
+  ASSERT_EQ(host.console.size(), 1u);
+  EXPECT_EQ(host.console[0].rfind("WARNING: KOR_AUTO_DN: ", 0), 0u) << host.console[0];
+  EXPECT_GT(host.console[0].size(), std::string("WARNING: KOR_AUTO_DN: ").size());
 }
 
 TEST_F(HModeCalculation, StopDuringPreparationPreparesAgain) {

@@ -89,6 +89,10 @@ void SetMagneticCornerTypes(std::vector<BoundaryNode>& nodes, const CKorVXH_Inda
 // returned. Entries outside the grid are skipped.
 int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium,
                          double freqHz, double deltaM);
+// The H-mode form: the wave admittance of the node's medium term y0 (no
+// plasma branch); the same skips and count.
+int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<HModeTraits>& medium,
+                         double freqHz, double deltaM);
 
 // The warning the step shows when SetAbsorberLoads counted nodes over all
 // blocks (count > 0).

@@ -1,7 +1,8 @@
 // Loads of ABSORBER nodes from the medium they stand in.
 //
 // Dielectric or plain plasma (y3 = 0): the load is the plane-wave
-// admittance of the node's medium term y1 (wave_admittance.h).
+// admittance of the node's medium term (wave_admittance.h): y1 in the
+// X-mode, y0 in the H-mode.
 // Magnetised plasma (y3 != 0): the node pass's recurrence for a plane wave
 // of phase g per diagonal cell gives cos(k d) = C with
 //   t = 4 - y1 + y3/2, A = 2/t, B = (y3*y4/4 - y1)/t - y4/2,
@@ -16,6 +17,19 @@
 #include "solver/core/loop/wave_admittance.h"
 
 namespace kor::core {
+namespace {
+
+// The plane-wave load of a node whose medium term is v; false (load kept)
+// when no wave propagates there. A vacuum node keeps the vacuum load.
+bool SetDielectricLoad(BoundaryNode& entry, double v, double freqHz, double deltaM) {
+  if (v == 0) return true;
+  const double q = PlaneWaveCosine(v, freqHz, deltaM);
+  if (!(q >= -1 && q <= 1)) return false;
+  entry.load = GetWaveAdmittance(v, freqHz, deltaM);
+  return true;
+}
+
+}  // namespace
 
 int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium,
                          double freqHz, double deltaM) {
@@ -39,12 +53,19 @@ int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<XMod
         ++nonPropagating;
       continue;
     }
-    const double v = y[1];
-    if (v == 0) continue;
-    const double q = PlaneWaveCosine(v, freqHz, deltaM);
-    if (q >= -1 && q <= 1)
-      entry.load = GetWaveAdmittance(v, freqHz, deltaM);
-    else
+    if (!SetDielectricLoad(entry, y[1], freqHz, deltaM)) ++nonPropagating;
+  }
+  return nonPropagating;
+}
+
+int64_t SetAbsorberLoads(std::vector<BoundaryNode>& nodes, const NodeMedium<HModeTraits>& medium,
+                         double freqHz, double deltaM) {
+  int64_t nonPropagating = 0;
+  if (!medium.IsReady()) return 0;
+  const int64_t nodeCount = medium.NodeCount();
+  for (BoundaryNode& entry : nodes) {
+    if (entry.node < 0 || entry.node >= nodeCount) continue;
+    if (!SetDielectricLoad(entry, medium.AdmittanceOf(entry.node).y[0], freqHz, deltaM))
       ++nonPropagating;
   }
   return nonPropagating;

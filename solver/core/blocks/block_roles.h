@@ -46,17 +46,6 @@ struct BlockRolesOf {
   static constexpr BlockRoleSet kSet{BlockRoleSet::kAllRoles, (1u << Mode::kMediumSumCount) - 1};
 };
 
-struct HModeTraits;
-
-// The H-mode's ports and absorbers follow its own two-level update and are
-// not built yet; it builds its dielectric blocks and METAL walls.
-template <>
-struct BlockRolesOf<HModeTraits> {
-  static constexpr BlockRoleSet kSet{
-      BlockRoleSet::RoleBit(BlockRole::kDielectric) | BlockRoleSet::RoleBit(BlockRole::kMetal),
-      1u << static_cast<unsigned>(BlockMediumKind::kPermittivity)};
-};
-
 // False, with error "Block n: {keyword} blocks of material {material} are
 // not built by the <mode>-mode solver", when set does not hold the entry's
 // role, and with the builders' "Unknow type block ..." error when it holds

@@ -153,6 +153,7 @@ class CKorVXHNodeDiel {
   int32_t* epsFilesWritten = nullptr;
   int32_t* epsFilesRead = nullptr;
   kor::core::CalculationHost* messages = nullptr;  // borrowed; null shows nothing
+  bool permittivityFilesOnly = false;              // EpsReadRequest's rule
   double y0 = 0.0, x0 = 0.0;                       // link position, metres
   CKorLibError error;
   int32_t blockNumber = 0;

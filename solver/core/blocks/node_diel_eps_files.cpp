@@ -79,6 +79,7 @@ const CKorLibError& CKorVXHNodeDiel::ReadEpsFile(CKorVXH_BlockList* entry,
   request.fileText = material;
   request.folder = folder;
   request.keyword = keyword;
+  request.permittivityFilesOnly = permittivityFilesOnly;
   request.blockNumber = blockNumber;
   request.delta = params.GetDelta();
   params.GetBounds(request.gridXMin, request.gridXMax, request.gridYMin, request.gridYMax);

@@ -130,6 +130,7 @@ void BuildRecordBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
     record->epsFilesRead = &c.timing->epsFilesRead;
   }
   record->messages = c.messages;
+  record->permittivityFilesOnly = c.permittivityFilesOnly;
   if (record->BeginBlock(entry, *c.param, c.running, c.taskFolder)) {
     bool filled = false;
     BuildRecordShape(*record, entry, c, medium, filled);
@@ -175,13 +176,28 @@ std::string FirstPortFrequencyText(const StepBlocks& blocks) {
   return {};
 }
 
-int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium, double freqHz,
-                     double deltaM) {
+namespace {
+
+template <class Mode>
+int64_t SetWallLoadsOf(StepBlocks& blocks, const NodeMedium<Mode>& medium, double freqHz,
+                       double deltaM) {
   int64_t nonPropagating = 0;
   for (WallBlock& wall : blocks.walls)
     if (wall.kind == WallKind::kAbsorber)
       nonPropagating += SetAbsorberLoads(wall.nodes, medium, freqHz, deltaM);
   return nonPropagating;
+}
+
+}  // namespace
+
+int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium, double freqHz,
+                     double deltaM) {
+  return SetWallLoadsOf(blocks, medium, freqHz, deltaM);
+}
+
+int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium, double freqHz,
+                     double deltaM) {
+  return SetWallLoadsOf(blocks, medium, freqHz, deltaM);
 }
 
 std::vector<SignalPortHeader> PortHeaders(const StepBlocks& blocks) {

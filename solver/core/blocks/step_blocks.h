@@ -72,10 +72,14 @@ struct BlockBuildServices {
   std::string taskFolder;
   StepTiming* timing = nullptr;  // counters of the step's timing record
   CalculationHost* messages = nullptr;
+  // The mode's FILE blocks read plain permittivity files only (a mode
+  // without other media): any other primitive gets the short refusal.
+  bool permittivityFilesOnly = false;
 };
 
 template <class Mode>
 struct BlockBuildContext : BlockBuildServices {
+  BlockBuildContext() { permittivityFilesOnly = Mode::kMediumSumCount == 1; }
   NodeMedium<Mode>* medium = nullptr;
 };
 
@@ -102,6 +106,8 @@ std::string FirstPortFrequencyText(const StepBlocks& blocks);
 // The ABSORBER loads from the converted medium. Returns the number of
 // absorber nodes that lie in a medium without a propagating wave.
 int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium, double freqHz,
+                     double deltaM);
+int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium, double freqHz,
                      double deltaM);
 
 // The port lines of the signal-file head, in block order.

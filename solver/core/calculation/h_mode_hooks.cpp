@@ -19,7 +19,7 @@ void HHooks::AppendSignalLine(Sources& sources, Hooks& hooks) {
 }
 
 void HHooks::AppendBlocks(Sources& sources, Hooks& hooks) {
-  AppendHModeBlockHooks(sources.blocks, hooks);
+  AppendHModeBlockHooks(sources.blocks, sources.medium, sources.signal, hooks);
 }
 
 void HHooks::AppendFieldFrames(Sources& sources, Hooks& hooks) {
@@ -30,6 +30,11 @@ void HHooks::AppendFieldFrames(Sources& sources, Hooks& hooks) {
 void HHooks::AppendFieldIntegration(Sources& sources, Hooks& hooks) {
   hooks.push_back(
       std::make_unique<FieldIntegrationHookOf<HModeTraits>>(*sources.output.GetFieldIntegrated()));
+}
+
+int64_t HHooks::SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,
+                             double freqHz, double deltaM) {
+  return kor::core::SetWallLoads(blocks, medium, freqHz, deltaM);
 }
 
 void HHooks::FillTopologyRow(int /*map*/, const double* admittanceRow, int nX, double freqHz,

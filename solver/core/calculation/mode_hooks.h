@@ -114,7 +114,8 @@ struct ModeHooks<HModeTraits> {
   // Features.
   // Processor only.
   static constexpr bool kCardPath = false;
-  // Dielectric blocks of permittivity and METAL walls.
+  // Dielectric blocks of permittivity; METAL, ABSORBER and MAGNETIC walls;
+  // ports.
   using BlockRoles = BlockRolesOf<HModeTraits>;
   static constexpr int kIntegrationComponentStride = 1;
   // Relative permittivity.
@@ -124,10 +125,9 @@ struct ModeHooks<HModeTraits> {
   static constexpr bool kAutoPatternExport = true;
 
   // Preparation.
-  // No absorbers: no loads, no absorber nodes.
-  static int64_t SetWallLoads(StepBlocks&, const NodeMedium<HModeTraits>&, double, double) {
-    return 0;
-  }
+  // The ABSORBER loads from the medium term y0 (no plasma branch).
+  static int64_t SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,
+                              double freqHz, double deltaM);
   static void FillTopologyRow(int map, const double* admittanceRow, int nX, double freqHz,
                               double dtS, double deltaM, double* out);
 };

@@ -15,36 +15,44 @@ std::vector<int64_t> MetalWallNodesOf(const CKorVXHNodeDiel& r) {
   return nodes;
 }
 
-void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
-                      const PortSignalSink& signal,
-                      std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks) {
+namespace {
+
+// One hook per port, wall and METAL block in block order.
+template <class Mode, class PortHook, class WallHook>
+void AppendBlockHooksOf(StepBlocks& blocks, const NodeMedium<Mode>& medium,
+                        const PortSignalSink& signal,
+                        std::vector<std::unique_ptr<TimeStepHook<Mode>>>& hooks) {
   for (const StepBlocks::Ref& ref : blocks.order) {
     switch (ref.kind) {
       case StepBlocks::Kind::kPort:
-        hooks.push_back(
-            std::make_unique<InputPortHook>(std::move(blocks.ports[ref.index]), signal));
+        hooks.push_back(std::make_unique<PortHook>(std::move(blocks.ports[ref.index]), signal));
         break;
       case StepBlocks::Kind::kWall:
-        hooks.push_back(std::make_unique<BoundaryWallHook>(blocks.walls[ref.index].nodes, medium));
+        hooks.push_back(std::make_unique<WallHook>(blocks.walls[ref.index].nodes, medium));
         break;
       case StepBlocks::Kind::kRecord: {
         std::vector<int64_t> nodes = MetalWallNodesOf(*blocks.records[ref.index]);
         if (!nodes.empty())
-          hooks.push_back(std::make_unique<MetalWallHook<XModeTraits>>(std::move(nodes)));
+          hooks.push_back(std::make_unique<MetalWallHook<Mode>>(std::move(nodes)));
         break;
       }
     }
   }
 }
 
-void AppendHModeBlockHooks(const StepBlocks& blocks,
+}  // namespace
+
+void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
+                      const PortSignalSink& signal,
+                      std::vector<std::unique_ptr<TimeStepHook<XModeTraits>>>& hooks) {
+  AppendBlockHooksOf<XModeTraits, InputPortHook, BoundaryWallHook>(blocks, medium, signal, hooks);
+}
+
+void AppendHModeBlockHooks(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,
+                           const PortSignalSink& signal,
                            std::vector<std::unique_ptr<TimeStepHook<HModeTraits>>>& hooks) {
-  for (const StepBlocks::Ref& ref : blocks.order) {
-    if (ref.kind != StepBlocks::Kind::kRecord) continue;
-    std::vector<int64_t> nodes = MetalWallNodesOf(*blocks.records[ref.index]);
-    if (!nodes.empty())
-      hooks.push_back(std::make_unique<MetalWallHook<HModeTraits>>(std::move(nodes)));
-  }
+  AppendBlockHooksOf<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>(blocks, medium, signal,
+                                                                             hooks);
 }
 
 }  // namespace kor::core

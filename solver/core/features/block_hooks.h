@@ -24,9 +24,10 @@ void AppendBlockHooks(StepBlocks& blocks, const NodeMedium<XModeTraits>& medium,
 // out; empty for any other record.
 std::vector<int64_t> MetalWallNodesOf(const CKorVXHNodeDiel& record);
 
-// The hooks of the H-mode's blocks: its METAL walls, in block order (its
-// dielectric blocks need none; it builds no other block).
-void AppendHModeBlockHooks(const StepBlocks& blocks,
+// The hooks of the H-mode's blocks, as AppendBlockHooks: ports, METAL,
+// ABSORBER and MAGNETIC walls in block order.
+void AppendHModeBlockHooks(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,
+                           const PortSignalSink& signal,
                            std::vector<std::unique_ptr<TimeStepHook<HModeTraits>>>& hooks);
 
 }  // namespace kor::core

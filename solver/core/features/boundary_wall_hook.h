@@ -58,6 +58,7 @@
 
 #include "solver/core/blocks/absorber_block.h"
 #include "solver/core/card/gpu_card_hook.h"
+#include "solver/core/features/wall_code_groups.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/loop/time_step_hook.h"
@@ -83,23 +84,11 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   int64_t UpdatedNodeCount() const;
 
  private:
-  enum CellKind { kHalf, kThreeQuarter, kQuarter };
-  struct CodeGroup {
-    int32_t code = 0;
-    CellKind kind = kHalf;
-    // Neighbour offsets: full1, full2 (three-quarter only), along1, along2.
-    int64_t full1 = 0, full2 = 0, along1 = 0, along2 = 0;
-    std::vector<int64_t> node;
-    std::vector<double> mediumTerm;  // a*y: y/2, 0.75*y or y/4
-    std::vector<double> loadTerm;    // b*Y: Y, Y/2 or 1.5*Y
-    std::vector<double> factor;      // D
-    // p: run state, also written back by the card at the end of its run.
-    mutable std::vector<double> previous;
-  };
+  using CellKind = WallCodeGroups::CellKind;
   struct PlasmaNode {
     int64_t node = 0;
     int64_t full1 = 0, full2 = 0, along1 = 0, along2 = 0;
-    CellKind kind = kHalf;
+    CellKind kind = WallCodeGroups::kHalf;
     double fourOverW = 0.0;  // 4/W
     double k = 0.0;          // K = (4*V/W)*Y
     double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0, y5 = 0.0;
@@ -108,19 +97,25 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
     double sum2 = 0.0;   // L of the phase before that
   };
 
-  template <int Kind>
-  static void UpdateGroup(CodeGroup& g, const double* u, double* w);
   static void UpdatePlasmaNode(PlasmaNode& p, const SNodeState& st, int k);
-  CodeGroup* GroupOf(int32_t code, int64_t nX);
 
-  std::vector<CodeGroup> groups_;
-  std::vector<int64_t> zeroNodes_;  // codes 15 and 16
+  WallCodeGroups groups_;
   std::vector<PlasmaNode> plasma_;
-  std::string badCodeText_;  // set when a bad code ends the list
   std::string cardRefusal_;  // why the block has no card form, or ""
 };
 
-// "Bad Absorber or Magnetic Type dddd" for a code of 0 .. 15.
-std::string BadWallCodeText(int32_t code);
+// The H-mode form: the same code groups over its two levels, with the
+// node's medium term y0 in place of y1; no magnetised plasma, no card form.
+class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits> {
+ public:
+  HModeBoundaryWallHook(const std::vector<BoundaryNode>& nodes,
+                        const NodeMedium<HModeTraits>& medium);
+
+  unsigned Methods() const override { return kHookUpdateBoundaries; }
+  void UpdateBoundaries(const Context& ctx) override;
+
+ private:
+  WallCodeGroups groups_;
+};
 
 }  // namespace kor::core

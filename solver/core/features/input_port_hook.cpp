@@ -19,21 +19,51 @@ unsigned InputPortHook::Methods() const {
   return m;
 }
 
-void InputPortHook::Excite(const Context& ctx) {
-  CKorLibError& error = *ctx.error;
-  if (error.IsError()) return;
-  if (pending_.IsError()) {
-    error.CopyFrom(pending_);
-    return;
+namespace {
+
+// The start of a port update in either mode: passes on the expression error
+// of the last update, then the incident amplitude e at t (also for a port
+// too short to drive, which ends the step). False when nothing is driven.
+bool StartPortUpdate(InputPort& port, CKorLibError& pending, double t, double omegaT,
+                     CKorLibError& error, double& e) {
+  if (error.IsError()) return false;
+  if (pending.IsError()) {
+    error.CopyFrom(pending);
+    return false;
   }
-  const size_t n = port_.nodes.size();
-  if (n == 0) return;
-  const double e = port_.excitation.Value(ctx.t, ctx.omegaT, pending_);
+  const size_t n = port.nodes.size();
+  if (n == 0) return false;
+  e = port.excitation.Value(t, omegaT, pending);
   if (n < 3) {
     error.SetErrorString(platform::FormatC("Port block %d has %d nodes, need at least 3",
-                                           port_.blockNumber, static_cast<int>(n)));
-    return;
+                                           port.blockNumber, static_cast<int>(n)));
+    return false;
   }
+  return true;
+}
+
+// The end of a port update: the outgoing wave b = sum((new - e*w)*w) /
+// sum(w^2) over the nodes in order (written: e*w of each node, as this
+// update left it), appended with e to the signal file. Returns b.
+double FinishPortUpdate(const InputPort& port, const double* level, const double* written, double e,
+                        const PortSignalSink& sink, CKorLibError& error) {
+  double projection = 0.0;
+  for (size_t i = 0; i < port.nodes.size(); ++i)
+    projection += (level[port.nodes[i]] - written[i]) * port.weights[i];
+  const double outgoing = projection / port.weightSquareSum;
+  if (!sink.path.empty())
+    WritePortSignal(sink.path, sink.owner, port.blockNumber, e, outgoing, sink.formats, error,
+                    sink.ticks);
+  return outgoing;
+}
+
+}  // namespace
+
+void InputPortHook::Excite(const Context& ctx) {
+  CKorLibError& error = *ctx.error;
+  double e = 0.0;
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, e)) return;
+  const size_t n = port_.nodes.size();
   const int k = ctx.phase;
   const SNodeState& st = *ctx.state;
   const double* u = st.level[XModeTraits::NewestLevel(k)];
@@ -76,14 +106,8 @@ void InputPortHook::Excite(const Context& ctx) {
   }
   if (port_.magnetic) updateEnd(n - 1, node[n - 1] - along);
 
-  double projection = 0.0;
-  for (size_t i = 0; i < n; ++i) projection += (w[node[i]] - written[i]) * weight[i];
-  const double outgoing = projection / port_.weightSquareSum;
   lastIncident_ = e;
-  lastOutgoing_ = outgoing;
-  if (!sink_.path.empty())
-    WritePortSignal(sink_.path, sink_.owner, port_.blockNumber, e, outgoing, sink_.formats, error,
-                    sink_.ticks);
+  lastOutgoing_ = FinishPortUpdate(port_, w, written.data(), e, sink_, error);
 }
 
 void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
@@ -115,6 +139,76 @@ std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
     records.magneticPortNodes.insert(records.magneticPortNodes.end(), port_.nodes.begin(),
                                      port_.nodes.end());
   return {};
+}
+
+HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
+    : port_(std::move(port)), sink_(std::move(sink)) {
+  for (int k = 0; k < 2; ++k) {
+    incident_[k].assign(port_.nodes.size(), 0.0);
+    saved_[k].assign(port_.nodes.size(), 0.0);
+  }
+  port_.excitation.Compile();
+}
+
+void HModeInputPortHook::Excite(const Context& ctx) {
+  CKorLibError& error = *ctx.error;
+  double h = 0.0;
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, h)) return;
+  const size_t n = port_.nodes.size();
+  const int k = ctx.phase;
+  const SNodeState& st = *ctx.state;
+  double* slot[2] = {st.level[0], st.level[1]};
+  double* d = st.level[HModeTraits::WrittenLevel(k)];
+  const double* o = st.level[HModeTraits::NewestLevel(k)];
+  const int64_t* node = port_.nodes.data();
+  const double* weight = port_.weights.data();
+  std::vector<double>& e = incident_[k];
+
+  for (size_t j = 0; j < n; ++j) {
+    slot[0][node[j]] = saved_[0][j];
+    slot[1][node[j]] = saved_[1][j];
+  }
+
+  const double y = port_.admittance, wv = port_.wValue;
+  const int64_t front = port_.frontOffset, along = port_.alongOffset;
+  const bool clearBehind = !port_.behindNodes.empty();
+  auto clear = [&](size_t j) {
+    if (!clearBehind) return;
+    const int64_t b = port_.behindNodes[j];
+    slot[0][b] = 0.0;
+    slot[1][b] = 0.0;
+  };
+  const double interior = 2 / (std::fabs(wv) * 0.5 + (y + 2));
+  const double end = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
+  auto updateEnd = [&](size_t j, double below, double above) {
+    clear(j);
+    const int64_t p = node[j];
+    const double drive = h * weight[j];
+    d[p] = end * ((y * 0.5) * ((d[p] + drive) - e[j]) +
+                  (wv * o[p] * 0.25 + ((o[p + front] * 0.5 + below * 0.5) + above * 0.5))) -
+           d[p];
+    e[j] = drive;
+  };
+  if (port_.magnetic) updateEnd(0, 0.0, o[node[0] + along]);
+  for (size_t j = 1; j + 1 < n; ++j) {
+    clear(j);
+    const int64_t p = node[j];
+    const double drive = h * weight[j];
+    d[p] = interior *
+               (y * ((d[p] + drive) - e[j]) +
+                (wv * o[p] * 0.5 + ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
+           d[p];
+    e[j] = drive;
+  }
+  if (port_.magnetic) updateEnd(n - 1, o[node[n - 1] - along], 0.0);
+
+  for (size_t j = 0; j < n; ++j) {
+    saved_[0][j] = slot[0][node[j]];
+    saved_[1][j] = slot[1][node[j]];
+  }
+
+  lastIncident_ = h;
+  lastOutgoing_ = FinishPortUpdate(port_, d, e.data(), h, sink_, error);
 }
 
 }  // namespace kor::core

@@ -83,4 +83,46 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   double lastOutgoing_ = 0.0;
 };
 
+// HModeInputPortHook: one input port in the H-mode's time loop. Its Excite
+// is the whole port update of phase k (d = slot k written, o = slot 1-k
+// read, h the incident amplitude, e_j = h*w_j stored by the same phase one
+// turn earlier, a/b the neighbours along the port below/above, f the one in
+// front):
+//   1. restore both slots of every port node as the last update left them
+//      (undoing the node pass and the walls since then);
+//   2. drive nodes 1 .. n-2 (MAGNETIC: 0 .. n-1), each after clearing both
+//      slots of the node behind it (not on the grid edge):
+//        interior: d = 2/(|W|*0.5 + (Y + 2)) * (Y*((d + h*w) - e)
+//                      + (W*o*0.5 + ((o[a]*0.5 + o[f]) + o[b]*0.5))) - d
+//        MAGNETIC ends (the neighbour beyond the line counts 0):
+//                  d = 2/(|W|*0.25 + (Y*0.5 + 1)) * ((Y*0.5)*((d + h*w) - e)
+//                      + (W*o*0.25 + ((o[f]*0.5 + o[a]*0.5) + o[b]*0.5))) - d
+//      then e = h*w;
+//   3. save both slots of every port node;
+//   4. g = sum((d - e)*w) / sum(w^2) over all nodes in order, and append
+//      h and g to the signal file.
+// Between two updates the node pass and the walls may change the port
+// nodes; the field frames of that step see it, the next update undoes it.
+// Writes: both slots of its nodes and of the nodes behind them.
+class HModeInputPortHook final : public TimeStepHook<HModeTraits> {
+ public:
+  HModeInputPortHook(InputPort port, PortSignalSink sink);
+
+  unsigned Methods() const override { return kHookExcite; }
+  void Excite(const Context& ctx) override;
+
+  const InputPort& Port() const { return port_; }
+  double LastIncident() const { return lastIncident_; }
+  double LastOutgoing() const { return lastOutgoing_; }
+
+ private:
+  InputPort port_;
+  PortSignalSink sink_;
+  std::vector<double> incident_[2];  // e_j of phase 0 and of phase 1
+  std::vector<double> saved_[2];     // slots 0 and 1 after the last update
+  CKorLibError pending_;             // an expression error of the last update
+  double lastIncident_ = 0.0;
+  double lastOutgoing_ = 0.0;
+};
+
 }  // namespace kor::core

@@ -74,6 +74,9 @@ struct EpsReadRequest {
   std::string fileText;  // the block's file name text (named in messages)
   std::string folder;    // task folder, tried for relative names
   std::string keyword;   // "FILE ", "FILE_N ", "FILE_B " or "FILE_Y "
+  // Only "RECT_STAT " files (a solver of permittivity alone): another
+  // primitive gives "bad type {RECT_STAT } in diel.data file {..} for block n".
+  bool permittivityFilesOnly = false;
   int blockNumber = 0;
   double delta = 0.0;  // DELTA, metres
   double gridXMin = 0.0, gridXMax = 0.0, gridYMin = 0.0, gridYMax = 0.0;

@@ -126,6 +126,11 @@ class EpsReader {
     const char* value = nullptr;
     if (!TaggedLine(kEpsFileTitle, value)) return false;
     if (!TaggedLine("#TopologyPrimitiv ", value)) return false;
+    if (r_.permittivityFilesOnly) {
+      if (std::strncmp(value, "RECT_STAT ", 10) == 0) return ReadBoxLines();
+      return Fail(platform::FormatC("bad type {%s} in diel.data file {%s} for block %d",
+                                    "RECT_STAT ", r_.fileText.c_str(), r_.blockNumber));
+    }
     const char* needed = PrimitiveForKeyword(r_.keyword);
     if (std::strncmp(value, "RECT_STAT ", 10) != 0 &&
         std::strncmp(value, needed, std::strlen(needed)) != 0) {
@@ -134,6 +139,12 @@ class EpsReader {
           "{%s}",
           r_.fileText.c_str(), r_.blockNumber, r_.keyword.c_str(), value, needed, "RECT_STAT "));
     }
+    return ReadBoxLines();
+  }
+
+  // The header lines after the primitive.
+  bool ReadBoxLines() {
+    const char* value = nullptr;
     if (!TaggedLine("#dDelta ", value)) return false;
     double fileDelta = 0.0;
     platform::SscanfC(value, "%lg", &fileDelta);

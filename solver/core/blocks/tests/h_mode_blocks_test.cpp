@@ -31,7 +31,7 @@ TEST_F(HModeBlockTest, FormsWithoutAnHModeMediumReadAsUnknownBlocks) {
       {"FILE_Y d.eps;\n", 0,
        "Unknow type block 1 or for Block type FILE_Y  the non-authorized link d.eps"},
       {"RECT_MOVE ABSORBER; 0; 2; 0; 2;\n", 0,
-       "Block 1: {RECT_MOVE } blocks of material {ABSORBER} are not built by the H-mode solver"},
+       "Unknow type block 1 or for Block type RECT_MOVE  the non-authorized link ABSORBER"},
       {"RECT_STAT 2; 0; 2; 0; 2;\n", 106,
        "Unknow type block 1 or for Block type RECT_STAT  the non-authorized link 2"},
   };

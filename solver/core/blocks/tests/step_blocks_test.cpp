@@ -111,9 +111,9 @@ TEST_F(StepBlocksTest, ModesRefuseTheBlocksTheyDoNotBuild) {
       {"RECT_STAT_S 1; 0; 1; 0; 1;\n", true, false, false},
       {"FILE_B b.eps;\n", true, false, false},
       {"RECT_STAT METAL; 0; 1; 0; 1;\n", true, true, false},
-      {"RECT_STAT MAGNETIC; 0; 1; 0; 1;\n", true, false, false},
-      {"INPUT_X ; 0; 5; 0; 10;\n", true, false, false},
-      {"RECT_STAT ABSORBER; 0; 1; 0; 1;\n", true, false, false},
+      {"RECT_STAT MAGNETIC; 0; 1; 0; 1;\n", true, true, true},
+      {"INPUT_X ; 0; 5; 0; 10;\n", true, true, true},
+      {"RECT_STAT ABSORBER; 0; 1; 0; 1;\n", true, true, true},
   };
   int n = 1;
   for (const Case& c : cases) {
@@ -133,9 +133,9 @@ TEST_F(StepBlocksTest, ModesRefuseTheBlocksTheyDoNotBuild) {
   EXPECT_EQ(error.GetText(),
             "Unknow type block 2 or for Block type RECT_STAT_N  the non-authorized link 1e17");
   error.Clear();
-  CheckBlockRole(list_.FindBlock(7)->GetEntry(), h, "H", error);
+  CheckBlockRole(list_.FindBlock(6)->GetEntry(), noMetal, "H", error);
   EXPECT_EQ(error.GetText(),
-            "Block 7: {RECT_STAT } blocks of material {MAGNETIC} are not built by the H-mode "
+            "Block 6: {RECT_STAT } blocks of material {METAL} are not built by the H-mode "
             "solver");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "solver/core/features/metal_wall_hook.h"
+#include "solver/core/features/tests/wall_fixture.h"
 #include "solver/core/loop/tests/test_support.h"
 
 using namespace kor;
@@ -18,34 +19,7 @@ namespace {
 
 using testing::TestGrid;
 
-// A 7 x 7 grid whose newest level holds u(c, r) = 1 + c + 10*r and whose
-// other slots are clear; phases are driven one at a time.
-struct WallFixture {
-  explicit WallFixture(double epsAddition = 0) : grid(7, 7) {
-    grid.FillSum(0, epsAddition);
-    ok = grid.Convert();
-    st = grid.state.View();
-  }
-  static double U(int c, int r) { return 1 + c + 10 * r; }
-  void FillLevel(int slot, double scale) {
-    for (int r = 0; r < 7; ++r)
-      for (int c = 0; c < 7; ++c) st.level[slot][grid.Node(c, r)] = scale * U(c, r);
-  }
-  void Run(TimeStepHook<XModeTraits>& hook, int k) {
-    TimePhaseContext<XModeTraits> ctx;
-    ctx.phase = k;
-    ctx.state = &st;
-    ctx.medium = &grid.medium;
-    ctx.params = &grid.params;
-    ctx.error = &grid.error;
-    hook.UpdateBoundaries(ctx);
-  }
-  double At(int slot, int c, int r) const { return st.level[slot][grid.Node(c, r)]; }
-
-  TestGrid<XModeTraits> grid;
-  SNodeState st;
-  bool ok = false;
-};
+using WallFixture = testing::WallFixtureOf<XModeTraits>;
 
 struct FormulaCase {
   int code;
