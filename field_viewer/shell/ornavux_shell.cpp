@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
-#include "field_viewer/scene/settings_store.h"
+#include "field_viewer/scene/view_settings_profile.h"
 #include "field_viewer/shell/field_document.h"
 #include "field_viewer/shell/frame_status_view.h"
 #include "platform/ui/application.h"
