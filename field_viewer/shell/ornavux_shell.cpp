@@ -6,7 +6,7 @@
 
 #include "field_viewer/scene/view_settings_profile.h"
 #include "field_viewer/shell/field_document.h"
-#include "field_viewer/shell/frame_status_view.h"
+#include "field_viewer/shell/ornavu_view.h"
 #include "platform/ui/application.h"
 
 namespace kor {
@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kOrnavuxRecentFiles = 7;
 constexpr int kOrnavuxPanes = 2;
-constexpr int kTimePane = 1;
 
 }  // namespace
 
@@ -47,19 +46,26 @@ OrnavuxShell::OrnavuxShell()
   options.acceptDrops = true;
   options.documents.makeDocument = [] { return std::make_unique<FieldDocument>(); };
   options.documents.makeView = [this](platform::ui::Document& document) -> QWidget* {
-    return new FrameStatusView(static_cast<FieldDocument&>(document), [this](const QString& text) {
-      if (frame_) frame_->SetPaneText(kTimePane, text);
+    auto* view = new COrnavuView(static_cast<FieldDocument&>(document), profile_,
+                                 [this](int pane, const QString& text) {
+                                   if (frame_) frame_->SetPaneText(pane, text);
+                                 });
+    view->SetStateChanged([this] {
+      if (viewMenu_) viewMenu_->UpdateStates();
     });
+    return view;
   };
   options.documents.newDocumentName = QStringLiteral("Ornav");
   // Qt separates the patterns of a filter with blanks.
   options.documents.openFilter = QStringLiteral("Ornav Files (*.tf *.AMP *.FAZ *.ex)");
   frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
   AddCommands();
+  viewMenu_ = std::make_unique<ViewMenu>(*frame_);
 }
 
 OrnavuxShell::~OrnavuxShell() {
   // The views write the pane through frame_ while they end.
+  viewMenu_.reset();
   std::unique_ptr<platform::ui::MainFrame> ending = std::move(frame_);
 }
 

@@ -36,11 +36,11 @@ inline const viewer_test::BlockText kMetalRect{
 
 // The topology beside the frame: a metal block, permittivity 1 everywhere,
 // with or without the three plasma grids of the X-mode.
-inline void WriteTopology(const std::string& path, bool plasma) {
+inline void WriteTopology(const std::string& path, bool plasma, int nX = kNX, int nY = kNY) {
   std::string bytes = viewer_test::TopologyHeader(viewer_test::BlockListText({kMetalRect}),
-                                                  std::to_string(kNX), std::to_string(kNY));
+                                                  std::to_string(nX), std::to_string(nY));
   for (int m = 0; m < (plasma ? 4 : 1); ++m)
-    bytes += viewer_test::GridRows(kNX, kNY, 8, [](int, int) { return 1.0; });
+    bytes += viewer_test::GridRows(nX, nY, 8, [](int, int) { return 1.0; });
   viewer_test::WriteBytes(path, bytes);
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// The "Eps" and "Field" pages of the "Parameters" sheet: a layer's drawing
+// flags, blend, dimension, Z range and its table of 20 level colours, with
+// "Set color" (the "Auto color" dialog) and "Default". The Field page adds
+// "256 Resolution" and "Draw Modul" and takes a blend of 0..100 only.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "field_viewer/control/sheet_pages.h"
+
+namespace kor {
+
+class Swatch;
+
+class LevelColorsPage : public QWidget {
+ public:
+  LevelColorsPage(bool fieldPage, QWidget* parent);
+
+  QCheckBox* surface;
+  QCheckBox* line;
+  QLineEdit* blend;
+  QButtonGroup* dimension;
+  QCheckBox* autoZ;
+  QLineEdit* zMin;
+  QLineEdit* zMax;
+  QCheckBox* zScale;
+  QCheckBox* resolution = nullptr;  // Field page only
+  QCheckBox* modul = nullptr;       // Field page only
+
+ protected:
+  void SetDimension(int index);
+  void EnableRange();
+  LevelColors colors_{};
+
+ private:
+  void PaintStripes(QPainter& p) const;
+  bool fieldPage_;
+  Swatch* stripes_;
+};
+
+class CKORDialogEps : public LevelColorsPage {
+ public:
+  explicit CKORDialogEps(QWidget* parent = nullptr) : LevelColorsPage(false, parent) {}
+  void Load(const EpsPage& page);
+  bool Store(EpsPage& page, QString& error) const;
+};
+
+class CKORDialogField : public LevelColorsPage {
+ public:
+  explicit CKORDialogField(QWidget* parent = nullptr) : LevelColorsPage(true, parent) {}
+  void Load(const FieldPage& page);
+  // Also refuses a blend outside 0..100.
+  bool Store(FieldPage& page, QString& error) const;
+};
+
+}  // namespace kor
