@@ -14,6 +14,78 @@ int Opacity(int value) {
   return std::clamp(value, 0, 100);
 }
 
+// The members that a page and the settings share unchanged, visited in
+// pairs (page member, settings member): filling copies one way, taking
+// back the other.
+template <typename Visit>
+void PlaceLinks(Visit&& v) {
+  v(&PlacePage::FlXSize, &ViewSettings::FlXSize);
+  v(&PlacePage::FlYSize, &ViewSettings::FlYSize);
+  v(&PlacePage::DrFlAxies, &ViewSettings::DrFlAxies);
+  v(&PlacePage::ColorAxies, &ViewSettings::ColorAxies);
+  v(&PlacePage::FontAxies, &ViewSettings::FontAxies);
+  v(&PlacePage::SizeScaleX, &ViewSettings::SizeScaleX);
+  v(&PlacePage::SizeScaleY, &ViewSettings::SizeScaleY);
+  v(&PlacePage::Proportional, &ViewSettings::Proportional);
+}
+
+template <typename Visit>
+void TopologyLinks(Visit&& v) {
+  v(&TopologyPage::EpsColor, &ViewSettings::EpsColor);
+  v(&TopologyPage::MetalColor, &ViewSettings::MetalColor);
+  v(&TopologyPage::MagneticColor, &ViewSettings::MagneticColor);
+  v(&TopologyPage::InputColor, &ViewSettings::InputColor);
+  v(&TopologyPage::AbsorberColor, &ViewSettings::AbsorberColor);
+  v(&TopologyPage::TopologyBlend, &ViewSettings::TopologyBlend);
+  v(&TopologyPage::BoundaryEps, &ViewSettings::BoundaryEps);
+  v(&TopologyPage::BoundaryInput, &ViewSettings::BoundaryInput);
+  v(&TopologyPage::BoundaryMetal, &ViewSettings::BoundaryMetal);
+  v(&TopologyPage::TopologyLine, &ViewSettings::TopologyLine);
+  v(&TopologyPage::Topology3D, &ViewSettings::Topology3D);
+  v(&TopologyPage::TopologySurface, &ViewSettings::TopologySurface);
+  v(&TopologyPage::BoundaryMagnetic, &ViewSettings::BoundaryMagnetic);
+  v(&TopologyPage::BlockSizes, &ViewSettings::BlockSizes);
+  v(&TopologyPage::LinkListSizes, &ViewSettings::LinkListSizes);
+  v(&TopologyPage::BoundaryAbsorber, &ViewSettings::BoundaryAbsorber);
+}
+
+template <typename Visit>
+void EpsLinks(Visit&& v) {
+  v(&EpsPage::ColorZEps, &ViewSettings::ColorZEps);
+  v(&EpsPage::Eps3D, &ViewSettings::Eps3D);
+  v(&EpsPage::EpsBlend, &ViewSettings::EpsBlend);
+  v(&EpsPage::EpsLine, &ViewSettings::EpsLine);
+  v(&EpsPage::EpsSurface, &ViewSettings::EpsSurface);
+  v(&EpsPage::EpsAutoZ, &ViewSettings::EpsAutoZ);
+  v(&EpsPage::EpsZmax, &ViewSettings::EpsZmax);
+  v(&EpsPage::EpsZmin, &ViewSettings::EpsZmin);
+  v(&EpsPage::EpsZScale, &ViewSettings::EpsZScale);
+}
+
+// Without Zmin and Zmax: OK and Apply take them back each their own way.
+template <typename Visit>
+void FieldLinks(Visit&& v) {
+  v(&FieldPage::ColorZField, &ViewSettings::ColorZField);
+  v(&FieldPage::Fl23D, &ViewSettings::Fl23D);
+  v(&FieldPage::Blend, &ViewSettings::Blend);
+  v(&FieldPage::DrFlLine, &ViewSettings::DrFlLine);
+  v(&FieldPage::DrFlSurface, &ViewSettings::DrFlSurface);
+  v(&FieldPage::FlZSize, &ViewSettings::FlZSize);
+  v(&FieldPage::FieldZScale, &ViewSettings::FieldZScale);
+  v(&FieldPage::ColorResolution, &ViewSettings::ColorResolution);
+  v(&FieldPage::DrawFieldModulFlag, &ViewSettings::DrawFieldModulFlag);
+}
+
+template <typename Page>
+auto Filling(Page& page, const ViewSettings& s) {
+  return [&page, &s](auto pageMember, auto viewMember) { page.*pageMember = s.*viewMember; };
+}
+
+template <typename Page>
+auto Taking(const Page& page, ViewSettings& s) {
+  return [&page, &s](auto pageMember, auto viewMember) { s.*viewMember = page.*pageMember; };
+}
+
 }  // namespace
 
 void SetDefaultTopologyColors(TopologyPage& page) {
@@ -29,130 +101,50 @@ SheetPages OrnavuViewController::FillPages() const {
   const double scale = doc_.GetLongUnitScale();
   SheetPages p;
   PlacePage& place = p.place;
-  place.FlXSize = s.FlXSize;
-  place.FlYSize = s.FlYSize;
-  place.DrFlAxies = s.DrFlAxies;
-  place.XAngle = s.XAngle;
-  place.YAngle = s.YAngle;
+  PlaceLinks(Filling(place, s));
+  // The window in length units and absolute; angles and translations are
+  // shown only.
   place.Xmin = (doc_.GetXmin() + s.Xmin) / scale;
   place.Xmax = (doc_.GetXmin() + s.Xmax) / scale;
   place.Ymin = (doc_.GetYmin() + s.Ymin) / scale;
   place.Ymax = (doc_.GetYmin() + s.Ymax) / scale;
+  place.XAngle = s.XAngle;
+  place.YAngle = s.YAngle;
   place.XTranslate = s.XTranslate;
   place.YTranslate = s.YTranslate;
-  place.ColorAxies = s.ColorAxies;
-  place.FontAxies = s.FontAxies;
   place.LongUnitName = doc_.GetLongUnitName();
   place.TimeUnitName = doc_.GetTimeUnitName();
-  place.SizeScaleX = s.SizeScaleX;
-  place.SizeScaleY = s.SizeScaleY;
-  place.Proportional = s.Proportional;
-
-  TopologyPage& t = p.topology;
-  t.EpsColor = s.EpsColor;
-  t.MetalColor = s.MetalColor;
-  t.MagneticColor = s.MagneticColor;
-  t.InputColor = s.InputColor;
-  t.AbsorberColor = s.AbsorberColor;
-  t.TopologyBlend = s.TopologyBlend;
-  t.BoundaryEps = s.BoundaryEps;
-  t.BoundaryInput = s.BoundaryInput;
-  t.BoundaryMetal = s.BoundaryMetal;
-  t.TopologyLine = s.TopologyLine;
-  t.Topology3D = s.Topology3D;
-  t.TopologySurface = s.TopologySurface;
-  t.BoundaryMagnetic = s.BoundaryMagnetic;
-  t.BlockSizes = s.BlockSizes;
-  t.LinkListSizes = s.LinkListSizes;
-  t.BoundaryAbsorber = s.BoundaryAbsorber;
-
-  FieldPage& f = p.field;
-  f.ColorZField = s.ColorZField;
-  f.Fl23D = s.Fl23D;
-  f.Blend = s.Blend;
-  f.DrFlLine = s.DrFlLine;
-  f.DrFlSurface = s.DrFlSurface;
-  f.FlZSize = s.FlZSize;
-  f.Zmax = s.Zmax;
-  f.Zmin = s.Zmin;
-  f.FieldZScale = s.FieldZScale;
-  f.ColorResolution = s.ColorResolution;
-  f.DrawFieldModulFlag = s.DrawFieldModulFlag;
-
-  EpsPage& e = p.eps;
-  e.ColorZEps = s.ColorZEps;
-  e.Eps3D = s.Eps3D;
-  e.EpsBlend = s.EpsBlend;
-  e.EpsLine = s.EpsLine;
-  e.EpsSurface = s.EpsSurface;
-  e.EpsAutoZ = s.EpsAutoZ;
-  e.EpsZmax = s.EpsZmax;
-  e.EpsZmin = s.EpsZmin;
-  e.EpsZScale = s.EpsZScale;
+  TopologyLinks(Filling(p.topology, s));
+  EpsLinks(Filling(p.eps, s));
+  FieldLinks(Filling(p.field, s));
+  p.field.Zmax = s.Zmax;
+  p.field.Zmin = s.Zmin;
   return p;
 }
 
 void OrnavuViewController::TakePlace(const PlacePage& page) {
   ViewSettings& s = settings_;
   const double scale = doc_.GetLongUnitScale();
-  s.FlXSize = page.FlXSize;
-  s.FlYSize = page.FlYSize;
-  s.DrFlAxies = page.DrFlAxies;
+  PlaceLinks(Taking(page, s));
   s.Xmin = scale * page.Xmin - doc_.GetXmin();
   s.Xmax = scale * page.Xmax - doc_.GetXmin();
   s.Ymin = scale * page.Ymin - doc_.GetYmin();
   s.Ymax = scale * page.Ymax - doc_.GetYmin();
-  s.ColorAxies = page.ColorAxies;
-  s.FontAxies = page.FontAxies;
-  s.SizeScaleX = page.SizeScaleX;
-  s.SizeScaleY = page.SizeScaleY;
-  s.Proportional = page.Proportional;
 }
 
 void OrnavuViewController::TakeTopology(const TopologyPage& page) {
-  ViewSettings& s = settings_;
-  s.EpsColor = page.EpsColor;
-  s.MetalColor = page.MetalColor;
-  s.MagneticColor = page.MagneticColor;
-  s.InputColor = page.InputColor;
-  s.AbsorberColor = page.AbsorberColor;
-  s.TopologyBlend = Opacity(page.TopologyBlend);
-  s.BoundaryEps = page.BoundaryEps;
-  s.BoundaryInput = page.BoundaryInput;
-  s.BoundaryMetal = page.BoundaryMetal;
-  s.TopologyLine = page.TopologyLine;
-  s.Topology3D = page.Topology3D;
-  s.TopologySurface = page.TopologySurface;
-  s.BoundaryMagnetic = page.BoundaryMagnetic;
-  s.BlockSizes = page.BlockSizes;
-  s.LinkListSizes = page.LinkListSizes;
-  s.BoundaryAbsorber = page.BoundaryAbsorber;
+  TopologyLinks(Taking(page, settings_));
+  settings_.TopologyBlend = Opacity(settings_.TopologyBlend);
 }
 
 void OrnavuViewController::TakeEps(const EpsPage& page) {
-  ViewSettings& s = settings_;
-  s.ColorZEps = page.ColorZEps;
-  s.Eps3D = page.Eps3D;
-  s.EpsBlend = Opacity(page.EpsBlend);
-  s.EpsLine = page.EpsLine;
-  s.EpsSurface = page.EpsSurface;
-  s.EpsAutoZ = page.EpsAutoZ;
-  s.EpsZmax = page.EpsZmax;
-  s.EpsZmin = page.EpsZmin;
-  s.EpsZScale = page.EpsZScale;
+  EpsLinks(Taking(page, settings_));
+  settings_.EpsBlend = Opacity(settings_.EpsBlend);
 }
 
 void OrnavuViewController::TakeFieldExceptRange(const FieldPage& page) {
-  ViewSettings& s = settings_;
-  s.ColorZField = page.ColorZField;
-  s.Fl23D = page.Fl23D;
-  s.Blend = Opacity(page.Blend);
-  s.DrFlLine = page.DrFlLine;
-  s.DrFlSurface = page.DrFlSurface;
-  s.FlZSize = page.FlZSize;
-  s.FieldZScale = page.FieldZScale;
-  s.ColorResolution = page.ColorResolution;
-  s.DrawFieldModulFlag = page.DrawFieldModulFlag;
+  FieldLinks(Taking(page, settings_));
+  settings_.Blend = Opacity(settings_.Blend);
 }
 
 void OrnavuViewController::TakeSheet(const SheetPages& pages) {

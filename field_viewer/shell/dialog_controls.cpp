@@ -23,26 +23,40 @@ void SetNumber(QLineEdit* edit, int value) {
   edit->setText(QString::number(value));
 }
 
-bool TakeNumber(const QLineEdit* edit, double& value, QString& error) {
+namespace {
+
+// The edit's number through parse (QString::toDouble or toInt), or the
+// message.
+template <typename T, typename Parse>
+bool Take(const QLineEdit* edit, T& value, QString& error, Parse parse, const char* message) {
   bool ok = false;
-  const double v = edit->text().trimmed().toDouble(&ok);
+  const T v = parse(edit->text().trimmed(), &ok);
   if (!ok) {
-    error = QString::fromUtf8(kNotANumber);
+    error = QString::fromUtf8(message);
     return false;
   }
   value = v;
   return true;
 }
 
+}  // namespace
+
+bool TakeNumber(const QLineEdit* edit, double& value, QString& error) {
+  return Take(
+      edit, value, error, [](const QString& t, bool* ok) { return t.toDouble(ok); }, kNotANumber);
+}
+
 bool TakeNumber(const QLineEdit* edit, int& value, QString& error) {
-  bool ok = false;
-  const int v = edit->text().trimmed().toInt(&ok);
-  if (!ok) {
-    error = QString::fromUtf8(kNotAnInteger);
-    return false;
-  }
-  value = v;
-  return true;
+  return Take(
+      edit, value, error, [](const QString& t, bool* ok) { return t.toInt(ok); }, kNotAnInteger);
+}
+
+void CheckRadio(QButtonGroup* group, int id) {
+  // Exclusive groups keep one button checked: lift that while clearing.
+  group->setExclusive(false);
+  for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+  group->setExclusive(true);
+  if (QAbstractButton* button = group->button(id)) button->setChecked(true);
 }
 
 bool ChooseColor(QWidget* parent, ColorRef& colour) {

@@ -3,6 +3,7 @@
 // a function, number edits with the messages of a malformed number, and
 // colour conversions.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
@@ -40,6 +41,9 @@ void SetNumber(QLineEdit* edit, int value);
 // False with the message in error when the text is not a number.
 bool TakeNumber(const QLineEdit* edit, double& value, QString& error);
 bool TakeNumber(const QLineEdit* edit, int& value, QString& error);
+
+// Checks the button id of group; an id of none checks no button.
+void CheckRadio(QButtonGroup* group, int id);
 
 inline int Checked(const QCheckBox* box) {
   return box->isChecked() ? 1 : 0;

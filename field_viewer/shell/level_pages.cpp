@@ -94,13 +94,6 @@ void LevelColorsPage::PaintStripes(QPainter& p) const {
                ToQColor(colors_[kLevelCount - 1 - k]));
 }
 
-void LevelColorsPage::SetDimension(int index) {
-  dimension->setExclusive(false);
-  for (QAbstractButton* button : dimension->buttons()) button->setChecked(false);
-  dimension->setExclusive(true);
-  if (QAbstractButton* button = dimension->button(index)) button->setChecked(true);
-}
-
 void LevelColorsPage::EnableRange() {
   zMin->setEnabled(!autoZ->isChecked());
   zMax->setEnabled(!autoZ->isChecked());
@@ -111,7 +104,7 @@ void CKORDialogEps::Load(const EpsPage& page) {
   surface->setChecked(page.EpsSurface);
   line->setChecked(page.EpsLine);
   SetNumber(blend, page.EpsBlend);
-  SetDimension(page.Eps3D);
+  CheckRadio(dimension, page.Eps3D);
   autoZ->setChecked(page.EpsAutoZ);
   SetNumber(zMin, page.EpsZmin);
   SetNumber(zMax, page.EpsZmax);
@@ -140,7 +133,7 @@ void CKORDialogField::Load(const FieldPage& page) {
   surface->setChecked(page.DrFlSurface);
   line->setChecked(page.DrFlLine);
   SetNumber(blend, page.Blend);
-  SetDimension(page.Fl23D);
+  CheckRadio(dimension, page.Fl23D);
   autoZ->setChecked(page.FlZSize);
   SetNumber(zMin, page.Zmin);
   SetNumber(zMax, page.Zmax);

@@ -31,7 +31,6 @@ class LevelColorsPage : public QWidget {
   QCheckBox* modul = nullptr;       // Field page only
 
  protected:
-  void SetDimension(int index);
   void EnableRange();
   LevelColors colors_{};
 

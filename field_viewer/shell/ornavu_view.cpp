@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -171,6 +174,32 @@ void COrnavuView::RunParametersSheet() {
   CKORDialogPropet& sheet = BeginParametersSheet();
   const bool ok = sheet.exec() == QDialog::Accepted;
   FinishParametersSheet(ok);
+}
+
+QImage COrnavuView::Picture() {
+  return gl_ ? gl_->grabFramebuffer() : grab().toImage();
+}
+
+void COrnavuView::OnPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void COrnavuView::OnPrintPreview() {
+  QPrintPreviewDialog preview(this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { PrintTo(*printer); });
+  preview.exec();
+}
+
+void COrnavuView::PrintTo(QPaintDevice& page) {
+  const QImage picture = Picture();
+  QPainter painter(&page);
+  const QRect area = painter.viewport();
+  if (picture.isNull() || area.isEmpty()) return;
+  const QSize size = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+  painter.drawImage(QRect(area.topLeft(), size), picture);
 }
 
 void COrnavuView::paintEvent(QPaintEvent*) {

@@ -12,6 +12,7 @@
 // dialogs, status texts and the error screen still work.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPointer>
@@ -72,6 +73,14 @@ class COrnavuView : public QWidget, public ViewHost {
   // The time text of the frame this view built last (pane 1 shows the
   // active view's).
   const QString& timeText() const { return timeText_; }
+
+  // The picture as the window shows it (read back from the frame buffer).
+  QImage Picture();
+  // File Print and Print Preview: the picture, as large as the page
+  // allows with its proportions kept.
+  void OnPrint();
+  void OnPrintPreview();
+  void PrintTo(QPaintDevice& page);
 
   // One tick of the hand-off timer.
   void Tick();

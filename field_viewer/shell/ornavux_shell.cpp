@@ -60,7 +60,7 @@ OrnavuxShell::OrnavuxShell()
   options.documents.openFilter = QStringLiteral("Ornav Files (*.tf *.AMP *.FAZ *.ex)");
   frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
   AddCommands();
-  viewMenu_ = std::make_unique<ViewMenu>(*frame_);
+  viewMenu_ = std::make_unique<ViewMenu>(*frame_, printAction_);
 }
 
 OrnavuxShell::~OrnavuxShell() {
@@ -85,6 +85,24 @@ void OrnavuxShell::AddCommands() {
     QObject::connect(action, &QAction::triggered, &frame, [this] { RefuseSaving(); });
     file->insertAction(afterClose, action);
   }
+  // Print and Print Preview print the active view's picture.
+  auto* print = printAction_ = new QAction(QObject::tr("&Print..."), &frame);
+  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  print->setIcon(frame.style()->standardIcon(QStyle::SP_DialogSaveButton));
+  auto* preview = new QAction(QObject::tr("Print Pre&view"), &frame);
+  file->insertSeparator(afterClose);
+  file->insertAction(afterClose, print);
+  file->insertAction(afterClose, preview);
+  auto activeView = [&frame]() -> COrnavuView* {
+    platform::ui::ChildFrame* child = frame.ActiveChild();
+    return child ? dynamic_cast<COrnavuView*>(child->widget()) : nullptr;
+  };
+  QObject::connect(print, &QAction::triggered, &frame, [activeView] {
+    if (COrnavuView* view = activeView()) view->OnPrint();
+  });
+  QObject::connect(preview, &QAction::triggered, &frame, [activeView] {
+    if (COrnavuView* view = activeView()) view->OnPrintPreview();
+  });
 
   QMenu* window = frame.AddMenuBeforeHelp(QObject::tr("&Window"));
   window->addAction(QObject::tr("&New Window"), &frame, [&frame] {
@@ -102,6 +120,7 @@ void OrnavuxShell::AddCommands() {
   actions.fileOpen->setIcon(frame.style()->standardIcon(QStyle::SP_DialogOpenButton));
   frame.toolBar()->addAction(actions.fileOpen);
   frame.toolBar()->addSeparator();
+  frame.toolBar()->addAction(print);
   frame.toolBar()->addAction(actions.about);
 }
 

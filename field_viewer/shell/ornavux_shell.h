@@ -54,6 +54,7 @@ class OrnavuxShell {
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
   std::unique_ptr<ViewMenu> viewMenu_;
+  QAction* printAction_ = nullptr;  // the frame's
 };
 
 // The program: the application, the shell, the event loop. The exit code.

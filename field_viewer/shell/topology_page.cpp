@@ -93,11 +93,7 @@ void CKORDialogTopology::Load(const TopologyPage& page) {
   linkList_->setChecked(page.LinkListSizes);
   line_->setChecked(page.TopologyLine);
   surface_->setChecked(page.TopologySurface);
-  // An index other than 0 or 1 checks neither button.
-  dimension_->setExclusive(false);
-  for (QAbstractButton* button : dimension_->buttons()) button->setChecked(false);
-  dimension_->setExclusive(true);
-  if (QAbstractButton* button = dimension_->button(page.Topology3D)) button->setChecked(true);
+  CheckRadio(dimension_, page.Topology3D);
   SetNumber(blend, page.TopologyBlend);
   update();
 }

@@ -82,7 +82,7 @@ QKeySequence KeyOfText(const std::string& keyText) {
   return QKeySequence::fromString(QString::fromStdString(keyText), QKeySequence::PortableText);
 }
 
-ViewMenu::ViewMenu(platform::ui::MainFrame& frame) : frame_(frame) {
+ViewMenu::ViewMenu(platform::ui::MainFrame& frame, QAction* barBefore) : frame_(frame) {
   QMenu* view = frame.viewMenu();
   QAction* before = view->actions().isEmpty() ? nullptr : view->actions().front();
   std::map<std::string, QMenu*> popups;
@@ -120,16 +120,15 @@ ViewMenu::ViewMenu(platform::ui::MainFrame& frame) : frame_(frame) {
   view->insertSeparator(before);
 
   QToolBar* bar = frame.toolBar();
-  QAction* barEnd = bar->actions().isEmpty() ? nullptr : bar->actions().back();
   for (const auto& [id, text] : ToolBarButtons()) {
     if (id == 0) {
-      bar->insertSeparator(barEnd);
+      bar->insertSeparator(barBefore);
       continue;
     }
     actions_[id]->setIcon(TextIcon(text));
-    bar->insertAction(barEnd, actions_[id]);
+    bar->insertAction(barBefore, actions_[id]);
   }
-  bar->insertSeparator(barEnd);
+  bar->insertSeparator(barBefore);
 
   connections_.push_back(QObject::connect(frame.mdiArea(), &QMdiArea::subWindowActivated, &frame,
                                           [this] { UpdateStates(); }));

@@ -19,8 +19,9 @@ QKeySequence KeyOfText(const std::string& keyText);
 
 class ViewMenu {
  public:
-  // Adds the menu and the buttons to frame (the frame keeps the actions).
-  explicit ViewMenu(platform::ui::MainFrame& frame);
+  // Adds the menu and the buttons to frame (the frame keeps the actions);
+  // the buttons go before barBefore (null: at the end).
+  ViewMenu(platform::ui::MainFrame& frame, QAction* barBefore);
   // The actions stay with the frame but no longer reach this object.
   ~ViewMenu();
   ViewMenu(const ViewMenu&) = delete;

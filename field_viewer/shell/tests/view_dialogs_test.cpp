@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <filesystem>
 
 #include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/control/view_commands.h"
+#include "field_viewer/shell/auto_color_dialog.h"
 #include "field_viewer/shell/dialog_controls.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/shell/ornavux_shell.h"
@@ -21,6 +23,7 @@ namespace {
 using namespace kor;
 using namespace kor::view_command;
 using control_test::SectionTestStore;
+namespace fs = std::filesystem;
 
 class ViewWindowTest : public ::testing::Test {
  protected:
@@ -155,6 +158,28 @@ TEST_F(ViewWindowTest, WithTwoViewsTheLastWrittenSettingsWin) {
   EXPECT_EQ(first->controller().Settings().DrFlSurface, 1);
 }
 
+TEST_F(ViewWindowTest, TheErrorScreenIsWhatPrintingPrints) {
+  fs::remove(path_.substr(0, path_.size() - 3) + ".tt");
+  auto view = MakeView();
+  const std::string text = view->controller().ErrorScreenText();
+  EXPECT_EQ(text.rfind("Error : Can't open topology file ", 0), 0u) << text;
+  // 400 × 300 printed onto 80 × 60: black, with the text in the axis
+  // colour (yellow) at the top left.
+  QImage page(80, 60, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  view->PrintTo(page);
+  EXPECT_EQ(page.pixelColor(79, 59), QColor(Qt::black));
+  int yellowish = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const QColor c = page.pixelColor(x, y);
+      yellowish += c.red() > 64 && c.green() > 64 && c.blue() < c.red() / 2;
+    }
+  EXPECT_GT(yellowish, 5);
+  // The height of the window's font went into the settings.
+  EXPECT_NE(view->controller().Settings().FontAxies.height, 0);
+}
+
 TEST_F(ViewWindowTest, KeypadChordsAreKeypadShortcuts) {
   const std::vector<std::pair<std::string, QKeyCombination>> cases = {
       {"Alt+Num+8", QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_8)},
@@ -168,6 +193,33 @@ TEST_F(ViewWindowTest, KeypadChordsAreKeypadShortcuts) {
     const QKeySequence key = KeyOfText(text);
     ASSERT_EQ(key.count(), 1) << text;
     EXPECT_EQ(key[0], chord) << text;
+  }
+}
+
+TEST(AutoColorDialog, OkCopiesTheRampsAndCancelLeavesTheTable) {
+  EnsureTestApplication();
+  CKorASetColor none;
+  EXPECT_EQ(none.ShowModal(nullptr), 0);
+  for (bool ok : {true, false}) {
+    LevelColors table{};
+    table[19] = 0x0000FF;
+    CKorASetColor dialog;
+    ASSERT_TRUE(dialog.Begin(&table));
+    // Opened on levels 1 and 20 (colours 0 and 19).
+    EXPECT_EQ(dialog.startLevel()->checkedId(), 0);
+    EXPECT_EQ(dialog.endLevel()->checkedId(), 19);
+    dialog.findChild<QPushButton*>(QStringLiteral("Auto set"))->click();
+    EXPECT_EQ(ColorRed(dialog.WorkingColors()[1]), 13);
+    // Levels 3 and 4 are too close: "Auto set Red" changes nothing.
+    dialog.startLevel()->button(2)->click();
+    dialog.endLevel()->button(3)->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("Auto set Red"))->click();
+    EXPECT_EQ(ColorRed(dialog.WorkingColors()[18]), 234);
+    if (ok)
+      dialog.accept();
+    else
+      dialog.reject();
+    EXPECT_EQ(ColorRed(table[1]), ok ? 13 : 0) << ok;
   }
 }
 
