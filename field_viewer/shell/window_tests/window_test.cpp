@@ -96,8 +96,8 @@ TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
 
   QProcess stub;
   stub.start(QStringLiteral(KOR_FRAME_STUB_PATH),
-             {QString::fromStdString(path), QString::number(kStubFrames),
-              QString::number(kStubNX), QString::number(kStubNY)});
+             {QString::fromStdString(path), QString::number(kStubFrames), QString::number(kStubNX),
+              QString::number(kStubNY)});
   ASSERT_TRUE(stub.waitForStarted());
   QElapsedTimer waited;
   waited.start();
