@@ -24,8 +24,10 @@
 
 #include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/control/view_commands.h"
+#include "field_viewer/shell/auto_color_dialog.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/shell/ornavux_shell.h"
+#include "field_viewer/shell/parameters_sheet.h"
 #include "platform/frame_flag.h"
 #include "platform/ui/application.h"
 
@@ -144,6 +146,47 @@ TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
     EXPECT_EQ(view->timeText(), QStringLiteral("nT = 29 ; t = 0.29 ns;"));
     EXPECT_EQ(view->controller().ErrorScreenText(), "");
   }
+  ASSERT_TRUE(shell.frame().close());
+}
+
+// The sheet's four pages and the two colour dialogs as the display shows
+// them, for a person to look at (their behaviour is tested offscreen).
+TEST(OrnavuxWindow, TheDialogsAsShown) {
+  App();
+  const std::string folder = Scratch("dialogs");
+  const std::string path = control_test::WriteFrame("dialogs.ex");
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+  ASSERT_NE(view, nullptr);
+  QDir().mkpath(QStringLiteral(KOR_PICTURE_DIR));
+  CKORDialogPropet& sheet = view->BeginParametersSheet();
+  sheet.show();
+  for (int page = 0; page < 4; ++page) {
+    sheet.tabs().setCurrentIndex(page);
+    App().processEvents();
+    EXPECT_TRUE(sheet.grab().save(QStringLiteral(KOR_PICTURE_DIR "/sheet_page_%1.png").arg(page)));
+  }
+  sheet.cancelButton()->click();
+  view->FinishParametersSheet(false);
+
+  view->controller().Settings().ColorResolution = 1;
+  view->Execute(view_command::kLevel);
+  CColorLevelDlg* levels = view->levelDialog();
+  ASSERT_NE(levels, nullptr);
+  App().processEvents();
+  const QImage levelImage = levels->grab().toImage();
+  EXPECT_TRUE(levelImage.save(QStringLiteral(KOR_PICTURE_DIR "/level_dialog.png")));
+  levels->reject();
+
+  LevelColors table = view->controller().Settings().ColorZField;
+  CKorASetColor autoColor;
+  ASSERT_TRUE(autoColor.Begin(&table));
+  autoColor.show();
+  autoColor.findChild<QPushButton*>(QStringLiteral("Auto set Green"))->click();
+  App().processEvents();
+  EXPECT_TRUE(autoColor.grab().save(QStringLiteral(KOR_PICTURE_DIR "/auto_color_dialog.png")));
+  autoColor.reject();
   ASSERT_TRUE(shell.frame().close());
 }
 
