@@ -1,6 +1,8 @@
 #include "field_viewer/shell/parameters_sheet.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -35,6 +37,11 @@ CKORDialogPropet::CKORDialogPropet(QWidget* parent) : QDialog(parent) {
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0) shown_[index] = true;
   });
+  // Any use of a page's controls enables Apply.
+  for (QAbstractButton* button : tabs_->findChildren<QAbstractButton*>())
+    connect(button, &QAbstractButton::clicked, this, [this] { apply_->setEnabled(true); });
+  for (QLineEdit* edit : tabs_->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::textEdited, this, [this] { apply_->setEnabled(true); });
   reportInvalid_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
@@ -50,6 +57,7 @@ void CKORDialogPropet::Fill(const SheetPages& pages, int startPage,
   const int start = startPage >= 0 && startPage < kSheetPageCount ? startPage : 0;
   tabs_->setCurrentIndex(start);
   shown_[start] = true;
+  apply_->setEnabled(false);
 }
 
 bool CKORDialogPropet::TakeShownPages() {
@@ -81,6 +89,7 @@ void CKORDialogPropet::OnOk() {
 void CKORDialogPropet::OnApply() {
   if (!TakeShownPages()) return;
   ApplyShownPages();
+  apply_->setEnabled(false);
 }
 
 }  // namespace kor

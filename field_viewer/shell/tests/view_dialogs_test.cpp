@@ -82,7 +82,13 @@ TEST_F(ViewWindowTest, ApplyOfTheFieldPageAndCancel) {
   sheet.field().autoZ->setChecked(false);
   sheet.field().zMin->setText(QStringLiteral("-2"));
   sheet.field().zMax->setText(QStringLiteral("1"));
+  // Apply waits for a use of the controls.
+  EXPECT_FALSE(sheet.applyButton()->isEnabled());
+  sheet.field().autoZ->click();
+  sheet.field().autoZ->setChecked(false);
+  ASSERT_TRUE(sheet.applyButton()->isEnabled());
   sheet.applyButton()->click();
+  EXPECT_FALSE(sheet.applyButton()->isEnabled());
   EXPECT_EQ(view->controller().Settings().Zmin, -2.0);
   EXPECT_EQ(view->controller().Settings().Zmax, 2.0);
   EXPECT_EQ(profile_.Read("#KOR_GraphOutFld_Zmax"), "2");
