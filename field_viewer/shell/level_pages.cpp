@@ -99,65 +99,74 @@ void LevelColorsPage::EnableRange() {
   zMax->setEnabled(!autoZ->isChecked());
 }
 
-void CKORDialogEps::Load(const EpsPage& page) {
-  colors_ = page.ColorZEps;
-  surface->setChecked(page.EpsSurface);
-  line->setChecked(page.EpsLine);
-  SetNumber(blend, page.EpsBlend);
-  CheckRadio(dimension, page.Eps3D);
-  autoZ->setChecked(page.EpsAutoZ);
-  SetNumber(zMin, page.EpsZmin);
-  SetNumber(zMax, page.EpsZmax);
-  zScale->setChecked(page.EpsZScale);
+void LevelColorsPage::LoadLayer(const LayerRefs<const int, const double, const LevelColors>& v) {
+  colors_ = v.colors;
+  surface->setChecked(v.surface);
+  line->setChecked(v.line);
+  SetNumber(blend, v.blend);
+  CheckRadio(dimension, v.dimension);
+  autoZ->setChecked(v.autoZ);
+  SetNumber(zMin, v.zMin);
+  SetNumber(zMax, v.zMax);
+  zScale->setChecked(v.zScale);
   EnableRange();
   update();
 }
 
+bool LevelColorsPage::StoreLayer(const LayerRefs<int, double, LevelColors>& v,
+                                 QString& error) const {
+  if (!TakeNumber(blend, v.blend, error)) return false;
+  if (fieldPage_ && (v.blend < 0 || v.blend > 100)) {
+    error = QStringLiteral("Please enter an integer between 0 and 100.");
+    return false;
+  }
+  if (!TakeNumber(zMin, v.zMin, error) || !TakeNumber(zMax, v.zMax, error)) return false;
+  v.colors = colors_;
+  v.surface = Checked(surface);
+  v.line = Checked(line);
+  v.dimension = dimension->checkedId();
+  v.autoZ = Checked(autoZ);
+  v.zScale = Checked(zScale);
+  return true;
+}
+
+namespace {
+
+// The layer members of each page, for reading or writing.
+template <typename Page>
+auto EpsLayer(Page& p) {
+  return LevelColorsPage::Refs(p.EpsSurface, p.EpsLine, p.EpsBlend, p.Eps3D, p.EpsAutoZ, p.EpsZmin,
+                               p.EpsZmax, p.EpsZScale, p.ColorZEps);
+}
+
+template <typename Page>
+auto FieldLayer(Page& p) {
+  return LevelColorsPage::Refs(p.DrFlSurface, p.DrFlLine, p.Blend, p.Fl23D, p.FlZSize, p.Zmin,
+                               p.Zmax, p.FieldZScale, p.ColorZField);
+}
+
+}  // namespace
+
+void CKORDialogEps::Load(const EpsPage& page) {
+  LoadLayer(EpsLayer(page));
+}
+
 bool CKORDialogEps::Store(EpsPage& page, QString& error) const {
   EpsPage p;
-  if (!TakeNumber(blend, p.EpsBlend, error) || !TakeNumber(zMin, p.EpsZmin, error) ||
-      !TakeNumber(zMax, p.EpsZmax, error))
-    return false;
-  p.ColorZEps = colors_;
-  p.EpsSurface = Checked(surface);
-  p.EpsLine = Checked(line);
-  p.Eps3D = dimension->checkedId();
-  p.EpsAutoZ = Checked(autoZ);
-  p.EpsZScale = Checked(zScale);
+  if (!StoreLayer(EpsLayer(p), error)) return false;
   page = p;
   return true;
 }
 
 void CKORDialogField::Load(const FieldPage& page) {
-  colors_ = page.ColorZField;
-  surface->setChecked(page.DrFlSurface);
-  line->setChecked(page.DrFlLine);
-  SetNumber(blend, page.Blend);
-  CheckRadio(dimension, page.Fl23D);
-  autoZ->setChecked(page.FlZSize);
-  SetNumber(zMin, page.Zmin);
-  SetNumber(zMax, page.Zmax);
-  zScale->setChecked(page.FieldZScale);
   resolution->setChecked(page.ColorResolution);
   modul->setChecked(page.DrawFieldModulFlag);
-  EnableRange();
-  update();
+  LoadLayer(FieldLayer(page));
 }
 
 bool CKORDialogField::Store(FieldPage& page, QString& error) const {
   FieldPage p;
-  if (!TakeNumber(blend, p.Blend, error)) return false;
-  if (p.Blend < 0 || p.Blend > 100) {
-    error = QStringLiteral("Please enter an integer between 0 and 100.");
-    return false;
-  }
-  if (!TakeNumber(zMin, p.Zmin, error) || !TakeNumber(zMax, p.Zmax, error)) return false;
-  p.ColorZField = colors_;
-  p.DrFlSurface = Checked(surface);
-  p.DrFlLine = Checked(line);
-  p.Fl23D = dimension->checkedId();
-  p.FlZSize = Checked(autoZ);
-  p.FieldZScale = Checked(zScale);
+  if (!StoreLayer(FieldLayer(p), error)) return false;
   p.ColorResolution = Checked(resolution);
   p.DrawFieldModulFlag = Checked(modul);
   page = p;

@@ -30,7 +30,30 @@ class LevelColorsPage : public QWidget {
   QCheckBox* resolution = nullptr;  // Field page only
   QCheckBox* modul = nullptr;       // Field page only
 
+  // A page's layer members by reference, in the order of the controls.
+  template <typename Int, typename Real, typename Colors>
+  struct LayerRefs {
+    Int& surface;
+    Int& line;
+    Int& blend;
+    Int& dimension;
+    Int& autoZ;
+    Real& zMin;
+    Real& zMax;
+    Int& zScale;
+    Colors& colors;
+  };
+  template <typename Int, typename Real, typename Colors>
+  static LayerRefs<Int, Real, Colors> Refs(Int& surface, Int& line, Int& blend, Int& dimension,
+                                           Int& autoZ, Real& zMin, Real& zMax, Int& zScale,
+                                           Colors& colors) {
+    return {surface, line, blend, dimension, autoZ, zMin, zMax, zScale, colors};
+  }
+
  protected:
+  void LoadLayer(const LayerRefs<const int, const double, const LevelColors>& values);
+  // The Field page also refuses a blend outside 0..100.
+  bool StoreLayer(const LayerRefs<int, double, LevelColors>& values, QString& error) const;
   void EnableRange();
   LevelColors colors_{};
 
