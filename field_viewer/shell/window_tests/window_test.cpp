@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -187,6 +188,33 @@ TEST(OrnavuxWindow, TheDialogsAsShown) {
   App().processEvents();
   EXPECT_TRUE(autoColor.grab().save(QStringLiteral(KOR_PICTURE_DIR "/auto_color_dialog.png")));
   autoColor.reject();
+  ASSERT_TRUE(shell.frame().close());
+}
+
+// Keys pressed in the shown window reach the active view through the
+// View menu's shortcuts, keypad chords included.
+TEST(OrnavuxWindow, KeysReachTheActiveView) {
+  App();
+  Scratch("keys");
+  const std::string path = control_test::WriteFrame("keys.ex");
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+  ASSERT_NE(view, nullptr);
+  shell.frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.frame()));
+  const ViewSettings before = view->controller().Settings();
+  QTest::keyClick(view, Qt::Key_8, Qt::AltModifier | Qt::KeypadModifier);
+  QTest::keyClick(view, Qt::Key_9, Qt::AltModifier | Qt::KeypadModifier);
+  QTest::keyClick(view, Qt::Key_4, Qt::ControlModifier | Qt::KeypadModifier);
+  QTest::keyClick(view, Qt::Key_S);
+  const ViewSettings& after = view->controller().Settings();
+  EXPECT_FLOAT_EQ(after.YTranslate, before.YTranslate + 0.04f);
+  EXPECT_FLOAT_EQ(after.ZTranslate, before.ZTranslate + 0.04f);
+  EXPECT_FLOAT_EQ(after.YAngle, before.YAngle - 2.0f);
+  EXPECT_EQ(after.DrFlSurface, before.DrFlSurface ? 0 : 1);
+  EXPECT_EQ(shell.viewMenu().action(view_command::kFieldSurface)->isChecked(),
+            after.DrFlSurface != 0);
   ASSERT_TRUE(shell.frame().close());
 }
 
