@@ -257,15 +257,21 @@ const char* const kLoadOrder[] = {"PropertyPageNumber",
                                   "ColorZField",
                                   "ColorZEps"};
 
-}  // namespace
-
-void SaveViewSettings(const ViewSettings& s, SettingsStore& store) {
-  for (const ProfileValue& v : kValues) store.Write(kPrefix + v.name, v.save(s));
+// A missing value reads as empty, which keeps the members.
+std::string Stored(const platform::SettingsStore& store, const std::string& name) {
+  return store.ReadString(kFieldViewSettingsSection, name).value_or(std::string());
 }
 
-void LoadViewSettings(ViewSettings& s, SettingsStore& store) {
+}  // namespace
+
+void SaveViewSettings(const ViewSettings& s, platform::SettingsStore& store) {
+  for (const ProfileValue& v : kValues)
+    store.WriteString(kFieldViewSettingsSection, kPrefix + v.name, v.save(s));
+}
+
+void LoadViewSettings(ViewSettings& s, const platform::SettingsStore& store) {
   for (const char* name : kLoadOrder) {
-    const std::string text = store.Read(kPrefix + name);
+    const std::string text = Stored(store, kPrefix + name);
     if (text.empty()) continue;
     if (std::string_view(name) == "FontNameAxies") {
       s.FontAxies.faceName = text.substr(0, kMaxFaceNameLength);
@@ -276,8 +282,8 @@ void LoadViewSettings(ViewSettings& s, SettingsStore& store) {
   }
 }
 
-int ReadStoredEpsType(SettingsStore& store) {
-  const std::string text = store.Read(kPrefix + "EpsType");
+int ReadStoredEpsType(const platform::SettingsStore& store) {
+  const std::string text = Stored(store, kPrefix + "EpsType");
   int type = 0;
   Reader reader(text);
   if (text.empty() || !reader.Int(type)) return 0;

@@ -8,16 +8,19 @@
 // clamped to ±1000, byte fields and colour components take their low byte,
 // the face name is cut to 31 bytes.
 
-#include "field_viewer/scene/settings_store.h"
 #include "field_viewer/scene/view_settings.h"
+#include "platform/settings_store.h"
 
 namespace kor {
 
+// The profile section of the field viewer's display values.
+inline constexpr const char* kFieldViewSettingsSection = "#KOR_GraphicsOutputFieldFile";
+
 // Writes the 34 values; write failures are the store's business.
-void SaveViewSettings(const ViewSettings& s, SettingsStore& store);
+void SaveViewSettings(const ViewSettings& s, platform::SettingsStore& store);
 // Reads the 33 values of the initial update over s (EpsType is not read).
-void LoadViewSettings(ViewSettings& s, SettingsStore& store);
+void LoadViewSettings(ViewSettings& s, const platform::SettingsStore& store);
 // The stored permittivity type; 0 when empty, unreadable or above 3.
-int ReadStoredEpsType(SettingsStore& store);
+int ReadStoredEpsType(const platform::SettingsStore& store);
 
 }  // namespace kor

@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QStyle>
 
-#include "field_viewer/scene/settings_store.h"
+#include "field_viewer/scene/view_settings_profile.h"
 #include "field_viewer/shell/field_document.h"
-#include "field_viewer/shell/frame_status_view.h"
+#include "field_viewer/shell/ornavu_view.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kOrnavuxRecentFiles = 7;
 constexpr int kOrnavuxPanes = 2;
-constexpr int kTimePane = 1;
 
 }  // namespace
 
@@ -42,19 +41,26 @@ OrnavuxShell::OrnavuxShell()
   options.acceptDrops = true;
   options.documents.makeDocument = [] { return std::make_unique<FieldDocument>(); };
   options.documents.makeView = [this](platform::ui::Document& document) -> QWidget* {
-    return new FrameStatusView(static_cast<FieldDocument&>(document), [this](const QString& text) {
-      if (frame_) frame_->SetPaneText(kTimePane, text);
+    auto* view = new COrnavuView(static_cast<FieldDocument&>(document), profile_,
+                                 [this](int pane, const QString& text) {
+                                   if (frame_) frame_->SetPaneText(pane, text);
+                                 });
+    view->SetStateChanged([this] {
+      if (viewMenu_) viewMenu_->UpdateStates();
     });
+    return view;
   };
   options.documents.newDocumentName = QStringLiteral("Ornav");
   // Qt separates the patterns of a filter with blanks.
   options.documents.openFilter = QStringLiteral("Ornav Files (*.tf *.AMP *.FAZ *.ex)");
   frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
   AddCommands();
+  viewMenu_ = std::make_unique<ViewMenu>(*frame_, printAction_);
 }
 
 OrnavuxShell::~OrnavuxShell() {
   // The views write the pane through frame_ while they end.
+  viewMenu_.reset();
   std::unique_ptr<platform::ui::MainFrame> ending = std::move(frame_);
 }
 
@@ -71,6 +77,24 @@ void OrnavuxShell::AddCommands() {
     QObject::connect(action, &QAction::triggered, &frame, [this] { RefuseSaving(); });
     file->insertAction(afterClose, action);
   }
+  // Print and Print Preview print the active view's picture.
+  auto* print = printAction_ = new QAction(QObject::tr("&Print..."), &frame);
+  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  print->setIcon(frame.style()->standardIcon(QStyle::SP_DialogSaveButton));
+  auto* preview = new QAction(QObject::tr("Print Pre&view"), &frame);
+  file->insertSeparator(afterClose);
+  file->insertAction(afterClose, print);
+  file->insertAction(afterClose, preview);
+  auto activeView = [&frame]() -> COrnavuView* {
+    platform::ui::ChildFrame* child = frame.ActiveChild();
+    return child ? dynamic_cast<COrnavuView*>(child->widget()) : nullptr;
+  };
+  QObject::connect(print, &QAction::triggered, &frame, [activeView] {
+    if (COrnavuView* view = activeView()) view->OnPrint();
+  });
+  QObject::connect(preview, &QAction::triggered, &frame, [activeView] {
+    if (COrnavuView* view = activeView()) view->OnPrintPreview();
+  });
 
   QMenu* window = frame.AddMenuBeforeHelp(QObject::tr("&Window"));
   window->addAction(QObject::tr("&New Window"), &frame, [&frame] {
@@ -80,6 +104,7 @@ void OrnavuxShell::AddCommands() {
   window->addAction(QObject::tr("&Tile"), frame.mdiArea(), &QMdiArea::tileSubWindows);
 
   platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About Ornavu..."), OrnavuxAboutInfo());
+  frame.toolBar()->insertAction(frame.actions().about, print);
 }
 
 void OrnavuxShell::RefuseSaving() {

@@ -2,12 +2,14 @@
 // The program shell of Ornavux: its main frame on the window layer (7
 // recent files, two status panes, dropped files, children maximised, the
 // window's rectangle under "#INIWND"), its profile, its menus and its About
-// box. Each field file is one FieldDocument shown in a FrameStatusView.
+// box. Each field file is one FieldDocument shown in COrnavuViews, whose
+// commands the View menu and the toolbar carry.
 
 #include <QStringList>
 #include <memory>
 #include <string>
 
+#include "field_viewer/shell/view_menu.h"
 #include "platform/ui/about_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/main_frame.h"
@@ -42,6 +44,7 @@ class OrnavuxShell {
 
   platform::ui::MainFrame& frame() const { return *frame_; }
   platform::ui::QtSettingsStore& profile() { return profile_; }
+  ViewMenu& viewMenu() const { return *viewMenu_; }
 
  private:
   void AddCommands();
@@ -49,6 +52,8 @@ class OrnavuxShell {
 
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
+  std::unique_ptr<ViewMenu> viewMenu_;
+  QAction* printAction_ = nullptr;  // the frame's
 };
 
 // The program: the application, the shell, the event loop. The exit code.

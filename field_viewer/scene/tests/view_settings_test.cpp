@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "field_viewer/scene/tests/section_test_store.h"
 #include "field_viewer/scene/view_settings_profile.h"
 
 using namespace kor;
@@ -47,10 +48,10 @@ TEST(ViewSettings, DefaultFontAtTheDeviceResolution) {
 
 TEST(ViewSettings, EmptyProfileGivesTheConstructionValues) {
   ViewSettings s;
-  MemorySettingsStore store;
+  SectionTestStore store;
   LoadViewSettings(s, store);
   const ViewSettings constructed;
-  MemorySettingsStore a, b;
+  SectionTestStore a, b;
   SaveViewSettings(s, a);
   SaveViewSettings(constructed, b);
   EXPECT_EQ(a.Values(), b.Values());
@@ -58,7 +59,7 @@ TEST(ViewSettings, EmptyProfileGivesTheConstructionValues) {
 }
 
 TEST(ViewSettings, FirstSaveWritesAll34ValuesWithTheirStrings) {
-  MemorySettingsStore store;
+  SectionTestStore store;
   SaveViewSettings(ViewSettings(), store);
   const std::map<std::string, std::string> expected = {
       {P + "PropertyPageNumber", "0"},
@@ -110,7 +111,7 @@ TEST(ViewSettings, RealsKeepSixSignificantDigits) {
   s.Xmin = 0.001234567;
   s.YAngle = 12.3456789f;
   s.EpsZmax = 1e-05;
-  MemorySettingsStore store;
+  SectionTestStore store;
   SaveViewSettings(s, store);
   EXPECT_EQ(store.Read(P + "Xmin"), "0.00123457");
   EXPECT_EQ(store.Read(P + "YAngle"), "12.3457");
@@ -123,7 +124,7 @@ TEST(ViewSettings, NumbersIgnoreADecimalCommaLocale) {
       << "scripts/install-deps makes this locale";
   ViewSettings s;
   s.Xmin = 0.001234567;
-  MemorySettingsStore store;
+  SectionTestStore store;
   SaveViewSettings(s, store);
   store.Write(P + "Zmax", "2.5");
   ViewSettings back;
@@ -137,7 +138,7 @@ TEST(ViewSettings, StoredEpsType) {
   const std::vector<std::pair<std::string, int>> cases = {{"", 0},   {"2", 2}, {"3", 3}, {"7", 0},
                                                           {"-1", 0}, {"x", 0}, {" 1", 1}};
   for (const auto& [text, type] : cases) {
-    MemorySettingsStore store;
+    SectionTestStore store;
     if (!text.empty()) store.Write(P + "EpsType", text);
     EXPECT_EQ(ReadStoredEpsType(store), type) << "'" << text << "'";
   }
@@ -220,12 +221,12 @@ TEST(ViewSettings, EveryValueReadsBackWhatWasWritten) {
   s.EpsAutoZ = 0;
   s.EpsZmax = 12.5;
   s.EpsZmin = 1.5;
-  MemorySettingsStore store;
+  SectionTestStore store;
   SaveViewSettings(s, store);
   ViewSettings back;
   LoadViewSettings(back, store);
   back.EpsType = ReadStoredEpsType(store);
-  MemorySettingsStore again;
+  SectionTestStore again;
   SaveViewSettings(back, again);
   EXPECT_EQ(again.Values(), store.Values());
   EXPECT_EQ(back.Xmin, 0.0015);
@@ -248,11 +249,11 @@ TEST(ViewSettings, MalformedValuesKeepTheMembers) {
       {"ColorZField", "z"},    {"ColorAxies", "red"},
   };
   for (const MalformedCase& c : cases) {
-    MemorySettingsStore store;
+    SectionTestStore store;
     store.Write(P + c.name, c.text);
     ViewSettings s;
     LoadViewSettings(s, store);
-    MemorySettingsStore a, b;
+    SectionTestStore a, b;
     SaveViewSettings(s, a);
     SaveViewSettings(ViewSettings(), b);
     EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
@@ -260,7 +261,7 @@ TEST(ViewSettings, MalformedValuesKeepTheMembers) {
 }
 
 TEST(ViewSettings, ShortValuesSetTheirLeadingMembers) {
-  MemorySettingsStore store;
+  SectionTestStore store;
   store.Write(P + "Topology", "1 0 0");
   store.Write(P + "EpsParam", "1 30 1 1 0 1 nan 5");
   ViewSettings s;
@@ -278,7 +279,7 @@ TEST(ViewSettings, ShortValuesSetTheirLeadingMembers) {
 }
 
 TEST(ViewSettings, FontAndColourNumbersAreLimited) {
-  MemorySettingsStore store;
+  SectionTestStore store;
   store.Write(P + "FontAxies", "5000 384 700 -2000 259 1 1 0 0 0 0 0 0");
   store.Write(P + "FontNameAxies", std::string(40, 'F'));
   store.Write(P + "ColorAxies", "256 511 -1");

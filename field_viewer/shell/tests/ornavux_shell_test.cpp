@@ -16,8 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/shell/field_document.h"
-#include "field_viewer/shell/frame_status_view.h"
+#include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
@@ -28,14 +29,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kor::COrnavuView;
 using kor::FieldDocument;
-using kor::FrameStatusView;
 using kor::OrnavuxShell;
 using platform::FrameFlag;
 
 // A frame of nT = nT at t = nT * 10 ps, written whole and renamed in, as
-// the solver publishes one (its flag is clear).
+// the solver publishes one (its flag is clear), with its topology.
 void PublishFrame(const std::string& path, int nT) {
+  control_test::WriteTopology(path.substr(0, path.size() - 3) + ".tt", true, 2, 2);
   viewer_test::FieldHeaderLines header;
   header.nT = std::to_string(nT);
   header.time = std::to_string(nT) + "e-11";
@@ -65,9 +67,9 @@ class OrnavuxShellTest : public ::testing::Test {
         .value_or("<none>");
   }
 
-  static FrameStatusView* ActiveView(const OrnavuxShell& shell) {
+  static COrnavuView* ActiveView(const OrnavuxShell& shell) {
     QMdiSubWindow* child = shell.frame().mdiArea()->activeSubWindow();
-    return child ? dynamic_cast<FrameStatusView*>(child->widget()) : nullptr;
+    return child ? dynamic_cast<COrnavuView*>(child->widget()) : nullptr;
   }
 
   std::string folder_;
@@ -97,7 +99,7 @@ TEST_F(OrnavuxShellTest, WithoutAFileTheFirstRecentFileThatOpensIsShown) {
   EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("a.ex"));
   // 17 steps at 10 ps, in the frame's unit of 1 ns.
   ASSERT_NE(ActiveView(shell), nullptr);
-  EXPECT_EQ(ActiveView(shell)->text(), "nT = 17 ; t = 0.17 ns;");
+  EXPECT_EQ(ActiveView(shell)->timeText(), "nT = 17 ; t = 0.17 ns;");
   EXPECT_EQ(shell.frame().PaneText(1), "nT = 17 ; t = 0.17 ns;");
   EXPECT_TRUE(ActiveView(shell)->parentWidget()->isMaximized());
 }
@@ -136,7 +138,7 @@ TEST_F(OrnavuxShellTest, WithoutAnOpenableFileANewEmptyDocumentStarts) {
   EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "Ornav1");
   ASSERT_NE(ActiveView(shell), nullptr);
   ActiveView(shell)->Tick();  // a document without a file takes no part
-  EXPECT_EQ(ActiveView(shell)->text(), "");
+  EXPECT_EQ(ActiveView(shell)->timeText(), "");
 }
 
 TEST_F(OrnavuxShellTest, TheStoredRectangleRoundTripsAndAMaximisedCloseKeepsIt) {
@@ -175,9 +177,9 @@ TEST_F(OrnavuxShellTest, TheChildFollowsAFrameThatTheSolverRewrites) {
   PublishFrame(path, 5);
   OrnavuxShell shell;
   ASSERT_TRUE(shell.StartUp(path));
-  FrameStatusView* view = ActiveView(shell);
+  COrnavuView* view = ActiveView(shell);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->text(), "nT = 5 ; t = 0.05 ns;");
+  EXPECT_EQ(view->timeText(), "nT = 5 ; t = 0.05 ns;");
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
 
   // The view's own 50 ms timer takes the next frame; the deadline only
@@ -186,9 +188,9 @@ TEST_F(OrnavuxShellTest, TheChildFollowsAFrameThatTheSolverRewrites) {
   ASSERT_EQ(platform::ReadFrameFlag(path), FrameFlag::kNew);
   QElapsedTimer waited;
   waited.start();
-  while (view->text() != "nT = 6 ; t = 0.06 ns;" && waited.elapsed() < 20000)
+  while (view->timeText() != "nT = 6 ; t = 0.06 ns;" && waited.elapsed() < 20000)
     QApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_EQ(view->text(), "nT = 6 ; t = 0.06 ns;");
+  EXPECT_EQ(view->timeText(), "nT = 6 ; t = 0.06 ns;");
   EXPECT_EQ(shell.frame().PaneText(1), "nT = 6 ; t = 0.06 ns;");
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
 
@@ -197,7 +199,7 @@ TEST_F(OrnavuxShellTest, TheChildFollowsAFrameThatTheSolverRewrites) {
   viewer_test::WriteBytes(path + ".new", "#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n");
   ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
   view->Tick();
-  EXPECT_EQ(view->text(), "nT = 6 ; t = 0.06 ns;");
+  EXPECT_EQ(view->timeText(), "nT = 6 ; t = 0.06 ns;");
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
 
   // Closing the document makes the frame on disk new for a later viewer.
@@ -220,9 +222,9 @@ TEST_F(OrnavuxShellTest, TwoWindowsOfOneFileBothShowAFrameBeforeItIsMarked) {
   // One tick of either window updates both: the frame is read twice and
   // then marked.
   PublishFrame(path, 2);
-  static_cast<FrameStatusView*>(children.front()->widget())->Tick();
+  static_cast<COrnavuView*>(children.front()->widget())->Tick();
   for (QMdiSubWindow* child : children)
-    EXPECT_EQ(static_cast<FrameStatusView*>(child->widget())->text(), "nT = 2 ; t = 0.02 ns;");
+    EXPECT_EQ(static_cast<COrnavuView*>(child->widget())->timeText(), "nT = 2 ; t = 0.02 ns;");
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
 
   delete children.back();

@@ -1,21 +1,20 @@
-// The display values through a real INI file.
-
-#include "field_viewer/render/qsettings_store.h"
+// The display values through the program's real INI profile.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSettings>
 
+#include "field_viewer/scene/tests/section_test_store.h"
 #include "field_viewer/scene/view_settings_profile.h"
+#include "platform/ui/qt_settings_store.h"
 
 using namespace kor;
 
 namespace {
 
-TEST(QSettingsStore, All34ValuesRoundTripThroughAnIniFile) {
-  const QString path = QStringLiteral(KOR_TEST_TMP_DIR "/Ornavux.ini");
-  QFile::remove(path);
+TEST(ProfileFile, All34ValuesRoundTripThroughAnIniFile) {
+  const std::string path = KOR_TEST_TMP_DIR "/profile_file_round_trip.ini";
+  QFile::remove(QString::fromStdString(path));
   ViewSettings s;
   s.Xmin = 0.001234567;
   s.XAngle = -35.5f;
@@ -24,17 +23,16 @@ TEST(QSettingsStore, All34ValuesRoundTripThroughAnIniFile) {
   s.EpsType = 2;
   s.Topology3D = 1;
   s.ColorZField[5] = 0x00010203;
-  MemorySettingsStore written;
+  SectionTestStore written;
   SaveViewSettings(s, written);
   {
-    QSettings ini(path, QSettings::IniFormat);
-    QSettingsStore store(ini, kFieldViewSettingsSection);
+    platform::ui::QtSettingsStore store(path);
     SaveViewSettings(s, store);
   }
-  QSettings ini(path, QSettings::IniFormat);
-  QSettingsStore store(ini, kFieldViewSettingsSection);
-  MemorySettingsStore readBack;
-  for (const auto& [name, value] : written.Values()) readBack.Write(name, store.Read(name));
+  const platform::ui::QtSettingsStore store(path);
+  SectionTestStore readBack;
+  for (const auto& [name, value] : written.Values())
+    readBack.Write(name, store.ReadString(kFieldViewSettingsSection, name).value_or("(missing)"));
   EXPECT_EQ(readBack.Values(), written.Values());
   EXPECT_EQ(readBack.Values().size(), 34u);
   ViewSettings loaded;

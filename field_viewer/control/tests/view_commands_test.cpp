@@ -1,0 +1,229 @@
+// The commands of the View menu on a view without a window.
+
+#include "field_viewer/control/view_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "field_viewer/control/tests/control_test_support.h"
+#include "platform/c_locale.h"
+
+using namespace control_test;
+using namespace kor::view_command;
+
+namespace {
+
+struct KeyCase {
+  const char* key;
+  float ViewSettings::*member;
+  float change;
+};
+
+TEST_F(ControllerTest, KeypadChordsMoveAndTurnTheScene) {
+  const std::vector<KeyCase> cases = {
+      {"Alt+Num+8", &ViewSettings::YTranslate, 0.04f},
+      {"Alt+Num+2", &ViewSettings::YTranslate, -0.04f},
+      {"Alt+Num+7", &ViewSettings::ZTranslate, 0.04f},
+      {"Alt+Num+9", &ViewSettings::ZTranslate, 0.04f},
+      {"Alt+Num+1", &ViewSettings::ZTranslate, -0.04f},
+      {"Alt+Num+3", &ViewSettings::ZTranslate, -0.04f},
+      {"Alt+Num+6", &ViewSettings::XTranslate, 0.04f},
+      {"Alt+Num+4", &ViewSettings::XTranslate, -0.04f},
+      {"Ctrl+Num+4", &ViewSettings::YAngle, -2.0f},
+      {"Ctrl+Num+6", &ViewSettings::YAngle, 2.0f},
+      {"Ctrl+Num+8", &ViewSettings::XAngle, -2.0f},
+      {"Ctrl+Num+2", &ViewSettings::XAngle, 2.0f},
+      {"Ctrl+Num+1", &ViewSettings::ZAngle, -2.0f},
+      {"Ctrl+Num+3", &ViewSettings::ZAngle, -2.0f},
+      {"Ctrl+Num+7", &ViewSettings::ZAngle, 2.0f},
+      {"Ctrl+Num+9", &ViewSettings::ZAngle, 2.0f},
+  };
+  for (const KeyCase& c : cases) {
+    const ViewSettings before = view_.Settings();
+    const int redraws = host_.redraws;
+    const int id = CommandOfKey(c.key);
+    ASSERT_NE(id, 0) << c.key;
+    ASSERT_TRUE(view_.Execute(id));
+    EXPECT_FLOAT_EQ(view_.Settings().*c.member, before.*c.member + c.change) << c.key;
+    // Only that member moved; the picture is drawn again and saved.
+    for (auto m : {&ViewSettings::XAngle, &ViewSettings::YAngle, &ViewSettings::ZAngle,
+                   &ViewSettings::XTranslate, &ViewSettings::YTranslate, &ViewSettings::ZTranslate})
+      if (m != c.member) {
+        EXPECT_EQ(view_.Settings().*m, before.*m) << c.key;
+      }
+    EXPECT_EQ(host_.redraws, redraws + 1) << c.key;
+  }
+  EXPECT_EQ(profile_.Read("#KOR_GraphOutFld_ZAngle"), "0");
+}
+
+struct ZoomCase {
+  double low, high;        // the window before, metres
+  double newLow, newHigh;  // after
+  int automatic;           // FlXSize after
+};
+
+TEST_F(ControllerTest, ZoomInHalvesTheWindowDownToTwoGridSteps) {
+  // Delta 1 mm: a quarter width below 2 mm becomes 1 mm.
+  const std::vector<ZoomCase> cases = {
+      {0.001, 0.007, 0.003, 0.005, 0},
+      {0.000, 0.010, 0.0025, 0.0075, 0},
+      {0.004, 0.005, 0.0035, 0.0055, 0},
+  };
+  for (const ZoomCase& c : cases) {
+    view_.Settings().FlXSize = 1;
+    view_.Settings().Xmin = c.low;
+    view_.Settings().Xmax = c.high;
+    view_.Execute(kZoomInX);
+    EXPECT_EQ(view_.Settings().FlXSize, c.automatic);
+    EXPECT_NEAR(view_.Settings().Xmin, c.newLow, 1e-15) << c.low << ".." << c.high;
+    EXPECT_NEAR(view_.Settings().Xmax, c.newHigh, 1e-15) << c.low << ".." << c.high;
+  }
+}
+
+TEST_F(ControllerTest, ZoomOutDoublesAroundTheCentreOrShowsTheWholeGrid) {
+  // nX · Delta = 10 mm: a window wider than 5 mm turns the automatic size on.
+  const std::vector<ZoomCase> cases = {
+      {0.002, 0.004, 0.001, 0.005, 0},
+      {0.002, 0.0072, 0.0, 0.0, 1},
+  };
+  for (const ZoomCase& c : cases) {
+    view_.Settings().FlXSize = 0;
+    view_.Settings().Xmin = c.low;
+    view_.Settings().Xmax = c.high;
+    view_.Execute(kZoomOutX);
+    EXPECT_EQ(view_.Settings().FlXSize, c.automatic);
+    if (c.automatic) {
+      // The build took the whole grid.
+      EXPECT_NEAR(view_.Settings().Xmin, 0.0, 1e-15);
+      EXPECT_NEAR(view_.Settings().Xmax, 0.009, 1e-15);
+    } else {
+      EXPECT_NEAR(view_.Settings().Xmin, c.newLow, 1e-15);
+      EXPECT_NEAR(view_.Settings().Xmax, c.newHigh, 1e-15);
+    }
+    EXPECT_FALSE(host_.pane0.empty());
+  }
+}
+
+TEST_F(ControllerTest, DecrementAtTheGridEdgeStopsAtZeroWithoutAStatusText) {
+  ViewSettings& s = view_.Settings();
+  s.FlXSize = 0;
+  s.Xmin = 0.0005;
+  s.Xmax = 0.0045;
+  host_.pane0.clear();
+  view_.Execute(kDecrementX);
+  EXPECT_EQ(s.Xmin, 0.0);
+  EXPECT_EQ(s.Xmax, 0.0045);
+  EXPECT_TRUE(host_.pane0.empty());
+  // Inside the grid both move by one step, with the extent in pane 0.
+  view_.Execute(kIncrementX);
+  EXPECT_NEAR(s.Xmin, 0.001, 1e-15);
+  EXPECT_NEAR(s.Xmax, 0.0055, 1e-15);
+  ASSERT_EQ(host_.pane0.size(), 1u);
+  EXPECT_EQ(host_.pane0[0], "Xmin = 3 mm; Xmax = 7.5 mm; Ymin = -3 mm; Ymax = 4 mm; Delta = 1 mm;");
+}
+
+TEST_F(ControllerTest, WithValueModeTheArrowsMoveTheMarker) {
+  view_.Execute(kValue);
+  view_.Execute(kIncrementX);  // places the marker with the build
+  const double x0 = view_.Scene().MarkerX, y0 = view_.Scene().MarkerY;
+  view_.Execute(kIncrementX);
+  view_.Execute(kIncrementY);
+  const double x = view_.Scene().MarkerX, y = view_.Scene().MarkerY;
+  EXPECT_NEAR(x - x0, 0.001, 1e-12);
+  EXPECT_NEAR(y - y0, 0.001, 1e-12);
+  // The window did not move.
+  EXPECT_EQ(view_.Settings().Xmin, 0.0);
+  const int i = static_cast<int>(std::lround(x / 0.001));
+  const int j = static_cast<int>(std::lround(y / 0.001));
+  const std::string expected = platform::FormatC("X = %lg mm; Y = %lg mm; Field = %lg;", 2.0 + i,
+                                                 -3.0 + j, viewer_test::Pattern(i, j));
+  EXPECT_EQ(host_.pane0.back(), expected);
+}
+
+TEST_F(ControllerTest, ValueAloneChangesNothing) {
+  const int redraws = host_.redraws;
+  const std::map<std::string, std::string> stored = profile_.Values();
+  view_.Execute(kValue);
+  EXPECT_EQ(host_.redraws, redraws);
+  EXPECT_TRUE(host_.pane0.empty());
+  EXPECT_EQ(profile_.Values(), stored);
+  EXPECT_TRUE(view_.State(kValue).checked);
+}
+
+TEST_F(ControllerTest, DragTurnsOnlyPastOnePercentOfTheLastPoint) {
+  view_.LeftButtonDown(400, 300);
+  view_.MouseMove(404, 303);  // 4 px is 1 % of 400, 3 px 1 % of 300
+  EXPECT_EQ(view_.Settings().ZAngle, 0.0f);
+  EXPECT_EQ(view_.Settings().XAngle, 0.0f);
+  view_.MouseMove(409, 299);  // 5 px right of 404, 4 px up from 303
+  EXPECT_EQ(view_.Settings().ZAngle, 2.0f);
+  EXPECT_EQ(view_.Settings().XAngle, -2.0f);
+  view_.MouseMove(300, 299);
+  EXPECT_EQ(view_.Settings().ZAngle, 0.0f);
+  view_.LeftButtonUp();
+  view_.MouseMove(100, 100);
+  EXPECT_EQ(view_.Settings().ZAngle, 0.0f);
+  EXPECT_EQ(view_.Settings().XAngle, -2.0f);
+}
+
+TEST_F(ControllerTest, DoubleClickLeavesAWindowError) {
+  ViewSettings& s = view_.Settings();
+  s.FlXSize = 0;
+  s.Xmin = 0.0042;
+  s.Xmax = 0.0044;
+  view_.Execute(kFieldLine);  // a toggle rebuilds
+  EXPECT_EQ(view_.ErrorScreenText(), "Error : number of point along X axies < 2");
+  EXPECT_GE(host_.errorScreens, 1);
+  view_.DoubleClick();
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_EQ(s.FlXSize, 1);
+  EXPECT_EQ(view_.Scene().WindowNX, kNX);
+}
+
+TEST_F(ControllerTest, TogglesAndTheirCheckMarks) {
+  const std::vector<std::pair<int, int ViewSettings::*>> cases = {
+      {kTopologyLine, &ViewSettings::TopologyLine},
+      {kFieldSurface, &ViewSettings::DrFlSurface},
+      {kEps3D, &ViewSettings::Eps3D},
+      {kModul, &ViewSettings::DrawFieldModulFlag},
+      {kProportional, &ViewSettings::Proportional},
+      {kBoundaryInput, &ViewSettings::BoundaryInput},
+  };
+  for (const auto& [id, member] : cases) {
+    const int before = view_.Settings().*member;
+    view_.Execute(id);
+    EXPECT_EQ(view_.Settings().*member, before ? 0 : 1) << id;
+    EXPECT_EQ(view_.State(id).checked, before == 0) << id;
+  }
+  // Without topology layers the boundary commands are greyed.
+  view_.Settings().TopologyLine = view_.Settings().TopologySurface = 0;
+  EXPECT_FALSE(view_.State(kBoundaryMetal).enabled);
+  EXPECT_TRUE(view_.State(kSizeScaleX).enabled);
+  // Without a plasma grid only Eps+ can be chosen.
+  EXPECT_TRUE(view_.State(kEpsTypeEps).enabled);
+  EXPECT_FALSE(view_.State(kEpsTypeN).enabled);
+}
+
+TEST_F(ControllerTest, DefaultKeepsModulusAndSheetPage) {
+  view_.Settings().DrawFieldModulFlag = 1;
+  view_.Settings().PropertyPageNumber = 3;
+  view_.Settings().XTranslate = 1.0f;
+  view_.Settings().Fl23D = 1;
+  view_.Execute(kDefault);
+  EXPECT_EQ(view_.Settings().DrawFieldModulFlag, 1);
+  EXPECT_EQ(view_.Settings().PropertyPageNumber, 3);
+  EXPECT_EQ(view_.Settings().XTranslate, -0.25f);
+  EXPECT_EQ(view_.Settings().Fl23D, 0);
+  EXPECT_EQ(profile_.Read("#KOR_GraphOutFld_XTranslate"), "-0.25");
+}
+
+TEST(ViewCommands, EveryKeyBelongsToOneCommand) {
+  std::map<std::string, int> seen;
+  for (const CommandInfo& c : Commands())
+    for (const std::string& key : c.keys) EXPECT_TRUE(seen.emplace(key, c.id).second) << key;
+  EXPECT_EQ(CommandOfKey("Alt+Num+8"), kTranslateZTop);
+  EXPECT_EQ(CommandOfKey("Alt+8"), 0);
+}
+
+}  // namespace
