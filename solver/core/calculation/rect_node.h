@@ -143,7 +143,8 @@ class RectNodeCalculation final : public StepCalculation {
   // Result files.
   void CreateSignalFile();
   void WriteSignalHeaderPorts();
-  void WriteTopologyFile();
+  // 0, or the errno of a topology file that could not be written whole.
+  int WriteTopologyFile();
 
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
