@@ -3,6 +3,7 @@
 
 #include "foundation/task/indan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "foundation/preprocessor/preprocessor.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -54,6 +56,7 @@ void CKorVXH_Indan::Reset() {
   error_.Clear();
   ClosePreprFile();
   RemoveTemporaryFile();
+  stepOffsets_.clear();
   taskFolder_.clear();
   taskFileName_.clear();
 }
@@ -79,9 +82,13 @@ void CKorVXH_Indan::SetTaskFileText(const char* taskFile) {
 
 void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
   Reset();
-  std::FILE* probe = std::fopen(taskFile.c_str(), "rb");
+  bool notRegular = false;
+  std::FILE* probe = platform::OpenRegularFile(taskFile, &notRegular);
   if (probe == nullptr) {
-    if (taskFile.size() > kMaxTaskTempPathLength)
+    struct stat st {};
+    if (notRegular && stat(taskFile.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      Fail(FormatC("can't open file %s: not a regular file", taskFile.c_str()));
+    else if (taskFile.size() > kMaxTaskTempPathLength)
       Fail(FormatC("can't open file %s: the path is %d characters long, at most %d are supported",
                    taskFile.c_str(), static_cast<int>(taskFile.size()),
                    static_cast<int>(kMaxTaskTempPathLength)));

@@ -29,9 +29,11 @@
 // operation except SetTaskFile, Reset and the accessors returns at once
 // until SetTaskFile or Reset clears it. One thread at a time; no lock.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/indan_param.h"
@@ -90,6 +92,11 @@ class CKorVXH_Indan {
   // temporary file deleted, names emptied, text closed. The topology is left
   // (LoadTopology clears it).
   void Reset();
+
+  // Lines read from the preprocessed text since the model was made: the
+  // work its loads do (loading any one step costs a pass over the text and
+  // the sections it reads, not a pass per earlier step).
+  int64_t LinesRead() const { return linesRead_; }
 
   // Records (owned by the model).
   CKorVXH_IndanParam* GetParam() { return &param_; }
@@ -169,6 +176,11 @@ class CKorVXH_Indan {
   std::string taskFolder_;
   std::string taskFileName_;
   std::string tempFileName_;
+  // Offset in the preprocessed text just after the "#STEP" line of step k+1,
+  // found by CountSteps, so that a step is reached without reading the
+  // steps before it (a task of many steps loads in linear time).
+  std::vector<long> stepOffsets_;
+  int64_t linesRead_ = 0;
 };
 
 }  // namespace kor

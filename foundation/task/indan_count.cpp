@@ -2,6 +2,7 @@
 // and at most 99 different frequencies for any one S-matrix file.
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -73,6 +74,7 @@ int CKorVXH_Indan::CountStepsAndCheck() {
   int steps = 0;
   std::map<std::string, std::set<std::string>> frequenciesOfFile;
   std::string line;
+  stepOffsets_.clear();
   while (!error_.IsError() && ReadLine(line) == 0) {
     if (StartsWith(line, "#END_OUTPUT")) {
       inOutput = false;
@@ -86,6 +88,7 @@ int CKorVXH_Indan::CountStepsAndCheck() {
     if (StartsWith(line, "#STEP")) {
       if (inStep) Fail(FormatC("Missing %s", "#END_STEP"));
       inStep = true;
+      stepOffsets_.push_back(std::ftell(stream_));
     } else if (StartsWith(line, "#END_STEP")) {
       if (!inStep) Fail(FormatC("Missing %s", "#STEP"));
       inStep = false;

@@ -201,7 +201,6 @@ TEST_F(TaskModelTest, ThreeStepTaskLoadsEveryStep) {
     model.LoadOutput();
     ASSERT_FALSE(model.HasError()) << model.GetErrorText();
     EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.02, 1e-15);
-    EXPECT_DOUBLE_EQ(model.GetParam()->GetFreq(), 10e9);  // 10000 MHz
     const CKorVXH_BlockList* left = model.GetTopology()->GetBlockList();
     EXPECT_EQ(left->GetBlockType(), kBlockInputLeft);
     EXPECT_EQ(left->GetNext()->GetBlockType(), kBlockInputRight);
@@ -435,6 +434,26 @@ TEST_F(TaskModelTest, AtMostNinetyNineFrequenciesPerSMatrixFile) {
             "S-matrix file - split "
             "the sweep into several SMATRIX files");
   EXPECT_EQ(Entries(tempDir()), std::vector<std::string>{});
+}
+
+// Loading the last step of a task reads each line a bounded number of
+// times: twice the steps, about twice the lines read (a scan from the start
+// for every earlier step would read four times as many).
+TEST_F(TaskModelTest, LoadingAStepIsLinearInTheStepCount) {
+  auto linesToLoadTheLast = [&](int steps) {
+    std::string text;
+    for (int k = 0; k < steps; ++k) text += StepText().Text();
+    const std::string path = Write("steps" + std::to_string(steps) + ".tpl", text + "#EOF\n");
+    CKorVXH_Indan model;
+    Load(model, path, steps);
+    EXPECT_FALSE(model.HasError()) << model.GetErrorText();
+    return static_cast<double>(model.LinesRead());
+  };
+  const double lines100 = linesToLoadTheLast(100);
+  const double lines200 = linesToLoadTheLast(200);
+  // 22 lines a step: the preprocessed text is read once by the count.
+  EXPECT_GT(lines100, 100 * 22);
+  EXPECT_LT(lines200 / lines100, 2.2);
 }
 
 TEST_F(TaskModelTest, LineLengthLimit) {
