@@ -1,12 +1,8 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <complex>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,78 +13,15 @@
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "platform/text_lines.h"
+#include "solver/app/tests/solver_process.h"
 
 using namespace kor;
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs program (kor_vxx unless named) with args in folder; when stopAfter
-// is non-empty, sends SIGTERM once that text has appeared on standard
-// output.
-ProcessResult RunSolver(const std::vector<std::string>& args, const fs::path& folder,
-                        const std::string& stopAfter = "",
-                        const std::vector<std::string>& extraEnv = {},
-                        const char* program = KOR_VXX_PATH) {
-  int pipeFds[2];
-  EXPECT_EQ(pipe(pipeFds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<std::string> all{program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // No display: the program must run headless. The extra values replace
-  // inherited ones of the same name.
-  auto replaced = [&](const std::string& v) {
-    for (const std::string& extra : extraEnv)
-      if (v.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0) return true;
-    return false;
-  };
-  std::vector<std::string> envText;
-  for (char** e = environ; *e; ++e) {
-    std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || replaced(v)) continue;
-    envText.push_back(v);
-  }
-  envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> env;
-  for (auto& v : envText) env.push_back(v.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), env.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  ProcessResult result;
-  bool signalled = false;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<size_t>(n));
-    if (!stopAfter.empty() && !signalled && result.output.find(stopAfter) != std::string::npos) {
-      usleep(200 * 1000);  // let the time loop get going
-      kill(pid, SIGTERM);
-      signalled = true;
-    }
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using kor::app::testing::ProcessResult;
+using kor::app::testing::RunSolver;
 
 class BatchProcess : public ::testing::Test {
  protected:
@@ -256,11 +189,6 @@ bool HasOpenClDevice() {
 }
 
 TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizer runtime cannot tear down the OpenCL runtime's threads of a
-  // whole program; the card path is checked in-process by the core's tests.
-  GTEST_SKIP() << "the whole-program card run is checked in the release build";
-#endif
   if (!HasOpenClDevice()) GTEST_SKIP() << "no OpenCL device with double precision";
   CopyData("matched_line.tpl");
   ProcessResult cpu = RunSolver({"/Ar", "/CPU", "matched_line.tpl"}, folder_);
@@ -271,12 +199,13 @@ TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
     ASSERT_TRUE(platform::ReadWholeFile(
         (folder_ / (std::string("matched_line") + exts[i])).string(), cpuFiles[i]));
   fs::remove(folder_ / "matched_line.s");  // the card run writes its own column
-  ProcessResult card =
-      RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",
-                {"KOR_GPU_MIN_NODES=1", "KOR_OPENCL_DEVICE_TYPE=all",
-                 std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
-                 // The OpenCL runtime keeps its allocations until the process ends.
-                 "ASAN_OPTIONS=detect_leaks=0"});
+  ProcessResult card = RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",
+                                 {"KOR_GPU_MIN_NODES=1", "KOR_OPENCL_DEVICE_TYPE=all",
+                                  std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
+                                  // The OpenCL runtime keeps its allocations until the process
+                                  // ends, and its threads cannot take the sanitizer's
+                                  // alternate signal stack down.
+                                  "ASAN_OPTIONS=detect_leaks=0:use_sigaltstack=0"});
   ASSERT_EQ(card.exitCode, 0) << card.output;
   for (int i = 0; i < 3; ++i) {
     std::string cardFile;
