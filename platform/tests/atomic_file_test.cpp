@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
@@ -209,6 +210,20 @@ TEST(RegularFile, SpecialFilesAreRefusedWithoutBlocking) {
   }
   std::string text;
   EXPECT_FALSE(platform::ReadWholeFile((folder / "pipe").string(), text));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileLock, LockHeldElsewhereIsSeen) {
+  const std::string path = std::string(KOR_TEST_TMP_DIR) + "/held.t";
+  EXPECT_FALSE(platform::IsLockedElsewhere(std::string(KOR_TEST_TMP_DIR) + "/no_such.t"));
+  std::FILE* writer = platform::OpenLockedForRewrite(path);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_TRUE(platform::IsLockedElsewhere(path));
+  std::fclose(writer);
+  EXPECT_FALSE(platform::IsLockedElsewhere(path));
 }
 
 }  // namespace

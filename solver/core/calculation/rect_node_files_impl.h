@@ -11,6 +11,7 @@
 #include "foundation/task/indan_output.h"
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
+#include "platform/file_lock.h"
 #include "solver/core/blocks/step_blocks.h"
 #include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
@@ -22,9 +23,13 @@ namespace kor::core {
 template <class Mode>
 void RectNodeCalculation<Mode>::CreateSignalFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
+  signalFileHeldElsewhere_ = false;
   kor::core::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
                               output->GetTopologyFileName(), param_.GetFreq(), this, error_);
-  if (error_.IsError()) return;
+  if (error_.IsError()) {
+    signalFileHeldElsewhere_ = platform::IsLockedElsewhere(output->GetSignalFileName());
+    return;
+  }
   // Frames and S-matrix files of a run that was killed while writing
   // would otherwise stay in the folder for good.
   for (const std::string* target : {&output->GetFieldFileName(), &output->GetTopologyFileName(),
