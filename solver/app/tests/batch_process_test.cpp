@@ -179,13 +179,13 @@ TEST_F(BatchProcess, ExamplesRunAndKeepTheEnergy) {
 // A double-precision OpenCL device of any type (PoCL's processor device
 // in tests).
 bool HasOpenClDevice() {
-  platform::OpenClApi api;
-  if (!api.Load()) return false;
-  bool any =
-      !platform::DoublePrecisionDevices(platform::EnumerateClDevices(api, CL_DEVICE_TYPE_ALL))
-           .empty();
-  api.Unload();
-  return any;
+  // Kept loaded for the life of the test program: the leak checker of the
+  // asan build names the OpenCL runtime's own allocations by its library,
+  // which an unloaded library no longer has.
+  static platform::OpenClApi* api = new platform::OpenClApi;
+  if (!api->IsLoaded() && !api->Load()) return false;
+  return !platform::DoublePrecisionDevices(platform::EnumerateClDevices(*api, CL_DEVICE_TYPE_ALL))
+              .empty();
 }
 
 TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
