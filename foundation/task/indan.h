@@ -22,8 +22,9 @@
 // The preprocessed text is a file of the model's own in the system's
 // temporary folder (so a task never changes its own folder), named after
 // the task file with "~$Prepr$~", the process id and a unique part. The
-// model deletes it on Reset (so at the next SetTaskFile), in its destructor,
-// and as soon as an operation ends with an error.
+// model deletes it on Reset (so at the next SetTaskFile, unless that one
+// reuses it), in its destructor, and as soon as an operation ends with an
+// error.
 //
 // Errors go into the model's holder; the first one stands and every later
 // operation except SetTaskFile, Reset and the accessors returns at once
@@ -93,6 +94,11 @@ class CKorVXH_Indan {
   // (LoadTopology clears it).
   void Reset();
 
+  // Preprocessor runs since the model was made. SetTaskFile of the file the
+  // model holds the text of reuses that text while neither the task file
+  // nor any file it includes has changed, so a run of many steps
+  // preprocesses once.
+  int PreprocessRuns() const { return preprocessRuns_; }
   // Lines read from the preprocessed text since the model was made: the
   // work its loads do (loading any one step costs a pass over the text and
   // the sections it reads, not a pass per earlier step).
@@ -181,6 +187,22 @@ class CKorVXH_Indan {
   // steps before it (a task of many steps loads in linear time).
   std::vector<long> stepOffsets_;
   int64_t linesRead_ = 0;
+
+  // What a file the text came from looked like when it was read.
+  struct SourceStamp {
+    std::string path;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const SourceStamp&) const = default;
+  };
+  static bool StampOf(const std::string& path, SourceStamp& stamp);
+  // True (with the records reset and the text kept) when the text of
+  // taskFile is at hand and still what its files give.
+  bool ReuseText(const std::string& taskFile);
+  std::vector<SourceStamp> sources_;
+  int preprocessRuns_ = 0;
+  // Steps of the text as CountSteps found them; -1 until it has.
+  int countedSteps_ = -1;
 };
 
 }  // namespace kor

@@ -55,12 +55,16 @@ bool SMatrixNameAndFrequency(const std::string& line, std::string& name, std::st
 
 int CKorVXH_Indan::CountSteps() {
   if (error_.IsError()) return 0;
+  // A text reused for the next step was counted and checked already.
+  if (countedSteps_ >= 0 && !tempFileName_.empty()) return countedSteps_;
   ClosePreprFile();
   OpenPreprFile();
   const int steps = CountStepsAndCheck();
   ClosePreprFile();
   DropTextAfterError();
-  return error_.IsError() ? 0 : steps;
+  if (error_.IsError()) return 0;
+  countedSteps_ = steps;
+  return steps;
 }
 
 int CKorVXH_Indan::CountStepsInFile(const std::string& taskFile) {

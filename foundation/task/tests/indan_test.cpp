@@ -511,6 +511,30 @@ TEST_F(TaskModelTest, MacrosAndIncludesReachTheSections) {
   EXPECT_EQ(Entries(taskDir()), (std::vector<std::string>{"box.inc", "macro.tpl"}));
 }
 
+// Loading every step of a task preprocesses it once; a change of the task
+// or of a file it includes is read at the next load.
+TEST_F(TaskModelTest, EveryStepOfARunFromOnePreprocessing) {
+  std::ofstream(taskDir() / "box.inc") << "X_MIN 0;\nX_MAX 10;\nY_MIN 0;\nY_MAX 5;\n";
+  StepText s;
+  s.parm = "TIME_UNIT ns;\n#include box.inc\nDELTA 1;\nTIME 0; 1;\nFREQ 10;\n";
+  const std::string path = Write("run.tpl", s.Text() + s.Text() + s.Text() + "#EOF\n");
+  CKorVXH_Indan model;
+  for (int n = 1; n <= 3; ++n) {
+    Load(model, path, n);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorText();
+  }
+  EXPECT_EQ(model.PreprocessRuns(), 1);
+  EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.01, 1e-15);
+
+  // The included file grows by a line: read again.
+  std::ofstream(taskDir() / "box.inc") << "X_MIN 0;\nX_MAX 20;\nY_MIN 0;\nY_MAX 5;\n! wider\n";
+  Load(model, path, 3);
+  ASSERT_FALSE(model.HasError()) << model.GetErrorText();
+  EXPECT_EQ(model.PreprocessRuns(), 2);
+  EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.02, 1e-15);
+  EXPECT_EQ(Entries(tempDir()).size(), 1u);  // one text at a time
+}
+
 TEST_F(TaskModelTest, TwoModelsOfOneTaskUseTheirOwnText) {
   const std::string path = Write("shared.tpl", StepText().Text() + "#EOF\n");
   CKorVXH_Indan a;
