@@ -1,11 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -25,7 +30,35 @@ mode_t ProcessUmask() {
   }
   return static_cast<mode_t>(mask);
 }
+
 }  // namespace
+
+std::string FollowLinks(const std::string& target) {
+  std::string path = target;
+  // As many links as the system itself follows before it gives up.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length <= 0 || static_cast<size_t>(length) >= link.size()) return path;
+    link.resize(static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;
+}
+
+std::string TemporaryPrefix(const std::string& target) {
+  // The temporary name is the target's name, cut so that name plus suffix
+  // fit in one directory entry: every target that can exist can be written.
+  const size_t slash = target.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t nameLimit = NAME_MAX - kTemporarySuffixLength;
+  std::string prefix = target;
+  if (target.size() - nameStart > nameLimit) prefix.resize(nameStart + nameLimit);
+  return prefix + ".tmp";
+}
 
 void AtomicFileWriter::FailNextCommitForTest() {
   g_failNextCommit = true;
@@ -37,10 +70,17 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Open(const std::string& target) {
   Abort();
-  target_ = target;
-  std::string pattern = target + ".tmpXXXXXX";
+  target_ = FollowLinks(target);
+  // An existing target keeps its mode; one the user made read-only is
+  // refused as a direct write would be.
+  struct stat existing {};
+  const bool exists = stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  if (exists && access(target_.c_str(), W_OK) != 0) return false;
+  std::string pattern = TemporaryPrefix(target_) + "XXXXXX";
   int fd = mkstemp(pattern.data());
   if (fd < 0) return false;
+  // Held while the file is written: RemoveStaleTemporaries passes it over.
+  flock(fd, LOCK_EX);
   file_ = fdopen(fd, "wb");
   if (!file_) {
     int saved = errno;
@@ -50,7 +90,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     return false;
   }
   // mkstemp creates 0600; result files get the usual mode.
-  fchmod(fd, 0666 & ~ProcessUmask());
+  fchmod(fd, exists ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
   temp_ = pattern;
   return true;
 }
@@ -73,6 +113,7 @@ bool AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Abort() {
+  const int saved = errno;  // the caller reports the failure that led here
   if (file_) {
     std::fclose(file_);
     file_ = nullptr;
@@ -81,6 +122,32 @@ void AtomicFileWriter::Abort() {
     unlink(temp_.c_str());
     temp_.clear();
   }
+  errno = saved;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string prefix = TemporaryPrefix(FollowLinks(target));
+  const size_t slash = prefix.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+  const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0) continue;
+    const std::string path = (slash == std::string::npos ? "" : folder) + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A writer holds its lock from the moment after creation: only an
+    // unlocked file that has not changed for a while is a leftover.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTemporarySeconds &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlink(path.c_str());
+    close(fd);
+  }
+  closedir(dir);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data) {

@@ -17,8 +17,10 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file beside target ("wb"). False when it cannot
-  // be created (errno kept).
+  // Creates the temporary file beside target ("wb"); a symbolic link is
+  // followed to the file it names. An existing target keeps its mode; one
+  // that may not be written is refused (EACCES). False when it cannot be
+  // created (errno kept).
   bool Open(const std::string& target);
   std::FILE* file() const { return file_; }
   // Flushes, checks every write, closes and renames over the target.
@@ -38,21 +40,48 @@ class AtomicFileWriter {
   std::string temp_;
 };
 
+// True for a failed creation that can pass when tried again (the file
+// or folder held busy for a moment); false for one that stays (no
+// permission, a missing folder, a name too long, a full disk).
+inline bool IsPassingOpenFailure(int errorNumber) {
+  return errorNumber == EBUSY || errorNumber == ETXTBSY || errorNumber == EINTR ||
+         errorNumber == EAGAIN;
+}
+
 // Opens writer on target, trying up to attempts times (at least once) and
-// calling wait() between two attempts: the folder may be held briefly by
-// another program. False when every attempt failed (errno of the last one
-// kept).
+// calling wait() between two attempts while the failure can pass. False
+// when it failed (errno of the last attempt kept).
 template <class Wait>
 bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target, int attempts,
                          Wait&& wait) {
   for (int attempt = 1;; ++attempt) {
     if (writer.Open(target)) return true;
-    if (attempt >= attempts) return false;
+    if (attempt >= attempts || !IsPassingOpenFailure(errno)) return false;
     const int saved = errno;
     wait();
     errno = saved;
   }
 }
+
+// The file a result name stands for: a symbolic link is followed (also one
+// whose file does not exist yet), so a result kept as a link into another
+// folder is rewritten there instead of being replaced by a plain file.
+std::string FollowLinks(const std::string& target);
+
+// What a temporary name adds to the (cut) target name: ".tmp" and the six
+// characters that mkstemp fills in.
+inline constexpr size_t kTemporarySuffixLength = 10;
+// The folder and name start of target's temporary files ("<name>.tmp"
+// followed by six characters); a long name is cut so that the temporary
+// name still fits in a directory entry.
+std::string TemporaryPrefix(const std::string& target);
+
+// Age (seconds since the last change) after which an unlocked temporary
+// file counts as left over by a program that ended while writing.
+inline constexpr long kStaleTemporarySeconds = 10;
+// Removes the temporary files of target that a program left behind when it
+// ended while writing (killed, power lost); those that a writer holds stay.
+void RemoveStaleTemporaries(const std::string& target);
 
 // Writes the whole of data to path through an AtomicFileWriter.
 bool WriteFileAtomically(const std::string& path, const std::string& data);

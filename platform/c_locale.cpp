@@ -31,6 +31,16 @@ double StrtodC(const char* text, char** end) {
   return strtod_l(text, end, CLocale());
 }
 
+bool IsZeroNumberText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const size_t last = text.find_last_not_of(" \t");
+  const std::string number = text.substr(first, last - first + 1);
+  char* end = nullptr;
+  const double value = StrtodC(number.c_str(), &end);
+  return end && *end == '\0' && value == 0.0;
+}
+
 int VsnprintfC(char* buffer, size_t size, const char* format, va_list args) {
   ScopedCLocale c_locale;
   return std::vsnprintf(buffer, size, format, args);

@@ -14,6 +14,10 @@ double AtofC(const char* text);
 // strtod in the C locale; end receives the first unconverted character.
 double StrtodC(const char* text, char** end);
 
+// True when text, without leading and trailing blanks and tabs, is one
+// number equal to zero ("0", " 0.0 ", "-0e3").
+bool IsZeroNumberText(const std::string& text);
+
 // snprintf / vsnprintf in the C locale. Same return value as snprintf.
 int SnprintfC(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

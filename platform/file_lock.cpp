@@ -30,4 +30,12 @@ bool LockFileExclusive(std::FILE* file) {
   return file && flock(fileno(file), LOCK_EX) == 0;
 }
 
+bool IsLockedElsewhere(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
 }  // namespace platform

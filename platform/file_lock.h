@@ -16,4 +16,8 @@ std::FILE* OpenLockedForRewrite(const std::string& path, const char* mode = "wb"
 // Exclusive flock on an open stream (blocking). False on failure.
 bool LockFileExclusive(std::FILE* file);
 
+// True when another holder (a process, or another open of this process) has
+// an exclusive flock on path; false when it is free or cannot be opened.
+bool IsLockedElsewhere(const std::string& path);
+
 }  // namespace platform

@@ -1,7 +1,11 @@
 #include "platform/ini_settings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/text_lines.h"
 
@@ -120,18 +124,27 @@ std::string DecodeIniValue(std::string_view text) {
 
 std::string SettingsFolder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/KOR Zedud";
+  std::string home;
+  if (const char* value = std::getenv("HOME"); value && value[0]) {
+    home = value;
   } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && home[0] ? home : "/tmp") + "/.config";
+    // Without HOME the user's home comes from the password database; a
+    // shared folder such as /tmp would let other users plant settings.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
+      home = found->pw_dir;
   }
-  return base + "/KOR Zedud";
+  if (home.empty() || home[0] != '/') return {};
+  return home + "/.config/KOR Zedud";
 }
 
 std::string SettingsFilePath(const std::string& profileKey) {
-  return SettingsFolder() + "/" + profileKey + ".ini";
+  const std::string folder = SettingsFolder();
+  return folder.empty() ? std::string() : folder + "/" + profileKey + ".ini";
 }
 
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section,

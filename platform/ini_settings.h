@@ -11,9 +11,12 @@
 
 namespace platform {
 
-// The folder of the suite's settings files.
+// The folder of the suite's settings files: under $XDG_CONFIG_HOME, else
+// under the user's home ($HOME, else the password database); empty when no
+// home is known (then nothing is stored).
 std::string SettingsFolder();
-// The settings file of one program ("Solvixar_X" ...).
+// The settings file of one program ("Solvixar_X" ...); empty without a
+// settings folder.
 std::string SettingsFilePath(const std::string& profileKey);
 
 // The value of name in [section] of an INI file; nullopt when the file, the

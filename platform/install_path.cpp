@@ -24,7 +24,8 @@ std::vector<std::string> InstallPathFiles() {
     if (!entry.empty() && entry[0] == '/') files.push_back(entry + kSuiteFile);
     start = end + 1;
   }
-  files.push_back(SettingsFolder() + "/KOR Zedud.ini");
+  if (const std::string folder = SettingsFolder(); !folder.empty())
+    files.push_back(folder + "/KOR Zedud.ini");
   return files;
 }
 

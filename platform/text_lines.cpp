@@ -1,5 +1,7 @@
 #include "platform/text_lines.h"
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 LineRead ReadLineBounded(std::FILE* file, std::string& line, size_t maxLength) {
@@ -24,7 +26,8 @@ bool ReadLine(std::FILE* file, std::string& line) {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // A FIFO or a device would block the open or never end.
+  std::FILE* f = OpenRegularFile(path);
   if (!f) return false;
   char buffer[65536];
   size_t n;

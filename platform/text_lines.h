@@ -31,7 +31,8 @@ void ForEachLine(const std::string& text, Callback&& callback) {
   }
 }
 
-// Reads a whole file. False when it cannot be opened or read.
+// Reads a whole file. False when it cannot be opened or read, or is no
+// regular file (platform/regular_file.h).
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 }  // namespace platform

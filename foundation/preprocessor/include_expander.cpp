@@ -71,6 +71,7 @@ int SpliceIncludedFile(PreprocRun& run, const std::string& path, int32_t after) 
     run.SetPreprocMessage(platform::FormatC("can't open include file %s", path.c_str()));
     return -7;
   }
+  run.filesRead.push_back(path);
   PreprocText& text = run.text;
   text.set_cursor(after);
   std::string piece;

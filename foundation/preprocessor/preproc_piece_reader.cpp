@@ -1,6 +1,6 @@
 #include "foundation/preprocessor/preproc_piece_reader.h"
 
-#include <sys/stat.h>
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -9,15 +9,10 @@ PreprocPieceReader::~PreprocPieceReader() {
 }
 
 bool PreprocPieceReader::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return false;
-  struct stat info {};
-  if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(file_);
-    file_ = nullptr;
-    return false;
-  }
-  return true;
+  // Never blocks: a FIFO or a device named as a task or included file is
+  // refused like a file that does not open.
+  file_ = platform::OpenRegularFile(path);
+  return file_ != nullptr;
 }
 
 int PreprocPieceReader::Peek() {

@@ -5,6 +5,7 @@
 // preprocess at once.
 
 #include <string>
+#include <vector>
 
 #include "foundation/preprocessor/preproc_text.h"
 
@@ -17,6 +18,8 @@ struct PreprocRun {
   PreprocText text;
   std::string folder;
   std::string message;
+  // Every file read: the task file, then the included ones.
+  std::vector<std::string> filesRead;
 
   // SetPreprocMessage: the text of the error that ends the run.
   void SetPreprocMessage(std::string text) { message = std::move(text); }

@@ -71,6 +71,7 @@ bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& o
     run.SetPreprocMessage(cannotOpen);
     return false;
   }
+  run.filesRead.push_back(taskPath);
   PreprocText& text = run.text;
   std::string piece;
   while (reader.ReadPiece(piece)) {
@@ -100,7 +101,8 @@ bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& o
 
 // The entry's own checks and the run; false with message set.
 bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
-                     const std::string* outputPath, std::string& text, std::string& message) {
+                     const std::string* outputPath, std::string& text, std::string& message,
+                     std::vector<std::string>* filesRead) {
   if (taskPath.size() > kMaxPreprocPathLength ||
       (outputPath && outputPath->size() > kMaxPreprocPathLength) ||
       taskFolder.size() > kMaxFolderLength) {
@@ -114,7 +116,10 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
   try {
     PreprocRun run;
     run.folder = taskFolder;
-    if (PreprocessFile(run, taskPath, text)) return true;
+    if (PreprocessFile(run, taskPath, text)) {
+      if (filesRead) *filesRead = std::move(run.filesRead);
+      return true;
+    }
     message = run.message;
   } catch (const std::bad_alloc&) {
     message = "Memory allocation";
@@ -128,16 +133,17 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
 bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
                         std::string& text, CKorLibError& error) {
   std::string message;
-  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message)) return true;
+  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, nullptr)) return true;
   error.SetErrorString(message);
   return false;
 }
 
 bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
-                        const std::string& taskFolder, CKorLibError& error) {
+                        const std::string& taskFolder, CKorLibError& error,
+                        std::vector<std::string>* filesRead) {
   std::string text;
   std::string message;
-  if (!RunPreprocessor(taskPath, taskFolder, &outputPath, text, message)) {
+  if (!RunPreprocessor(taskPath, taskFolder, &outputPath, text, message, filesRead)) {
     error.SetErrorString(message);
     return false;
   }

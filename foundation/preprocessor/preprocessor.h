@@ -17,6 +17,7 @@
 // caller's holder; a successful call leaves the holder untouched.
 
 #include <string>
+#include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
 
@@ -34,8 +35,10 @@ bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFold
 
 // The same, writing the text to outputPath. The old output file is removed
 // first (after the name checks), so a failed call leaves none behind; the
-// new one appears whole or not at all. A failed write is an error.
+// new one appears whole or not at all. A failed write is an error. On
+// success *filesRead (when not null) lists every file the text came from.
 bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
-                        const std::string& taskFolder, CKorLibError& error);
+                        const std::string& taskFolder, CKorLibError& error,
+                        std::vector<std::string>* filesRead = nullptr);
 
 }  // namespace kor

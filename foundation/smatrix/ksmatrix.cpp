@@ -68,9 +68,11 @@ void CKorSMatrix::Save() {
   if (nInput < 1) return SetError(InFile("Save: Init error nInput < 1 in file {%s}"));
   if (nLineInSMatrix < 0)
     return SetError(InFile("Save: Init error nLineInSMatrix < 0 in file {%s}"));
-  if (StoreSMatrixColumn(nLineInSMatrix + 1, sMatrixFileName, sRow.data(), FREQ, nInput) != 0) {
-    SetError(platform::FormatC("Save: error when save to %s from file {%s}",
-                               sMatrixFileName.c_str(), TFileName.c_str()));
+  std::string failure;
+  if (StoreSMatrixColumn(nLineInSMatrix + 1, sMatrixFileName, sRow.data(), FREQ, nInput,
+                         &failure) != 0) {
+    SetError(platform::FormatC("Save: error when save to %s from file {%s}: %s",
+                               sMatrixFileName.c_str(), TFileName.c_str(), failure.c_str()));
   }
 }
 

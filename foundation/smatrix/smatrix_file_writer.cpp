@@ -22,14 +22,19 @@ int WriteSMatrixFileImage(const std::string& path, const std::string& bytes) {
   if (ok) ok = writer.Commit();
   if (!ok) {
     writer.Abort();
+    const int saved = errno;  // the caller names the reason
     SmtReportError(2300, path.c_str());
+    errno = saved;
     return -1;
   }
   return 0;
 }
 
-bool SMatrixFileLock::Acquire(const std::string& path) {
+bool SMatrixFileLock::Acquire(const std::string& name) {
   Release();
+  // The file a link names is the one rewritten and so the one to lock (an
+  // exclusive create through a link that names no file yet would fail).
+  const std::string path = platform::FollowLinks(name);
   path_ = path;
   for (;;) {
     created_ = false;

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_layout.h"
@@ -10,6 +12,7 @@
 #include "foundation/smatrix/smatrix_file_writer.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
+#include "platform/c_locale.h"
 
 namespace kor {
 
@@ -62,9 +65,20 @@ bool IsSingleModeRecord(const SMatrixRecordHead& head, int n) {
 }  // namespace
 
 int StoreSMatrixColumn(int column, const std::string& fileName, const std::complex<double>* values,
-                       double frequencyHz, int n) {
-  if (n < 1 || n > kSMatrixMaxInputs || column < 1 || column > n || !values) return -1;
-  if (frequencyHz == 0 || !std::isfinite(frequencyHz)) return -1;
+                       double frequencyHz, int n, std::string* failure) {
+  auto fail = [failure](int result, const std::string& text) {
+    if (failure) *failure = text;
+    return result;
+  };
+  // A failed write leaves its errno; anything else says what it is.
+  auto written = [&](int result) {
+    if (result == 0) return 0;
+    const int error = errno;
+    return fail(result, error != 0 ? std::generic_category().message(error) : "write failed");
+  };
+  if (n < 1 || n > kSMatrixMaxInputs || column < 1 || column > n || !values)
+    return fail(-1, "bad column or input count");
+  if (frequencyHz == 0 || !std::isfinite(frequencyHz)) return fail(-1, "bad frequency");
 
   SMatrixLibraryLock lock(SMatrixLibraryMutex());
   SMatrixFileLock fileLock;
@@ -74,8 +88,9 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
   SMatrixFileContents file;
   if (file.Read(fileName) != 0) {
     // Never destroy what cannot be read.
-    if (IsNonEmptyFile(fileName)) return -2;
-    const int result = RewriteSMatrixFile(fileName, &single.port, 0, single.records());
+    if (IsNonEmptyFile(fileName)) return fail(-2, "not an S-matrix file");
+    errno = 0;
+    const int result = written(RewriteSMatrixFile(fileName, &single.port, 0, single.records()));
     if (result != 0) fileLock.RemoveIfCreatedAndEmpty();
     return result;
   }
@@ -98,10 +113,20 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
     for (int l = 0; l < n; ++l)
       matrix[static_cast<size_t>(l) * head.dimension + column - 1] = values[l];
   }
-  if (incompatible) return -1;
+  if (incompatible)
+    return fail(-1, "its record at this frequency has another number of inputs or modes");
+  errno = 0;
   if (matched)
-    return RewriteSMatrixFile(fileName, file.ports(), file.portIndexMax(), RecordViewsOf(file));
-  return MergeRecordsIntoSMatrixFile(fileName, file, &single.port, 0, single.records());
+    return written(
+        RewriteSMatrixFile(fileName, file.ports(), file.portIndexMax(), RecordViewsOf(file)));
+  int otherFrequencies = 0;
+  for (int j = 0; j < file.recordCount(); ++j)
+    otherFrequencies += file.frequency(j) != 0 && file.frequency(j) != single.frequency ? 1 : 0;
+  if (otherFrequencies >= kSMatrixFrequencyTableSize - 1)
+    return fail(-1, platform::FormatC("already holds %d frequencies", otherFrequencies));
+  if (ComparePortTables(file.ports(), file.portIndexMax(), &single.port, 0) != 0)
+    return fail(-1, "its port table differs");
+  return written(MergeRecordsIntoSMatrixFile(fileName, file, &single.port, 0, single.records()));
 }
 
 }  // namespace kor

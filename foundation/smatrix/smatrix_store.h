@@ -20,9 +20,11 @@ inline constexpr double kSMatrixNotComputed = 3.4028234663852886e38;
 //      a record at that frequency with another input count or modes, 100 or
 //      more records, differing port tables, or a failed write;
 //  -2  fileName names a non-empty file that is no readable S-matrix file.
-// A failure never changes the file; safe to call from several threads and
+// A failure never changes the file; *failure (when not null) then says why
+// ("not an S-matrix file", "already holds 99 frequencies", the system's
+// text of a failed write ...). Safe to call from several threads and
 // processes at once on one file.
 int StoreSMatrixColumn(int column, const std::string& fileName, const std::complex<double>* values,
-                       double frequencyHz, int n);
+                       double frequencyHz, int n, std::string* failure = nullptr);
 
 }  // namespace kor

@@ -3,6 +3,7 @@
 
 #include "foundation/task/indan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "foundation/preprocessor/preprocessor.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -54,6 +56,9 @@ void CKorVXH_Indan::Reset() {
   error_.Clear();
   ClosePreprFile();
   RemoveTemporaryFile();
+  stepOffsets_.clear();
+  sources_.clear();
+  countedSteps_ = -1;
   taskFolder_.clear();
   taskFileName_.clear();
 }
@@ -77,11 +82,44 @@ void CKorVXH_Indan::SetTaskFileText(const char* taskFile) {
   SetTaskFile(taskFile ? std::string(taskFile) : std::string());
 }
 
+bool CKorVXH_Indan::StampOf(const std::string& path, SourceStamp& stamp) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  stamp.path = path;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedNs = st.st_mtim.tv_sec * int64_t{1000000000} + st.st_mtim.tv_nsec;
+  stamp.changedNs = st.st_ctim.tv_sec * int64_t{1000000000} + st.st_ctim.tv_nsec;
+  return true;
+}
+
+bool CKorVXH_Indan::ReuseText(const std::string& taskFile) {
+  if (taskFile.empty() || taskFile != taskFileName_ || sources_.empty() || tempFileName_.empty())
+    return false;
+  SourceStamp now;
+  for (const SourceStamp& source : sources_) {
+    if (!StampOf(source.path, now) || !(now == source)) return false;
+  }
+  if (!StampOf(tempFileName_, now)) return false;
+  output_.Reset();
+  param_.Reset();
+  step_ = 0;
+  error_.Clear();
+  ClosePreprFile();
+  return true;
+}
+
 void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
+  if (ReuseText(taskFile)) return;
   Reset();
-  std::FILE* probe = std::fopen(taskFile.c_str(), "rb");
+  bool notRegular = false;
+  std::FILE* probe = platform::OpenRegularFile(taskFile, &notRegular);
   if (probe == nullptr) {
-    if (taskFile.size() > kMaxTaskTempPathLength)
+    struct stat st {};
+    if (notRegular && stat(taskFile.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      Fail(FormatC("can't open file %s: not a regular file", taskFile.c_str()));
+    else if (taskFile.size() > kMaxTaskTempPathLength)
       Fail(FormatC("can't open file %s: the path is %d characters long, at most %d are supported",
                    taskFile.c_str(), static_cast<int>(taskFile.size()),
                    static_cast<int>(kMaxTaskTempPathLength)));
@@ -147,8 +185,21 @@ void CKorVXH_Indan::Preprocess() {
         "shorter folder");
   } else {
     CKorLibError message;
-    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message))
+    std::vector<std::string> filesRead;
+    ++preprocessRuns_;
+    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message, &filesRead)) {
       Fail(message.GetText());
+    } else {
+      sources_.clear();
+      SourceStamp stamp;
+      for (const std::string& path : filesRead) {
+        if (!StampOf(path, stamp)) {
+          sources_.clear();  // a file gone meanwhile: no reuse
+          break;
+        }
+        sources_.push_back(stamp);
+      }
+    }
   }
   ShowPane0("UnLoad prepr.");
 }

@@ -22,16 +22,19 @@
 // The preprocessed text is a file of the model's own in the system's
 // temporary folder (so a task never changes its own folder), named after
 // the task file with "~$Prepr$~", the process id and a unique part. The
-// model deletes it on Reset (so at the next SetTaskFile), in its destructor,
-// and as soon as an operation ends with an error.
+// model deletes it on Reset (so at the next SetTaskFile, unless that one
+// reuses it), in its destructor, and as soon as an operation ends with an
+// error.
 //
 // Errors go into the model's holder; the first one stands and every later
 // operation except SetTaskFile, Reset and the accessors returns at once
 // until SetTaskFile or Reset clears it. One thread at a time; no lock.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/sections/indan_param.h"
@@ -90,6 +93,16 @@ class CKorVXH_Indan {
   // temporary file deleted, names emptied, text closed. The topology is left
   // (LoadTopology clears it).
   void Reset();
+
+  // Preprocessor runs since the model was made. SetTaskFile of the file the
+  // model holds the text of reuses that text while neither the task file
+  // nor any file it includes has changed, so a run of many steps
+  // preprocesses once.
+  int PreprocessRuns() const { return preprocessRuns_; }
+  // Lines read from the preprocessed text since the model was made: the
+  // work its loads do (loading any one step costs a pass over the text and
+  // the sections it reads, not a pass per earlier step).
+  int64_t LinesRead() const { return linesRead_; }
 
   // Records (owned by the model).
   CKorVXH_IndanParam* GetParam() { return &param_; }
@@ -169,6 +182,27 @@ class CKorVXH_Indan {
   std::string taskFolder_;
   std::string taskFileName_;
   std::string tempFileName_;
+  // Offset in the preprocessed text just after the "#STEP" line of step k+1,
+  // found by CountSteps, so that a step is reached without reading the
+  // steps before it (a task of many steps loads in linear time).
+  std::vector<long> stepOffsets_;
+  int64_t linesRead_ = 0;
+
+  // What a file the text came from looked like when it was read.
+  struct SourceStamp {
+    std::string path;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const SourceStamp&) const = default;
+  };
+  static bool StampOf(const std::string& path, SourceStamp& stamp);
+  // True (with the records reset and the text kept) when the text of
+  // taskFile is at hand and still what its files give.
+  bool ReuseText(const std::string& taskFile);
+  std::vector<SourceStamp> sources_;
+  int preprocessRuns_ = 0;
+  // Steps of the text as CountSteps found them; -1 until it has.
+  int countedSteps_ = -1;
 };
 
 }  // namespace kor

@@ -2,6 +2,7 @@
 // and at most 99 different frequencies for any one S-matrix file.
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -54,12 +55,16 @@ bool SMatrixNameAndFrequency(const std::string& line, std::string& name, std::st
 
 int CKorVXH_Indan::CountSteps() {
   if (error_.IsError()) return 0;
+  // A text reused for the next step was counted and checked already.
+  if (countedSteps_ >= 0 && !tempFileName_.empty()) return countedSteps_;
   ClosePreprFile();
   OpenPreprFile();
   const int steps = CountStepsAndCheck();
   ClosePreprFile();
   DropTextAfterError();
-  return error_.IsError() ? 0 : steps;
+  if (error_.IsError()) return 0;
+  countedSteps_ = steps;
+  return steps;
 }
 
 int CKorVXH_Indan::CountStepsInFile(const std::string& taskFile) {
@@ -73,6 +78,7 @@ int CKorVXH_Indan::CountStepsAndCheck() {
   int steps = 0;
   std::map<std::string, std::set<std::string>> frequenciesOfFile;
   std::string line;
+  stepOffsets_.clear();
   while (!error_.IsError() && ReadLine(line) == 0) {
     if (StartsWith(line, "#END_OUTPUT")) {
       inOutput = false;
@@ -86,6 +92,7 @@ int CKorVXH_Indan::CountStepsAndCheck() {
     if (StartsWith(line, "#STEP")) {
       if (inStep) Fail(FormatC("Missing %s", "#END_STEP"));
       inStep = true;
+      stepOffsets_.push_back(std::ftell(stream_));
     } else if (StartsWith(line, "#END_STEP")) {
       if (!inStep) Fail(FormatC("Missing %s", "#STEP"));
       inStep = false;

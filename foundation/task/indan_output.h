@@ -85,10 +85,12 @@ class CKorVXH_IndanOutput {
   // (a wideband failure also to the record's error); remarks to the warning
   // text.
   void ComputeSMatrix();
-  // After a failed step: one column of zeros per input at the S-matrix
-  // frequency. head is the step's block list (borrowed, may be null).
-  // 1 stored, -1 storing failed, 0 nothing to store (no request, no input,
-  // or an input whose signal comes from a "[" port signal file).
+  // After a failed step: a column of zeros at the S-matrix frequency for
+  // each input the step drives (its signal is not the number 0); the other
+  // columns keep what they hold. head is the step's block list (borrowed,
+  // may be null). 1 stored, -1 storing failed, 0 nothing to store (no
+  // request, no driven input, or an input whose signal comes from a "["
+  // port signal file).
   int WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) const;
 
   CFieldIntegrated* GetFieldIntegrated() { return &fieldIntegrated_; }

@@ -11,6 +11,7 @@
 #include "foundation/smatrix/smatrix_store.h"
 #include "foundation/task/indan_output.h"
 #include "foundation/wideband/wideband.h"
+#include "platform/c_locale.h"
 
 namespace kor {
 
@@ -53,14 +54,19 @@ int CKorVXH_IndanOutput::WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) 
   if (!sMatrixRequested_ || !(sMatrixFrequency_ > 0.0) || sMatrix.empty() || head == nullptr)
     return 0;
 
+  // Only the columns of the inputs this step drives are its own: another
+  // step (or run) of the same frequency owns the others, and their computed
+  // values must stay. An input whose signal is the number 0 is not driven.
   int inputs = 0;
+  std::vector<int> drivenColumns;
   for (const CKorVXH_BlockList* node = head; node != nullptr; node = node->GetNext()) {
     if (!IsInputBlock(node->GetBlockType())) continue;
     // A wideband step has no one frequency to put zeros at.
     if (!node->GetInputSignal().empty() && node->GetInputSignal()[0] == '[') return 0;
     ++inputs;
+    if (!platform::IsZeroNumberText(node->GetInputSignal())) drivenColumns.push_back(inputs);
   }
-  if (inputs == 0) return 0;
+  if (drivenColumns.empty()) return 0;
 
   std::vector<std::complex<double>> zeros;
   try {
@@ -68,7 +74,7 @@ int CKorVXH_IndanOutput::WriteZeroSMatrixColumns(const CKorVXH_BlockList* head) 
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  for (int column = 1; column <= inputs; ++column) {
+  for (int column : drivenColumns) {
     if (StoreSMatrixColumn(column, sMatrix, zeros.data(), sMatrixFrequency_, inputs) != 0)
       return -1;
   }

@@ -77,6 +77,7 @@ int CKorVXH_Indan::ReadLine(std::string& line) {
       ClosePreprFile();
       return -1;
     }
+    ++linesRead_;
     if (line.size() > kMaxTaskLineLength) {
       if (IsCommentLine(line)) continue;
       const std::string start = line.substr(0, kQuotedLineStart);
@@ -94,6 +95,12 @@ int CKorVXH_Indan::ReadLine(std::string& line) {
 void CKorVXH_Indan::SeekStep(int step) {
   if (error_.IsError()) return;
   ClosePreprFile();
+  if (step >= 1 && static_cast<size_t>(step) <= stepOffsets_.size()) {
+    OpenPreprFile();
+    if (error_.IsError()) return;
+    if (std::fseek(stream_, stepOffsets_[static_cast<size_t>(step) - 1], SEEK_SET) == 0) return;
+    ClosePreprFile();
+  }
   std::string line;
   int seen = 0;
   while (seen < step) {

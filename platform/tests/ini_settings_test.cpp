@@ -1,6 +1,8 @@
 #include "platform/ini_settings.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -36,6 +38,20 @@ TEST(IniSettings, FolderFollowsXdgConfigHome) {
   setenv("XDG_CONFIG_HOME", "/x/y", 1);
   EXPECT_EQ(platform::SettingsFilePath("Solvixar_X"), "/x/y/KOR Zedud/Solvixar_X.ini");
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// Without HOME and XDG_CONFIG_HOME the settings stay in the user's own home
+// of the password database, never in a folder shared by all users.
+TEST(IniSettings, WithoutHomeTheUsersHomeOfThePasswordDatabase) {
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(platform::SettingsFilePath("Solvixar_X"),
+            std::string(entry->pw_dir) + "/.config/KOR Zedud/Solvixar_X.ini");
+  if (savedHome) setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace

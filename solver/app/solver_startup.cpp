@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,24 @@ namespace kor::app {
 
 namespace {
 
+// How long a stopped run may take to end by itself before the process ends
+// anyway: a stop must end the process within 2 s whatever it is doing.
+inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
+
+// Ends the process now with the stopped run's result line and code.
+[[noreturn]] void EndStoppedProcess() {
+  SetRunResult(3);
+  PrintResultLine();
+  std::fflush(stdout);
+  std::_Exit(3);
+}
+
 // Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
 // Once signalled it repeats the stop request every slice until the run ends:
 // a request that lands before the worker has set its busy flag, or just
 // before a step sets its running flag, would otherwise be lost and the step
-// calculated to its end.
+// calculated to its end. A second signal, or a run still going after the
+// grace time, ends the process with result 3.
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
@@ -41,9 +55,17 @@ class SignalStopper {
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
       bool stopRequested = false;
+      std::chrono::steady_clock::time_point firstSignal;
       while (!done_) {
-        if (sigtimedwait(&set_, nullptr, &slice) > 0) stopRequested = true;
-        if (stopRequested) doc_.ClearBusy();
+        if (sigtimedwait(&set_, nullptr, &slice) > 0) {
+          if (stopRequested) EndStoppedProcess();
+          stopRequested = true;
+          firstSignal = std::chrono::steady_clock::now();
+        }
+        if (!stopRequested) continue;
+        doc_.ClearBusy();
+        if (!done_ && std::chrono::steady_clock::now() - firstSignal > kStopGrace)
+          EndStoppedProcess();
       }
     });
   }
@@ -88,10 +110,14 @@ bool CheckBatchTaskFile(const std::string& file) {
     PrintResultLine();
     return false;
   }
-  // A folder is no task file: refused like a missing one.
+  // A folder is no task file: refused like a missing one. A FIFO or a
+  // device would block the reading: refused with its reason.
   struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    ConsolePrintf("ERROR: can't open file %s", file.c_str());
+  const bool exists = stat(file.c_str(), &st) == 0;
+  if (!exists || !S_ISREG(st.st_mode)) {
+    const bool special = exists && !S_ISDIR(st.st_mode);
+    ConsolePrintf("ERROR: can't open file %s%s", file.c_str(),
+                  special ? ": not a regular file" : "");
     SetRunResult(1);
     PrintResultLine();
     return false;

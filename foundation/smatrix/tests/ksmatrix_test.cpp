@@ -328,8 +328,8 @@ TEST(KorTtoS, AFailedStoreIsReported) {
   smatrix_test::WriteBytes(f.smatrix, "not an S-matrix file");
   CKorTtoS ttos;
   ttos.Compute(f.signal, f.smatrix, 0, 300 * kDt, kFreq);
-  EXPECT_EQ(ttos.GetErrorText(),
-            "Save: error when save to " + f.smatrix + " from file {" + f.signal + "}");
+  EXPECT_EQ(ttos.GetErrorText(), "Save: error when save to " + f.smatrix + " from file {" +
+                                     f.signal + "}: not an S-matrix file");
   EXPECT_EQ(smatrix_test::ReadBytes(f.smatrix), "not an S-matrix file");
   // The same object computes again from a clean state.
   std::filesystem::remove(f.smatrix);

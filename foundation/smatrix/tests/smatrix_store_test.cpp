@@ -68,7 +68,9 @@ TEST(SMatrixStore, ForeignFilesAreKeptAndEmptyOnesReplaced) {
   smatrix_test::WriteBytes(text, "S-parameters\r\n1 2 3\r\n");
   smatrix_test::WriteBytes(empty, "");
   const C v[1] = {C(0.5, 0)};
-  EXPECT_EQ(StoreSMatrixColumn(1, text, v, 1e9, 1), -2);
+  std::string failure;
+  EXPECT_EQ(StoreSMatrixColumn(1, text, v, 1e9, 1, &failure), -2);
+  EXPECT_EQ(failure, "not an S-matrix file");
   EXPECT_EQ(smatrix_test::ReadBytes(text), "S-parameters\r\n1 2 3\r\n");
   EXPECT_EQ(StoreSMatrixColumn(1, empty, v, 1e9, 1), 0);
   EXPECT_EQ(Frequencies(empty), std::vector<double>{1e9});
@@ -102,7 +104,9 @@ TEST(SMatrixStore, NinetyNineRecordsTakeNoNewFrequency) {
   const C v[1] = {C(1, 0)};
   for (int k = 1; k <= 99; ++k) ASSERT_EQ(StoreSMatrixColumn(1, path, v, k * 1e8, 1), 0) << k;
   const std::string before = smatrix_test::ReadBytes(path);
-  EXPECT_EQ(StoreSMatrixColumn(1, path, v, 1e11, 1), -1);
+  std::string failure;
+  EXPECT_EQ(StoreSMatrixColumn(1, path, v, 1e11, 1, &failure), -1);
+  EXPECT_EQ(failure, "already holds 99 frequencies");
   EXPECT_EQ(smatrix_test::ReadBytes(path), before);
   const C w[1] = {C(0, 2)};
   EXPECT_EQ(StoreSMatrixColumn(1, path, w, 5e8, 1), 0);
@@ -136,7 +140,9 @@ TEST(SMatrixStore, FailedWriteLeavesTheFileByteIdentical) {
   // In place (same frequency) and by merge (new frequency).
   for (double f : {1e9, 3e9}) {
     platform::AtomicFileWriter::FailNextCommitForTest();
-    EXPECT_EQ(StoreSMatrixColumn(2, path, v, f, 2), -1);
+    std::string failure;
+    EXPECT_EQ(StoreSMatrixColumn(2, path, v, f, 2, &failure), -1);
+    EXPECT_EQ(failure, "write failed");
     EXPECT_EQ(smatrix_test::ReadBytes(path), before);
     EXPECT_EQ(smatrix_test::FileNames(dir), std::vector<std::string>{"keep.s"});
   }

@@ -16,6 +16,7 @@
 #include "foundation/sections/block_list.h"
 #include "foundation/sections/indan_param.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
+#include "foundation/smatrix/smatrix_store.h"
 #include "foundation/smatrix/tests/smatrix_test_files.h"
 #include "platform/c_locale.h"
 
@@ -282,7 +283,9 @@ class OutputSMatrixTest : public OutputRecordTest {
   CKorVXH_BlockList list_;
 };
 
-TEST_F(OutputSMatrixTest, ZeroColumnsForEveryInput) {
+// Columns 1 and 3 (driven by 1 and sin(t)) become zeros; column 2, whose
+// input is not driven, keeps the mark of an element not computed.
+TEST_F(OutputSMatrixTest, ZeroColumnsForEveryDrivenInput) {
   Inputs({"1", "0", "sin(t)"});
   ASSERT_EQ(Lines({"FILE run;", "SMATRIX sm; 3; 0; 1;"}), "");
   output_.MakePathsAbsolute(dir_);
@@ -291,7 +294,29 @@ TEST_F(OutputSMatrixTest, ZeroColumnsForEveryInput) {
   ASSERT_EQ(file.Read(dir_ + "/sm.s"), 0);
   ASSERT_EQ(file.recordCount(), 1);
   EXPECT_DOUBLE_EQ(file.frequency(0), 3e9);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(file.matrix(0)[i], std::complex<double>(0, 0)) << i;
+  const std::complex<double> notComputed(kSMatrixNotComputed, kSMatrixNotComputed);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(file.matrix(0)[i], i % 3 == 1 ? notComputed : std::complex<double>(0, 0)) << i;
+  }
+}
+
+// A failed step that drives input 2 puts zeros into column 2 only: the
+// column that another step stored for input 1 at the same frequency stays.
+TEST_F(OutputSMatrixTest, ZeroColumnsOnlyForTheDrivenInputs) {
+  Inputs({" 0.0 ", "2"});
+  ASSERT_EQ(Lines({"FILE run;", "SMATRIX sm; 3; 0; 1;"}), "");
+  output_.MakePathsAbsolute(dir_);
+  const std::complex<double> stored[2] = {{0.5, 0.25}, {-0.125, 1.0}};
+  ASSERT_EQ(StoreSMatrixColumn(1, dir_ + "/sm.s", stored, 3e9, 2), 0);
+  EXPECT_EQ(output_.WriteZeroSMatrixColumns(&list_), 1);
+  SMatrixFileContents file;
+  ASSERT_EQ(file.Read(dir_ + "/sm.s"), 0);
+  ASSERT_EQ(file.recordCount(), 1);
+  // Row-major: element (row i, column j) at (i-1)*2 + (j-1).
+  EXPECT_EQ(file.matrix(0)[0], stored[0]);
+  EXPECT_EQ(file.matrix(0)[2], stored[1]);
+  EXPECT_EQ(file.matrix(0)[1], std::complex<double>(0, 0));
+  EXPECT_EQ(file.matrix(0)[3], std::complex<double>(0, 0));
 }
 
 TEST_F(OutputSMatrixTest, NoZeroColumnsWhenNothingToStore) {
@@ -304,6 +329,14 @@ TEST_F(OutputSMatrixTest, NoZeroColumnsWhenNothingToStore) {
   CKorLibError error;
   noRequest.ParseLine("FILE run;", error);
   EXPECT_EQ(noRequest.WriteZeroSMatrixColumns(&list_), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/sm.s"));
+}
+
+TEST_F(OutputSMatrixTest, NoZeroColumnsWhenNoInputIsDriven) {
+  Inputs({"0", "0.0"});
+  ASSERT_EQ(Lines({"FILE run;", "SMATRIX sm; 3; 0; 1;"}), "");
+  output_.MakePathsAbsolute(dir_);
+  EXPECT_EQ(output_.WriteZeroSMatrixColumns(&list_), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/sm.s"));
 }
 

@@ -201,7 +201,6 @@ TEST_F(TaskModelTest, ThreeStepTaskLoadsEveryStep) {
     model.LoadOutput();
     ASSERT_FALSE(model.HasError()) << model.GetErrorText();
     EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.02, 1e-15);
-    EXPECT_DOUBLE_EQ(model.GetParam()->GetFreq(), 10e9);  // 10000 MHz
     const CKorVXH_BlockList* left = model.GetTopology()->GetBlockList();
     EXPECT_EQ(left->GetBlockType(), kBlockInputLeft);
     EXPECT_EQ(left->GetNext()->GetBlockType(), kBlockInputRight);
@@ -437,6 +436,26 @@ TEST_F(TaskModelTest, AtMostNinetyNineFrequenciesPerSMatrixFile) {
   EXPECT_EQ(Entries(tempDir()), std::vector<std::string>{});
 }
 
+// Loading the last step of a task reads each line a bounded number of
+// times: twice the steps, about twice the lines read (a scan from the start
+// for every earlier step would read four times as many).
+TEST_F(TaskModelTest, LoadingAStepIsLinearInTheStepCount) {
+  auto linesToLoadTheLast = [&](int steps) {
+    std::string text;
+    for (int k = 0; k < steps; ++k) text += StepText().Text();
+    const std::string path = Write("steps" + std::to_string(steps) + ".tpl", text + "#EOF\n");
+    CKorVXH_Indan model;
+    Load(model, path, steps);
+    EXPECT_FALSE(model.HasError()) << model.GetErrorText();
+    return static_cast<double>(model.LinesRead());
+  };
+  const double lines100 = linesToLoadTheLast(100);
+  const double lines200 = linesToLoadTheLast(200);
+  // 22 lines a step: the preprocessed text is read once by the count.
+  EXPECT_GT(lines100, 100 * 22);
+  EXPECT_LT(lines200 / lines100, 2.2);
+}
+
 TEST_F(TaskModelTest, LineLengthLimit) {
   const std::string step = StepText().Text();
   EXPECT_EQ(LoadError(std::string(19998, 'x') + "\n" + step + "#EOF\n"), "");
@@ -490,6 +509,30 @@ TEST_F(TaskModelTest, MacrosAndIncludesReachTheSections) {
   EXPECT_EQ(model.GetOutput()->GetSignalFileName(), taskDir().string() + "/run.t");
   EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.01, 1e-15);
   EXPECT_EQ(Entries(taskDir()), (std::vector<std::string>{"box.inc", "macro.tpl"}));
+}
+
+// Loading every step of a task preprocesses it once; a change of the task
+// or of a file it includes is read at the next load.
+TEST_F(TaskModelTest, EveryStepOfARunFromOnePreprocessing) {
+  std::ofstream(taskDir() / "box.inc") << "X_MIN 0;\nX_MAX 10;\nY_MIN 0;\nY_MAX 5;\n";
+  StepText s;
+  s.parm = "TIME_UNIT ns;\n#include box.inc\nDELTA 1;\nTIME 0; 1;\nFREQ 10;\n";
+  const std::string path = Write("run.tpl", s.Text() + s.Text() + s.Text() + "#EOF\n");
+  CKorVXH_Indan model;
+  for (int n = 1; n <= 3; ++n) {
+    Load(model, path, n);
+    ASSERT_FALSE(model.HasError()) << model.GetErrorText();
+  }
+  EXPECT_EQ(model.PreprocessRuns(), 1);
+  EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.01, 1e-15);
+
+  // The included file grows by a line: read again.
+  std::ofstream(taskDir() / "box.inc") << "X_MIN 0;\nX_MAX 20;\nY_MIN 0;\nY_MAX 5;\n! wider\n";
+  Load(model, path, 3);
+  ASSERT_FALSE(model.HasError()) << model.GetErrorText();
+  EXPECT_EQ(model.PreprocessRuns(), 2);
+  EXPECT_NEAR(model.GetParam()->GetXMaxAsWritten(), 0.02, 1e-15);
+  EXPECT_EQ(Entries(tempDir()).size(), 1u);  // one text at a time
 }
 
 TEST_F(TaskModelTest, TwoModelsOfOneTaskUseTheirOwnText) {

@@ -1,12 +1,8 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <complex>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,7 +13,7 @@
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "platform/text_lines.h"
-#include "solver/app/tests/solver_process_support.h"
+#include "solver/app/tests/solver_process.h"
 
 using namespace kor;
 
@@ -176,21 +172,16 @@ TEST_F(BatchProcess, ExamplesRunAndKeepTheEnergy) {
 // A double-precision OpenCL device of any type (PoCL's processor device
 // in tests).
 bool HasOpenClDevice() {
-  platform::OpenClApi api;
-  if (!api.Load()) return false;
-  bool any =
-      !platform::DoublePrecisionDevices(platform::EnumerateClDevices(api, CL_DEVICE_TYPE_ALL))
-           .empty();
-  api.Unload();
-  return any;
+  // Kept loaded for the life of the test program: the leak checker of the
+  // asan build names the OpenCL runtime's own allocations by its library,
+  // which an unloaded library no longer has.
+  static platform::OpenClApi* api = new platform::OpenClApi;
+  if (!api->IsLoaded() && !api->Load()) return false;
+  return !platform::DoublePrecisionDevices(platform::EnumerateClDevices(*api, CL_DEVICE_TYPE_ALL))
+              .empty();
 }
 
 TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizer runtime cannot tear down the OpenCL runtime's threads of a
-  // whole program; the card path is checked in-process by the core's tests.
-  GTEST_SKIP() << "the whole-program card run is checked in the release build";
-#endif
   if (!HasOpenClDevice()) GTEST_SKIP() << "no OpenCL device with double precision";
   CopyData("matched_line.tpl");
   ProcessResult cpu = RunSolver({"/Ar", "/CPU", "matched_line.tpl"}, folder_);
@@ -201,12 +192,13 @@ TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
     ASSERT_TRUE(platform::ReadWholeFile(
         (folder_ / (std::string("matched_line") + exts[i])).string(), cpuFiles[i]));
   fs::remove(folder_ / "matched_line.s");  // the card run writes its own column
-  ProcessResult card =
-      RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",
-                {"KOR_GPU_MIN_NODES=1", "KOR_OPENCL_DEVICE_TYPE=all",
-                 std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
-                 // The OpenCL runtime keeps its allocations until the process ends.
-                 "ASAN_OPTIONS=detect_leaks=0"});
+  ProcessResult card = RunSolver({"/Ar", "/GPU", "matched_line.tpl"}, folder_, "",
+                                 {"KOR_GPU_MIN_NODES=1", "KOR_OPENCL_DEVICE_TYPE=all",
+                                  std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
+                                  // The OpenCL runtime keeps its allocations until the process
+                                  // ends, and its threads cannot take the sanitizer's
+                                  // alternate signal stack down.
+                                  "ASAN_OPTIONS=detect_leaks=0:use_sigaltstack=0"});
   ASSERT_EQ(card.exitCode, 0) << card.output;
   for (int i = 0; i < 3; ++i) {
     std::string cardFile;

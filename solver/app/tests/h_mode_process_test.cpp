@@ -24,7 +24,7 @@
 
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "platform/text_lines.h"
-#include "solver/app/tests/solver_process_support.h"
+#include "solver/app/tests/solver_process.h"
 
 using namespace kor;
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <new>
 
 #include "platform/c_locale.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor::core {
@@ -33,61 +36,60 @@ void ReadPortSignalFile(PortSignalSamples& samples, int blockNumber, CKorLibErro
   samples.values.clear();
   samples.freqText.clear();
   if (error.IsError()) return;
-  std::string text;
-  bool opened = false;
-  try {
-    opened = platform::ReadWholeFile(samples.path, text);
-  } catch (const std::bad_alloc&) {
-    error.SetErrorString(FormatC("not enough memory for signal file {%s}", samples.path.c_str()));
+  // A FIFO or a device (/dev/zero) would block or never end: refused as a
+  // file that does not open.
+  bool notRegular = false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      platform::OpenRegularFile(samples.path, &notRegular), &std::fclose);
+  if (!file) {
+    error.SetErrorString(FormatC("can not open signal file {%s} for block %d%s",
+                                 samples.path.c_str(), blockNumber,
+                                 notRegular ? ": not a regular file" : ""));
     return;
   }
-  if (!opened) {
-    error.SetErrorString(
-        FormatC("can not open signal file {%s} for block %d", samples.path.c_str(), blockNumber));
-    return;
-  }
+  // Line by line, each line whole (cutting a long line at a fixed length
+  // would read its rest as made-up samples). Reading ends once a bad
+  // sample is found and two samples are counted, so a huge file of junk is
+  // refused at once; fewer than two samples is still the error that wins.
   int lineNumber = 0;
-  int badLine = 0;
-  int notFiniteLine = 0;
+  size_t sampleLines = 0;
+  std::string firstError;
   std::string line;
-  auto readLine = [&](std::string_view view) {
-    ++lineNumber;
-    if (view.starts_with("#FREQ")) {
-      samples.freqText = std::string(view.substr(5));
-      return;
-    }
-    if (view.starts_with("!") || view.starts_with("#")) return;
-    line.assign(view);
-    double time = 0.0, value = 0.0;
-    if (platform::SscanfC(line.c_str(), "%lg %lg", &time, &value) != 2) return;
-    // "nan" and "inf" read as numbers; the excitation would carry them
-    // into every node of the grid.
-    if (notFiniteLine == 0 && !(std::isfinite(time) && std::isfinite(value)))
-      notFiniteLine = lineNumber;
-    if (badLine == 0 && !samples.times.empty() && !(time > samples.times.back()))
-      badLine = lineNumber;
-    samples.times.push_back(time);
-    samples.values.push_back(value);
-  };
   try {
-    // Whole lines: cutting a long line at a fixed length would read its
-    // rest as made-up samples.
-    platform::ForEachLine(text, readLine);
+    while (platform::ReadLine(file.get(), line)) {
+      ++lineNumber;
+      if (line.starts_with("#FREQ")) {
+        samples.freqText = line.substr(5);
+        continue;
+      }
+      if (line.starts_with("!") || line.starts_with("#")) continue;
+      double time = 0.0, value = 0.0;
+      if (platform::SscanfC(line.c_str(), "%lg %lg", &time, &value) != 2) continue;
+      ++sampleLines;
+      if (firstError.empty()) {
+        // "nan" and "inf" read as numbers; the excitation would carry them
+        // into every node of the grid.
+        if (!(std::isfinite(time) && std::isfinite(value))) {
+          firstError = FormatC("bad number in signal file {%s} at line %d", samples.path.c_str(),
+                               lineNumber);
+        } else if (!samples.times.empty() && !(time > samples.times.back())) {
+          firstError = FormatC("time is not increasing in signal file {%s} at line %d",
+                               samples.path.c_str(), lineNumber);
+        } else {
+          samples.times.push_back(time);
+          samples.values.push_back(value);
+        }
+      }
+      if (!firstError.empty() && sampleLines >= 2) break;
+    }
   } catch (const std::bad_alloc&) {
-    samples.times.clear();
-    samples.values.clear();
     error.SetErrorString(FormatC("not enough memory for signal file {%s}", samples.path.c_str()));
-    return;
   }
-  if (samples.times.size() < 2) {
+  if (!error.IsError() && sampleLines < 2) {
     error.SetErrorString(FormatC("signal file {%s} for block %d has less than 2 points",
                                  samples.path.c_str(), blockNumber));
-  } else if (notFiniteLine != 0 && (badLine == 0 || notFiniteLine <= badLine)) {
-    error.SetErrorString(
-        FormatC("bad number in signal file {%s} at line %d", samples.path.c_str(), notFiniteLine));
-  } else if (badLine != 0) {
-    error.SetErrorString(FormatC("time is not increasing in signal file {%s} at line %d",
-                                 samples.path.c_str(), badLine));
+  } else if (!error.IsError() && !firstError.empty()) {
+    error.SetErrorString(firstError);
   }
   if (error.IsError()) {
     samples.times.clear();
@@ -113,13 +115,9 @@ double InterpolatePortSignal(const PortSignalSamples& samples, double s) {
 
 std::string PortSignalPhaseWarning(int blockNumber, const std::string& phaseText,
                                    const std::string& path) {
-  const size_t first = phaseText.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const size_t last = phaseText.find_last_not_of(" \t");
-  const std::string number = phaseText.substr(first, last - first + 1);
-  char* end = nullptr;
-  const double value = platform::StrtodC(number.c_str(), &end);
-  if (end && *end == '\0' && value == 0.0) return {};
+  if (phaseText.find_first_not_of(" \t") == std::string::npos ||
+      platform::IsZeroNumberText(phaseText))
+    return {};
   return FormatC(
       "WARNING: block %d: the phase {%s} is not used, the signal comes from the file {%s}",
       blockNumber, phaseText.c_str(), path.c_str());

@@ -143,7 +143,8 @@ class RectNodeCalculation final : public StepCalculation {
   // Result files.
   void CreateSignalFile();
   void WriteSignalHeaderPorts();
-  void WriteTopologyFile();
+  // 0, or the errno of a topology file that could not be written whole.
+  int WriteTopologyFile();
 
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
@@ -169,6 +170,10 @@ class RectNodeCalculation final : public StepCalculation {
   kor::core::NodeMedium<Mode> medium_;
   int64_t nodeCount_ = 0;
   bool prepared_ = false;
+  // The step's signal file was held by another calculation of the same
+  // output: that one computes the step's columns, so a failure here must
+  // not put zeros over them.
+  bool signalFileHeldElsewhere_ = false;
 
   // Stepper and its hooks, in calling order.
   std::vector<std::unique_ptr<kor::core::TimeStepHook<Mode>>> hooks_;

@@ -3,15 +3,19 @@
 // (the time-step lines and field frames are written by hooks).
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <vector>
 
 #include "foundation/sections/block_list.h"
 #include "foundation/task/indan_output.h"
+#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
+#include "platform/file_lock.h"
 #include "solver/core/blocks/step_blocks.h"
 #include "solver/core/calculation/mode_hooks.h"
 #include "solver/core/calculation/rect_node.h"
+#include "solver/core/results/open_file_table.h"
 #include "solver/core/results/topology_file_writer.h"
 
 namespace kor::core {
@@ -19,23 +23,40 @@ namespace kor::core {
 template <class Mode>
 void RectNodeCalculation<Mode>::CreateSignalFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
+  signalFileHeldElsewhere_ = false;
   kor::core::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
                               output->GetTopologyFileName(), param_.GetFreq(), this, error_);
+  if (error_.IsError()) {
+    signalFileHeldElsewhere_ = platform::IsLockedElsewhere(output->GetSignalFileName());
+    return;
+  }
+  // Frames and S-matrix files of a run that was killed while writing
+  // would otherwise stay in the folder for good.
+  for (const std::string* target : {&output->GetFieldFileName(), &output->GetTopologyFileName(),
+                                    &output->GetSMatrixFileName()}) {
+    if (!target->empty()) platform::RemoveStaleTemporaries(*target);
+  }
 }
 
 template <class Mode>
 void RectNodeCalculation<Mode>::WriteSignalHeaderPorts() {
   if (error_.IsError() || !blocks_ || blocks_->ports.empty()) return;
   const std::vector<SignalPortHeader> ports = kor::core::PortHeaders(*blocks_);
-  kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports,
-                                    step_.dDelta, step_.freqHz, param_.GetFreqUnitFactor(), error_);
+  if (!kor::core::WriteSignalHeaderPorts(task_.GetOutput()->GetSignalFileName(), this, ports,
+                                         step_.dDelta, step_.freqHz, param_.GetFreqUnitFactor(),
+                                         error_)) {
+    host_.Warning(platform::FormatC(
+        "WARNING: the #FREQ line of the port signal file lists more than %d frequencies: the "
+        "first %d are used",
+        kor::core::kMaxSignalFrequencies, kor::core::kMaxSignalFrequencies));
+  }
 }
 
 template <class Mode>
-void RectNodeCalculation<Mode>::WriteTopologyFile() {
+int RectNodeCalculation<Mode>::WriteTopologyFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
   if (error_.IsError() || !IsGridAllocated() || !medium_.IsReady() || !output->GetTopologyOutput())
-    return;
+    return 0;
   std::string blockListText;
   task_.GetTopology()->GetBlockList()->WriteBlockList(blockListText);
   Pane0("Put Topology");
@@ -69,8 +90,11 @@ void RectNodeCalculation<Mode>::WriteTopologyFile() {
     }
     ModeHooks<Mode>::FillTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, deltaM, out);
   };
-  kor::core::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid,
-                               ModeHooks<Mode>::kTopologyMapCount, maps, settings_.fieldFormat);
+  errno = 0;
+  if (kor::core::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid,
+                                   ModeHooks<Mode>::kTopologyMapCount, maps, settings_.fieldFormat))
+    return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 }  // namespace kor::core

@@ -60,6 +60,7 @@ std::string RectNodeCalculation<Mode>::FrequencyUnitName() const {
 
 template <class Mode>
 int RectNodeCalculation<Mode>::WriteZeroSMatrixColumns() {
+  if (signalFileHeldElsewhere_) return 0;
   kor::core::ExpressionScope expressions(expressions_);
   return task_.GetOutput()->WriteZeroSMatrixColumns(task_.GetTopology()->GetBlockList());
 }
@@ -68,6 +69,7 @@ template <class Mode>
 void RectNodeCalculation<Mode>::Reset() {
   step_ = kor::core::StepParameters();
   error_.Clear();
+  signalFileHeldElsewhere_ = false;
   Pane0("");
   Pane1("");
   FreeNodeArrays();

@@ -15,6 +15,7 @@
 #include "solver/core/grid/step_checks.h"
 #include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/node_admittance.h"
+#include "solver/core/results/open_file_table.h"
 
 namespace kor::core {
 
@@ -142,7 +143,9 @@ void RectNodeCalculation<Mode>::InitDielArray() {
   if (error_.IsError() || !medium_.IsReady()) return;
 
   start = NowTicks();
-  WriteTopologyFile();
+  if (const int writeError = WriteTopologyFile(); writeError != 0)
+    error_.SetErrorString(
+        FormatWriteFileError(task_.GetOutput()->GetTopologyFileName(), writeError));
   log_.AddPhaseTicks(start, StepPhase::TopologyFile);
 }
 

@@ -64,7 +64,10 @@ void RectNodeCalculation<Mode>::Run() {
     error_.SetError("Exception in calculation");
   }
 
-  CloseOutputFile(task_.GetOutput()->GetSignalFileName(), this);
+  const std::string& signalPath = task_.GetOutput()->GetSignalFileName();
+  if (const int closeError = CloseOutputFile(signalPath, this);
+      closeError != 0 && !error_.IsError())
+    error_.SetErrorString(FormatWriteFileError(signalPath, closeError));
   const int nT = GetNT();
   int32_t state = kStepFinished;
   if (error_.IsError() || task_.HasError())
@@ -102,6 +105,10 @@ void RectNodeCalculation<Mode>::CalculateStep() {
   auto stillRunning = [this] { return running_.load(std::memory_order_relaxed) != 0; };
   if (stillRunning()) {
     InitCalculation();
+    // A stop that lands in the preparation (the permittivity fill, an .eps
+    // read) ends it with a cancel text: it stays a stop, as one in the time
+    // loop, and must not count as a failed step.
+    if (error_.IsError() && !stillRunning()) error_.Clear();
     if (error_.IsError()) {
       ShowStepError();
       return;
@@ -127,7 +134,12 @@ void RectNodeCalculation<Mode>::CalculateStep() {
 template <class Mode>
 void RectNodeCalculation<Mode>::FinishRun() {
   CKorVXH_IndanOutput* output = task_.GetOutput();
-  FlushOutputFile(output->GetSignalFileName(), this);
+  // No S-matrix column from a signal file that did not reach the disk whole.
+  if (const int flushError = FlushOutputFile(output->GetSignalFileName(), this); flushError != 0) {
+    if (!error_.IsError())
+      error_.SetErrorString(FormatWriteFileError(output->GetSignalFileName(), flushError));
+    return;
+  }
   output->ComputeSMatrix();
   if (!error_.IsError() && !output->GetSMatrixErrorText().empty())
     error_.SetErrorString(output->GetSMatrixErrorText());

@@ -95,7 +95,9 @@ bool GpuCardStep::ShareState(const XPhaseContext& ctx) {
 namespace {
 
 // Shows the card decision's text in pane 0 once the loop has shown "Run
-// Step %d", that is before its first turn.
+// Step %d", that is before its first turn, and says it on the console: a
+// batch run has no pane, and a card that was asked for but not taken must
+// not pass unnoticed.
 class StatusAfterRunStep {
  public:
   StatusAfterRunStep(CalculationHost& messages, const std::string& status)
@@ -105,6 +107,7 @@ class StatusAfterRunStep {
     if (shown_ || status_ == "CPU") return;
     shown_ = true;
     messages_.StatusPane0(status_);
+    messages_.ConsoleLine("Step runs on " + status_);
   }
 
  private:

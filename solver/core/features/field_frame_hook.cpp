@@ -3,6 +3,7 @@
 #include "foundation/task/indan_output.h"
 #include "solver/core/results/field_file_writer.h"
 #include "solver/core/results/field_hand_off.h"
+#include "solver/core/results/open_file_table.h"
 
 namespace kor::core {
 
@@ -35,9 +36,11 @@ void FieldFrameHookOf<Mode>::WriteOutput(const Context& ctx) {
         return output.GetSynchronisation() && output.GetFieldOutput() &&
                running.load(std::memory_order_relaxed);
       });
-  WriteFieldFile(path_, FormatFieldFileHeader(header),
-                 ctx.state->level[Mode::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
-                 settings_.fieldFormat, handOff);
+  int errorNumber = 0;
+  if (WriteFieldFile(path_, FormatFieldFileHeader(header),
+                     ctx.state->level[Mode::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
+                     settings_.fieldFormat, handOff, &errorNumber) == FieldFrameResult::kFailed)
+    ctx.error->SetErrorString(FormatWriteFileError(path_, errorNumber));
 }
 
 template class FieldFrameHookOf<XModeTraits>;

@@ -6,8 +6,8 @@
 // the synchronisation during a run takes effect at the next step of time.
 //
 // Contract (WriteOutput): reads the finished new level, writes nothing into
-// the state, never fails the step (a frame that cannot be written is
-// skipped). FieldFrameHookOf<Mode> is the hook of any mode; FieldFrameHook,
+// the state; a frame that cannot be written fails the step with the
+// system's text. FieldFrameHookOf<Mode> is the hook of any mode; FieldFrameHook,
 // the X-mode's, also runs on the card path, where it asks for the state
 // only while field output is on.
 

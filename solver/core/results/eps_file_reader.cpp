@@ -10,6 +10,7 @@
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 #include "solver/core/results/eps_file.h"
 
@@ -45,8 +46,9 @@ int ParseInt(const char* text) {
 }
 
 // The file as written, in the task folder, and with ".eps" appended when its
-// last part has no dot. Folders are passed over.
-std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText) {
+// last part has no dot. Folders are passed over; a FIFO or a device is
+// never opened for reading (it would block) and sets *special.
+std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText, bool* special) {
   const std::string name = platform::ForwardSlashes(text);
   const std::string folder = platform::ForwardSlashes(folderText);
   std::vector<std::string> candidates{name};
@@ -58,15 +60,10 @@ std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText) {
     if (inFolder) candidates.push_back(folder + "/" + name + ".eps");
   }
   for (const std::string& candidate : candidates) {
-    std::FILE* file = std::fopen(candidate.c_str(), "rb");
-    if (!file) continue;
-    // A folder opens for reading here but is no file: try the next name.
+    bool notRegular = false;
+    if (std::FILE* file = platform::OpenRegularFile(candidate, &notRegular)) return file;
     struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-      std::fclose(file);
-      continue;
-    }
-    return file;
+    if (notRegular && stat(candidate.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) *special = true;
   }
   return nullptr;
 }
@@ -83,10 +80,11 @@ class EpsReader {
     ShowEpsProgress(
         r_.host, 0,
         platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
-    file_ = OpenEpsFile(r_.fileText, r_.folder);
+    bool special = false;
+    file_ = OpenEpsFile(r_.fileText, r_.folder, &special);
     if (!file_) {
-      Fail(platform::FormatC("Can't open diel.data file {%s} for block %d", r_.fileText.c_str(),
-                             r_.blockNumber));
+      Fail(platform::FormatC("Can't open diel.data file {%s} for block %d%s", r_.fileText.c_str(),
+                             r_.blockNumber, special ? ": not a regular file" : ""));
       return;
     }
     if (!ReadHeader() || !ClipUpper() || !ReadRecords() || !CountInside() || !Fill()) return;
@@ -100,9 +98,11 @@ class EpsReader {
     return false;
   }
   bool FailBlock(const char* format) { return Fail(platform::FormatC(format, r_.blockNumber)); }
+  // True (with the cancel text set) once the run is stopped.
   bool Cancelled() {
     if (!r_.running || r_.running()) return false;
-    return FailBlock("User cancel calculated eps array thread in Block %d");
+    FailBlock("User cancel calculated eps array thread in Block %d");
+    return true;
   }
 
   // The value after tag on the next line, or false with the Part's error.
@@ -148,7 +148,8 @@ class EpsReader {
     if (!TaggedLine("#dDelta ", value)) return false;
     double fileDelta = 0.0;
     platform::SscanfC(value, "%lg", &fileDelta);
-    if (std::fabs((fileDelta - r_.delta) / r_.delta) > 1e-5) {
+    // Written so that a "nan" in the file fails the check too.
+    if (!(std::fabs((fileDelta - r_.delta) / r_.delta) <= 1e-5)) {
       return Fail(platform::FormatC(
           "bad {#PARAM delta = %lg} != {delta = %lg} in diel.data file {%s} for block %d", r_.delta,
           fileDelta, r_.fileText.c_str(), r_.blockNumber));
@@ -295,6 +296,12 @@ class EpsReader {
     for (int64_t i = 0; i < nPoint_; ++i) {
       Record(i, value, x, y);
       if (Inside(x, y)) {
+        // A NaN or infinite value would spread over the grid and end as a
+        // misleading medium error later.
+        if (!std::isfinite(value)) {
+          return Fail(platform::FormatC("bad number in diel.data file {%s} for block %d",
+                                        r_.fileText.c_str(), r_.blockNumber));
+        }
         EpsNode& node = result_.nodes[next++];
         node.weight = value;
         node.node = r_.nearestNode ? r_.nearestNode(x, y) : -1;

@@ -1,5 +1,6 @@
 #include "solver/core/results/field_file_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/frame_flag.h"
@@ -37,13 +38,17 @@ void WaitForFieldViewer(const std::string& fieldPath, const FieldHandOff& handOf
 
 FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
                                 const double* values, size_t stride, int nX, int nY,
-                                const std::string& fieldFormat, const FieldHandOff& handOff) {
+                                const std::string& fieldFormat, const FieldHandOff& handOff,
+                                int* errorNumber) {
   WaitForFieldViewer(fieldPath, handOff);
   RetryClock& clock = handOff.clock ? *handOff.clock : SystemRetryClock();
+  auto failed = [&] {
+    if (errorNumber) *errorNumber = errno != 0 ? errno : EIO;
+    return FieldFrameResult::kFailed;
+  };
+  errno = 0;
   platform::AtomicFileWriter writer;
-  if (!OpenResultFileWithRetry(writer, fieldPath, kResultFileOpenAttempts, clock)) {
-    return FieldFrameResult::kSkipped;
-  }
+  if (!OpenResultFileWithRetry(writer, fieldPath, kResultFileOpenAttempts, clock)) return failed();
   std::FILE* file = writer.file();
   bool ok = std::fwrite(headerText.data(), 1, headerText.size(), file) == headerText.size();
   ok = ok && WriteGridRows(file, nX, nY, fieldFormat, [&](int iy, double* out) {
@@ -54,9 +59,9 @@ FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view h
   ok = ok && std::fflush(file) == 0 && platform::MarkFrameNew(fileno(file));
   if (!ok) {
     writer.Abort();
-    return FieldFrameResult::kSkipped;
+    return failed();
   }
-  if (!writer.Commit()) return FieldFrameResult::kSkipped;
+  if (!writer.Commit()) return failed();
   if (handOff.frameWritten) handOff.frameWritten();
   return FieldFrameResult::kWritten;
 }

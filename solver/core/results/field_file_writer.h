@@ -46,17 +46,19 @@ bool IsFieldFilePending(const std::string& fieldPath);
 // The wait before a frame is rewritten (only with waitForViewer).
 void WaitForFieldViewer(const std::string& fieldPath, const FieldHandOff& handOff);
 
-enum class FieldFrameResult { kWritten, kSkipped };
+enum class FieldFrameResult { kWritten, kFailed };
 
 // Writes one frame: headerText (the eleven header lines of the field-file
 // codec, foundation/field_file_header.h, without a line end after the last),
 // then nY rows of nX values; node n = ix + nX*iy has the value
 // values[n*stride] (stride 6 and offset k select level slot k of the X-mode
 // node state). fieldFormat empty: raw doubles. Waits for the viewer first as
-// described above. A frame that cannot be created within the attempts is
-// skipped without an error.
+// described above. Creation is retried only while its failure can pass; a
+// frame that cannot be written whole leaves the old one and gives kFailed
+// with its errno in *errorNumber (may be null).
 FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
                                 const double* values, size_t stride, int nX, int nY,
-                                const std::string& fieldFormat, const FieldHandOff& handOff);
+                                const std::string& fieldFormat, const FieldHandOff& handOff,
+                                int* errorNumber = nullptr);
 
 }  // namespace kor::core

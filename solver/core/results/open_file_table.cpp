@@ -15,8 +15,9 @@ namespace kor::core {
 namespace {
 
 // Opens with an advisory lock taken before truncation. Sets errno (EACCES
-// for a lock held elsewhere) and returns null on failure.
-std::FILE* OpenLocked(const std::string& path, const char* mode) {
+// for a lock held elsewhere, which also sets *heldElsewhere) and returns
+// null on failure.
+std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsewhere) {
   bool plus = std::strchr(mode, '+') != nullptr;
   int flags = O_CLOEXEC;
   int lock = LOCK_EX;
@@ -38,6 +39,7 @@ std::FILE* OpenLocked(const std::string& path, const char* mode) {
   int fd = open(path.c_str(), flags, 0666);
   if (fd < 0) return nullptr;
   if (flock(fd, lock | LOCK_NB) != 0) {
+    *heldElsewhere = errno == EWOULDBLOCK;
     int saved = errno == EWOULDBLOCK ? EACCES : errno;
     close(fd);
     errno = saved;
@@ -116,21 +118,30 @@ std::FILE* OpenFileTable::Find(const std::string& path, const void* owner) {
   return nullptr;
 }
 
-void OpenFileTable::Flush(const std::string& path, const void* owner) {
+int OpenFileTable::Flush(const std::string& path, const void* owner) {
   // Only the owner closes its entry, so the stream outlives the lock here.
-  if (std::FILE* stream = Find(path, owner)) std::fflush(stream);
+  std::FILE* stream = Find(path, owner);
+  if (!stream) return 0;
+  errno = 0;
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
-void OpenFileTable::Close(const std::string& path, const void* owner) {
+int OpenFileTable::Close(const std::string& path, const void* owner) {
   std::lock_guard<std::mutex> lock(mutex_);
+  int failure = 0;
   for (SOpenOutputFile& slot : slots_) {
     if (slot.stream && slot.owner == owner && slot.path == path) {
-      std::fclose(slot.stream);
+      errno = 0;
+      const bool hadError = std::ferror(slot.stream) != 0;
+      if ((std::fclose(slot.stream) != 0 || hadError) && failure == 0)
+        failure = errno != 0 ? errno : EIO;
       slot.stream = nullptr;
       slot.path.clear();
       slot.owner = nullptr;
     }
   }
+  return failure;
 }
 
 int OpenFileTable::InUseCount() {
@@ -149,12 +160,12 @@ std::FILE* FindOutputFile(const std::string& path, const void* owner) {
   return OpenFileTable::Process().Find(path, owner);
 }
 
-void FlushOutputFile(const std::string& path, const void* owner) {
-  OpenFileTable::Process().Flush(path, owner);
+int FlushOutputFile(const std::string& path, const void* owner) {
+  return OpenFileTable::Process().Flush(path, owner);
 }
 
-void CloseOutputFile(const std::string& path, const void* owner) {
-  OpenFileTable::Process().Close(path, owner);
+int CloseOutputFile(const std::string& path, const void* owner) {
+  return OpenFileTable::Process().Close(path, owner);
 }
 
 std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
@@ -162,14 +173,23 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWri
   const int64_t start = clock.NowMs();
   for (;;) {
     errno = 0;
-    std::FILE* file = denyWrite ? OpenLocked(path, mode) : std::fopen(path.c_str(), mode);
+    bool heldElsewhere = false;
+    std::FILE* file =
+        denyWrite ? OpenLocked(path, mode, &heldElsewhere) : std::fopen(path.c_str(), mode);
     if (file) return file;
     const int error = errno;
     if (errnoOut) *errnoOut = error;
-    if ((error != EACCES && error != EBUSY) || clock.NowMs() - start > kOpenRetryLimitMs)
-      return nullptr;
+    // Only a file that another writer holds can open later; a denied
+    // permission, a missing folder or a name too long stays as it is.
+    const bool canPass = heldElsewhere || error == EBUSY || error == ETXTBSY;
+    if (!canPass || clock.NowMs() - start > kOpenRetryLimitMs) return nullptr;
     clock.SleepMs(kOpenRetryStepMs);
   }
+}
+
+std::string FormatWriteFileError(const std::string& path, int errorNumber) {
+  return platform::FormatC("can't write %s: %s", path.c_str(),
+                           std::generic_category().message(errorNumber).c_str());
 }
 
 std::string FormatOpenFileError(const std::string& path, int errorNumber) {

@@ -52,10 +52,12 @@ class OpenFileTable {
                   std::string& errorText, RetryClock& clock);
   // The owner's registered stream of path, or null.
   std::FILE* Find(const std::string& path, const void* owner);
-  // fflush of the owner's stream of path (outside the lock); nothing when none.
-  void Flush(const std::string& path, const void* owner);
+  // fflush of the owner's stream of path (outside the lock); nothing when
+  // none. The errno of a failed flush (or of an earlier failed write), else 0.
+  int Flush(const std::string& path, const void* owner);
   // Closes and unregisters the owner's entries of path; nothing when none.
-  void Close(const std::string& path, const void* owner);
+  // The errno of a failed close or an earlier failed write, else 0.
+  int Close(const std::string& path, const void* owner);
   // Slots in use (registered streams).
   int InUseCount();
 
@@ -68,17 +70,21 @@ class OpenFileTable {
 std::FILE* OpenOutputFile(const std::string& path, const char* mode, const void* owner,
                           std::string& errorText, RetryClock& clock = SystemRetryClock());
 std::FILE* FindOutputFile(const std::string& path, const void* owner);
-void FlushOutputFile(const std::string& path, const void* owner);
-void CloseOutputFile(const std::string& path, const void* owner);
+int FlushOutputFile(const std::string& path, const void* owner);
+int CloseOutputFile(const std::string& path, const void* owner);
 
 // Opens path with an fopen mode. With denyWrite the file is locked against
 // other writers (exclusive for writing modes, shared for reading) before a
-// "w" mode truncates it. A file locked elsewhere, or failing with EACCES or
-// EBUSY, is retried every 10 ms for up to 20 s; other failures return at
-// once. A lock conflict is reported as EACCES. errnoOut (may be null)
-// receives the errno of the last attempt.
+// "w" mode truncates it. A file locked elsewhere, or failing with EBUSY, is
+// retried every 10 ms for up to 20 s; other failures (a denied permission
+// among them) return at once. A lock conflict is reported as EACCES.
+// errnoOut (may be null) receives the errno of the last attempt.
 std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
                          RetryClock& clock = SystemRetryClock());
+
+// The text of a failed write, flush or close of path with errno errorNumber
+// ("can't write <path>: <system text>").
+std::string FormatWriteFileError(const std::string& path, int errorNumber);
 
 // The text of a failed open of path with errno errorNumber.
 std::string FormatOpenFileError(const std::string& path, int errorNumber);

@@ -1,5 +1,6 @@
 #include "solver/core/results/signal_file_writer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
@@ -13,12 +14,26 @@ namespace {
 
 constexpr const char* kSignalFileTitle = "#KOR_GraphicsOutputSignalFile FormVer2.0 2000 ";
 
-// Writes text (line feeds as CR LF) in one call. False when the write fails.
-bool WriteText(std::FILE* file, const std::string& text) {
+// Makes a failed write, flush or close of path the step's error: a signal
+// file that lost lines must not be taken for a whole one.
+void SetWriteError(const std::string& path, CKorLibError& error) {
+  if (!error.IsError()) error.SetErrorString(FormatWriteFileError(path, errno != 0 ? errno : EIO));
+}
+
+// Writes text (line feeds as CR LF) in one call; a failure becomes the error.
+void WriteText(std::FILE* file, const std::string& text, const std::string& path,
+               CKorLibError& error) {
   std::string bytes;
   bytes.reserve(text.size() + 16);
   AppendWithCrLf(bytes, text);
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) SetWriteError(path, error);
+}
+
+// fflush of file; a failure (or an earlier failed write) becomes the error.
+void FlushChecked(std::FILE* file, const std::string& path, CKorLibError& error) {
+  errno = 0;
+  if (std::fflush(file) != 0 || std::ferror(file)) SetWriteError(path, error);
 }
 
 // The owner's registered stream of path, or a newly registered one opened
@@ -33,15 +48,20 @@ std::FILE* RegisteredOrAppend(const std::string& path, const void* owner, CKorLi
 }
 
 // Appends the numbers of a "#FREQ" text: read one after the other until one
-// does not read, each times factor.
-void AppendSignalFrequencies(std::string& line, const std::string& text, double factor) {
+// does not read, each times factor, up to the kMaxSignalFrequencies-th
+// positive one (what the wideband extraction takes). False when numbers
+// were left over.
+bool AppendSignalFrequencies(std::string& line, const std::string& text, double factor) {
   const char* cursor = text.c_str();
+  int positive = 0;
   for (;;) {
-    double value = 0.0;
-    int used = 0;
-    if (platform::SscanfC(cursor, "%lg%n", &value, &used) != 1) break;
-    cursor += used;
+    char* end = nullptr;
+    const double value = platform::StrtodC(cursor, &end);
+    if (end == cursor) return true;
+    if (positive == kMaxSignalFrequencies) return false;
+    cursor = end;
     line += platform::FormatC(" %.10lg", value * factor);
+    if (value > 0) ++positive;
   }
 }
 
@@ -72,23 +92,24 @@ void CreateSignalFile(const std::string& signalPath, const std::string& fieldPat
   head += platform::FormatC("\n#KOR_GROTS_Freq %lg", freqHz);
   head += "\n#KOR_GROTS_InpNum -2";
   head += "\n!nT\tnBlock\tUp\tUo";
-  WriteText(file, head);
-  std::fflush(file);
+  WriteText(file, head, signalPath, error);
+  FlushChecked(file, signalPath, error);
 }
 
-void WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
+bool WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
                             std::span<const SignalPortHeader> ports, double deltaM, double freqHz,
                             double freqUnitFactor, CKorLibError& error, RetryClock& clock) {
-  if (error.IsError() || signalPath.empty() || ports.empty()) return;
+  if (error.IsError() || signalPath.empty() || ports.empty()) return true;
   std::FILE* file = RegisteredOrAppend(signalPath, owner, error, clock);
-  if (!file) return;
+  if (!file) return true;
+  bool allFrequencies = true;
   int fromFile = 0;
   for (const SignalPortHeader& port : ports) fromFile += port.signalFromFile ? 1 : 0;
   std::string lines = platform::FormatC("\n#KOR_GROTS_Wideband %d", fromFile > 0 ? 1 : 0);
   for (const SignalPortHeader& port : ports) {
     if (port.signalFreqText.empty()) continue;
     lines += "\n#KOR_GROTS_SigFreq ";
-    AppendSignalFrequencies(lines, port.signalFreqText, freqUnitFactor);
+    allFrequencies = AppendSignalFrequencies(lines, port.signalFreqText, freqUnitFactor);
     break;
   }
   for (const SignalPortHeader& port : ports) {
@@ -96,7 +117,8 @@ void WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
                                deltaM, port.portWidthM, freqHz, port.signalFromFile ? 1 : 0,
                                port.magneticEnds ? 1 : 0);
   }
-  WriteText(file, lines);
+  WriteText(file, lines, signalPath, error);
+  return allFrequencies;
 }
 
 void WriteSignalLineStart(const std::string& signalPath, const void* owner, int stepNumber,
@@ -109,7 +131,8 @@ void WriteSignalLineStart(const std::string& signalPath, const void* owner, int 
   }
   std::FILE* file = FindOutputFile(signalPath, owner);
   if (file) {
-    std::fflush(file);
+    FlushChecked(file, signalPath, error);
+    if (error.IsError()) return;
   } else {
     file = RegisteredOrAppend(signalPath, owner, error, clock);
     if (!file) return;
@@ -120,7 +143,7 @@ void WriteSignalLineStart(const std::string& signalPath, const void* owner, int 
     AppendFormattedInt(line, formats.stepNumber.c_str(), stepNumber);
     AppendFormattedDouble(line, formats.time.c_str(), timeS);
   }
-  WriteText(file, line);
+  WriteText(file, line, signalPath, error);
 }
 
 void WritePortSignal(const std::string& signalPath, const void* owner, int blockNumber,
@@ -145,8 +168,11 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
     AppendFormattedDouble(triple, formats.incident.c_str(), incident);
     AppendFormattedDouble(triple, formats.outgoing.c_str(), outgoing);
   }
-  WriteText(file, triple);
-  if (ownFile) std::fclose(ownFile);
+  WriteText(file, triple, signalPath, error);
+  if (ownFile) {
+    errno = 0;
+    if (std::fclose(ownFile) != 0) SetWriteError(signalPath, error);
+  }
   if (ticks) *ticks += (std::chrono::steady_clock::now() - start).count();
 }
 

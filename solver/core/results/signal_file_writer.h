@@ -43,6 +43,9 @@ struct SignalPortHeader {
   bool magneticEnds = false;
 };
 
+// Every write and flush is checked: a failure becomes the step's error
+// "can't write <path>: <system text>" (FormatWriteFileError).
+
 // Lines 1 to 5 of a new signal file (truncated under the lock), after the
 // old field and topology files of the step are deleted. Nothing when error
 // is set; failures: "Output file name is NULL", "Output field file name is
@@ -51,12 +54,18 @@ void CreateSignalFile(const std::string& signalPath, const std::string& fieldPat
                       const std::string& topologyPath, double freqHz, const void* owner,
                       CKorLibError& error, RetryClock& clock = SystemRetryClock());
 
+// Most signal frequencies the wideband extraction takes from the SigFreq
+// line (its positive values).
+inline constexpr int kMaxSignalFrequencies = 99;
+
 // The port lines of the head: Wideband, the optional SigFreq line (numbers of
-// the first non-empty "#FREQ" text times freqUnitFactor) and one Port line per
-// port, in block order. Nothing when error is set, the path is empty or there
-// is no port. An unregistered file is opened for appending (and registered);
-// an open failure becomes the error.
-void WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
+// the first non-empty "#FREQ" text times freqUnitFactor, up to the
+// kMaxSignalFrequencies-th positive one) and one Port line per port, in
+// block order. Nothing when error is set, the path is empty or there is no
+// port. An unregistered file is opened for appending (and registered); an
+// open failure becomes the error. False when the "#FREQ" text held more
+// numbers than were written.
+bool WriteSignalHeaderPorts(const std::string& signalPath, const void* owner,
                             std::span<const SignalPortHeader> ports, double deltaM, double freqHz,
                             double freqUnitFactor, CKorLibError& error,
                             RetryClock& clock = SystemRetryClock());

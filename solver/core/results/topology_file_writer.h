@@ -31,9 +31,9 @@ std::string FormatTopologyHeader(const std::string& blockListText, const Topolog
 // Fills out[0..nX-1] with row iy of map m (0-based).
 using TopologyMapSource = std::function<void(int map, int row, double* out)>;
 
-// Writes the whole file with mapCount maps. False when it could not be
-// created within the attempts (nothing written, no error for the step) or a
-// write failed (the old file stays).
+// Writes the whole file with mapCount maps. False with errno set when it
+// could not be created (retried only while the failure can pass) or a
+// write failed; the old file then stays.
 bool WriteTopologyFile(const std::string& topologyPath, const std::string& blockListText,
                        const TopologyGridHeader& grid, int mapCount, const TopologyMapSource& maps,
                        const std::string& fieldFormat, RetryClock& clock = SystemRetryClock());

@@ -232,10 +232,13 @@ TEST(InitNodeArray, MemoryShortageAndTinyGrid) {
   NodeStateArrays<XModeTraits> state;
   NodeMedium<XModeTraits> medium;
   CKorLibError error;
-  platform::SetAvailableMemoryForTest(4096);
-  EXPECT_FALSE(InitNodeArray(100, 100, state, medium, error));
+  // 10^6 X-mode nodes: six state arrays and five medium sums of 8 bytes,
+  // 88 MB together; each kind alone would fit into the 60 MB.
+  platform::SetAvailableMemoryForTest(60000000);
+  EXPECT_FALSE(InitNodeArray(1000, 1000, state, medium, error));
   platform::SetAvailableMemoryForTest(0);
-  EXPECT_EQ(error.GetText(), "Not enough memory for space array");
+  EXPECT_EQ(error.GetText(),
+            "Not enough memory for space array: 88.0 MB needed, 60.0 MB available");
   EXPECT_FALSE(state.IsAllocated());
   CKorLibError error2;
   EXPECT_FALSE(InitNodeArray(1, 1, state, medium, error2));

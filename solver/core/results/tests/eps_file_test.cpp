@@ -1,6 +1,7 @@
 #include "solver/core/results/eps_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -333,6 +334,12 @@ TEST_F(EpsFile, BrokenFiles) {
       {EpsHeader("RECT_STAT ", "0.001", "0", "0", "1", "1", "1", "8") + RawDouble(1) +
            RawInt32(-2147483647 - 1),
        "nNumNode < 1 for block 4"},
+      {EpsHeader("RECT_STAT ", "nan", "0", "0", "1", "1", "1", "8") + Records({1}),
+       "bad {#PARAM delta = 0.001} != {delta = nan} in diel.data file " + f + " for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "2", "1", "2", "8") + Records({1, NAN}),
+       "bad number in diel.data file " + f + " for block 4"},
+      {EpsHeader("RECT_STAT ", "0.001", "0", "0", "2", "1", "2", "8") + Records({-INFINITY, 1}),
+       "bad number in diel.data file " + f + " for block 4"},
   };
   for (const Case& c : cases) {
     Put(dir.File("b.eps"), c.bytes);
@@ -359,6 +366,33 @@ TEST_F(EpsFile, CancelledReader) {
   EXPECT_EQ(error.GetText(), "User cancel calculated eps array thread in Block 4");
   EXPECT_TRUE(result.nodes.empty());
   EXPECT_FALSE(Bytes(dir.File("abc.eps")).empty());
+}
+
+// The stop is seen after the first block of records: the reading ends
+// there instead of going through the whole file.
+TEST_F(EpsFile, StopDuringTheReadEndsIt) {
+  EpsWriteRequest w = Writer();
+  w.xMax = 0.009;
+  w.yMax = 0.009;  // 100 records
+  WriteEpsFile(w, error);
+  ASSERT_FALSE(error.IsError()) << error.GetText();
+  EpsReadRequest r = Reader("abc.eps");
+  int asked = 0;
+  r.running = [&] { return ++asked < 2; };
+  EpsReadResult result;
+  ReadEpsFile(r, result, error);
+  EXPECT_EQ(error.GetText(), "User cancel calculated eps array thread in Block 4");
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(result.nodes.empty());
+}
+
+// A FIFO under the name would block the open: refused with the reason.
+TEST_F(EpsFile, FifoIsRefusedWithoutBlocking) {
+  ASSERT_EQ(mkfifo(dir.File("pipe.eps").c_str(), 0600), 0);
+  EpsReadResult result;
+  ReadEpsFile(Reader("pipe.eps"), result, error);
+  EXPECT_EQ(error.GetText(),
+            "Can't open diel.data file {pipe.eps} for block 4: not a regular file");
 }
 
 TEST(EpsInt32, SignExtended) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -131,16 +132,20 @@ TEST_F(FieldFile, AnotherCalculationsTimeOutEndsTheWait) {
   EXPECT_EQ(clock.sleeps(), 3);
 }
 
-TEST_F(FieldFile, FrameWrittenCallbackAndSkippedFrame) {
+TEST_F(FieldFile, FrameWrittenCallbackAndFailedFrame) {
   int frames = 0;
   handOff.frameWritten = [&] { ++frames; };
   Write();
   Write();  // waits and times out, then writes
   EXPECT_EQ(frames, 2);
   const int before = clock.sleeps();
-  EXPECT_EQ(WriteFieldFile(dir.File("no/run.ex"), kHeader, state.data(), 6, 3, 2, "", handOff),
-            FieldFrameResult::kSkipped);
-  EXPECT_EQ(clock.sleeps() - before, 2000);  // 2001 attempts 10 ms apart
+  int errorNumber = 0;
+  EXPECT_EQ(WriteFieldFile(dir.File("no/run.ex"), kHeader, state.data(), 6, 3, 2, "", handOff,
+                           &errorNumber),
+            FieldFrameResult::kFailed);
+  // A missing folder does not come by waiting: no second attempt.
+  EXPECT_EQ(clock.sleeps() - before, 0);
+  EXPECT_EQ(errorNumber, ENOENT);
   EXPECT_EQ(frames, 2);
 }
 

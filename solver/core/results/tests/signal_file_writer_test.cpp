@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -68,6 +69,43 @@ TEST_F(SignalFile, TwoPortsWithDefaultFormats) {
               Pad(15, "1.234568e+08") + Pad(4, "5") + Pad(15, "-7") + Pad(15, "0.125");
   EXPECT_EQ(Bytes(signal), expected);
   EXPECT_FALSE(error.IsError());
+}
+
+// The SigFreq line keeps what the wideband extraction takes: the values up
+// to the 99th positive one (a zero or negative value does not count).
+TEST_F(SignalFile, SignalFrequenciesStopAtTheLimit) {
+  struct Case {
+    int values;
+    bool complete;
+  } cases[] = {{99, true}, {100, false}, {3000000, false}};
+  for (const Case& c : cases) {
+    std::string text = " 0 -1";
+    for (int k = 1; k <= c.values; ++k) text += " " + std::to_string(k);
+    CKorLibError e;
+    CreateSignalFile(signal, field, topology, 1e9, &owner, e);
+    std::vector<SignalPortHeader> ports{{2, 0.004, true, text, false}};
+    EXPECT_EQ(WriteSignalHeaderPorts(signal, &owner, ports, 0.001, 1e9, 1.0, e), c.complete);
+    CloseOutputFile(signal, &owner);
+    EXPECT_FALSE(e.IsError()) << e.GetText();
+    std::string expected = "\r\n#KOR_GROTS_SigFreq  0 -1";
+    for (int k = 1; k <= 99; ++k) expected += " " + std::to_string(k);
+    expected += "\r\n#KOR_GROTS_Port";
+    EXPECT_NE(Bytes(signal).find(expected), std::string::npos) << c.values;
+  }
+}
+
+// A write that does not reach the disk is the step's error, with the
+// system's text.
+TEST_F(SignalFile, FailedWriteIsTheError) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  std::fclose(full);
+  const std::string path = "/dev/full";
+  WriteSignalLineStart(path, &owner, 0, 0.0, formats, error);  // opened for appending
+  EXPECT_FALSE(error.IsError()) << error.GetText();
+  WriteSignalLineStart(path, &owner, 1, 1e-12, formats, error);  // flushes the line before
+  EXPECT_EQ(error.GetText(), "can't write /dev/full: No space left on device");
+  EXPECT_NE(CloseOutputFile(path, &owner), 0);
 }
 
 TEST_F(SignalFile, WithoutPortsOnlyStepAndTime) {

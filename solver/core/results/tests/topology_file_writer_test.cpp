@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -97,13 +98,17 @@ TEST(TopologyFile, HModeRelativePermittivity) {
   EXPECT_EQ(out[2], 0.75);
 }
 
-TEST(TopologyFile, UnwritableFolderGivesUpSilently) {
+// A missing folder does not come by waiting: one attempt, its errno kept
+// for the caller's text.
+TEST(TopologyFile, MissingFolderFailsAtOnce) {
   ScratchDir dir;
   FakeClock clock;
   const double admittances[6] = {};
+  errno = 0;
   EXPECT_FALSE(WriteXModeTopologyFile(dir.File("no/run.tt"), kBlockList, Grid(1, 1), admittances,
                                       1e9, 1e-12, "", clock));
-  EXPECT_EQ(clock.sleeps(), 2000);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(clock.sleeps(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#pragma once
+// Runs a solver program as a process in batch mode, without a display, and
+// collects its standard output and exit code; optionally stops it with
+// signals once a text has appeared.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kor::app::testing {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;
+  // Seconds from the first stop signal to the end of the process (-1: no
+  // signal was sent).
+  double secondsAfterStop = -1;
+};
+
+struct SolverRun {
+  std::vector<std::string> args;
+  // When not empty: SIGTERM once this text has appeared on standard output.
+  std::string stopAfter;
+  int stopDelayMs = 200;  // from the text to the first signal
+  int signalCount = 1;    // signals sent, 100 ms apart
+  // NAME=value entries that replace inherited ones of the same name.
+  std::vector<std::string> extraEnv;
+  const char* program = KOR_VXX_PATH;
+  // A program and its arguments that start the solver (for example one
+  // that sets a resource limit); empty: the solver is started directly.
+  std::vector<std::string> wrapper;
+};
+
+inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path& folder) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<std::string> all = run.wrapper;
+  all.push_back(run.program);
+  all.insert(all.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // No display: the program must run headless.
+  auto replaced = [&](const std::string& v) {
+    for (const std::string& extra : run.extraEnv)
+      if (v.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || replaced(v)) continue;
+    envText.push_back(v);
+  }
+  envText.insert(envText.end(), run.extraEnv.begin(), run.extraEnv.end());
+  std::vector<char*> env;
+  for (auto& v : envText) env.push_back(v.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), env.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  ProcessResult result;
+  bool signalled = false;
+  std::chrono::steady_clock::time_point stopTime;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<size_t>(n));
+    if (!run.stopAfter.empty() && !signalled &&
+        result.output.find(run.stopAfter) != std::string::npos) {
+      usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
+      stopTime = std::chrono::steady_clock::now();
+      for (int i = 0; i < run.signalCount; ++i) {
+        if (i > 0) usleep(100 * 1000);
+        kill(pid, SIGTERM);
+      }
+      signalled = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (signalled) {
+    result.secondsAfterStop =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - stopTime).count();
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Runs program (kor_vxx unless named) with args in folder; when stopAfter
+// is non-empty, sends SIGTERM once that text has appeared on standard
+// output.
+inline ProcessResult RunSolver(const std::vector<std::string>& args,
+                               const std::filesystem::path& folder,
+                               const std::string& stopAfter = "",
+                               const std::vector<std::string>& extraEnv = {},
+                               const char* program = KOR_VXX_PATH) {
+  SolverRun run;
+  run.args = args;
+  run.stopAfter = stopAfter;
+  run.extraEnv = extraEnv;
+  run.program = program;
+  return RunSolver(run, folder);
+}
+
+// A process test with a fresh folder of its own under the scratch folder.
+class ProcessFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(KOR_TEST_TMP_DIR) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+}  // namespace kor::app::testing
