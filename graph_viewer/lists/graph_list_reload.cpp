@@ -120,7 +120,11 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
 GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRecord& graph,
                                             FileGraphLoader& loader, const std::string& name,
                                             std::string& errorName) {
-  const ResolvedDataName resolved = ResolveDataName(listPath, name);
+  GraphNumbers numbers = graph.Numbers();
+  if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
+  graph.SetNumbers(numbers);
+  const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, numbers) : 0;
+  const ResolvedDataName resolved = ResolveDataName(listPath, name.substr(prefix));
   if (resolved.tooLong) {
     errorName = "Error_file_name_too_long";
     return {};
@@ -130,9 +134,6 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
     errorName = ReadErrorName(name, "");
     return {};
   }
-  GraphNumbers numbers = graph.Numbers();
-  if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
-  graph.SetNumbers(numbers);
   progress_.loader = &loader;
   GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
   progress_.loader = nullptr;
