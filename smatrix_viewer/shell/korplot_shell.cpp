@@ -4,13 +4,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
-#include <map>
 
+#include "graph_viewer/plot_view/list_window_document.h"
+#include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
+#include "smatrix_viewer/plot/smatrix_graph_loader.h"
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 #include "smatrix_viewer/shell/korplot_dialogs.h"
-#include "smatrix_viewer/shell/korplot_document.h"
 
 namespace kor {
 namespace {
@@ -61,7 +62,9 @@ KorplotShell::KorplotShell()
   options.recentFileCount = kKorplotRecentFiles;
   options.placementKey = KorplotPlacementKey();
   options.acceptDrops = false;
-  options.documents.makeDocument = [this] { return std::make_unique<KorplotDocument>(profile_); };
+  options.documents.makeDocument = [this] {
+    return std::make_unique<ListWindowDocument>(SMatrixListFlavour(), profile_);
+  };
   options.documents.makeView = [this](platform::ui::Document& document) {
     return MakeView(document);
   };
@@ -80,7 +83,7 @@ KorplotShell::~KorplotShell() {
 }
 
 QWidget* KorplotShell::MakeView(platform::ui::Document& document) {
-  auto& korplot = static_cast<KorplotDocument&>(document);
+  auto& korplot = static_cast<ListWindowDocument&>(document);
   if (document.path().empty()) korplot.list().SetTitle(document.Title().toStdString());
   PlotViewHooks hooks;
   hooks.status = [this](int pane, const QString& text) {
@@ -106,55 +109,11 @@ PlotView* KorplotShell::ActiveView() const {
 
 void KorplotShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
-
-  QMenu* file = frame.fileMenu();
-  QAction* afterClose = platform::ui::FileActionAfterClose(frame);
-
-  std::map<std::string, QMenu*> menus = {{"View", frame.viewMenu()}};
-  const auto menuFor = [&](const std::string& path) -> QMenu* {
-    if (auto found = menus.find(path); found != menus.end()) return found->second;
-    const size_t slash = path.rfind('/');
-    QMenu* menu = nullptr;
-    if (slash == std::string::npos) {
-      menu = frame.AddMenuBeforeHelp(QString::fromStdString("&" + path));
-    } else {
-      QMenu* parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
-      menu = parent ? parent->addMenu(QString::fromStdString(path.substr(slash + 1))) : nullptr;
-    }
-    menus[path] = menu;
-    return menu;
-  };
-  // Edit before View, Config after it; the Edit menu begins with a separator.
-  menuFor("Edit")->addSeparator();
-  frame.menuBar()->insertMenu(frame.viewMenu()->menuAction(), menus["Edit"]);
-  menuFor("View/Zoom");
-  menuFor("View/Translate");
-  menuFor("View/Translate/Change Xmax, Xmin");
-  menuFor("View/Translate/Change Ymax, Ymin");
-  menuFor("Config");
-  menuFor("Config/Color");
-
-  for (const PlotCommandInfo& info : KorplotCommandTable()) {
-    auto* action = new QAction(QString::fromLatin1(info.text), &frame);
-    action->setStatusTip(QString::fromLatin1(info.prompt));
-    action->setCheckable(info.checkable);
-    const PlotCommand command = info.id;
-    QObject::connect(action, &QAction::triggered, &frame, [this, command] {
-      if (PlotView* view = ActiveView()) view->ExecuteCommand(command);
-    });
-    if (std::string(info.menu) == "File") {
-      file->insertAction(afterClose, action);
-      continue;
-    }
-    QMenu* menu = menuFor(info.menu);
-    menu->addAction(action);
-    if (info.checkable) {
-      QObject::connect(menu, &QMenu::aboutToShow, action, [this, action, command] {
-        PlotView* view = ActiveView();
-        action->setChecked(view && (command == PlotCommand::kAutoX ? view->state().nAFlagX
-                                                                   : view->state().nAFlagY));
-      });
-    }
+  AddPlotCommandMenus(frame, KorplotCommandTable(), [this] { return ActiveView(); });
+  // The Edit menu begins with a separator.
+  for (QAction* menu : frame.menuBar()->actions()) {
+    if (menu->text() == "&Edit" && menu->menu())
+      menu->menu()->insertSeparator(menu->menu()->actions().value(0));
   }
 
   platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About KORPLOT...\tF1"),

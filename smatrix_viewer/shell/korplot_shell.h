@@ -3,7 +3,7 @@
 // recent files, two status panes, no dropped files, the window's rectangle
 // under "#INIWND" of "#KORGROTS"), its profile "KOR Zedud/KORPLOT.ini",
 // the plot view's menus with the list's dialogs, and the About box (also on
-// F1). Each list is one KorplotDocument shown in a PlotView.
+// F1). Each list is one ListWindowDocument shown in a PlotView.
 
 #include <memory>
 #include <string>

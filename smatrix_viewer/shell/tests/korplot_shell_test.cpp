@@ -182,12 +182,18 @@ TEST_F(KorplotShellTest, TheSolversFileIsPlottedAsVswrOverGigahertz) {
   fs::create_directories(KOR_SCREENSHOT_DIR);
   const QSize size = view->viewport()->size();
   EXPECT_TRUE(view->RenderImage(size).save(KOR_SCREENSHOT_DIR "/korplot_vswr.png"));
-  // The marker of the one point sits where the mapping puts it.
+  // The marker of the one point (a square in the point colour) sits where
+  // the mapping puts it.
   const kor::HimetricMapping mapping(96, 96);
-  const QPointF at =
-      mapping.ToDevice(kor::ToLogicalX(state, points[0].x), kor::ToLogicalY(state, points[0].y));
-  EXPECT_EQ(view->RenderImage(size).pixel(at.toPoint()),
-            kor::ToQColor(list.Graph(0).Style.Color).rgb());
+  const QPoint at =
+      mapping.ToDevice(kor::ToLogicalX(state, points[0].x), kor::ToLogicalY(state, points[0].y))
+          .toPoint();
+  const QImage image = view->RenderImage(size);
+  const QRgb point = kor::ToQColor(list.Parameters().sDrawPointColor).rgb();
+  int markerPixels = 0;
+  for (int dx = -12; dx <= 12; ++dx)
+    for (int dy = -12; dy <= 12; ++dy) markerPixels += image.pixel(at + QPoint(dx, dy)) == point;
+  EXPECT_GT(markerPixels, 8);
 
   view->state().nYType = 1;
   view->Rescale();

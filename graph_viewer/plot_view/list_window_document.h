@@ -1,7 +1,7 @@
 #pragma once
-// KORPLOT's document in the window layer: one ".soc" list (or an S-matrix
+// A graph viewer's document in the window layer: one graph list (or a data
 // file that becomes one at its first reload), read by the view's first
-// update.
+// update. Each program gives its flavour.
 
 #include <string>
 
@@ -10,10 +10,10 @@
 
 namespace kor {
 
-class KorplotDocument : public platform::ui::Document {
+class ListWindowDocument : public platform::ui::Document {
  public:
   // profile is borrowed and outlives the document.
-  explicit KorplotDocument(ProfileStore& profile);
+  ListWindowDocument(GraphListFlavour flavour, ProfileStore& profile);
 
   // Only checks that the file can be read.
   bool OpenFile(const std::string& path, std::string& errorText) override;
