@@ -41,12 +41,18 @@ std::vector<std::span<const double>> ShownFrequencies(const GraphListDocument& d
   return shown;
 }
 
-void Follow(const ParameterBlock& parameters, PlotFlavour& flavour) {
+// The units with the user unit the list keeps.
+SMatrixXUnits UnitsOf(const ParameterBlock& parameters) {
   SMatrixXUnits units;
   if (parameters.extras.size() > kXUnitNameExtra) {
     units.SetUserUnit(parameters.extras[kXUnitFactorExtra].number,
                       parameters.extras[kXUnitNameExtra].text);
   }
+  return units;
+}
+
+void Follow(const ParameterBlock& parameters, PlotFlavour& flavour) {
+  const SMatrixXUnits units = UnitsOf(parameters);
   flavour.xTypes = SMatrixXTypes(units);
   flavour.worldX = [units](int xType, double x, int) { return units.WorldX(xType, x); };
 }
@@ -115,12 +121,7 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
   // Automatic X takes the data's extent at the next transformation.
   flavour.fullXRange = [](const PlotState&, double&, double&) {};
   flavour.edgeXRange = [&document](const PlotState& state, bool toEnd, double& xmin, double& xmax) {
-    // Only the factor of the X code is used, so the user unit's comes from the
-    // document itself.
-    SMatrixXUnits units;
-    const ParameterBlock& p = document.Parameters();
-    if (p.extras.size() > kXUnitNameExtra)
-      units.SetUserUnit(p.extras[kXUnitFactorExtra].number, p.extras[kXUnitNameExtra].text);
+    const SMatrixXUnits units = UnitsOf(document.Parameters());
     const std::vector<std::span<const double>> shown = ShownFrequencies(document);
     const std::optional<XRange> moved =
         toEnd ? EndXRange(state.nAFlagX != 0, shown, {state.Xmin, state.Xmax},

@@ -154,6 +154,14 @@ TEST_F(SMatrixPlot, HomeAndEndMoveToTheShownFrequencies) {
   MoveXToEdge(state, flavour_, false);
   EXPECT_DOUBLE_EQ(state.Xmin, 1500);
   EXPECT_DOUBLE_EQ(state.Xmax, 5500);
+  // The user unit's factor as the list keeps it.
+  document_.Parameters().extras[kXUnitFactorExtra].number = 1e-6;
+  state.nXType = 4;
+  state.Xmin = 0;
+  state.Xmax = 4000;
+  MoveXToEdge(state, flavour_, true);
+  EXPECT_DOUBLE_EQ(state.Xmin, 5000);
+  EXPECT_DOUBLE_EQ(state.Xmax, 9000);
 
   state.nAFlagX = 1;
   state.Xmin = 0;
