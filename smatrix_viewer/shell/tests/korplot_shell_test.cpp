@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <complex>
@@ -260,6 +261,20 @@ TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
   EXPECT_EQ(view->Picture().xAxisName, "ns");
   const std::string soc = ReadText(view->document().GetPathName());
   EXPECT_NE(soc.find("\r\n#dXAxiesUnit 1e-09\r\n#dXAxiesName ns\r\n"), std::string::npos);
+}
+
+TEST_F(KorplotShellTest, F1OpensTheAboutBox) {
+  KorplotShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_NE(WaitForPlot(shell), nullptr);
+  shell.frame().activateWindow();
+  QString caption;
+  AnswerNextDialog([&caption](QDialog& d) {
+    caption = d.windowTitle();
+    d.reject();
+  });
+  QTest::keyClick(&shell.frame(), Qt::Key_F1);
+  EXPECT_EQ(caption, "About  Zalen S-matrix Viewer");
 }
 
 TEST_F(KorplotShellTest, AnEmptyRecentListGivesANewDocument) {
