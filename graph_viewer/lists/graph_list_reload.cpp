@@ -120,10 +120,8 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
 GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRecord& graph,
                                             FileGraphLoader& loader, const std::string& name,
                                             std::string& errorName) {
-  GraphNumbers numbers = graph.Numbers();
-  if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
-  graph.SetNumbers(numbers);
-  const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, numbers) : 0;
+  GraphNumbers requested = graph.Numbers();
+  const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, requested) : 0;
   const ResolvedDataName resolved = ResolveDataName(listPath, name.substr(prefix));
   if (resolved.tooLong) {
     errorName = "Error_file_name_too_long";
@@ -134,6 +132,11 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
     errorName = ReadErrorName(name, "");
     return {};
   }
+  GraphNumbers numbers = graph.Numbers();
+  if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
+  graph.SetNumbers(numbers);
+  // The prefix's numbers are read as they are: its flavour's reader clamps.
+  if (prefix > 0) numbers = requested;
   progress_.loader = &loader;
   GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
   progress_.loader = nullptr;
