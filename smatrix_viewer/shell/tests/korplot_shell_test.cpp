@@ -114,6 +114,13 @@ class KorplotShellTest : public ::testing::Test {
     return copy;
   }
 
+  // The shell started on a copy of the solver's file; its plotted view, or
+  // null when none came up.
+  PlotView* OpenExample(KorplotShell& shell) const {
+    if (!shell.StartUp(CopyOfExample())) return nullptr;
+    return WaitForPlot(shell);
+  }
+
   std::string folder_;
   fs::path previous_;
 };
@@ -220,10 +227,8 @@ TEST_F(KorplotShellTest, TheSolversFileIsPlottedAsVswrOverGigahertz) {
 // Input 1 set to 50 for a two-port file: the list is saved with 50 before
 // the reload, the reader clamps it to 2 and the legend shows S21 at once.
 TEST_F(KorplotShellTest, CharacteristicsNumbersAreClampedByTheRead) {
-  const std::string s = CopyOfExample();
   KorplotShell shell;
-  ASSERT_TRUE(shell.StartUp(s));
-  PlotView* view = WaitForPlot(shell);
+  PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   AnswerNextDialog([](QDialog& d) {
     Control<QLineEdit>(d, "edit", 1068)->setText("50");
@@ -244,10 +249,8 @@ TEST_F(KorplotShellTest, CharacteristicsNumbersAreClampedByTheRead) {
 // The user unit through the Viewport dialog: 1e-9 named "ns" plots 10 GHz
 // at 10 under that name, and the list keeps both keys.
 TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
-  const std::string s = CopyOfExample();
   KorplotShell shell;
-  ASSERT_TRUE(shell.StartUp(s));
-  PlotView* view = WaitForPlot(shell);
+  PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   AnswerNextDialog([](QDialog& d) {
     Control<QRadioButton>(d, "radio", 1043)->click();  // "User"
