@@ -45,7 +45,17 @@ class CKORGrExpression {
   int HasEqualXArrays() const;
 
   // The quantity each file's value is turned into before it enters the text.
-  enum class Kind { kVswr, kLossDb, kPhaseDeg, kPhaseRad, kModulus };
+  // The wrapped phases take each file's argument in (-2pi, 0] as it is; the
+  // others follow it along the points (UnwrappedPhase).
+  enum class Kind {
+    kVswr,
+    kLossDb,
+    kPhaseDeg,
+    kPhaseRad,
+    kModulus,
+    kPhaseDegWrapped,
+    kPhaseRadWrapped
+  };
 
   // Sets the variable f to the X value of point j (file 0); returns that value.
   double EvaluateX(int j);
@@ -57,6 +67,11 @@ class CKORGrExpression {
   double EvaluatePhaseDeg(int j) { return Evaluate(Kind::kPhaseDeg, j); }
   double EvaluatePhaseRad(int j) { return Evaluate(Kind::kPhaseRad, j); }
   double EvaluateModulus(int j) { return Evaluate(Kind::kModulus, j); }
+  double EvaluatePhaseDegWrapped(int j) { return Evaluate(Kind::kPhaseDegWrapped, j); }
+  double EvaluatePhaseRadWrapped(int j) { return Evaluate(Kind::kPhaseRadWrapped, j); }
+
+  // Argument of file i's value at point j in (-2pi, 0]; 0 outside the points.
+  double WrappedPhase(int i, int j);
 
   // Continuous phase of file i at point j, radians. The phase is taken to
   // fall along the points: every rise of the argument from one point to the

@@ -59,6 +59,10 @@ double CKORGrExpression::FileValue(Kind kind, int i, int j) {
       return UnwrappedPhase(i, j);
     case Kind::kModulus:
       return ComplexModulus(s);
+    case Kind::kPhaseDegWrapped:
+      return WrappedPhase(i, j) * kDegreesPerRadian;
+    case Kind::kPhaseRadWrapped:
+      return WrappedPhase(i, j);
   }
   return 0.0;
 }
@@ -80,6 +84,11 @@ double CKORGrExpression::Evaluate(Kind kind, int j) {
     AppendCut(text, pieces_[static_cast<size_t>(i) + 1]);
   }
   return EvaluateText(std::move(text));
+}
+
+double CKORGrExpression::WrappedPhase(int i, int j) {
+  if (!HasPoint(i, j)) return 0.0;
+  return ComplexArgument(items_[static_cast<size_t>(i)].y[static_cast<size_t>(j)]);
 }
 
 double CKORGrExpression::UnwrappedPhase(int i, int j) {

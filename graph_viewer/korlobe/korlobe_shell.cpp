@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QStyle>
 #include <QTimer>
-#include <map>
 
 #include "graph_viewer/korlobe/korlobe_document.h"
+#include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
 
@@ -80,57 +79,7 @@ PlotView* KorlobeShell::ActiveView() const {
 
 void KorlobeShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
-
-  QMenu* file = frame.fileMenu();
-  QAction* afterClose = platform::ui::FileActionAfterClose(frame);
-
-  std::map<std::string, QMenu*> menus = {{"View", frame.viewMenu()}};
-  const auto menuFor = [&](const std::string& path) -> QMenu* {
-    if (auto found = menus.find(path); found != menus.end()) return found->second;
-    const size_t slash = path.rfind('/');
-    QMenu* menu = nullptr;
-    if (slash == std::string::npos) {
-      menu = frame.AddMenuBeforeHelp(QString::fromStdString("&" + path));
-    } else {
-      QMenu* parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
-      menu = parent ? parent->addMenu(QString::fromStdString(path.substr(slash + 1))) : nullptr;
-    }
-    menus[path] = menu;
-    return menu;
-  };
-  // Edit before View, Config after it, as the view's menu has them.
-  menuFor("Edit");
-  frame.menuBar()->insertMenu(frame.viewMenu()->menuAction(), menus["Edit"]);
-  menuFor("View/Zoom");
-  menuFor("View/Translate");
-  menuFor("View/Translate/Change Xmax, Xmin");
-  menuFor("View/Translate/Change Ymax, Ymin");
-  menuFor("Config");
-  menuFor("Config/Color");
-
-  for (const PlotCommandInfo& info : PlotCommandTable()) {
-    auto* action = new QAction(QString::fromLatin1(info.text), &frame);
-    action->setStatusTip(QString::fromLatin1(info.prompt));
-    action->setCheckable(info.checkable);
-    const PlotCommand command = info.id;
-    QObject::connect(action, &QAction::triggered, &frame, [this, command] {
-      if (PlotView* view = ActiveView()) view->ExecuteCommand(command);
-    });
-    if (std::string(info.menu) == "File") {
-      file->insertAction(afterClose, action);
-      continue;
-    }
-    QMenu* menu = menuFor(info.menu);
-    menu->addAction(action);
-    if (info.checkable) {
-      QObject::connect(menu, &QMenu::aboutToShow, action, [this, action, command] {
-        PlotView* view = ActiveView();
-        action->setChecked(view && (command == PlotCommand::kAutoX ? view->state().nAFlagX
-                                                                   : view->state().nAFlagY));
-      });
-    }
-  }
-
+  AddPlotCommandMenus(frame, PlotCommandTable(), [this] { return ActiveView(); });
   platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About KORLOBE..."), KorlobeAboutInfo());
 }
 

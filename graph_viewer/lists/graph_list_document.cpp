@@ -42,7 +42,12 @@ GraphRange GraphListDocument::Range() const {
 
 void GraphListDocument::RebaseRelativeNames(const std::string& previousPath) {
   for (GraphRecord& graph : graphs_) {
-    graph.TFileName = RebaseDataName(graph.TFileName, previousPath, path_);
+    // A number prefix stays in front of the rebased file name.
+    GraphNumbers unused;
+    const size_t prefix =
+        flavour_.numberPrefix ? flavour_.numberPrefix(graph.TFileName, unused) : 0;
+    graph.TFileName = graph.TFileName.substr(0, prefix) +
+                      RebaseDataName(graph.TFileName.substr(prefix), previousPath, path_);
   }
 }
 

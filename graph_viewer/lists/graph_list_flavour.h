@@ -41,6 +41,11 @@ struct GraphListFlavour {
   std::string mirrorEntry = "#KORGROTS";
   // Applied to a file graph's numbers before it is loaded.
   std::function<void(GraphNumbers&)> clampNumbers;
+  // A data-file name may begin with numbers of its own (KORPLOT's element
+  // override): the length of that prefix, 0 without one; numbers are set
+  // from it when they apply. The file behind the prefix is read for those
+  // numbers, and the graph keeps them only when the read succeeds.
+  std::function<size_t(const std::string& name, GraphNumbers& numbers)> numberPrefix;
   // Makes the loader of one file graph.
   std::function<std::unique_ptr<FileGraphLoader>()> makeLoader;
 };

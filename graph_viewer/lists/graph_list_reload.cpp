@@ -120,7 +120,9 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
 GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRecord& graph,
                                             FileGraphLoader& loader, const std::string& name,
                                             std::string& errorName) {
-  const ResolvedDataName resolved = ResolveDataName(listPath, name);
+  GraphNumbers requested = graph.Numbers();
+  const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, requested) : 0;
+  const ResolvedDataName resolved = ResolveDataName(listPath, name.substr(prefix));
   if (resolved.tooLong) {
     errorName = "Error_file_name_too_long";
     return {};
@@ -133,6 +135,8 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   GraphNumbers numbers = graph.Numbers();
   if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
   graph.SetNumbers(numbers);
+  // The prefix's numbers are read as they are: its flavour's reader clamps.
+  if (prefix > 0) numbers = requested;
   progress_.loader = &loader;
   GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
   progress_.loader = nullptr;

@@ -60,7 +60,7 @@ PlotFlavour PatternPlotFlavour() {
   flavour.xTypes = PatternXTypes();
   flavour.yTypes = PatternYTypes();
   flavour.worldX = PatternWorldX;
-  flavour.worldY = [](GraphRecord& graph, const GraphFigures& figures, int j, int yType,
+  flavour.worldY = [](GraphRecord& graph, const GraphFigures& figures, int j, int yType, int,
                       double envelope) {
     if (graph.Expression) {
       // Expressions combine normalised amplitudes as reflection values.

@@ -5,11 +5,15 @@
 // KORLOBE's is PatternPlotFlavour.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "graph_viewer/lists/graph_record.h"
+#include "graph_viewer/lists/parameter_block.h"
 #include "graph_viewer/plot/axis_types.h"
 #include "graph_viewer/plot/plot_state.h"
+#include "graph_viewer/plot/view_graph_points.h"
 
 namespace kor {
 
@@ -21,10 +25,10 @@ struct PlotFlavour {
   AxisTypeTable yTypes;
   // World X of stored X value x, the index-th point of its graph.
   std::function<double(int xType, double x, int index)> worldX;
-  // World Y of point j. figures are the graph's (zeros for data without);
-  // envelope is the magnitude at the last extremum of the amplitude before
-  // point j (PeakEnvelope).
-  std::function<double(GraphRecord& graph, const GraphFigures& figures, int j, int yType,
+  // World Y of point j by the Y and X types. figures are the graph's (zeros
+  // for data without); envelope is the magnitude at the last extremum of the
+  // amplitude before point j (PeakEnvelope).
+  std::function<double(GraphRecord& graph, const GraphFigures& figures, int j, int yType, int xType,
                        double envelope)>
       worldY;
   // The legend text of a graph.
@@ -33,6 +37,26 @@ struct PlotFlavour {
   std::function<void(const PlotState& state, double& xmin, double& xmax)> fullXRange;
   // Home (toEnd false) or End on a manual X range: the new X range.
   std::function<void(const PlotState& state, bool toEnd, double& xmin, double& xmax)> edgeXRange;
+  // X-range commands compute the graphs anew over the new range; false:
+  // the data do not depend on it and the view only rescales.
+  bool rangeRecomputes = true;
+  // The Y-type status pane also shows the data's frequency.
+  bool typeStatusWithFrequency = true;
+  // A flavour whose axis names or world X follow the list's parameters (a
+  // unit of the user's) takes them here whenever the view takes them.
+  std::function<void(const ParameterBlock& parameters, PlotFlavour& flavour)> followParameters;
+  // Logical points and the drawn points of the visible graphs, and per
+  // graph the count the marker step is reckoned from; null:
+  // BuildLogicalPoints, and the step from the drawn count.
+  std::function<std::vector<DrawnGraphPoints>(
+      const PlotState& state, std::span<const GraphRecord> graphs,
+      std::vector<ViewGraphPoints>& points, std::vector<int>& markerCounts)>
+      buildLogicalPoints;
+  // Add characteristics: the open dialog's title and filter; Save As: the
+  // list's extension.
+  std::string addTitle = "Add *.dat characteristics";
+  std::string addFilter = "Zalen Directional Pattern (*.dat *.DAT)";
+  std::string listExtension = "dop";
 };
 
 // The figures of a file graph's loader, or of the last file of an expression

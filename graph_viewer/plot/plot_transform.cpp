@@ -87,7 +87,7 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
       p.x = flavour.worldX(state.nXType, graph.XValues[j], index);
       xExtent.Take(p.x);
       const double e = j < envelope.size() ? envelope[j] : 0.0;
-      p.y = flavour.worldY(graph, figures, index, state.nYType, e);
+      p.y = flavour.worldY(graph, figures, index, state.nYType, state.nXType, e);
       if (state.nAFlagX || (state.Xmin <= p.x && p.x <= state.Xmax)) yExtent.Take(p.y);
     }
   }

@@ -167,8 +167,9 @@ class PlotPainter {
       for (size_t i = 0; i < pic_.graphs.size(); ++i) {
         if (!Shown(i)) continue;
         const DrawnGraphPoints& kept = pic_.drawn[i];
-        const size_t step =
-            static_cast<size_t>(MarkerStep(static_cast<int>(kept.size()), s_.Reduct));
+        const int count =
+            i < pic_.markerCounts.size() ? pic_.markerCounts[i] : static_cast<int>(kept.size());
+        const size_t step = static_cast<size_t>(MarkerStep(count, s_.Reduct));
         for (size_t j = 0; j < kept.size(); j += step)
           Marker(pic_.graphs[i].style, kept[j].x, kept[j].y);
       }

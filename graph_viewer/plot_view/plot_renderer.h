@@ -32,6 +32,9 @@ struct PlotPicture {
   std::string errorText;
   PlotState state;
   std::vector<DrawnGraphPoints> drawn;  // per graph
+  // Per graph, the count the marker step is reckoned from; the drawn count
+  // for a graph without one.
+  std::vector<int> markerCounts;
   std::vector<PlotGraphLook> graphs;
   ColorRef background = 0xFFFFFF;
   ColorRef grid = 0;

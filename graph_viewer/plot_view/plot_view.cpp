@@ -81,6 +81,11 @@ void PlotView::TakeFromDocument() {
   state_.nAFlagX = p.nAFlagX;
   state_.nAFlagY = p.nAFlagY;
   state_.Reduct = p.Reduct;
+  FollowParameters();
+}
+
+void PlotView::FollowParameters() {
+  if (flavour_.followParameters) flavour_.followParameters(document_.Parameters(), flavour_);
 }
 
 void PlotView::CopyRangesToDocument() {
@@ -169,7 +174,10 @@ void PlotView::TransformAndBuild() {
   if (!dataReady_) return;
   ShowTypeStatus();
   TransformData(state_, Graphs(), flavour_, graphPoints_);
-  drawnPoints_ = BuildLogicalPoints(state_, Graphs(), graphPoints_);
+  markerCounts_.clear();
+  drawnPoints_ = flavour_.buildLogicalPoints
+                     ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
+                     : BuildLogicalPoints(state_, Graphs(), graphPoints_);
   UpdateLayout(state_);
 }
 
@@ -193,16 +201,18 @@ void PlotView::FollowRangeCommand(RangeFollowUp followUp) {
   if (followUp == RangeFollowUp::kNothing) return;
   CopyRangesToDocument();
   document_.SaveParameters();
-  if (followUp == RangeFollowUp::kRecompute) RecomputeRange();
+  if (followUp == RangeFollowUp::kRecompute && flavour_.rangeRecomputes) RecomputeRange();
   Rescale();
 }
 
 void PlotView::ShowTypeStatus() {
   if (!hooks_.status) return;
   const std::string& name = AxisTypeName(flavour_.yTypes, state_.nYType);
-  hooks_.status(1, QString::fromLocal8Bit(platform::FormatC("%s; Freq=%lg GHz", name.c_str(),
-                                                            document_.Frequency() / 1e9)
-                                              .c_str()));
+  const std::string text =
+      flavour_.typeStatusWithFrequency
+          ? platform::FormatC("%s; Freq=%lg GHz", name.c_str(), document_.Frequency() / 1e9)
+          : name;
+  hooks_.status(1, QString::fromLocal8Bit(text.c_str()));
 }
 
 void PlotView::ShowCursorStatus() {
@@ -227,7 +237,9 @@ PlotPicture PlotView::Picture() {
     p.sDrawTextFont.height = TextHeightUnits(p.sDrawTextFont, Mapping(), probe) / 20;
     probe.end();
   }
-  if (!dataReady_ || CalcBusyFlag.load() || worker_.Running()) {
+  // A view that reloads at once never waits: before its first reload it
+  // shows an empty plot.
+  if (flavour_.reloadOnWorker && (!dataReady_ || CalcBusyFlag.load() || worker_.Running())) {
     picture.content = PlotPicture::Content::kWait;
   } else if (!document_.ErrorText().empty()) {
     picture.content = PlotPicture::Content::kError;
@@ -237,6 +249,7 @@ PlotPicture PlotView::Picture() {
   }
   picture.state = state_;
   picture.drawn = drawnPoints_;
+  picture.markerCounts = markerCounts_;
   for (const GraphRecord& graph : Graphs())
     picture.graphs.push_back(
         {graph.Style, graph.DrawFlag, flavour_.legend(graph, FiguresOf(graph))});

@@ -69,6 +69,9 @@ class PlotView : public QAbstractScrollArea {
   // The 10-second test of the watched files' times.
   void OnFileTimer();
   void SaveViewSettings();
+  // The flavour takes the document's parameters anew (after the list's
+  // settings changed outside the view, as in the Viewport dialog).
+  void FollowParameters();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();
@@ -136,6 +139,7 @@ class PlotView : public QAbstractScrollArea {
   std::time_t calcStartTime_ = 0;
   std::vector<ViewGraphPoints> graphPoints_;
   std::vector<DrawnGraphPoints> drawnPoints_;
+  std::vector<int> markerCounts_;
   QTimer fileTimer_;
   QTimer finishPoll_;
 };

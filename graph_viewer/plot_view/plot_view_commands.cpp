@@ -145,8 +145,8 @@ void PlotView::AddCharacteristics() {
   const std::string list = document_.GetPathName();
   const QString folder = QString::fromStdString(list.substr(0, list.find_last_of('/') + 1));
   const QString path =
-      QFileDialog::getOpenFileName(this, tr("Add *.dat characteristics"), folder,
-                                   QStringLiteral("Zalen Directional Pattern (*.dat *.DAT)"));
+      QFileDialog::getOpenFileName(this, QString::fromStdString(flavour_.addTitle), folder,
+                                   QString::fromStdString(flavour_.addFilter));
   if (path.isEmpty()) return;
   document_.AddDataFile(path.toStdString());
   ReloadAndRescale();
@@ -154,9 +154,10 @@ void PlotView::AddCharacteristics() {
 }
 
 void PlotView::SaveAs() {
-  QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.dop"));
+  const QString extension = QString::fromStdString(flavour_.listExtension);
+  QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.") + extension);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("dop"));
+  dialog.setDefaultSuffix(extension);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string previous = document_.GetPathName();
   const std::string chosen = dialog.selectedFiles().front().toStdString();

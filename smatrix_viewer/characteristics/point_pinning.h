@@ -5,12 +5,9 @@
 
 #include <span>
 
-namespace kor {
+#include "graph_viewer/plot/view_graph_points.h"
 
-struct LogicalPoint {
-  int x = 0;
-  int y = 0;
-};
+namespace kor {
 
 // points holds the logical points of the world X values worldX (same
 // length). A point below xmin takes the point before it, the first point

@@ -174,4 +174,22 @@ TEST(GrExpressionTest, EveryRiseOfTheArgumentCountsAsATurn) {
   EXPECT_EQ(e.UnwrappedPhase(0, 3), 0.0);
   EXPECT_EQ(e.UnwrappedPhase(1, 0), 0.0);
 }
+
+// The wrapped kinds take each file's argument as it is, in (-2pi, 0]:
+// e^{-i 4j} at j = 2 has the argument -8 + 2pi, the continuous phase -8.
+TEST(GrExpressionTest, WrappedPhaseStaysWithinOneTurn) {
+  ScopedExpressionContext context;
+  CKORGrExpression e("{[a]-[b]}");
+  ASSERT_EQ(e.Parse(), "");
+  ASSERT_TRUE(e.SetItemPoints(0, Ramp(3), FallingPhase(3, 4.0)));
+  ASSERT_TRUE(e.SetItemPoints(1, Ramp(3), {{0, -1}, {0, -1}, {-1, 0}}));
+  EXPECT_NEAR(e.WrappedPhase(0, 2), -8.0 + 2 * kPi, 1e-12);
+  EXPECT_NEAR(e.WrappedPhase(1, 2), -kPi, 1e-12);
+  EXPECT_NEAR(e.EvaluatePhaseRadWrapped(2), (-8.0 + 2 * kPi) - (-kPi), 1e-12);
+  EXPECT_NEAR(e.EvaluatePhaseDegWrapped(1), -4.0 * 180 / kPi + 90.0, 1e-9);
+  EXPECT_NEAR(e.EvaluatePhaseRad(2), -8.0 - (-kPi), 1e-9);
+  EXPECT_EQ(e.WrappedPhase(0, 3), 0.0);
+  EXPECT_EQ(e.WrappedPhase(2, 0), 0.0);
+}
+
 }  // namespace

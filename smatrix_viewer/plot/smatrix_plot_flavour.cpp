@@ -1,0 +1,142 @@
+#include "smatrix_viewer/plot/smatrix_plot_flavour.h"
+
+#include "graph_viewer/lists/korplot_flavour.h"
+#include "graph_viewer/plot/plot_mapping.h"
+#include "platform/c_locale.h"
+#include "smatrix_viewer/characteristics/characteristic.h"
+#include "smatrix_viewer/characteristics/point_pinning.h"
+#include "smatrix_viewer/characteristics/x_range_commands.h"
+
+namespace kor {
+
+namespace {
+
+double ExpressionValue(CKORGrExpression& expression, ExpressionKind kind, int j) {
+  switch (kind) {
+    case ExpressionKind::kLossDb:
+      return expression.EvaluateLossDb(j);
+    case ExpressionKind::kModulus:
+      return expression.EvaluateModulus(j);
+    case ExpressionKind::kPhaseRad:
+      return expression.EvaluatePhaseRad(j);
+    case ExpressionKind::kPhaseDeg:
+      return expression.EvaluatePhaseDeg(j);
+    case ExpressionKind::kPhaseRadWrapped:
+      return expression.EvaluatePhaseRadWrapped(j);
+    case ExpressionKind::kPhaseDegWrapped:
+      return expression.EvaluatePhaseDegWrapped(j);
+    case ExpressionKind::kVswr:
+      break;
+  }
+  return expression.EvaluateVswr(j);
+}
+
+// The frequency arrays of the visible graphs, for Home and End.
+std::vector<std::span<const double>> ShownFrequencies(const GraphListDocument& document) {
+  std::vector<std::span<const double>> shown;
+  for (int i = 0; i < document.GraphCount(); ++i) {
+    const GraphRecord& graph = document.Graph(i);
+    if (graph.DrawFlag) shown.emplace_back(graph.XValues);
+  }
+  return shown;
+}
+
+// The units with the user unit the list keeps.
+SMatrixXUnits UnitsOf(const ParameterBlock& parameters) {
+  SMatrixXUnits units;
+  if (parameters.extras.size() > kXUnitNameExtra) {
+    units.SetUserUnit(parameters.extras[kXUnitFactorExtra].number,
+                      parameters.extras[kXUnitNameExtra].text);
+  }
+  return units;
+}
+
+void Follow(const ParameterBlock& parameters, PlotFlavour& flavour) {
+  const SMatrixXUnits units = UnitsOf(parameters);
+  flavour.xTypes = SMatrixXTypes(units);
+  flavour.worldX = [units](int xType, double x, int) { return units.WorldX(xType, x); };
+}
+
+}  // namespace
+
+AxisTypeTable SMatrixXTypes(const SMatrixXUnits& units) {
+  AxisTypeTable table;
+  for (int code = 0; code <= kUserXUnitCode; ++code) table.push_back({code, units.Name(code)});
+  return table;
+}
+
+AxisTypeTable SMatrixYTypeTable() {
+  AxisTypeTable table;
+  for (const YTypeEntry& entry : SMatrixYTypes()) table.push_back({entry.code, entry.name});
+  return table;
+}
+
+double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode) {
+  if (graph.Expression)
+    return ExpressionValue(*graph.Expression, ExpressionKindFor(yCode, xCode), j);
+  const ComplexValue& s = graph.YValues[static_cast<size_t>(j)];
+  return CharacteristicValue(SMatrixYType(yCode).characteristic, {s.re, s.im});
+}
+
+std::string SMatrixLegend(const GraphRecord& graph) {
+  return platform::FormatC("- %s - %d %d %d %d", graph.GraphicsName.c_str(), graph.Input1,
+                           graph.Mod1, graph.Input2, graph.Mod2);
+}
+
+std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
+                                                  std::span<const GraphRecord> graphs,
+                                                  std::vector<ViewGraphPoints>& points,
+                                                  std::vector<int>& markerCounts) {
+  std::vector<DrawnGraphPoints> drawn(points.size());
+  markerCounts.assign(points.size(), 0);
+  for (size_t i = 0; i < points.size() && i < graphs.size(); ++i) {
+    if (!graphs[i].DrawFlag) continue;
+    ViewGraphPoints& view = points[i];
+    const size_t n = std::min(view.world.size(), view.logical.size());
+    std::vector<double> worldX(n);
+    for (size_t j = 0; j < n; ++j) {
+      worldX[j] = view.world[j].x;
+      view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
+    }
+    markerCounts[i] =
+        PinPointsToXRange(worldX, std::span(view.logical.data(), n), state.Xmin, state.Xmax);
+    drawn[i].assign(view.logical.begin(), view.logical.begin() + static_cast<ptrdiff_t>(n));
+  }
+  return drawn;
+}
+
+PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
+  PlotFlavour flavour;
+  flavour.reloadOnWorker = false;
+  flavour.rangeRecomputes = false;
+  flavour.typeStatusWithFrequency = false;
+  Follow(ParameterBlock{}, flavour);
+  flavour.followParameters = Follow;
+  flavour.yTypes = SMatrixYTypeTable();
+  flavour.worldY = [](GraphRecord& graph, const GraphFigures&, int j, int yType, int xType,
+                      double) { return SMatrixWorldY(graph, j, yType, xType); };
+  flavour.legend = [](const GraphRecord& graph, const GraphFigures&) {
+    return SMatrixLegend(graph);
+  };
+  // Automatic X takes the data's extent at the next transformation.
+  flavour.fullXRange = [](const PlotState&, double&, double&) {};
+  flavour.edgeXRange = [&document](const PlotState& state, bool toEnd, double& xmin, double& xmax) {
+    const SMatrixXUnits units = UnitsOf(document.Parameters());
+    const std::vector<std::span<const double>> shown = ShownFrequencies(document);
+    const std::optional<XRange> moved =
+        toEnd ? EndXRange(state.nAFlagX != 0, shown, {state.Xmin, state.Xmax},
+                          units.Factor(state.nXType))
+              : HomeXRange(state.nAFlagX != 0, shown, {state.Xmin, state.Xmax},
+                           units.Factor(state.nXType));
+    if (!moved) return;
+    xmin = moved->min;
+    xmax = moved->max;
+  };
+  flavour.buildLogicalPoints = PinnedLogicalPoints;
+  flavour.addTitle = "Add *.s characteristics";
+  flavour.addFilter = "Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)";
+  flavour.listExtension = "soc";
+  return flavour;
+}
+
+}  // namespace kor

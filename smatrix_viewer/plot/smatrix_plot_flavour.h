@@ -1,0 +1,41 @@
+#pragma once
+// The plot view of KORPLOT: X is frequency in GHz, MHz, kHz, Hz or a unit
+// of the user's; Y one of VSWR, loss, |S| and the phase of S. Reloads run at
+// once on the calling thread, X-range commands only rescale, points outside
+// the X range lie on the nearest shown point, and Home and End move the X
+// range to the first or last frequency of the shown graphs.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "graph_viewer/lists/graph_list_document.h"
+#include "graph_viewer/plot/plot_flavour.h"
+#include "smatrix_viewer/characteristics/x_units.h"
+
+namespace kor {
+
+// document is borrowed (Home and End read its graphs) and outlives the
+// flavour.
+PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document);
+
+// The X types with the user unit's name as entry 4.
+AxisTypeTable SMatrixXTypes(const SMatrixXUnits& units);
+AxisTypeTable SMatrixYTypeTable();
+
+// World Y of point j of a graph by Y code: the characteristic of its S
+// value, or of its expression (wrapped phases over the user X unit).
+double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode);
+
+// "- name - Input1 Mod1 Input2 Mod2".
+std::string SMatrixLegend(const GraphRecord& graph);
+
+// Logical points of the visible graphs, every point drawn: those outside
+// the X range are pinned (PinPointsToXRange). markerCounts gets each
+// graph's shown count.
+std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
+                                                  std::span<const GraphRecord> graphs,
+                                                  std::vector<ViewGraphPoints>& points,
+                                                  std::vector<int>& markerCounts);
+
+}  // namespace kor

@@ -1,0 +1,224 @@
+// KORPLOT's plot flavour: characteristics by Y code against textbook values,
+// frequency units, the legend, pinning, Home and End, all through the
+// flavour as the view uses it.
+
+#include "smatrix_viewer/plot/smatrix_plot_flavour.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graph_viewer/lists/korplot_flavour.h"
+#include "graph_viewer/plot/plot_transform.h"
+#include "graph_viewer/plot/range_commands.h"
+#include "platform/settings_store.h"
+#include "smatrix_viewer/plot/smatrix_graph_loader.h"
+
+using namespace kor;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+GraphRecord FileGraph(std::vector<double> hz, std::vector<ComplexValue> s) {
+  GraphRecord graph;
+  graph.XValues = std::move(hz);
+  graph.YValues = std::move(s);
+  return graph;
+}
+
+class SMatrixPlot : public ::testing::Test {
+ protected:
+  SMatrixPlot()
+      : document_(SMatrixListFlavour(), profile_), flavour_(SMatrixPlotFlavour(document_)) {}
+
+  double WorldY(ComplexValue s, int yCode) {
+    GraphRecord graph = FileGraph({1e9}, {s});
+    return flavour_.worldY(graph, {}, 0, yCode, 0, 0.0);
+  }
+
+  platform::MemorySettingsStore profile_;
+  GraphListDocument document_;
+  PlotFlavour flavour_;
+};
+
+struct CharacteristicCase {
+  const char* name;
+  ComplexValue s;
+  int yCode;
+  double expected;
+  double tolerance;
+};
+
+class Characteristics : public SMatrixPlot,
+                        public ::testing::WithParamInterface<CharacteristicCase> {};
+
+// VSWR (1 + |G|) / (1 - |G|), return loss -20 log10 |G| dB, the phase in
+// (-2pi, 0].
+TEST_P(Characteristics, TextbookValues) {
+  const CharacteristicCase& c = GetParam();
+  EXPECT_NEAR(WorldY(c.s, c.yCode), c.expected, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    YCodes, Characteristics,
+    ::testing::Values(CharacteristicCase{"HalfVswr", {0.5, 0}, 0, 3.0, 1e-12},
+                      CharacteristicCase{"HalfLoss", {0.5, 0}, 1, 6.020599913279624, 1e-12},
+                      CharacteristicCase{"HalfModulus", {0.5, 0}, 2, 0.5, 0},
+                      CharacteristicCase{"HalfPhaseRad", {0.5, 0}, 3, 0.0, 0},
+                      CharacteristicCase{"HalfPhaseDeg", {0.5, 0}, 4, 0.0, 0},
+                      CharacteristicCase{"MinusJPhaseRad", {0, -0.5}, 3, -kPi / 2, 1e-15},
+                      // Degrees by the program's factor 57.29577951309679, a
+                      // little above 180/pi.
+                      CharacteristicCase{"MinusJPhaseDeg", {0, -0.5}, 4, -90.0, 1e-10},
+                      CharacteristicCase{"MinusHalfPhaseRad", {-0.5, 0}, 3, -kPi, 1e-15},
+                      CharacteristicCase{"MinusHalfPhaseDeg", {-0.5, 0}, 4, -180.0, 1e-10},
+                      CharacteristicCase{"FifthVswr", {0, 0.2}, 0, 1.5, 1e-12},
+                      CharacteristicCase{"FifthLoss", {0, 0.2}, 1, 13.979400086720377, 1e-12},
+                      CharacteristicCase{"ThirdVswr", {1.0 / 3, 0}, 0, 2.0, 1e-12},
+                      CharacteristicCase{"ThirdLoss", {1.0 / 3, 0}, 1, 9.542425094393248, 1e-12},
+                      CharacteristicCase{"TotalReflection", {0, 1}, 0, 19999.0, 1e-6},
+                      CharacteristicCase{"ModulusTwo", {-2, 0}, 0, -3.0, 1e-12},
+                      CharacteristicCase{"UnknownCodeIsVswr", {0.5, 0}, 9, 3.0, 1e-12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SMatrixPlot, YTypeNamesInTheirOrder) {
+  ASSERT_EQ(flavour_.yTypes.size(), 5u);
+  const int codes[] = {0, 1, 2, 4, 3};
+  const char* names[] = {"VSWR", "L dB", "|S|", "Phase S - grad", "Phase S - rad"};
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(flavour_.yTypes[k].code, codes[k]);
+    EXPECT_EQ(flavour_.yTypes[k].name, names[k]);
+  }
+  EXPECT_EQ(AxisTypeName(flavour_.yTypes, 7), "VSWR");
+}
+
+// 1e9 .. 2e9 Hz as automatic X in each unit, the user unit from the list.
+TEST_F(SMatrixPlot, FrequencyUnitsAndTheUserUnit) {
+  ParameterBlock& p = document_.Parameters();
+  p.extras[kXUnitFactorExtra].number = 1e-9;
+  p.extras[kXUnitNameExtra].text = "ns";
+  flavour_.followParameters(p, flavour_);
+  struct UnitCase {
+    int code;
+    double low, high;
+    const char* name;
+  };
+  const UnitCase cases[] = {{0, 1, 2, "Freq GHz"},     {1, 1000, 2000, "Freq MHz"},
+                            {2, 1e6, 2e6, "Freq KHz"}, {3, 1e9, 2e9, "Freq Hz"},
+                            {4, 1, 2, "ns"},           {8, 1, 2, "Freq GHz"}};
+  for (const UnitCase& c : cases) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(FileGraph({1e9, 1.5e9, 2e9}, {{0.5, 0}, {0.5, 0}, {0.5, 0}}));
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    PlotState state;
+    state.nXType = c.code;
+    TransformData(state, graphs, flavour_, points);
+    EXPECT_DOUBLE_EQ(state.Xmin, c.low) << c.code;
+    EXPECT_DOUBLE_EQ(state.Xmax, c.high) << c.code;
+    EXPECT_EQ(AxisTypeName(flavour_.xTypes, c.code), c.name) << c.code;
+  }
+}
+
+TEST_F(SMatrixPlot, LegendNamesTheElement) {
+  GraphRecord graph;
+  graph.GraphicsName = "a.s";
+  graph.SetNumbers({2, 1, 1, 3});
+  EXPECT_EQ(flavour_.legend(graph, {}), "- a.s - 2 1 1 3");
+}
+
+// Graphs of 2..8 GHz and 1.5..9 GHz on X 0..4 GHz: Home 1.5..5.5, End 5..9;
+// a hidden graph and automatic X count for nothing.
+TEST_F(SMatrixPlot, HomeAndEndMoveToTheShownFrequencies) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(FileGraph({2e9, 8e9}, {{0, 0}, {0, 0}}));
+  graphs.push_back(FileGraph({1.5e9, 9e9}, {{0, 0}, {0, 0}}));
+  graphs.push_back(FileGraph({0.5e9, 20e9}, {{0, 0}, {0, 0}}));
+  graphs[2].DrawFlag = 0;
+  document_.ReplaceGraphs(std::move(graphs));
+  PlotState state;
+  state.nAFlagX = 0;
+  state.Xmin = 0;
+  state.Xmax = 4;
+  MoveXToEdge(state, flavour_, false);
+  EXPECT_DOUBLE_EQ(state.Xmin, 1.5);
+  EXPECT_DOUBLE_EQ(state.Xmax, 5.5);
+  state.Xmin = 0;
+  state.Xmax = 4;
+  MoveXToEdge(state, flavour_, true);
+  EXPECT_DOUBLE_EQ(state.Xmin, 5);
+  EXPECT_DOUBLE_EQ(state.Xmax, 9);
+  state.nXType = 1;
+  state.Xmin = 0;
+  state.Xmax = 4000;
+  MoveXToEdge(state, flavour_, false);
+  EXPECT_DOUBLE_EQ(state.Xmin, 1500);
+  EXPECT_DOUBLE_EQ(state.Xmax, 5500);
+  // The user unit's factor as the list keeps it.
+  document_.Parameters().extras[kXUnitFactorExtra].number = 1e-6;
+  state.nXType = 4;
+  state.Xmin = 0;
+  state.Xmax = 4000;
+  MoveXToEdge(state, flavour_, true);
+  EXPECT_DOUBLE_EQ(state.Xmin, 5000);
+  EXPECT_DOUBLE_EQ(state.Xmax, 9000);
+
+  state.nAFlagX = 1;
+  state.Xmin = 0;
+  state.Xmax = 4;
+  MoveXToEdge(state, flavour_, false);
+  EXPECT_EQ(state.Xmin, 0);
+  EXPECT_EQ(state.Xmax, 4);
+  // Turning automatic X on or off leaves the range to the next transformation.
+  ToggleAutoX(state, flavour_);
+  EXPECT_EQ(state.Xmin, 0);
+  EXPECT_EQ(state.Xmax, 4);
+}
+
+// X 2..3 GHz, a graph from 1 to 4 GHz in half steps: all seven points are
+// drawn, those outside flat at the nearest shown point; three are shown.
+TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
+  std::vector<GraphRecord> graphs;
+  std::vector<ComplexValue> s;
+  for (int k = 0; k < 7; ++k) s.push_back({0.1 * k, 0});
+  graphs.push_back(FileGraph({1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9}, s));
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  PlotState state;
+  state.nAFlagX = 0;
+  state.Xmin = 2;
+  state.Xmax = 3;
+  state.nYType = 2;
+  TransformData(state, graphs, flavour_, points);
+  std::vector<int> counts;
+  const std::vector<DrawnGraphPoints> drawn =
+      flavour_.buildLogicalPoints(state, graphs, points, counts);
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_EQ(drawn[0].size(), 7u);
+  ASSERT_EQ(counts, std::vector<int>{3});
+  EXPECT_EQ(drawn[0][0], drawn[0][2]);
+  EXPECT_EQ(drawn[0][1], drawn[0][2]);
+  EXPECT_EQ(drawn[0][5], drawn[0][4]);
+  EXPECT_EQ(drawn[0][6], drawn[0][4]);
+  EXPECT_EQ(drawn[0][2].x, state.PlotLeft);
+  EXPECT_EQ(drawn[0][4].x, state.PlotRight);
+  EXPECT_NE(drawn[0][3], drawn[0][2]);
+  // Y followed the shown points only: |S| 0.2 .. 0.4.
+  EXPECT_DOUBLE_EQ(state.Ymin, 0.2);
+  EXPECT_DOUBLE_EQ(state.Ymax, 0.4);
+}
+
+// A lossless |S| = 0 point gives an infinite loss, which leaves the
+// extents to the other points.
+TEST_F(SMatrixPlot, AnInfiniteLossTakesNoPartInTheExtents) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(FileGraph({1e9, 2e9, 3e9}, {{0, 0}, {0.1, 0}, {0.01, 0}}));
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  PlotState state;
+  state.nYType = 1;
+  TransformData(state, graphs, flavour_, points);
+  EXPECT_TRUE(std::isinf(points[0].world[0].y));
+  EXPECT_NEAR(state.Ymin, 20.0, 1e-12);
+  EXPECT_NEAR(state.Ymax, 40.0, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "smatrix_viewer/shell/korplot_dialogs.h"
+
+#include "graph_viewer/dialogs/characteristics_dialog.h"
+#include "graph_viewer/dialogs/graph_styles_dialog.h"
+#include "graph_viewer/dialogs/viewport_dialog.h"
+#include "graph_viewer/lists/korplot_flavour.h"
+#include "platform/c_locale.h"
+
+namespace kor {
+
+namespace {
+
+constexpr DialogForm kForm = DialogForm::kSMatrix;
+
+// The view's settings that the list keeps.
+void CopyViewToDocument(const PlotState& s, ParameterBlock& p) {
+  p.DrawPoint = s.DrawPoint;
+  p.nXType = s.nXType;
+  p.nYType = s.nYType;
+  p.Xmin = s.Xmin;
+  p.Xmax = s.Xmax;
+  p.Ymin = s.Ymin;
+  p.Ymax = s.Ymax;
+  p.nAFlagX = s.nAFlagX;
+  p.nAFlagY = s.nAFlagY;
+}
+
+void RunCharacteristics(PlotView& view) {
+  GraphListDocument& document = view.document();
+  CharacteristicsRecord record = CharacteristicsFromDocument(document, kForm);
+  if (!RunCharacteristicsDialog(&view, record, kForm)) return;
+  ApplyCharacteristics(record, kForm, document);
+  CopyViewToDocument(view.state(), document.Parameters());
+  document.SaveParameters();
+  view.ExecuteCommand(PlotCommand::kRedraw);
+  if (record.addRequest) view.ExecuteCommand(PlotCommand::kAddCharacteristics);
+}
+
+void RunGraphics(PlotView& view) {
+  GraphListDocument& document = view.document();
+  if (!RunGraphStylesDialog(&view, document.Parameters().Slots, kForm)) return;
+  // The graphs take their styles from the slots when they are read.
+  view.ExecuteCommand(PlotCommand::kRedraw);
+  document.SaveParameters();
+  view.Rescale();
+}
+
+ViewportRecord ViewportFromView(PlotView& view) {
+  const PlotState& s = view.state();
+  const ParameterBlock& p = view.document().Parameters();
+  ViewportRecord record;
+  record.autoX = s.nAFlagX;
+  record.autoY = s.nAFlagY;
+  record.documentName = view.document().GetPathName();
+  record.xmax = s.Xmax;
+  record.xmin = s.Xmin;
+  record.ymax = s.Ymax;
+  record.ymin = s.Ymin;
+  record.drawPoint = s.DrawPoint;
+  record.xTypeIndex = s.nXType;
+  record.yTypeIndex = s.nYType;
+  record.xFormat = s.XAxisFormat;
+  record.yFormat = s.YAxisFormat;
+  record.pointSize = s.PointSize;
+  record.reduct = s.Reduct;
+  if (p.extras.size() > kXUnitNameExtra) {
+    record.userUnit = p.extras[kXUnitFactorExtra].number;
+    record.userName = p.extras[kXUnitNameExtra].text.substr(0, kMaxUserUnitName);
+  }
+  return record;
+}
+
+void ApplyViewport(PlotView& view, const ViewportRecord& record, ProfileStore& profile) {
+  PlotState& s = view.state();
+  s.nAFlagX = record.autoX;
+  s.nAFlagY = record.autoY;
+  s.Xmax = record.xmax;
+  s.Xmin = record.xmin;
+  s.Ymax = record.ymax;
+  s.Ymin = record.ymin;
+  s.DrawPoint = record.drawPoint;
+  s.nXType = record.xTypeIndex;
+  s.nYType = record.yTypeIndex;
+  s.XAxisFormat = record.xFormat;
+  s.YAxisFormat = record.yFormat;
+  s.PointSize = record.pointSize;
+  s.Reduct = record.reduct;
+  profile.WriteString(kViewSettingsSection, "#KORGROTS_X_AXIES_FORMAT", s.XAxisFormat);
+  profile.WriteString(kViewSettingsSection, "#KORGROTS_Y_AXIES_FORMAT", s.YAxisFormat);
+  profile.WriteString(kViewSettingsSection, "#KORGROTS_POINTSIZE",
+                      platform::FormatC("%lg", s.PointSize));
+  GraphListDocument& document = view.document();
+  ParameterBlock& p = document.Parameters();
+  if (p.extras.size() > kXUnitNameExtra) {
+    p.extras[kXUnitFactorExtra].number = record.userUnit;
+    p.extras[kXUnitNameExtra].text = record.userName.substr(0, kMaxUserUnitName);
+  }
+  CopyViewToDocument(s, p);
+  p.Reduct = s.Reduct;
+  view.FollowParameters();
+  document.SaveParameters();
+  view.Rescale();
+}
+
+// The buttons that left the Viewport dialog for another one.
+void FollowViewportRequests(PlotView& view, const ViewportRecord& record) {
+  if (record.graphicsRequest) view.ExecuteCommand(PlotCommand::kGraphics);
+  if (record.backgroundRequest) view.ExecuteCommand(PlotCommand::kBackground);
+  if (record.axesRequest) view.ExecuteCommand(PlotCommand::kAxes);
+  if (record.gridRequest) view.ExecuteCommand(PlotCommand::kGrid);
+  if (record.pointRequest) view.ExecuteCommand(PlotCommand::kPoint);
+  if (record.fontRequest) view.ExecuteCommand(PlotCommand::kFont);
+}
+
+void RunViewport(PlotView& view, ProfileStore& profile) {
+  ViewportRecord record = ViewportFromView(view);
+  if (!RunViewportDialog(&view, record, kForm)) return;
+  ApplyViewport(view, record, profile);
+  FollowViewportRequests(view, record);
+}
+
+}  // namespace
+
+void RunKorplotDialog(PlotView& view, PlotCommand command, ProfileStore& profile) {
+  switch (command) {
+    case PlotCommand::kCharacteristics:
+      return RunCharacteristics(view);
+    case PlotCommand::kViewport:
+      return RunViewport(view, profile);
+    case PlotCommand::kGraphics:
+      return RunGraphics(view);
+    default:
+      return;
+  }
+}
+
+}  // namespace kor

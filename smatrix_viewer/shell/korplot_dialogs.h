@@ -1,0 +1,17 @@
+#pragma once
+// KORPLOT's list dialogs on a plot view: Characteristics (131) with the
+// element numbers, Viewport (130) with the frequency units and the user
+// unit, and the graph styles (107). Each applies what its OK gives to the
+// view and the list, saves the list and redraws.
+
+#include "graph_viewer/lists/profile_store.h"
+#include "graph_viewer/plot_view/plot_view.h"
+
+namespace kor {
+
+// Runs the dialog of command (Characteristics, Viewport or Graphics; any
+// other command does nothing). profile keeps the view's label formats and
+// marker size.
+void RunKorplotDialog(PlotView& view, PlotCommand command, ProfileStore& profile);
+
+}  // namespace kor

@@ -1,0 +1,327 @@
+// KORPLOT offscreen with its real profile file in a settings folder of its
+// own per test: the S-matrix file of a kor_vxx run of a shipped example
+// opened as a new list and plotted, the dialogs applied to the view, and
+// the start-up without a file.
+
+#include "smatrix_viewer/shell/korplot_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/smatrix/smatrix_file_reader.h"
+#include "graph_viewer/plot/plot_mapping.h"
+#include "platform/ini_settings.h"
+#include "platform/ui/tests/ui_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kor::KorplotShell;
+using kor::PlotView;
+
+const std::string kExampleS = std::string(KOR_KORPLOT_EXAMPLE_DIR) + "/waveguide_two_ports.s";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Entry (row, column) of the file's one record, counted from 1.
+std::complex<double> FileEntry(int row, int column) {
+  kor::SMatrixFileContents file;
+  EXPECT_EQ(file.Read(kExampleS), 0);
+  EXPECT_EQ(file.recordCount(), 1);
+  const int d = file.head(0).dimension;
+  return file.matrix(0)[(row - 1) * d + (column - 1)];
+}
+
+double TextbookVswr(std::complex<double> s) {
+  const double m = std::abs(s);
+  return (1 + m) / (1 - m);
+}
+
+PlotView* WaitForPlot(const KorplotShell& shell) {
+  QElapsedTimer clock;
+  clock.start();
+  // A bound for a hung start only; the read takes milliseconds.
+  while (clock.elapsed() < 60000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    PlotView* view = shell.ActiveView();
+    if (view && view->dataReady()) return view;
+  }
+  return nullptr;
+}
+
+template <typename T>
+T* Control(QWidget& dialog, const char* kind, int id) {
+  T* control = dialog.findChild<T*>(QString("%1%2").arg(kind).arg(id));
+  EXPECT_NE(control, nullptr) << kind << id;
+  return control;
+}
+
+// Runs answer on the next modal dialog.
+void AnswerNextDialog(std::function<void(QDialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(*dialog);
+  });
+}
+
+void PressOk(QDialog& d) {
+  d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+class KorplotShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QApplication::instance()) EnsureTestApplication();
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = TestScratch() + "/korplot_" + test;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ + "/files");
+    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+    // An untitled list is made in the current folder.
+    previous_ = fs::current_path();
+    fs::current_path(folder_ + "/files");
+  }
+  void TearDown() override { fs::current_path(previous_); }
+
+  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
+  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/KORPLOT.ini"; }
+
+  // The solver's file in a folder of the test's own.
+  std::string CopyOfExample() const {
+    const std::string copy = File("waveguide_two_ports.s");
+    fs::copy_file(kExampleS, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+
+  // The shell started on a copy of the solver's file; its plotted view, or
+  // null when none came up.
+  PlotView* OpenExample(KorplotShell& shell) const {
+    if (!shell.StartUp(CopyOfExample())) return nullptr;
+    return WaitForPlot(shell);
+  }
+
+  std::string folder_;
+  fs::path previous_;
+};
+
+TEST_F(KorplotShellTest, TheProgramsNamesProfileFrameAndCommands) {
+  KorplotShell shell;
+  EXPECT_EQ(platform::ui::QtSettingsStore::ProfilePath(kor::kKorplotProfileKey), ProfileFile());
+  EXPECT_EQ(shell.frame().windowTitle(), "Zalen S-matrix Output Characteristics Viewer");
+  EXPECT_EQ(shell.frame().PaneCount(), 2);
+  EXPECT_EQ(shell.frame().recentFiles().capacity(), 9);
+  EXPECT_FALSE(shell.frame().acceptDrops());
+  EXPECT_EQ(shell.frame().actions().about->shortcut(), QKeySequence(Qt::Key_F1));
+  const platform::ui::AboutBoxInfo about = kor::KorplotAboutInfo();
+  EXPECT_EQ(about.manualPath, "viewers/korplot.html");
+  EXPECT_EQ(about.caption, "About  Zalen S-matrix Viewer");
+
+  bool toSMatrix = false;
+  std::map<kor::PlotCommand, std::string> prompts;
+  for (const kor::PlotCommandInfo& info : kor::KorplotCommandTable()) {
+    toSMatrix |= info.id == kor::PlotCommand::kToSMatrix;
+    prompts[info.id] = info.prompt;
+  }
+  EXPECT_FALSE(toSMatrix);
+  EXPECT_EQ(prompts[kor::PlotCommand::kCharacteristics],
+            "Edit number of  input and mode, identificator of graphics, S-matrix file name");
+  EXPECT_EQ(prompts[kor::PlotCommand::kAddCharacteristics], "Add new S-matrix file");
+  EXPECT_EQ(prompts[kor::PlotCommand::kEditor], "Call extern editor for edit file.soc");
+  EXPECT_EQ(prompts.count(kor::PlotCommand::kViewport), 1u);
+  EXPECT_EQ(prompts.count(kor::PlotCommand::kGraphics), 1u);
+}
+
+// The solver's S-matrix file on a fresh profile: a ".soc" list beside it,
+// S(1,1;1,1) as VSWR over GHz, the plotted value the textbook VSWR of the
+// file's entry; then loss and, through the Viewport dialog, the phase in
+// degrees; pictures of each under the build tree.
+TEST_F(KorplotShellTest, TheSolversFileIsPlottedAsVswrOverGigahertz) {
+  const std::string s = CopyOfExample();
+  KorplotShell shell;
+  ASSERT_TRUE(shell.StartUp(s));
+  PlotView* view = WaitForPlot(shell);
+  ASSERT_NE(view, nullptr);
+  kor::GraphListDocument& list = view->document();
+  ASSERT_EQ(list.ErrorText(), "");
+  EXPECT_EQ(list.GetPathName(), File("waveguide_two_ports.soc"));
+  EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("waveguide_two_ports.soc"));
+  const std::string soc = ReadText(File("waveguide_two_ports.soc"));
+  EXPECT_EQ(soc.rfind("#KORPLOT\r\n!Graphics parameters\r\n#PointDrawFlag 1\r\n#nXType 0\r\n", 0),
+            0u);
+  EXPECT_NE(soc.find("\r\nwaveguide_two_ports.s waveguide_two_ports.s 1 1 1 1 1\r\n"),
+            std::string::npos);
+
+  const kor::PlotState& state = view->state();
+  EXPECT_EQ(state.nXType, 0);
+  EXPECT_EQ(state.nYType, 0);
+  ASSERT_EQ(list.GraphCount(), 1);
+  const std::vector<kor::WorldPoint>& points = view->graphPoints()[0].world;
+  ASSERT_EQ(points.size(), 1u);
+  const std::complex<double> s11 = FileEntry(1, 1);
+  EXPECT_DOUBLE_EQ(points[0].x, 10.0);
+  EXPECT_NEAR(points[0].y, TextbookVswr(s11), 1e-12 * TextbookVswr(s11));
+  const kor::PlotPicture picture = view->Picture();
+  EXPECT_EQ(picture.xAxisName, "Freq GHz");
+  EXPECT_EQ(picture.yAxisName, "VSWR");
+  ASSERT_EQ(picture.graphs.size(), 1u);
+  EXPECT_EQ(picture.graphs[0].legend, "- waveguide_two_ports.s - 1 1 1 1");
+
+  fs::create_directories(KOR_SCREENSHOT_DIR);
+  const QSize size = view->viewport()->size();
+  EXPECT_TRUE(view->RenderImage(size).save(KOR_SCREENSHOT_DIR "/korplot_vswr.png"));
+  // The marker of the one point (a square in the point colour) sits where
+  // the mapping puts it.
+  const kor::HimetricMapping mapping(96, 96);
+  const QPoint at =
+      mapping.ToDevice(kor::ToLogicalX(state, points[0].x), kor::ToLogicalY(state, points[0].y))
+          .toPoint();
+  const QImage image = view->RenderImage(size);
+  const QRgb point = kor::ToQColor(list.Parameters().sDrawPointColor).rgb();
+  int markerPixels = 0;
+  for (int dx = -12; dx <= 12; ++dx)
+    for (int dy = -12; dy <= 12; ++dy) markerPixels += image.pixel(at + QPoint(dx, dy)) == point;
+  EXPECT_GT(markerPixels, 8);
+
+  view->state().nYType = 1;
+  view->Rescale();
+  EXPECT_NEAR(view->graphPoints()[0].world[0].y, -20 * std::log10(std::abs(s11)), 1e-9);
+  EXPECT_TRUE(view->RenderImage(size).save(KOR_SCREENSHOT_DIR "/korplot_return_loss.png"));
+
+  // Viewport: "Phase S grad" and OK; the list keeps the type.
+  AnswerNextDialog([](QDialog& d) {
+    Control<QRadioButton>(d, "radio", 1052)->click();
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kViewport);
+  EXPECT_EQ(state.nYType, 4);
+  double phase = std::arg(s11);
+  if (phase > 0) phase -= 2 * M_PI;
+  EXPECT_NEAR(view->graphPoints()[0].world[0].y, phase * 180 / M_PI, 1e-9);
+  EXPECT_EQ(view->Picture().yAxisName, "Phase S - grad");
+  EXPECT_NE(ReadText(list.GetPathName()).find("\r\n#nYType 4\r\n"), std::string::npos);
+  EXPECT_TRUE(view->RenderImage(size).save(KOR_SCREENSHOT_DIR "/korplot_phase.png"));
+  EXPECT_TRUE(shell.frame().grab().save(KOR_SCREENSHOT_DIR "/korplot_window_offscreen.png"));
+}
+
+// Input 1 set to 50 for a two-port file: the list is saved with 50 before
+// the reload, the reader clamps it to 2 and the legend shows S21 at once.
+TEST_F(KorplotShellTest, CharacteristicsNumbersAreClampedByTheRead) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  AnswerNextDialog([](QDialog& d) {
+    Control<QLineEdit>(d, "edit", 1068)->setText("50");
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
+  kor::GraphListDocument& list = view->document();
+  ASSERT_EQ(list.GraphCount(), 1);
+  EXPECT_EQ(list.Graph(0).Input1, 2);
+  EXPECT_EQ(view->Picture().graphs[0].legend, "- waveguide_two_ports.s - 2 1 1 1");
+  EXPECT_NE(ReadText(list.GetPathName())
+                .find("\r\nwaveguide_two_ports.s waveguide_two_ports.s 1 50 1 1 1\r\n"),
+            std::string::npos);
+  const std::complex<double> s21 = FileEntry(2, 1);
+  EXPECT_NEAR(view->graphPoints()[0].world[0].y, TextbookVswr(s21), 1e-12 * TextbookVswr(s21));
+}
+
+// The user unit through the Viewport dialog: 1e-9 named "ns" plots 10 GHz
+// at 10 under that name, and the list keeps both keys.
+TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  AnswerNextDialog([](QDialog& d) {
+    Control<QRadioButton>(d, "radio", 1043)->click();  // "User"
+    Control<QLineEdit>(d, "edit", 1006)->setText("1e-09");
+    Control<QLineEdit>(d, "edit", 1007)->setText("ns");
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kViewport);
+  EXPECT_EQ(view->state().nXType, 4);
+  EXPECT_DOUBLE_EQ(view->graphPoints()[0].world[0].x, 10.0);
+  EXPECT_EQ(view->Picture().xAxisName, "ns");
+  const std::string soc = ReadText(view->document().GetPathName());
+  EXPECT_NE(soc.find("\r\n#dXAxiesUnit 1e-09\r\n#dXAxiesName ns\r\n"), std::string::npos);
+}
+
+TEST_F(KorplotShellTest, F1OpensTheAboutBox) {
+  KorplotShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_NE(WaitForPlot(shell), nullptr);
+  shell.frame().activateWindow();
+  QString caption;
+  AnswerNextDialog([&caption](QDialog& d) {
+    caption = d.windowTitle();
+    d.reject();
+  });
+  QTest::keyClick(&shell.frame(), Qt::Key_F1);
+  EXPECT_EQ(caption, "About  Zalen S-matrix Viewer");
+}
+
+TEST_F(KorplotShellTest, AnEmptyRecentListGivesANewDocument) {
+  KorplotShell shell;
+  ASSERT_TRUE(shell.StartUp(""));
+  ASSERT_EQ(shell.frame().Documents().size(), 1u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "KORGRO1");
+  PlotView* view = WaitForPlot(shell);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document().ErrorText(), "number of graphic = 0");
+  EXPECT_EQ(view->Picture().content, kor::PlotPicture::Content::kError);
+}
+
+// The whole window on a real X server (the test is run under xvfb-run by
+// its own CTest entry, which sets KOR_XVFB_SCREENSHOT).
+TEST(KorplotWindow, ScreenshotUnderX) {
+  if (!std::getenv("KOR_XVFB_SCREENSHOT") || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "run by the screenshot entry under xvfb-run";
+  const std::string folder = TestScratch() + "/korplot_xvfb";
+  fs::remove_all(folder);
+  fs::create_directories(folder + "/files");
+  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static int argc = 1;
+  static char name[] = "KORPLOT";
+  static char* argv[] = {name, nullptr};
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  {
+    platform::ui::QtSettingsStore profile(folder + "/config/KOR Zedud/KORPLOT.ini");
+    profile.WriteString("#KORGROTS", "#INIWND", "0 1200 0 860");
+  }
+  const std::string s = folder + "/files/waveguide_two_ports.s";
+  fs::copy_file(kExampleS, s, fs::copy_options::overwrite_existing);
+  KorplotShell shell;
+  ASSERT_TRUE(shell.StartUp(s));
+  PlotView* view = WaitForPlot(shell);
+  ASSERT_NE(view, nullptr);
+  // Let the window manager-less server settle the last paints.
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  fs::create_directories(KOR_SCREENSHOT_DIR);
+  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+  ASSERT_FALSE(screen.isNull());
+  EXPECT_TRUE(screen.save(KOR_SCREENSHOT_DIR "/korplot_window_xvfb.png"));
+  shell.frame().close();
+}
+
+}  // namespace
