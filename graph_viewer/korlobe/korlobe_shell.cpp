@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <map>
 
+#include "graph_viewer/korlobe/korlobe_dialogs.h"
 #include "graph_viewer/korlobe/korlobe_document.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
@@ -66,6 +67,7 @@ QWidget* KorlobeShell::MakeView(platform::ui::Document& document) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
+  hooks.dialog = [](PlotView& view, PlotCommand dialog) { RunKorlobeDialog(view, dialog); };
   auto* view =
       new PlotView(korlobe.list(), PatternPlotFlavour(), profile_, std::move(hooks), makeWaiter_());
   // The first update reloads with a modal wait: after the window is in place.
@@ -108,7 +110,7 @@ void KorlobeShell::AddCommands() {
   menuFor("Config");
   menuFor("Config/Color");
 
-  for (const PlotCommandInfo& info : PlotCommandTable()) {
+  for (const PlotCommandInfo& info : KorlobeMenuCommands()) {
     auto* action = new QAction(QString::fromLatin1(info.text), &frame);
     action->setStatusTip(QString::fromLatin1(info.prompt));
     action->setCheckable(info.checkable);

@@ -69,6 +69,8 @@ class PlotView : public QAbstractScrollArea {
   // The 10-second test of the watched files' times.
   void OnFileTimer();
   void SaveViewSettings();
+  // The label formats and the marker scale, as the Viewport dialog leaves them.
+  void SaveLabelSettings();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();
