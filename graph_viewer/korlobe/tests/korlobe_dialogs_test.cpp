@@ -30,6 +30,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using korlobetest::KorlobeShellTest;
 using platform::ui::test_support::ModalScript;
 using namespace kor;
@@ -101,6 +102,8 @@ TEST_F(KorlobeDialogsTest, CharacteristicsRowsBecomeThePlottedGraphs) {
       shownFile = Control<QLineEdit>(d, "edit", 1032)->text().toStdString();
       Control<QLineEdit>(d, "edit", 1049)->setText("array4.DAT");
       Control<QLineEdit>(d, "edit", 1154)->setText("four");
+      fs::create_directories(KOR_SCREENSHOT_DIR);
+      EXPECT_TRUE(d.grab().save(KOR_SCREENSHOT_DIR "/korlobe_characteristics_offscreen.png"));
       d.accept();
     })});
     PressKey(*view, Qt::Key_D, Qt::ControlModifier);
@@ -311,6 +314,8 @@ TEST_F(KorlobeShellTest, TheProgressDisplayStaysUntilTheWorkerEnds) {
   std::string number, count;
   ModalScript script({On<CThreadCalcDirPat>([&](CThreadCalcDirPat& d) {
     d.OnTimer();
+    fs::create_directories(KOR_SCREENSHOT_DIR);
+    EXPECT_TRUE(d.grab().save(KOR_SCREENSHOT_DIR "/korlobe_progress_offscreen.png"));
     number = Control<QLineEdit>(d, "edit", 1014)->text().toStdString();
     count = Control<QLineEdit>(d, "edit", 1015)->text().toStdString();
     d.reject();
