@@ -8,8 +8,16 @@ EmitterPatternLoader::EmitterPatternLoader() : pattern_(std::make_unique<c2DArra
 
 GraphPoints EmitterPatternLoader::Load(const std::string& path, const GraphNumbers& numbers,
                                        const GraphRange& range, LoadProgress&) {
+  angleCount_.store(0);
+  emitterCount_.store(0);
   pattern_->SetSectorFlag(numbers.Mod1 != 0);
-  pattern_->LoadComputeWrite(path, path + "~~tempDia");
+  pattern_->OpenInput(path);
+  angleCount_.store(pattern_->GetAngleCount());
+  emitterCount_.store(pattern_->GetEmitterCount());
+  pattern_->ComputePattern();
+  pattern_->SetOutputName(path + "~~tempDia");
+  // An error of the computation counts no emitters.
+  emitterCount_.store(pattern_->GetEmitterCount());
   double from = 0.0, to = 0.0;
   PatternAngleRange(range, from, to);
   pattern_->SetAngleRange(from, to);
@@ -53,8 +61,12 @@ GraphFigures EmitterPatternLoader::Figures() const {
 }
 
 int EmitterPatternLoader::ProgressPercent() const {
-  const int count = pattern_->GetAngleCount();
+  const int count = angleCount_.load();
   return count > 0 ? static_cast<int>(100LL * pattern_->GetProgress() / count) : 0;
+}
+
+int EmitterPatternLoader::EmitterCount() const {
+  return emitterCount_.load();
 }
 
 }  // namespace kor

@@ -3,6 +3,7 @@
 // the emitter file, computes the pattern over the plot's X range and keeps
 // it (with its result files) for later range changes.
 
+#include <atomic>
 #include <memory>
 
 #include "graph_viewer/lists/file_graph_loader.h"
@@ -19,11 +20,16 @@ class EmitterPatternLoader : public FileGraphLoader {
   GraphPoints Recompute(const GraphNumbers& numbers, const GraphRange& range) override;
   GraphFigures Figures() const override;
   int ProgressPercent() const override;
+  int EmitterCount() const override;
 
  private:
   GraphPoints Points() const;
 
   std::unique_ptr<c2DArray> pattern_;
+  // Published once the emitter file is read, for the progress display on
+  // the user-interface thread (the pattern itself is not shared).
+  std::atomic<int> angleCount_{0};
+  std::atomic<int> emitterCount_{0};
 };
 
 }  // namespace kor

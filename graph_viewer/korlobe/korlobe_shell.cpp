@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "graph_viewer/korlobe/korlobe_dialogs.h"
 #include "graph_viewer/korlobe/korlobe_document.h"
 #include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
@@ -65,6 +66,7 @@ QWidget* KorlobeShell::MakeView(platform::ui::Document& document) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
+  hooks.dialog = [](PlotView& view, PlotCommand dialog) { RunKorlobeDialog(view, dialog); };
   auto* view =
       new PlotView(korlobe.list(), PatternPlotFlavour(), profile_, std::move(hooks), makeWaiter_());
   // The first update reloads with a modal wait: after the window is in place.
@@ -79,7 +81,7 @@ PlotView* KorlobeShell::ActiveView() const {
 
 void KorlobeShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
-  AddPlotCommandMenus(frame, PlotCommandTable(), [this] { return ActiveView(); });
+  AddPlotCommandMenus(frame, KorlobeMenuCommands(), [this] { return ActiveView(); });
   platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About KORLOBE..."), KorlobeAboutInfo());
 }
 

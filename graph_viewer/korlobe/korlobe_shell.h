@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "graph_viewer/korlobe/progress_reload_waiter.h"
 #include "graph_viewer/plot_view/plot_view.h"
 #include "platform/ui/about_box.h"
 #include "platform/ui/main_frame.h"
@@ -28,7 +29,7 @@ class KorlobeShell {
  public:
   // makeWaiter gives each view the way it waits for its reloads.
   explicit KorlobeShell(
-      std::function<std::unique_ptr<ReloadWaiter>()> makeWaiter = MakeReloadWaiter);
+      std::function<std::unique_ptr<ReloadWaiter>()> makeWaiter = MakeProgressReloadWaiter);
   ~KorlobeShell();
   KorlobeShell(const KorlobeShell&) = delete;
   KorlobeShell& operator=(const KorlobeShell&) = delete;

@@ -126,6 +126,13 @@ void PlotView::SaveViewSettings() {
                        platform::FormatC("%d %d", state_.PlotRight, state_.PlotBottom));
 }
 
+void PlotView::SaveLabelSettings() {
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_X_AXIES_FORMAT", state_.XAxisFormat);
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_Y_AXIES_FORMAT", state_.YAxisFormat);
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_POINTSIZE",
+                       platform::FormatC("%lg", state_.PointSize));
+}
+
 bool PlotView::StartCalculation() {
   if (dataReady_ || CalcBusyFlag.load()) return false;
   viewport()->repaint();
@@ -136,7 +143,9 @@ bool PlotView::StartCalculation() {
     ShowReloadedDocument(previousPath);
     return true;
   }
-  if (!worker_.Start(document_)) {
+  waiter_->Starting(document_.Progress(), calcStartTime_);
+  if (!worker_.Start(document_, [waiter = waiter_.get()] { waiter->Finished(); })) {
+    waiter_->Finished();
     viewport()->update();
     return false;
   }

@@ -72,6 +72,8 @@ class PlotView : public QAbstractScrollArea {
   // The flavour takes the document's parameters anew (after the list's
   // settings changed outside the view, as in the Viewport dialog).
   void FollowParameters();
+  // The label formats and the marker scale, as the Viewport dialog leaves them.
+  void SaveLabelSettings();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();

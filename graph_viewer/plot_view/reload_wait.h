@@ -1,17 +1,25 @@
 #pragma once
 // How the user-interface thread waits while the worker reloads a document:
-// modally, with the windows still painting. The progress dialog takes this
-// place through MakeReloadWaiter alone.
+// modally, with the windows still painting. A program gives its views a
+// waiter of its own (KORLOBE its progress display).
 
 #include <QWidget>
+#include <ctime>
 #include <functional>
 #include <memory>
+
+#include "graph_viewer/lists/file_graph_loader.h"
 
 namespace kor {
 
 class ReloadWaiter {
  public:
   virtual ~ReloadWaiter() = default;
+  // On the user-interface thread before the worker starts: the document's
+  // progress (borrowed until Finished) and the start time.
+  virtual void Starting(const LoadProgress& /*progress*/, std::time_t /*startSeconds*/) {}
+  // The worker's last action (on the worker thread), or the start failed.
+  virtual void Finished() {}
   // Returns once done() is true (tested at least every 100 ms).
   virtual void Wait(QWidget* owner, const std::function<bool()>& done) = 0;
 };

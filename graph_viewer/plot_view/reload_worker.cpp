@@ -12,17 +12,18 @@ ReloadWorker::~ReloadWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool ReloadWorker::Start(GraphListDocument& document) {
+bool ReloadWorker::Start(GraphListDocument& document, std::function<void()> lastAction) {
   if (thread_.joinable()) return false;
   int idle = 0;
   if (!CalcBusyFlag.compare_exchange_strong(idle, 1)) return false;
   done_.store(false);
   built_.reset();
   try {
-    thread_ = std::thread([this, &document] {
+    thread_ = std::thread([this, &document, lastAction = std::move(lastAction)] {
       built_ = document.BuildGraphSet();
       done_.store(true, std::memory_order_release);
       CalcBusyFlag.store(0, std::memory_order_release);
+      if (lastAction) lastAction();
     });
   } catch (const std::system_error&) {
     CalcBusyFlag.store(0);

@@ -6,6 +6,7 @@
 // half-built document.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,8 +32,9 @@ class ReloadWorker {
 
   // Starts building document's graph set unless any worker runs. False
   // when nothing started; a thread that could not be made leaves the
-  // document the start error.
-  bool Start(GraphListDocument& document);
+  // document the start error. lastAction runs on the worker after
+  // CalcBusyFlag is cleared.
+  bool Start(GraphListDocument& document, std::function<void()> lastAction = {});
   bool Running() const { return thread_.joinable(); }
   bool Done() const { return done_.load(std::memory_order_acquire); }
   // The built set once the worker is done: joins it, and the document

@@ -5,7 +5,6 @@
 #include "graph_viewer/korlobe/korlobe_shell.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
 #include "graph_viewer/plot/plot_mapping.h"
 #include "graph_viewer/tests/pattern_test_files.h"
 #include "platform/ini_settings.h"
@@ -25,62 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using kor::KorlobeShell;
 using kor::PlotView;
-
-class KorlobeShellTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!QApplication::instance()) EnsureTestApplication();
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = TestScratch() + "/korlobe_" + test;
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ + "/files");
-    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
-    // An untitled list is made in the current folder.
-    previous_ = fs::current_path();
-    fs::current_path(folder_ + "/files");
-  }
-  void TearDown() override { fs::current_path(previous_); }
-
-  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
-  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/KORLOBE.ini"; }
-  std::string StoredPlacement() const {
-    return platform::ReadIniValue(ProfileFile(), "#KORGROTS", "#INIWND").value_or("<none>");
-  }
-
-  // 8 isotropic emitters half a wavelength apart at 1 GHz, in phase.
-  std::string WriteArrayOfEight() {
-    const std::string path = File("array8.DAT");
-    patterntest::WriteText(
-        path,
-        patterntest::DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0),
-                                                           patterntest::WavelengthMm(1.0) / 2)));
-    return path;
-  }
-
-  // The list settings every new list starts from: "Pattern dB" normalised
-  // over 0..180 degrees, automatic Y.
-  void WriteDefaultListSettings() {
-    platform::ui::QtSettingsStore profile(ProfileFile());
-    profile.WriteString("#KORGROTS", "#KORGROTS",
-                        "#nXType 1\x01#nYType 3\x01#Xmin 0\x01#Xmax 180\x01#nAFlagX 0\x01"
-                        "#nAFlagY 1\x01");
-  }
-
-  static PlotView* WaitForPlot(const KorlobeShell& shell) {
-    QElapsedTimer clock;
-    clock.start();
-    // A bound for a hung worker only; the reload takes well under a second.
-    while (clock.elapsed() < 120000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-      PlotView* view = shell.ActiveView();
-      if (view && view->dataReady() && !kor::CalcBusyFlag.load()) return view;
-    }
-    return nullptr;
-  }
-
-  std::string folder_;
-  fs::path previous_;
-};
+using korlobetest::KorlobeShellTest;
 
 TEST_F(KorlobeShellTest, TheProgramsNamesProfileAndFrame) {
   KorlobeShell shell;
