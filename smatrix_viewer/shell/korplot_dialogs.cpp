@@ -70,7 +70,7 @@ ViewportRecord ViewportFromView(PlotView& view) {
   return record;
 }
 
-void ApplyViewport(PlotView& view, const ViewportRecord& record, ProfileStore& profile) {
+void ApplyViewport(PlotView& view, const ViewportRecord& record) {
   PlotState& s = view.state();
   s.nAFlagX = record.autoX;
   s.nAFlagY = record.autoY;
@@ -85,10 +85,7 @@ void ApplyViewport(PlotView& view, const ViewportRecord& record, ProfileStore& p
   s.YAxisFormat = record.yFormat;
   s.PointSize = record.pointSize;
   s.Reduct = record.reduct;
-  profile.WriteString(kViewSettingsSection, "#KORGROTS_X_AXIES_FORMAT", s.XAxisFormat);
-  profile.WriteString(kViewSettingsSection, "#KORGROTS_Y_AXIES_FORMAT", s.YAxisFormat);
-  profile.WriteString(kViewSettingsSection, "#KORGROTS_POINTSIZE",
-                      platform::FormatC("%lg", s.PointSize));
+  view.SaveLabelSettings();
   GraphListDocument& document = view.document();
   ParameterBlock& p = document.Parameters();
   if (p.extras.size() > kXUnitNameExtra) {
@@ -112,21 +109,21 @@ void FollowViewportRequests(PlotView& view, const ViewportRecord& record) {
   if (record.fontRequest) view.ExecuteCommand(PlotCommand::kFont);
 }
 
-void RunViewport(PlotView& view, ProfileStore& profile) {
+void RunViewport(PlotView& view) {
   ViewportRecord record = ViewportFromView(view);
   if (!RunViewportDialog(&view, record, kForm)) return;
-  ApplyViewport(view, record, profile);
+  ApplyViewport(view, record);
   FollowViewportRequests(view, record);
 }
 
 }  // namespace
 
-void RunKorplotDialog(PlotView& view, PlotCommand command, ProfileStore& profile) {
+void RunKorplotDialog(PlotView& view, PlotCommand command) {
   switch (command) {
     case PlotCommand::kCharacteristics:
       return RunCharacteristics(view);
     case PlotCommand::kViewport:
-      return RunViewport(view, profile);
+      return RunViewport(view);
     case PlotCommand::kGraphics:
       return RunGraphics(view);
     default:

@@ -10,8 +10,8 @@
 namespace kor {
 
 // Runs the dialog of command (Characteristics, Viewport or Graphics; any
-// other command does nothing). profile keeps the view's label formats and
-// marker size.
-void RunKorplotDialog(PlotView& view, PlotCommand command, ProfileStore& profile);
+// other command does nothing). The view's profile keeps its label formats
+// and marker size.
+void RunKorplotDialog(PlotView& view, PlotCommand command);
 
 }  // namespace kor

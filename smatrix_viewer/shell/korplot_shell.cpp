@@ -90,9 +90,7 @@ QWidget* KorplotShell::MakeView(platform::ui::Document& document) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
-  hooks.dialog = [this](PlotView& view, PlotCommand command) {
-    RunKorplotDialog(view, command, profile_);
-  };
+  hooks.dialog = [this](PlotView& view, PlotCommand command) { RunKorplotDialog(view, command); };
   // Reloads run at once on this thread: the view never waits.
   auto* view = new PlotView(korplot.list(), SMatrixPlotFlavour(korplot.list()), profile_,
                             std::move(hooks), MakeReloadWaiter());
