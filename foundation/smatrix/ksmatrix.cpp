@@ -43,7 +43,7 @@ std::string CKorSMatrix::InFile(const char* format) const {
 void CKorSMatrix::SaveAt(const std::string& sMatrixFile, double frequencyHz) {
   if (errorFlag) return;
   sMatrixFileName = sMatrixFile;
-  if (FREQ > 0 && std::fabs(frequencyHz - FREQ) > FREQ * 1e-5) {
+  if (!notesSuppressed && FREQ > 0 && std::fabs(frequencyHz - FREQ) > FREQ * 1e-5) {
     if (!noteText.empty()) noteText += "; ";
     noteText += platform::FormatC(
         "S of file {%s} is calculated at FREQ = %lg Hz of the .t, but is written under the "

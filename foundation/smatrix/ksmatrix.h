@@ -40,6 +40,10 @@ class CKorSMatrix {
   const std::string& GetErrorText() const { return errorText; }
   void SetError(const std::string& text);
   const std::string& GetNoteText() const { return noteText; }
+  // The pattern viewer's export stores rows without any note: neither the
+  // zero-pair note nor the one on a row stored at another frequency. Clear
+  // keeps this choice.
+  void SetNotesSuppressed(bool suppressed) { notesSuppressed = suppressed; }
 
   // Results: the S row (one value per input), the 0-based excited input (-1
   // while unknown), FREQ of the file (Hz), inputs and points of the window.
@@ -94,6 +98,7 @@ class CKorSMatrix {
   int errorFlag;
   int nInput;
   int nPoint;
+  bool notesSuppressed = false;
 };
 
 }  // namespace kor

@@ -28,7 +28,7 @@ void CKorSMatrix::Calculate() {
   TtoS();
   SetnLineInSMatrix();
   Normalise();
-  NoteZeroPairs();
+  if (!notesSuppressed) NoteZeroPairs();
   CheckFinite();
 }
 

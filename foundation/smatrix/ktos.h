@@ -26,6 +26,8 @@ class CKorTtoS {
   const std::string& GetErrorText() const { return errorText; }
   const std::string& GetNoteText() const { return sMatrix.GetNoteText(); }
   const CKorSMatrix& GetSMatrix() const { return sMatrix; }
+  // Rows without notes, as the pattern viewer's export stores them.
+  void SuppressNotes() { sMatrix.SetNotesSuppressed(true); }
 
   // Names empty, "No error", window, frequency and flag 0, member cleared.
   void Reset();

@@ -69,6 +69,9 @@ class FileGraphLoader {
   // Share of the current load done, 0..100; may be called from another
   // thread while Load runs.
   virtual int ProgressPercent() const { return 0; }
+  // Emitters of the data being computed (0 while unknown or failed), for the
+  // progress display; may be called from another thread while Load runs.
+  virtual int EmitterCount() const { return 0; }
 };
 
 }  // namespace kor

@@ -43,6 +43,9 @@ class GraphListDocument {
   int GraphCount() const { return static_cast<int>(graphs_.size()); }
   GraphRecord& Graph(int i) { return graphs_.at(static_cast<size_t>(i)); }
   const GraphRecord& Graph(int i) const { return graphs_.at(static_cast<size_t>(i)); }
+  // The graphs as the Characteristics dialog leaves them: the next save
+  // writes their lines, the next reload reads them back.
+  void ReplaceGraphs(std::vector<GraphRecord> graphs) { graphs_ = std::move(graphs); }
   const std::string& ErrorText() const { return errorText_; }
   // Keeps the first 299 characters.
   void SetError(const std::string& text);

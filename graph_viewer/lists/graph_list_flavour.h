@@ -2,7 +2,8 @@
 // What differs between the programs that share the graph-list document: the
 // first line of their lists, the extension of a new list, the extra keys in
 // front of the parameter block, how graph numbers are clamped and which
-// loader reads a data file. KORLOBE's flavour is korlobe_flavour.h.
+// loader reads a data file. KORLOBE's flavour is korlobe_flavour.h, KORPLOT's
+// korplot_flavour.h.
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ struct GraphListFlavour {
   std::vector<ExtraParameterKey> extraKeys;
   // Expressions written with two opening braces are refused by name.
   bool refuseDoubleBraces = false;
+  // A list made for a data file carries the nine plot keys of the document
+  // (FormatNewListKeys); otherwise it has no parameter lines and the
+  // profile mirror supplies them.
+  bool newListCarriesKeys = false;
   ParameterBlock defaults;
   // Profile section and entry of the parameter mirror.
   std::string mirrorSection = "#KORGROTS";

@@ -65,13 +65,16 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
   return error;
 }
 
-// A list without parameter lines (the profile mirror supplies them) and one
-// graph line for the data file.
+// A list with one graph line for the data file; its parameters come from the
+// profile mirror, or from the document's own keys when the flavour writes them.
 std::string GraphListDocument::WriteNewList(const std::string& dataPath,
                                             const std::string& listPath) const {
   const size_t slash = dataPath.rfind('/');
   const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
+  if (flavour_.newListCarriesKeys) {
+    for (std::string& line : FormatNewListKeys(params_)) lines.push_back(std::move(line));
+  }
   for (std::string& line :
        DataHeaderLines(listPath, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {
     lines.push_back(std::move(line));

@@ -77,4 +77,9 @@ void ParseParameterLine(ParameterBlock& block, std::string line,
 std::vector<std::string> FormatParameterBlock(const ParameterBlock& block,
                                               const std::vector<ExtraParameterKey>& extraKeys = {});
 
+// The nine keys a new list made for a data file carries when its flavour
+// asks for them: "#PointDrawFlag" (markers only), the axis types, the
+// ranges and the automatic flags.
+std::vector<std::string> FormatNewListKeys(const ParameterBlock& block);
+
 }  // namespace kor

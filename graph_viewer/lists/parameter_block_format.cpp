@@ -58,4 +58,16 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   return lines;
 }
 
+std::vector<std::string> FormatNewListKeys(const ParameterBlock& b) {
+  return {FormatC("#PointDrawFlag %d", b.DrawPoint),
+          FormatC("#nXType %d", b.nXType),
+          FormatC("#nYType %d", b.nYType),
+          FormatC("#Xmin %g", b.Xmin),
+          FormatC("#Xmax %g", b.Xmax),
+          FormatC("#Ymin %g", b.Ymin),
+          FormatC("#Ymax %g", b.Ymax),
+          FormatC("#nAFlagX %d", b.nAFlagX),
+          FormatC("#nAFlagY %d", b.nAFlagY)};
+}
+
 }  // namespace kor

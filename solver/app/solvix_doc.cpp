@@ -5,6 +5,7 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
+#include "solver/app/time_report/time_report_file.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -107,6 +108,7 @@ void CSolvix_HDoc::RunAll() {
       log.kernelSeconds = kernel;
     }
   }
+  if (IsTimeReportOn()) WriteTimeReportFile(log, CurrentReportInputs());
   if (IsAutoRun()) {
     PrintResultLine();
     if (GetRunResult() == 0 || IsBatchCloseAlways()) PostCloseToMainWindow();

@@ -303,6 +303,25 @@ TEST(KorTtoS, ARowWrittenUnderAnotherFrequencyIsNoted) {
   EXPECT_NEAR(file.frequency(0), 1.01e9, 1e-6);
 }
 
+TEST(KorTtoS, WithNotesSuppressedNeitherNoteIsMade) {
+  // Zero pairs in the window and a row stored away from FREQ: both notes
+  // would be made, and the row is the same either way.
+  Fixture f;
+  f.Write({{{1.0, 0.0}, {0.5, 0.3}}, {{}, {0.1, 0.0, 30}}});
+  CKorTtoS noted;
+  noted.Compute(f.signal, f.smatrix, 0, 300 * kDt, 1.01e9);
+  ASSERT_FALSE(noted.HasError()) << noted.GetErrorText();
+  ASSERT_NE(noted.GetNoteText(), "");
+  CKorTtoS quiet;
+  quiet.SuppressNotes();
+  for (int run = 0; run < 2; ++run) {  // the choice outlives a new computation
+    quiet.Compute(f.signal, f.smatrix, 0, 300 * kDt, 1.01e9);
+    ASSERT_FALSE(quiet.HasError()) << quiet.GetErrorText();
+    EXPECT_EQ(quiet.GetNoteText(), "");
+    EXPECT_EQ(quiet.GetSMatrix().GetRow(), noted.GetSMatrix().GetRow());
+  }
+}
+
 TEST(KorTtoS, AFailedStoreIsReported) {
   Fixture f;
   f.Write({{{1.0, 0.0}, {0.5, 0.3}}});

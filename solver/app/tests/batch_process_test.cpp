@@ -217,3 +217,41 @@ TEST_F(BatchProcess, CardRunWritesTheSameFilesAsTheProcessor) {
 }
 
 }  // namespace
+
+// "/Time": the report beside the task, one section per step, with the time
+// the loop took and the speed it reached; kor_vxh names its own.
+TEST_F(BatchProcess, TimeSwitchWritesTheReportBesideTheTask) {
+  fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "../../../../examples/straight_line.tpl",
+                folder_ / "straight_line.tpl");
+  CopyData("h_mode/h_cavity.tpl");
+  struct Case {
+    const char* program;
+    const char* task;
+    const char* report;
+  };
+  for (const Case& c :
+       {Case{KOR_VXX_PATH, "straight_line.tpl", "straight_line.timing_X_linux64.txt"},
+        Case{KOR_VXH_PATH, "h_cavity.tpl", "h_cavity.timing_H_linux64.txt"}}) {
+    ProcessResult r = RunSolver({"/Ar", "/Time", c.task}, folder_, "", {}, c.program);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string report;
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / c.report).string(), report)) << c.report;
+    EXPECT_EQ(report.rfind("==========", 0), 0u);
+    EXPECT_NE(report.find("\r\n STEP 1  (finished), started "), std::string::npos);
+    EXPECT_EQ(report.find(" STEP 2 "), std::string::npos);
+    EXPECT_NE(report.find("Project (.tpl)     : " + std::string(c.task) + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("\r\n Speed: "), std::string::npos);
+    // The loop's line shows seconds above zero.
+    const size_t loop = report.find("   Time loop, total (wall)");
+    ASSERT_NE(loop, std::string::npos);
+    const double seconds = std::atof(report.substr(loop + 70, 15).c_str());
+    EXPECT_GT(seconds, 0) << report.substr(loop, 90);
+    EXPECT_NE(report.find(" TOTAL CALCULATION TIME (wall, from Run to the end)       : "),
+              std::string::npos);
+  }
+  // Without the switch no report.
+  fs::remove(folder_ / "straight_line.timing_X_linux64.txt");
+  EXPECT_EQ(RunSolver({"/Ar", "straight_line.tpl"}, folder_).exitCode, 0);
+  EXPECT_FALSE(fs::exists(folder_ / "straight_line.timing_X_linux64.txt"));
+}

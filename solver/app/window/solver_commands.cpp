@@ -25,6 +25,10 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   Add(run, ViewCommand::kStop, "&Stop\tAlt+F5", Qt::ALT | Qt::Key_F5,
       "Stop calculation thred\nStop", &SolverView::OnStop);
 
+  QMenu* view = frame_.AddMenuBeforeHelp(QStringLiteral("&View"));
+  Add(view, ViewCommand::kStatistics, "St&atistics\tShift+F4", Qt::SHIFT | Qt::Key_F4,
+      "View statistics dialog\nView statistics dialog", &SolverView::OnStatistics);
+
   QMenu* config = frame_.AddMenuBeforeHelp(QStringLiteral("&Config"));
   Add(config, ViewCommand::kTopology, "T&opology\tF4", Qt::Key_F4,
       "Output topology\nOutput topology", &SolverView::OnTopology);
@@ -66,6 +70,8 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(frame_.actions().fileNew);
   bar->addAction(frame_.actions().fileOpen);
   bar->addSeparator();
+  bar->addAction(actions_.at(ViewCommand::kStatistics));
+  bar->addSeparator();
   for (ViewCommand command :
        {ViewCommand::kLoadFirstStep, ViewCommand::kRun, ViewCommand::kStop, ViewCommand::kRunStep,
         ViewCommand::kLoadStep, ViewCommand::kSkipStep, ViewCommand::kBackStep})
@@ -81,7 +87,7 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   bar->addAction(actions_.at(ViewCommand::kPrint));
   bar->addAction(frame_.actions().about);
 
-  for (QMenu* menu : {run, config, sound, file})
+  for (QMenu* menu : {view, run, config, sound, file})
     QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
   QObject::connect(&idle_, &QTimer::timeout, [this] { Update(); });
   QObject::connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, &idle_, [this] { Update(); });

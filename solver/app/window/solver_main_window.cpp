@@ -39,7 +39,9 @@ SolverMainWindow::SolverMainWindow(const kor::core::ModeIdentity& identity,
   options.paneCount = 3;
   options.recentFileCount = 7;
   options.placementKey = {kSolverConfigSection, kPlacementValue};
-  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, context);
+  ViewContext viewContext = context;
+  viewContext.identity = &identity;
+  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, viewContext);
   frame_ = std::make_unique<platform::ui::MainFrame>(options, *context.profile);
   services_ = std::make_unique<FrameServices>(*frame_);
   commands_ = std::make_unique<SolverCommands>(*frame_);

@@ -12,6 +12,7 @@
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
+#include "solver/app/dialogs/statistics_dialog.h"
 #include "solver/app/task_file_copy.h"
 #include "solver/core/card/gpu_check.h"
 
@@ -163,6 +164,30 @@ void SolverView::Message(const QString& text) {
     context_.message(this, text);
   else
     QMessageBox::information(this, QString(), text);
+}
+
+void SolverView::OnStatistics() {
+  CSolvix_HDoc& doc = document_.runControl();
+  if (doc.IsCalculating()) {
+    Message(QString::fromUtf8(kStatisticsWhileCalculating));
+    return;
+  }
+  const kor::core::ModeIdentity& mode =
+      context_.identity ? *context_.identity : kor::core::kXModeIdentity;
+  while (true) {
+    kor::core::StepCalculation& solver = doc.GetSolver();
+    CKorDialogStatistics dialog(mode, this);
+    dialog.data().SetStep(doc.GetCurrentStep(), doc.GetSolverMessage(), solver.GetParam(),
+                          solver.GetTopology(), solver.GetOutput(), &solver.TimeLog());
+    dialog.ComputeDisplayValues();
+    if (dialog.exec() != QDialog::Accepted || dialog.navigation() == 0) return;
+    if (dialog.navigation() < 0)
+      doc.BackStep();
+    else
+      doc.SkipStep();
+    doc.ReadStepData();
+    ShowStepStatus();
+  }
 }
 
 void SolverView::OnTopology() {

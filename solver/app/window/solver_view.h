@@ -15,6 +15,7 @@
 #include "solver/app/solver_settings.h"
 #include "solver/app/view_command_rules.h"
 #include "solver/app/window/solver_document.h"
+#include "solver/core/grid/mode_identity.h"
 
 namespace kor::app {
 
@@ -29,7 +30,12 @@ struct ViewContext {
   bool cardSwitchGiven = false;  // "/GPU" or "/CPU": the card switch is greyed
   // Shows a message; tests record it.
   std::function<void(QWidget* parent, const QString& text)> message;
+  // The program's mode (the statistics' memory estimate); null: the X-mode.
+  const kor::core::ModeIdentity* identity = nullptr;
 };
+
+inline constexpr const char* kStatisticsWhileCalculating =
+    "Statistics is shown when the calculation is stopped or finished.";
 
 class SolverView final : public QWidget, public platform::FieldViewerCommand {
  public:
@@ -53,6 +59,9 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   // "Step:%d;%s" in pane 0.
   void LoadCurrentStep();
 
+  // Shift+F4: dialog 101 for the loaded step; "Prev." and "Next" move the
+  // step, load it and show the dialog again.
+  void OnStatistics();
   void OnTopology();     // F4
   void OnFieldOutput();  // Ctrl+F4
   void OnSynchronization();

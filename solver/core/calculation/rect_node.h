@@ -89,8 +89,8 @@ class RectNodeCalculation final : public StepCalculation {
   // --- Records of the loaded step (owned by the task model) ---
   CKorVXH_IndanOutput* GetOutput() override { return task_.GetOutput(); }
   const CKorVXH_IndanOutput* GetOutput() const { return task_.GetOutput(); }
-  const CKorVXH_IndanParam* GetParam() const { return task_.GetParam(); }
-  const CKorVXH_IndanTopology* GetTopology() const { return task_.GetTopology(); }
+  const CKorVXH_IndanParam* GetParam() const override { return task_.GetParam(); }
+  const CKorVXH_IndanTopology* GetTopology() const override { return task_.GetTopology(); }
   int IsFieldOutputOn() const { return task_.GetOutput()->GetFieldOutput(); }
   int IsFieldWaitOn() const { return task_.GetOutput()->GetSynchronisation(); }
   int IsFinishSoundOn() const { return task_.GetOutput()->GetSound(); }

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "foundation/sections/indan_param.h"
 #include "foundation/task/indan_output.h"
+#include "foundation/task/indan_topology.h"
 #include "solver/core/grid/calc_time_log.h"
 
 namespace kor::core {
@@ -47,6 +49,10 @@ class StepCalculation {
   // (field and topology output until the next load; synchronisation and
   // step sound for good).
   virtual CKorVXH_IndanOutput* GetOutput() = 0;
+  // The loaded step's parameters and topology, for the statistics; null
+  // when the object keeps none.
+  virtual const CKorVXH_IndanParam* GetParam() const { return nullptr; }
+  virtual const CKorVXH_IndanTopology* GetTopology() const { return nullptr; }
   // View commands (GUI thread, never while Run executes): the topology
   // switch (files written while on), and the pattern files written again.
   virtual void ToggleTopologyOutput() = 0;

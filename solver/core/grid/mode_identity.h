@@ -6,6 +6,7 @@
 // one record and changes no caller.
 
 #include "solver/core/grid/mode_traits.h"
+#include "solver/core/grid/statistics_memory.h"
 
 namespace kor::core {
 
@@ -18,6 +19,8 @@ struct ModeIdentity {
   const char* manualPath;   // the local manual, relative to the program's folders
   const char* windowTitle;  // the main window's title
   const char* versionLine;  // the About box's version line
+  // The statistics dialog's memory estimate in MB (statistics_memory.h).
+  double (*statisticsMemoryMb)(int blocks, double blockListFigures, double nodes, bool multiStep);
 };
 
 inline constexpr ModeIdentity kXModeIdentity{
@@ -27,6 +30,7 @@ inline constexpr ModeIdentity kXModeIdentity{
     .manualPath = "kernels/solvix_ar_x.html",
     .windowTitle = "Solvix X analyzer",
     .versionLine = "Solvix X analyzer Version 1.0",
+    .statisticsMemoryMb = &StatisticsMemoryMb<XModeTraits>,
 };
 
 inline constexpr ModeIdentity kHModeIdentity{
@@ -36,6 +40,7 @@ inline constexpr ModeIdentity kHModeIdentity{
     .manualPath = "kernels/solvix_ar_h.html",
     .windowTitle = "Solvix H analyzer",
     .versionLine = "Solvix H analyzer Version 4.1",
+    .statisticsMemoryMb = &StatisticsMemoryMb<HModeTraits>,
 };
 
 // The identity of Mode; a mode without a record does not compile.

@@ -21,6 +21,7 @@
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
 #include "platform/ui/qt_settings_store.h"
+#include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
 #include "solver/app/dialogs/melody_page.h"
 #include "solver/app/dialogs/output_format_dialog.h"
@@ -30,39 +31,11 @@
 
 using namespace kor;
 using namespace kor::app;
+using platform::ui::test_support::ModalScript;
 
 namespace {
 
 const char* kProfile = "Solvixar_X";
-
-// Each time a modal dialog is up, the next step of the script acts on it;
-// a step returns true when it closed the dialog (the next step waits for
-// the next dialog: the dialogs live on the stack, one may take the place
-// of the one before).
-class ModalScript {
- public:
-  using Step = std::function<bool(QWidget* dialog)>;
-  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start();
-  }
-  size_t done() const { return next_; }
-
- private:
-  void Tick() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || next_ >= steps_.size() || dialog == closed_) return;
-    if (steps_[next_](dialog)) {
-      closed_ = dialog;
-      ++next_;
-    }
-  }
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  QPointer<QWidget> closed_;  // null again once that dialog is gone
-  QTimer timer_;
-};
 
 QLineEdit* Edit(QWidget* dialog, int id) {
   return dialog->findChild<QLineEdit*>(QString("edit%1").arg(id));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
+#include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/tests/ui_test_app.h"
 #include "solver/app/window/solver_view.h"
 
@@ -373,3 +376,38 @@ TEST(SolverProfiles, EachSolverHasItsOwnFile) {
 }
 
 }  // namespace
+
+// Statistics: the dialog of the loaded step; "Next" and "Prev." move the
+// step, load it and show the dialog again; refused while calculating.
+TEST_F(SolverMainWindowTest, StatisticsMoveThroughTheSteps) {
+  script_.steps = 3;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  std::vector<QString> steps;
+  auto press = [&](int button) {
+    return [&steps, button](QWidget* dialog) {
+      EXPECT_EQ(dialog->objectName(), "dialog101");
+      steps.push_back(dialog->findChild<QLineEdit*>("edit1001")->text());
+      dialog->findChild<QPushButton*>(QString("button%1").arg(button))->click();
+      return true;
+    };
+  };
+  platform::ui::test_support::ModalScript dialogs({press(7), press(6), press(1)});
+  window->commands().action(kor::app::ViewCommand::kStatistics)->trigger();
+  EXPECT_EQ(dialogs.done(), 3u);
+  EXPECT_EQ(steps, (std::vector<QString>{"1", "2", "1"}));
+  EXPECT_EQ(script_.loads, 3);
+  EXPECT_EQ(window->frame().PaneText(0), "Step:1;Error:no");
+  EXPECT_EQ(window->commands().action(kor::app::ViewCommand::kStatistics)->shortcut(),
+            QKeySequence(Qt::SHIFT | Qt::Key_F4));
+
+  script_.runUntilStopped = true;
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Doc(document).runControl().IsCalculating() != 0; }));
+  ViewOf(document).OnStatistics();
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(), kor::app::kStatisticsWhileCalculating);
+  ViewOf(document).OnStop();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+}
