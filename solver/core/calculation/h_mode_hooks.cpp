@@ -28,8 +28,8 @@ void HHooks::AppendFieldFrames(Sources& sources, Hooks& hooks) {
 }
 
 void HHooks::AppendFieldIntegration(Sources& sources, Hooks& hooks) {
-  hooks.push_back(
-      std::make_unique<FieldIntegrationCardHook<HModeTraits>>(*sources.output.GetFieldIntegrated()));
+  hooks.push_back(std::make_unique<FieldIntegrationCardHook<HModeTraits>>(
+      *sources.output.GetFieldIntegrated()));
 }
 
 int64_t HHooks::SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,

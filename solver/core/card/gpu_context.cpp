@@ -87,10 +87,9 @@ bool GpuContext::Start(const GpuSettings& settings, const GpuStepRecords& record
   const int64_t nodes = static_cast<int64_t>(records.grid.nX) * records.grid.nY;
   const int64_t threshold = settings.minNodes.value_or(records.mode->minNodes);
   if (nodes < threshold) {
-    status = platform::FormatC(
-        "CPU (grid of %" PRId64 " nodes is below the GPU threshold %" PRId64
-        "; KOR_GPU_MIN_NODES=0 forces the card)",
-        nodes, threshold);
+    status = platform::FormatC("CPU (grid of %" PRId64 " nodes is below the GPU threshold %" PRId64
+                               "; KOR_GPU_MIN_NODES=0 forces the card)",
+                               nodes, threshold);
     return false;
   }
   // Everything below touches the shared table, device and buffers.
@@ -124,13 +123,12 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
   if (!CollectRecords(records)) return false;
 
   const int64_t portEntries = PortCount() + MagneticPortCount();
-  const uint64_t need = CardBytesNeeded(*mode_, nodeCount_, grid_.mediumCount,
-                                        static_cast<int64_t>(wallNodes_.size()), GatheredCount(),
-                                        portEntries);
-  const uint64_t largestArray =
-      std::max<uint64_t>(8 * static_cast<uint64_t>(nodeCount_),
-                         8 * static_cast<uint64_t>(mode_->admittanceCount) *
-                             static_cast<uint64_t>(grid_.mediumCount));
+  const uint64_t need =
+      CardBytesNeeded(*mode_, nodeCount_, grid_.mediumCount,
+                      static_cast<int64_t>(wallNodes_.size()), GatheredCount(), portEntries);
+  const uint64_t largestArray = std::max<uint64_t>(
+      8 * static_cast<uint64_t>(nodeCount_),
+      8 * static_cast<uint64_t>(mode_->admittanceCount) * static_cast<uint64_t>(grid_.mediumCount));
   if (largestArray > device_.maxAllocationBytes ||
       static_cast<double>(need) >
           kUsableMemoryShare * static_cast<double>(device_.globalMemoryBytes))
@@ -230,9 +228,9 @@ bool GpuContext::BuildProgram() {
   context_ = api_.clCreateContext(properties, 1, &device_.device, nullptr, nullptr, &code);
   if (code == CL_SUCCESS) queue_ = api_.clCreateCommandQueue(context_, device_.device, 0, &code);
   if (code == CL_SUCCESS) {
-    program_ = api_.clCreateProgramWithSource(context_, GpuModeCard::kSourceParts,
-                                              const_cast<const char**>(mode_->source), nullptr,
-                                              &code);
+    program_ =
+        api_.clCreateProgramWithSource(context_, GpuModeCard::kSourceParts,
+                                       const_cast<const char**>(mode_->source), nullptr, &code);
   }
   // No options: in particular no -cl-mad-enable or -cl-fast-relaxed-math,
   // which would let the card round differently from the processor.
@@ -268,9 +266,9 @@ bool GpuContext::UploadGrid() {
   const size_t nodeBytes = static_cast<size_t>(nodeCount_) * sizeof(double);
   for (int j = 0; j < SlotCount(); ++j) buffers_[kState0 + j] = CreateBuffer(nodeBytes, nullptr);
   buffers_[kMedium] = CreateBuffer(static_cast<size_t>(nodeCount_) * sizeof(uint32_t), nullptr);
-  buffers_[kTable] = CreateBuffer(
-      static_cast<size_t>(grid_.mediumCount * mode_->admittanceCount) * sizeof(double),
-      grid_.admittanceTable);
+  buffers_[kTable] =
+      CreateBuffer(static_cast<size_t>(grid_.mediumCount * mode_->admittanceCount) * sizeof(double),
+                   grid_.admittanceTable);
   const size_t entries = wallNodes_.size();
   if (entries > 0) {
     buffers_[kWallNodes] = CreateBuffer(entries * sizeof(int64_t), wallNodes_.data());
@@ -445,10 +443,9 @@ bool GpuContext::RunBlocks(int k) {
       if (!Enqueue1D(GpuModeCard::kZero, count, "blocks")) return false;
       continue;
     }
-    const Kernel which = group.kind == GpuWallGroup::kHalf ? GpuModeCard::kHalf
-                         : group.kind == GpuWallGroup::kThreeQuarter
-                             ? GpuModeCard::kThreeQuarter
-                             : GpuModeCard::kQuarter;
+    const Kernel which = group.kind == GpuWallGroup::kHalf           ? GpuModeCard::kHalf
+                         : group.kind == GpuWallGroup::kThreeQuarter ? GpuModeCard::kThreeQuarter
+                                                                     : GpuModeCard::kQuarter;
     cl_kernel kernel = kernels_[which];
     const cl_mem args[] = {w,
                            u,

@@ -198,14 +198,8 @@ __kernel void hscatter(__global double* u0, __global double* u1,
 
 int XPassSlot(int k, int i) {
   // written, newest, oldest, previous level; written, read accumulator
-  switch (i) {
-    case 0: return k;
-    case 1: return (k + 3) & 3;
-    case 2: return (k + 1) & 3;
-    case 3: return (k + 2) & 3;
-    case 4: return (k & 1) ? 4 : 5;
-    default: return (k & 1) ? 5 : 4;
-  }
+  const int slots[6] = {k, (k + 3) & 3, (k + 1) & 3, (k + 2) & 3, (k & 1) ? 4 : 5, (k & 1) ? 5 : 4};
+  return slots[i];
 }
 
 int HPassSlot(int k, int i) {

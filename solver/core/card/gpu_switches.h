@@ -20,7 +20,7 @@ std::optional<int64_t> GpuMinNodesFromText(const char* text);
 struct GpuSettings {
   bool cpuSwitch = false;            // the CPU switch wins over everything
   std::optional<int> requestedCard;  // none: calculate on the processor
-  std::optional<int64_t> minNodes;  // none: the mode's threshold
+  std::optional<int64_t> minNodes;   // none: the mode's threshold
   cl_device_type deviceType = CL_DEVICE_TYPE_GPU;
 };
 

@@ -9,7 +9,6 @@ namespace kor::core {
 
 namespace {
 
-
 constexpr unsigned kCardReplacedMethods =
     kHookRestoreAfterNodePass | kHookUpdateBoundaries | kHookRestoreAfterBoundaries;
 constexpr unsigned kPortMethods = kHookExcite | kHookSaveBeforeNodePass;
@@ -181,15 +180,14 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<Mode>& loop, NodeStateArrays<Mode>
   return end;
 }
 
-#define KOR_CARD_STEP_OF(Mode)                                                                 \
-  template GpuStepRecords BuildGpuStepRecords<Mode>(NodeStateArrays<Mode>&,                   \
-                                                    const NodeMedium<Mode>&,                  \
-                                                    const std::vector<TimeStepHook<Mode>*>&); \
-  template class GpuCardStepOf<Mode>;                                                          \
-  template LoopEnd RunTimeLoopOnCardOrProcessor<Mode>(                                         \
-      TimeLoop<Mode>&, NodeStateArrays<Mode>&, const NodeMedium<Mode>&, const StepParameters&, \
-      const std::vector<TimeStepHook<Mode>*>&, GpuContext&, const GpuSettings&,                \
-      CalculationHost&, CKorLibError&, std::string&);
+#define KOR_CARD_STEP_OF(Mode)                                                                    \
+  template GpuStepRecords BuildGpuStepRecords<Mode>(                                              \
+      NodeStateArrays<Mode>&, const NodeMedium<Mode>&, const std::vector<TimeStepHook<Mode>*>&);  \
+  template class GpuCardStepOf<Mode>;                                                             \
+  template LoopEnd RunTimeLoopOnCardOrProcessor<Mode>(                                            \
+      TimeLoop<Mode>&, NodeStateArrays<Mode>&, const NodeMedium<Mode>&, const StepParameters&,    \
+      const std::vector<TimeStepHook<Mode>*>&, GpuContext&, const GpuSettings&, CalculationHost&, \
+      CKorLibError&, std::string&);
 KOR_CARD_STEP_OF(XModeTraits)
 KOR_CARD_STEP_OF(HModeTraits)
 #undef KOR_CARD_STEP_OF

@@ -42,8 +42,7 @@ template <class Mode>
 class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes<Mode> {
  public:
   using Context = typename TimeStepHook<Mode>::Context;
-  explicit MetalWallHook(std::vector<int64_t> nodes)
-      : MetalWallCardNodes<Mode>(std::move(nodes)) {}
+  explicit MetalWallHook(std::vector<int64_t> nodes) : MetalWallCardNodes<Mode>(std::move(nodes)) {}
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override {
