@@ -103,8 +103,12 @@ TEST_F(GpuHModeDecision, TheModesThresholdUnlessTheEnvironmentSetsOne) {
             "CPU (grid of 59999 nodes is below the GPU threshold 6");
 }
 
-TEST_F(GpuHModeDecision, LibraryAndCardNumber) {
+TEST_F(GpuHModeDecision, SwitchesLibraryAndCardNumber) {
   HGrid grid(10, 10);
+  GpuSettings cpu = CardRequested();
+  cpu.cpuSwitch = true;
+  EXPECT_EQ(Decide(cpu, grid.records), "CPU (key /CPU)");
+  EXPECT_EQ(Decide(GpuSettings{}, grid.records), "CPU");
   GpuContext without([](platform::OpenClApi&) { return false; });
   std::string status;
   EXPECT_FALSE(without.Start(CardRequested(), grid.records, status));
