@@ -89,18 +89,16 @@ void BM_TimeLoop(benchmark::State& state) {
   state.SetLabel(onCard ? status : "processor, all threads");
 }
 
+void BothGridsOnBothPaths(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"side", "card"})
+      ->ArgsProduct({{512, 2048}, {0, 1}})
+      ->MinTime(2.0)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_TimeLoop, XModeTraits)
-    ->ArgNames({"side", "card"})
-    ->ArgsProduct({{512, 2048}, {0, 1}})
-    ->MinTime(2.0)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_TimeLoop, HModeTraits)
-    ->ArgNames({"side", "card"})
-    ->ArgsProduct({{512, 2048}, {0, 1}})
-    ->MinTime(2.0)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TimeLoop, XModeTraits)->Apply(BothGridsOnBothPaths);
+BENCHMARK_TEMPLATE(BM_TimeLoop, HModeTraits)->Apply(BothGridsOnBothPaths);
 BENCHMARK_MAIN();

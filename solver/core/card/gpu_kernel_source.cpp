@@ -7,10 +7,20 @@ namespace kor::core {
 
 namespace {
 
-// Wall kernels of either mode: the processor's wall groups
-// (wall_code_groups.h) are the same in both, so is their card form. The
-// mode's header names them.
-const char* const kWallKernels = R"CLC(
+// Kernels of either mode: the processor's wall groups (wall_code_groups.h)
+// are the same in both, so is their card form; the mode's header names
+// them. And where the node pass of either mode finds its node.
+const char* const kSharedKernels = R"CLC(
+/* The grid index of the node pass's work item (gx, gy): column gx + 1 of
+   row gy + 1, or -1 outside the interior. */
+inline long interior_node(int nX, int nY)
+{
+  const int x = (int)get_global_id(0) + 1;
+  const int y = (int)get_global_id(1) + 1;
+  if (x > nX - 2 || y > nY - 2) return -1;
+  return (long)y * nX + x;
+}
+
 /* Zero group (METAL, codes 15 and 16): the new level of every listed
    node is 0. */
 __kernel void WALL_ZERO(__global double* w, __global const long* idx, long nOff, long nNum)
@@ -104,10 +114,8 @@ __kernel void xpass(__global double* w, __global const double* s,
                     __global const uint* medium, __global const double* table,
                     int nX, int nY)
 {
-  const int x = (int)get_global_id(0) + 1;
-  const int y = (int)get_global_id(1) + 1;
-  if (x > nX - 2 || y > nY - 2) return;
-  const long n = (long)y * nX + x;
+  const long n = interior_node(nX, nY);
+  if (n < 0) return;
   __global const double* ym = table + 6 * (long)medium[n];
   const double sn = s[n];
   const double o2n = o2[n];
@@ -163,10 +171,8 @@ __kernel void hpass(__global double* d, __global const double* s,
                     __global const uint* medium, __global const double* table,
                     int nX, int nY)
 {
-  const int x = (int)get_global_id(0) + 1;
-  const int y = (int)get_global_id(1) + 1;
-  if (x > nX - 2 || y > nY - 2) return;
-  const long n = (long)y * nX + x;
+  const long n = interior_node(nX, nY);
+  if (n < 0) return;
   __global const double* ym = table + 2 * (long)medium[n];
   d[n] = (((((s[n + 1] + s[n - 1]) + s[n - nX]) + s[n + nX]) + ym[0] * s[n]) * ym[1]) - d[n];
 }
@@ -209,7 +215,7 @@ int HPassSlot(int k, int i) {
 }  // namespace
 
 const GpuModeCard kXModeCard = {
-    .source = {kXModeHeader, kWallKernels, kXModeKernels},
+    .source = {kXModeHeader, kSharedKernels, kXModeKernels},
     .kernelNames = {"xpass", "xzero", "xhalf", "xthreequarter", "xquarter", "xgather", "xscatter"},
     .slotCount = 6,
     .admittanceCount = 6,
@@ -220,7 +226,7 @@ const GpuModeCard kXModeCard = {
 };
 
 const GpuModeCard kHModeCard = {
-    .source = {kHModeHeader, kWallKernels, kHModeKernels},
+    .source = {kHModeHeader, kSharedKernels, kHModeKernels},
     .kernelNames = {"hpass", "hmetal", "habs_half", "habs_threequarter", "habs_quarter", "hgather",
                     "hscatter"},
     .slotCount = 2,

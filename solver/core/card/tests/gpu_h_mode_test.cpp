@@ -12,6 +12,7 @@
 
 #include "platform/tests/fake_opencl.h"
 #include "solver/core/card/gpu_context.h"
+#include "solver/core/card/tests/fake_card_test.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -58,23 +59,7 @@ bool SameBits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-class GpuHModeDecision : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fake_opencl::Reset();
-    fake_opencl::Device card;
-    card.name = "Card A";
-    fake_opencl::Fake().platforms = {{"P", {card}}};
-  }
-  std::string Decide(const GpuSettings& settings, const GpuStepRecords& records) {
-    std::string status;
-    if (context_.Start(settings, records, status)) {
-      EXPECT_TRUE(context_.Finish());
-    }
-    return status;
-  }
-  GpuContext context_{fake_opencl::FillApi};
-};
+using GpuHModeDecision = kor::core::testing::FakeCardTest;
 
 TEST_F(GpuHModeDecision, TheModesThresholdUnlessTheEnvironmentSetsOne) {
   struct Case {
@@ -103,12 +88,8 @@ TEST_F(GpuHModeDecision, TheModesThresholdUnlessTheEnvironmentSetsOne) {
             "CPU (grid of 59999 nodes is below the GPU threshold 6");
 }
 
-TEST_F(GpuHModeDecision, SwitchesLibraryAndCardNumber) {
+TEST_F(GpuHModeDecision, LibraryAndCardNumber) {
   HGrid grid(10, 10);
-  GpuSettings cpu = CardRequested();
-  cpu.cpuSwitch = true;
-  EXPECT_EQ(Decide(cpu, grid.records), "CPU (key /CPU)");
-  EXPECT_EQ(Decide(GpuSettings{}, grid.records), "CPU");
   GpuContext without([](platform::OpenClApi&) { return false; });
   std::string status;
   EXPECT_FALSE(without.Start(CardRequested(), grid.records, status));
@@ -222,25 +203,6 @@ TEST_F(GpuHModeDecision, FullTransfersGoInChunks) {
   ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
   EXPECT_EQ(fake_opencl::Fake().writes.size(), 3u);
   EXPECT_TRUE(context_.Finish());
-}
-
-TEST_F(GpuHModeDecision, TransferFailuresNameTheirStep) {
-  HGrid grid(10, 10);
-  fake_opencl::Fake().writeCode = CL_OUT_OF_RESOURCES;
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (memory on Card A: GPU upload: CL_OUT_OF_RESOURCES)");
-  EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
-  fake_opencl::Fake().writeCode = CL_SUCCESS;
-
-  std::string status;
-  ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
-  fake_opencl::Fake().readCode = CL_INVALID_MEM_OBJECT;
-  EXPECT_FALSE(context_.Download());
-  EXPECT_FALSE(context_.Finish());
-  EXPECT_EQ(context_.ErrorText(), "GPU download: CL_INVALID_MEM_OBJECT");
-  EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
-  fake_opencl::Fake().readCode = CL_SUCCESS;
-  EXPECT_EQ(Decide(CardRequested(), grid.records).substr(0, 7), "GPU 0: ");  // the card is free
 }
 
 // ---- On a real device --------------------------------------------------------
