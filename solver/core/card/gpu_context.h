@@ -118,7 +118,7 @@ class GpuContext {
   enum Buffer {
     kState0 = 0,       // 0 .. slot count - 1: state slots (at most 6)
     kMedium = 6,       // per-node medium index (uint32)
-    kTable = 7,        // admittances, 6 per medium
+    kTable = 7,        // the admittances of each medium
     kWallNodes,        // int64 grid indices, group after group
     kWallMediumTerms,  // double a*y
     kWallLoadTerms,    // double b*Y
@@ -128,7 +128,7 @@ class GpuContext {
     kGatherPos,        // int64 0 .. g-1
     kPorts,            // int64 port nodes
     kPortPos,          // their positions in the gather set
-    kPacked,           // 6 doubles per gathered node
+    kPacked,           // the slots of each gathered node
     kMagneticPorts,
     kMagneticPortPos,
     kBufferCount
