@@ -19,6 +19,7 @@
 
 #include "solver/app/tests/calculation_test_support.h"
 #include "solver/app/tests/document_run_support.h"
+#include "solver/app/tests/solver_process_support.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/card/gpu_context.h"
 
@@ -193,6 +194,48 @@ TEST_F(HModeCard, TwoDocumentsWantTheCardAtOnce) {
             refused.texts.pane0.end());
   EXPECT_TRUE(held.files == firstAlone.files);
   EXPECT_TRUE(refused.files == secondAlone.files);
+}
+
+// kor_vxh as a process with "/GPU": below its own threshold of 150000 nodes
+// it stays on the processor and says so in the time report; with
+// KOR_GPU_MIN_NODES=0 it calculates on the card and writes the processor's
+// files.
+TEST_F(HModeCard, ProgramTakesTheCardWithItsThreshold) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer runtime cannot tear down the OpenCL runtime's threads of a
+  // whole program; the card path is checked in-process above.
+  GTEST_SKIP() << "the whole-program card run is checked in the release build";
+#endif
+  const fs::path task = Task(Examples() / "h_magnetic_line.tpl", "program");
+  const fs::path folder = task.parent_path();
+  const std::string report = "h_magnetic_line.timing_H_linux64.txt";
+  const std::vector<std::string> env = {
+      "KOR_OPENCL_DEVICE_TYPE=all",
+      std::string("POCL_CACHE_DIR=") + KOR_TEST_TMP_DIR + "/pocl_cache",
+      "ASAN_OPTIONS=detect_leaks=0"};
+  auto run = [&](const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> all = env;
+    all.insert(all.end(), extraEnv.begin(), extraEnv.end());
+    const ProcessResult r = RunSolver({"/Ar", "/Time", "/GPU", task.filename().string()}, folder,
+                                      "", all, KOR_VXH_PATH);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string text = ReadAll(folder / report);
+    fs::remove(folder / report);
+    const size_t at = text.find(" Compute: ");
+    return at == std::string::npos ? std::string()
+                                   : text.substr(at + 10, text.find('\r', at) - at - 10);
+  };
+  // (40 / 0.5 + 2) x (7 / 0.5 + 2) = 82 x 16 nodes.
+  EXPECT_EQ(run({}),
+            "CPU (grid of 1312 nodes is below the GPU threshold 150000; KOR_GPU_MIN_NODES=0 forces "
+            "the card)");
+  const std::map<std::string, std::string> processor = TakeResultFiles(folder);
+  const std::string card = run({"KOR_GPU_MIN_NODES=0"});
+  if (card.find("libOpenCL") != std::string::npos ||
+      card.find("no card with double precision") != std::string::npos)
+    GTEST_SKIP() << card;
+  EXPECT_EQ(card.rfind("GPU 0: ", 0), 0u) << card;
+  EXPECT_TRUE(TakeResultFiles(folder) == processor);
 }
 
 }  // namespace
