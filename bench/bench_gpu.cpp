@@ -1,13 +1,15 @@
 // The card path beside the processor path in one run: node updates per
-// second of the X-mode time loop on the OpenCL device (PoCL's processor
-// device where there is no card) and on the processor's threads, same grid.
+// second of the time loop of each mode on the OpenCL device (PoCL's
+// processor device where there is no card) and on the processor's threads,
+// same grid.
 //
 //   POCL_CACHE_DIR=build/release/pocl_cache build/release/bench/bench_gpu
 //
 // Counters: updates_per_s, bytes_per_node (host: state arrays and stepping
-// medium; card: 48 bytes of state, a 4-byte medium index and the medium
-// table, divided by the node count). The card figure includes the launch
-// overhead of four kernels per turn and no transfers (no port, no output).
+// medium; card: the state arrays (X-mode 48 bytes, H-mode 16), a 4-byte
+// medium index and the medium table, divided by the node count). The card
+// figure includes the launch overhead of one kernel per step of time and no
+// transfers (no port, no output).
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +29,13 @@ namespace {
 
 using namespace kor::core;
 
-void BM_TimeLoopX(benchmark::State& state) {
+template <class Mode>
+void BM_TimeLoop(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const bool onCard = state.range(1) != 0;
   StepParameters params = BenchStepParameters(side);
-  NodeStateArrays<XModeTraits> grid;
-  NodeMedium<XModeTraits> medium;
+  NodeStateArrays<Mode> grid;
+  NodeMedium<Mode> medium;
   CKorLibError error;
   SilentMessages messages;
   std::atomic<int> running{1};
@@ -43,19 +46,20 @@ void BM_TimeLoopX(benchmark::State& state) {
   SNodeState view = grid.View();
   for (int iy = 1; iy < side - 1; ++iy)
     for (int ix = 1; ix < side - 1; ++ix)
-      view.level[XModeTraits::NewestLevel(0)][ix + int64_t{side} * iy] =
+      view.level[Mode::NewestLevel(0)][ix + int64_t{side} * iy] =
           std::sin(3.14159 * ix / (side - 1)) * std::sin(3.14159 * iy / (side - 1));
 
-  TimeLoop<XModeTraits> loop(grid, medium, params, running, error, messages);
+  TimeLoop<Mode> loop(grid, medium, params, running, error, messages);
   GpuContext context;
   GpuSettings settings;
   settings.minNodes = 0;
   settings.deviceType = CL_DEVICE_TYPE_ALL;
   if (onCard) settings.requestedCard = 0;
-  const std::vector<XHook*> hooks;
+  const std::vector<TimeStepHook<Mode>*> hooks;
   const int64_t interior = int64_t{side - 2} * (side - 2);
   // Enough steps that the upload and download of a run weigh little.
   const int steps = static_cast<int>(std::max<int64_t>(40, 20'000'000 / interior / 4 * 4));
+  static_assert(4 % Mode::kPhasesPerTurn == 0, "whole turns");
   int64_t updates = 0;
   std::string status;
   for (auto _ : state) {
@@ -75,22 +79,26 @@ void BM_TimeLoopX(benchmark::State& state) {
   state.counters["updates_per_s"] =
       benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
   const double nodes = static_cast<double>(medium.NodeCount());
-  state.counters["bytes_per_node"] = onCard
-                                         ? static_cast<double>(GpuContext::CardBytesNeeded(
-                                               medium.NodeCount(), medium.MediumCount(), 0, 0, 0)) /
-                                               nodes
-                                         : (NodeStateArrays<XModeTraits>::kBytesPerNode * nodes +
-                                            static_cast<double>(medium.SteppingBytes())) /
-                                               nodes;
+  state.counters["bytes_per_node"] =
+      onCard ? static_cast<double>(GpuContext::CardBytesNeeded(
+                   ModeCardOf<Mode>(), medium.NodeCount(), medium.MediumCount(), 0, 0, 0)) /
+                   nodes
+             : (NodeStateArrays<Mode>::kBytesPerNode * nodes +
+                static_cast<double>(medium.SteppingBytes())) /
+                   nodes;
   state.SetLabel(onCard ? status : "processor, all threads");
+}
+
+void BothGridsOnBothPaths(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"side", "card"})
+      ->ArgsProduct({{512, 2048}, {0, 1}})
+      ->MinTime(2.0)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_TimeLoopX)
-    ->ArgNames({"side", "card"})
-    ->ArgsProduct({{512, 2048}, {0, 1}})
-    ->MinTime(2.0)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TimeLoop, XModeTraits)->Apply(BothGridsOnBothPaths);
+BENCHMARK_TEMPLATE(BM_TimeLoop, HModeTraits)->Apply(BothGridsOnBothPaths);
 BENCHMARK_MAIN();

@@ -30,6 +30,12 @@ struct Buffer {
   std::vector<char> bytes;
 };
 
+// One buffer read or write as enqueued.
+struct Transfer {
+  cl_mem buffer = nullptr;
+  size_t offset = 0, size = 0;
+};
+
 struct State {
   std::vector<Platform> platforms;
   // Failure codes (CL_SUCCESS = no failure).
@@ -45,6 +51,7 @@ struct State {
   int buffersCreated = 0;
   int buffersLive = 0;
   int kernelLaunches = 0;
+  std::vector<Transfer> writes, reads;  // the successful ones, in order
   std::vector<std::unique_ptr<Buffer>> buffers;
 };
 
@@ -192,12 +199,14 @@ inline cl_int ReadBuffer(cl_command_queue, cl_mem mem, cl_bool, size_t offset, s
                          void* out, cl_uint, const cl_event*, cl_event*) {
   if (Fake().readCode != CL_SUCCESS) return Fake().readCode;
   std::memcpy(out, BufferOf(mem).bytes.data() + offset, size);
+  Fake().reads.push_back({mem, offset, size});
   return CL_SUCCESS;
 }
 inline cl_int WriteBuffer(cl_command_queue, cl_mem mem, cl_bool, size_t offset, size_t size,
                           const void* in, cl_uint, const cl_event*, cl_event*) {
   if (Fake().writeCode != CL_SUCCESS) return Fake().writeCode;
   std::memcpy(BufferOf(mem).bytes.data() + offset, in, size);
+  Fake().writes.push_back({mem, offset, size});
   return CL_SUCCESS;
 }
 inline cl_program CreateProgram(cl_context, cl_uint, const char**, const size_t*, cl_int* code) {

@@ -44,7 +44,7 @@ TEST_F(RunSettingsStartUp, KorGpuWinsOverTheSwitch) {
 }
 
 TEST_F(RunSettingsStartUp, MinimumNodesFromTheEnvironment) {
-  EXPECT_EQ(Of({}).gpu.minNodes, kor::core::kDefaultGpuMinNodes);
+  EXPECT_EQ(Of({}).gpu.minNodes, std::nullopt);  // the mode's threshold holds
   setenv("KOR_GPU_MIN_NODES", "123", 1);
   EXPECT_EQ(Of({}).gpu.minNodes, 123);
 }

@@ -15,7 +15,7 @@ namespace kor::core {
 using HHooks = ModeHooks<HModeTraits>;
 
 void HHooks::AppendSignalLine(Sources& sources, Hooks& hooks) {
-  hooks.push_back(std::make_unique<SignalLineHookOf<HModeTraits>>(sources.signal));
+  hooks.push_back(std::make_unique<SignalLineCardHook<HModeTraits>>(sources.signal));
 }
 
 void HHooks::AppendBlocks(Sources& sources, Hooks& hooks) {
@@ -23,13 +23,13 @@ void HHooks::AppendBlocks(Sources& sources, Hooks& hooks) {
 }
 
 void HHooks::AppendFieldFrames(Sources& sources, Hooks& hooks) {
-  hooks.push_back(std::make_unique<FieldFrameHookOf<HModeTraits>>(
+  hooks.push_back(std::make_unique<FieldFrameCardHook<HModeTraits>>(
       sources.output, sources.grid, sources.running, sources.settings, sources.host));
 }
 
 void HHooks::AppendFieldIntegration(Sources& sources, Hooks& hooks) {
-  hooks.push_back(
-      std::make_unique<FieldIntegrationHookOf<HModeTraits>>(*sources.output.GetFieldIntegrated()));
+  hooks.push_back(std::make_unique<FieldIntegrationCardHook<HModeTraits>>(
+      *sources.output.GetFieldIntegrated()));
 }
 
 int64_t HHooks::SetWallLoads(StepBlocks& blocks, const NodeMedium<HModeTraits>& medium,

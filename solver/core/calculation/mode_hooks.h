@@ -112,8 +112,8 @@ struct ModeHooks<HModeTraits> {
   static void AppendFieldIntegration(Sources& sources, Hooks& hooks);
 
   // Features.
-  // Processor only.
-  static constexpr bool kCardPath = false;
+  // The loop may run on the card (RunTimeLoopOnCardOrProcessor).
+  static constexpr bool kCardPath = true;
   // Dielectric blocks of permittivity; METAL, ABSORBER and MAGNETIC walls;
   // ports.
   using BlockRoles = BlockRolesOf<HModeTraits>;

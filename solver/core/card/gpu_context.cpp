@@ -1,6 +1,7 @@
 #include "solver/core/card/gpu_context.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
 
 #include "platform/c_locale.h"
@@ -10,12 +11,9 @@ namespace kor::core {
 
 namespace {
 
-constexpr int64_t kTransferChunkNodes = int64_t{1} << 21;  // 16 MB of doubles
 constexpr double kGiB = 1073741824.0;
 constexpr double kUsableMemoryShare = 0.92;
 constexpr int kNeighbourhoodRadius = 4;
-const char* const kKernelNames[] = {"xpass",    "xzero",   "xhalf",   "xthreequarter",
-                                    "xquarter", "xgather", "xscatter"};
 
 size_t RoundUp(int64_t value, int64_t multiple) {
   return static_cast<size_t>((value + multiple - 1) / multiple * multiple);
@@ -46,10 +44,15 @@ GpuContext& TheGpuContext() {
   return context;
 }
 
-uint64_t GpuContext::CardBytesNeeded(int64_t nodes, int64_t media, int64_t boundaryEntries,
-                                     int64_t gathered, int64_t portEntries) {
-  return 52 * static_cast<uint64_t>(nodes) + 48 * static_cast<uint64_t>(media) +
-         40 * static_cast<uint64_t>(boundaryEntries) + 64 * static_cast<uint64_t>(gathered) +
+uint64_t GpuContext::CardBytesNeeded(const GpuModeCard& mode, int64_t nodes, int64_t media,
+                                     int64_t boundaryEntries, int64_t gathered,
+                                     int64_t portEntries) {
+  const uint64_t slots = static_cast<uint64_t>(mode.slotCount);
+  const uint64_t admittances = static_cast<uint64_t>(mode.admittanceCount);
+  return (8 * slots + 4) * static_cast<uint64_t>(nodes) +
+         8 * admittances * static_cast<uint64_t>(media) +
+         40 * static_cast<uint64_t>(boundaryEntries) +
+         (16 + 8 * slots) * static_cast<uint64_t>(gathered) +
          16 * static_cast<uint64_t>(portEntries);
 }
 
@@ -82,11 +85,11 @@ bool GpuContext::Start(const GpuSettings& settings, const GpuStepRecords& record
     return false;
   }
   const int64_t nodes = static_cast<int64_t>(records.grid.nX) * records.grid.nY;
-  if (nodes < settings.minNodes) {
-    status = platform::FormatC(
-        "CPU (grid of %lld nodes is below the GPU threshold %lld; KOR_GPU_MIN_NODES=0 forces "
-        "the card)",
-        static_cast<long long>(nodes), static_cast<long long>(settings.minNodes));
+  const int64_t threshold = settings.minNodes.value_or(records.mode->minNodes);
+  if (nodes < threshold) {
+    status = platform::FormatC("CPU (grid of %" PRId64 " nodes is below the GPU threshold %" PRId64
+                               "; KOR_GPU_MIN_NODES=0 forces the card)",
+                               nodes, threshold);
     return false;
   }
   // Everything below touches the shared table, device and buffers.
@@ -103,6 +106,8 @@ bool GpuContext::Start(const GpuSettings& settings, const GpuStepRecords& record
 bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRecords& records) {
   ReleaseBuffers();
   error_.clear();
+  mode_ = records.mode;
+  chunkNodes_ = chunkOverride_ > 0 ? chunkOverride_ : mode_->transferChunkNodes;
   grid_ = records.grid;
   nodeCount_ = static_cast<int64_t>(grid_.nX) * grid_.nY;
   if (!api_.IsLoaded() && !loader_(api_))
@@ -119,17 +124,18 @@ bool GpuContext::StartOwned(int card, cl_device_type deviceType, const GpuStepRe
 
   const int64_t portEntries = PortCount() + MagneticPortCount();
   const uint64_t need =
-      CardBytesNeeded(nodeCount_, grid_.mediumCount, static_cast<int64_t>(wallNodes_.size()),
-                      GatheredCount(), portEntries);
-  const uint64_t largestArray = std::max<uint64_t>(8 * static_cast<uint64_t>(nodeCount_),
-                                                   48 * static_cast<uint64_t>(grid_.mediumCount));
+      CardBytesNeeded(*mode_, nodeCount_, grid_.mediumCount,
+                      static_cast<int64_t>(wallNodes_.size()), GatheredCount(), portEntries);
+  const uint64_t largestArray = std::max<uint64_t>(
+      8 * static_cast<uint64_t>(nodeCount_),
+      8 * static_cast<uint64_t>(mode_->admittanceCount) * static_cast<uint64_t>(grid_.mediumCount));
   if (largestArray > device_.maxAllocationBytes ||
       static_cast<double>(need) >
           kUsableMemoryShare * static_cast<double>(device_.globalMemoryBytes))
     return FallBack(platform::FormatC("CPU (the grid needs %.2f GB, card %s has %.2f GB)",
                                       static_cast<double>(need) / kGiB, device_.name.c_str(),
                                       static_cast<double>(device_.globalMemoryBytes) / kGiB));
-  if (contextDevice_ != device_.device || !context_) {
+  if (contextDevice_ != device_.device || programMode_ != mode_ || !context_) {
     Release();
     if (!BuildProgram()) return false;
   }
@@ -168,6 +174,10 @@ bool GpuContext::CollectRecords(const GpuStepRecords& records) {
     CollectNeighbourhood(gather_, n);
     magneticPorts_.push_back(n);
   }
+  for (int64_t n : records.exciteNodes) {
+    if (n < 0 || n >= nodeCount_) return FallBack("CPU (a port node is outside the grid)");
+    CollectNeighbourhood(gather_, n);
+  }
   for (const GpuBoundaryBlock& block : records.boundaries) {
     if (!block.refusal.empty()) return FallBack(block.refusal);
     for (const GpuWallGroup& group : block.groups) {
@@ -196,7 +206,7 @@ bool GpuContext::CollectRecords(const GpuStepRecords& records) {
   for (size_t i = 0; i < gather_.size(); ++i) gatherPositions_[i] = static_cast<int64_t>(i);
   portPositions_ = PositionsIn(gather_, ports_);
   magneticPortPositions_ = PositionsIn(gather_, magneticPorts_);
-  packed_.assign(6 * gather_.size(), 0.0);
+  packed_.assign(static_cast<size_t>(SlotCount()) * gather_.size(), 0.0);
   return true;
 }
 
@@ -218,15 +228,16 @@ bool GpuContext::BuildProgram() {
   context_ = api_.clCreateContext(properties, 1, &device_.device, nullptr, nullptr, &code);
   if (code == CL_SUCCESS) queue_ = api_.clCreateCommandQueue(context_, device_.device, 0, &code);
   if (code == CL_SUCCESS) {
-    const char* source = kGpuKernelSource;
-    program_ = api_.clCreateProgramWithSource(context_, 1, &source, nullptr, &code);
+    program_ =
+        api_.clCreateProgramWithSource(context_, GpuModeCard::kSourceParts,
+                                       const_cast<const char**>(mode_->source), nullptr, &code);
   }
   // No options: in particular no -cl-mad-enable or -cl-fast-relaxed-math,
   // which would let the card round differently from the processor.
   if (code == CL_SUCCESS)
     code = api_.clBuildProgram(program_, 1, &device_.device, "", nullptr, nullptr);
   for (int k = 0; k < kKernelCount && code == CL_SUCCESS; ++k)
-    kernels_[k] = api_.clCreateKernel(program_, kKernelNames[k], &code);
+    kernels_[k] = api_.clCreateKernel(program_, mode_->kernelNames[k], &code);
   if (code != CL_SUCCESS) {
     std::string text = platform::FormatC("CPU (OpenCL start on %s failed: %s)",
                                          device_.name.c_str(), platform::GetClErrorName(code));
@@ -234,6 +245,7 @@ bool GpuContext::BuildProgram() {
     return FallBack(std::move(text));
   }
   contextDevice_ = device_.device;
+  programMode_ = mode_;
   return true;
 }
 
@@ -252,10 +264,11 @@ cl_mem GpuContext::CreateBuffer(size_t bytes, const void* host) {
 
 bool GpuContext::UploadGrid() {
   const size_t nodeBytes = static_cast<size_t>(nodeCount_) * sizeof(double);
-  for (int j = 0; j < 6; ++j) buffers_[kState0 + j] = CreateBuffer(nodeBytes, nullptr);
+  for (int j = 0; j < SlotCount(); ++j) buffers_[kState0 + j] = CreateBuffer(nodeBytes, nullptr);
   buffers_[kMedium] = CreateBuffer(static_cast<size_t>(nodeCount_) * sizeof(uint32_t), nullptr);
-  buffers_[kTable] = CreateBuffer(static_cast<size_t>(grid_.mediumCount) * 6 * sizeof(double),
-                                  grid_.admittanceTable);
+  buffers_[kTable] =
+      CreateBuffer(static_cast<size_t>(grid_.mediumCount * mode_->admittanceCount) * sizeof(double),
+                   grid_.admittanceTable);
   const size_t entries = wallNodes_.size();
   if (entries > 0) {
     buffers_[kWallNodes] = CreateBuffer(entries * sizeof(int64_t), wallNodes_.data());
@@ -284,9 +297,9 @@ bool GpuContext::UploadGrid() {
   if (!error_.empty()) return false;
 
   // The host keeps one array per slot, so each chunk goes straight from it.
-  for (int j = 0; j < 6 && error_.empty(); ++j) {
-    for (int64_t first = 0; first < nodeCount_; first += kTransferChunkNodes) {
-      const int64_t count = std::min(kTransferChunkNodes, nodeCount_ - first);
+  for (int j = 0; j < SlotCount() && error_.empty(); ++j) {
+    for (int64_t first = 0; first < nodeCount_; first += chunkNodes_) {
+      const int64_t count = std::min(chunkNodes_, nodeCount_ - first);
       const cl_int code = api_.clEnqueueWriteBuffer(
           queue_, buffers_[kState0 + j], CL_TRUE, static_cast<size_t>(first) * sizeof(double),
           static_cast<size_t>(count) * sizeof(double), grid_.slots[j] + first, 0, nullptr, nullptr);
@@ -297,9 +310,9 @@ bool GpuContext::UploadGrid() {
     }
   }
   if (error_.empty()) {
-    std::vector<uint32_t> staging(static_cast<size_t>(std::min(kTransferChunkNodes, nodeCount_)));
-    for (int64_t first = 0; first < nodeCount_; first += kTransferChunkNodes) {
-      const int64_t count = std::min(kTransferChunkNodes, nodeCount_ - first);
+    std::vector<uint32_t> staging(static_cast<size_t>(std::min(chunkNodes_, nodeCount_)));
+    for (int64_t first = 0; first < nodeCount_; first += chunkNodes_) {
+      const int64_t count = std::min(chunkNodes_, nodeCount_ - first);
       grid_.mediumIndices(first, count, staging.data());
       const cl_int code = api_.clEnqueueWriteBuffer(
           queue_, buffers_[kMedium], CL_TRUE, static_cast<size_t>(first) * sizeof(uint32_t),
@@ -319,9 +332,9 @@ bool GpuContext::UploadGrid() {
 }
 
 bool GpuContext::Download() {
-  for (int j = 0; j < 6; ++j) {
-    for (int64_t first = 0; first < nodeCount_; first += kTransferChunkNodes) {
-      const int64_t count = std::min(kTransferChunkNodes, nodeCount_ - first);
+  for (int j = 0; j < SlotCount(); ++j) {
+    for (int64_t first = 0; first < nodeCount_; first += chunkNodes_) {
+      const int64_t count = std::min(chunkNodes_, nodeCount_ - first);
       const cl_int code = api_.clEnqueueReadBuffer(
           queue_, buffers_[kState0 + j], CL_TRUE, static_cast<size_t>(first) * sizeof(double),
           static_cast<size_t>(count) * sizeof(double), grid_.slots[j] + first, 0, nullptr, nullptr);
@@ -377,6 +390,7 @@ void GpuContext::Release() {
   queue_ = nullptr;
   context_ = nullptr;
   contextDevice_ = nullptr;
+  programMode_ = nullptr;
 }
 
 // ---- The card step ----------------------------------------------------------
@@ -395,15 +409,15 @@ bool GpuContext::Enqueue1D(Kernel kernel, int64_t count, const char* what) {
 
 bool GpuContext::UpdateNodes(int k) {
   if (grid_.nX < 3 || grid_.nY < 3) return true;  // no interior node
-  cl_kernel kernel = kernels_[kPass];
-  const cl_mem w = buffers_[k], s = buffers_[(k + 3) & 3], o1 = buffers_[(k + 1) & 3],
-               o2 = buffers_[(k + 2) & 3];
-  const cl_mem a = buffers_[(k & 1) ? 4 : 5], b = buffers_[(k & 1) ? 5 : 4];
-  const cl_mem args[] = {w, s, o1, o2, a, b, buffers_[kMedium], buffers_[kTable]};
-  for (cl_uint i = 0; i < 8; ++i) api_.clSetKernelArg(kernel, i, sizeof(cl_mem), &args[i]);
+  cl_kernel kernel = kernels_[GpuModeCard::kPass];
+  cl_uint arg = 0;
+  for (int i = 0; i < mode_->passSlotCount; ++i)
+    api_.clSetKernelArg(kernel, arg++, sizeof(cl_mem), &buffers_[mode_->passSlot(k, i)]);
+  api_.clSetKernelArg(kernel, arg++, sizeof(cl_mem), &buffers_[kMedium]);
+  api_.clSetKernelArg(kernel, arg++, sizeof(cl_mem), &buffers_[kTable]);
   const cl_int nX = grid_.nX, nY = grid_.nY;
-  api_.clSetKernelArg(kernel, 8, sizeof nX, &nX);
-  api_.clSetKernelArg(kernel, 9, sizeof nY, &nY);
+  api_.clSetKernelArg(kernel, arg++, sizeof nX, &nX);
+  api_.clSetKernelArg(kernel, arg, sizeof nY, &nY);
   const size_t local[2] = {kPassGroupWidth, kPassGroupHeight};
   const size_t global[2] = {RoundUp(nX - 2, kPassGroupWidth), RoundUp(nY - 2, kPassGroupHeight)};
   const cl_int code =
@@ -416,21 +430,22 @@ bool GpuContext::UpdateNodes(int k) {
 }
 
 bool GpuContext::RunBlocks(int k) {
-  const cl_mem w = buffers_[k], u = buffers_[(k + 3) & 3];
+  // The wall formulas read the newest level, the one the pass read from.
+  const cl_mem w = buffers_[k], u = buffers_[mode_->passSlot(k, 1)];
   for (const GpuBlockGroup& group : groups_) {
     const cl_long offset = group.offset, count = group.count;
     if (group.kind == GpuWallGroup::kZero) {
-      cl_kernel kernel = kernels_[kZero];
+      cl_kernel kernel = kernels_[GpuModeCard::kZero];
       api_.clSetKernelArg(kernel, 0, sizeof(cl_mem), &w);
       api_.clSetKernelArg(kernel, 1, sizeof(cl_mem), &buffers_[kWallNodes]);
       api_.clSetKernelArg(kernel, 2, sizeof offset, &offset);
       api_.clSetKernelArg(kernel, 3, sizeof count, &count);
-      if (!Enqueue1D(kZero, count, "blocks")) return false;
+      if (!Enqueue1D(GpuModeCard::kZero, count, "blocks")) return false;
       continue;
     }
-    const Kernel which = group.kind == GpuWallGroup::kHalf           ? kHalf
-                         : group.kind == GpuWallGroup::kThreeQuarter ? kThreeQuarter
-                                                                     : kQuarter;
+    const Kernel which = group.kind == GpuWallGroup::kHalf           ? GpuModeCard::kHalf
+                         : group.kind == GpuWallGroup::kThreeQuarter ? GpuModeCard::kThreeQuarter
+                                                                     : GpuModeCard::kQuarter;
     cl_kernel kernel = kernels_[which];
     const cl_mem args[] = {w,
                            u,
@@ -450,13 +465,14 @@ bool GpuContext::RunBlocks(int k) {
 
 bool GpuContext::ReadPorts() {
   if (gather_.empty()) return true;
-  cl_kernel kernel = kernels_[kGatherKernel];
-  for (cl_uint j = 0; j < 6; ++j) api_.clSetKernelArg(kernel, j, sizeof(cl_mem), &buffers_[j]);
-  api_.clSetKernelArg(kernel, 6, sizeof(cl_mem), &buffers_[kGather]);
-  api_.clSetKernelArg(kernel, 7, sizeof(cl_mem), &buffers_[kPacked]);
+  cl_kernel kernel = kernels_[GpuModeCard::kGather];
+  const cl_uint slots = static_cast<cl_uint>(SlotCount());
+  for (cl_uint j = 0; j < slots; ++j) api_.clSetKernelArg(kernel, j, sizeof(cl_mem), &buffers_[j]);
+  api_.clSetKernelArg(kernel, slots, sizeof(cl_mem), &buffers_[kGather]);
+  api_.clSetKernelArg(kernel, slots + 1, sizeof(cl_mem), &buffers_[kPacked]);
   const cl_long count = GatheredCount();
-  api_.clSetKernelArg(kernel, 8, sizeof count, &count);
-  if (!Enqueue1D(kGatherKernel, count, "ports")) return false;
+  api_.clSetKernelArg(kernel, slots + 2, sizeof count, &count);
+  if (!Enqueue1D(GpuModeCard::kGather, count, "ports")) return false;
   const cl_int code = api_.clEnqueueReadBuffer(queue_, buffers_[kPacked], CL_TRUE, 0,
                                                packed_.size() * sizeof(double), packed_.data(), 0,
                                                nullptr, nullptr);
@@ -464,8 +480,9 @@ bool GpuContext::ReadPorts() {
     RecordError(platform::FormatC("GPU ports read: %s", platform::GetClErrorName(code)));
     return false;
   }
+  const size_t width = static_cast<size_t>(SlotCount());
   for (size_t i = 0; i < gather_.size(); ++i)
-    for (int j = 0; j < 6; ++j) grid_.slots[j][gather_[i]] = packed_[6 * i + j];
+    for (size_t j = 0; j < width; ++j) grid_.slots[j][gather_[i]] = packed_[width * i + j];
   return true;
 }
 
@@ -473,8 +490,9 @@ bool GpuContext::WritePorts() {
   if (gather_.empty()) return true;
   // packed_ is next written by the blocking read of the next ReadPorts; the
   // in-order queue has finished this write by then.
+  const size_t slots = static_cast<size_t>(SlotCount());
   for (size_t i = 0; i < gather_.size(); ++i)
-    for (int j = 0; j < 6; ++j) packed_[6 * i + j] = grid_.slots[j][gather_[i]];
+    for (size_t j = 0; j < slots; ++j) packed_[slots * i + j] = grid_.slots[j][gather_[i]];
   const cl_int code = api_.clEnqueueWriteBuffer(queue_, buffers_[kPacked], CL_FALSE, 0,
                                                 packed_.size() * sizeof(double), packed_.data(), 0,
                                                 nullptr, nullptr);
@@ -493,14 +511,15 @@ bool GpuContext::RestorePorts(bool magnetic) {
 }
 
 bool GpuContext::Scatter(Buffer index, Buffer position, int64_t count) {
-  cl_kernel kernel = kernels_[kScatter];
-  for (cl_uint j = 0; j < 6; ++j) api_.clSetKernelArg(kernel, j, sizeof(cl_mem), &buffers_[j]);
-  api_.clSetKernelArg(kernel, 6, sizeof(cl_mem), &buffers_[index]);
-  api_.clSetKernelArg(kernel, 7, sizeof(cl_mem), &buffers_[position]);
-  api_.clSetKernelArg(kernel, 8, sizeof(cl_mem), &buffers_[kPacked]);
+  cl_kernel kernel = kernels_[GpuModeCard::kScatter];
+  const cl_uint slots = static_cast<cl_uint>(SlotCount());
+  for (cl_uint j = 0; j < slots; ++j) api_.clSetKernelArg(kernel, j, sizeof(cl_mem), &buffers_[j]);
+  api_.clSetKernelArg(kernel, slots, sizeof(cl_mem), &buffers_[index]);
+  api_.clSetKernelArg(kernel, slots + 1, sizeof(cl_mem), &buffers_[position]);
+  api_.clSetKernelArg(kernel, slots + 2, sizeof(cl_mem), &buffers_[kPacked]);
   const cl_long n = count;
-  api_.clSetKernelArg(kernel, 9, sizeof n, &n);
-  return Enqueue1D(kScatter, count, "ports");
+  api_.clSetKernelArg(kernel, slots + 3, sizeof n, &n);
+  return Enqueue1D(GpuModeCard::kScatter, count, "ports");
 }
 
 }  // namespace kor::core

@@ -16,11 +16,13 @@
 // processor with the status text saying so. The host arrays named in the
 // records are borrowed from Start to Finish.
 //
-// Layout on the card, bytes per node: four levels and two accumulators
-// (48) and a 4-byte medium index (52 in all), plus the medium table
-// (48 bytes per medium), 40 bytes per wall-group entry (index, the three
-// factors, history) and 64 per gathered node (its index, position and
-// packed record).
+// The mode card of the records (gpu_mode_card.h) gives the program, the
+// state arrays and the threshold; the rest is the same for every mode.
+// Layout on the card, bytes per node: 8 per state slot (X-mode 48, H-mode
+// 16) and a 4-byte medium index, plus the medium table (8 bytes per
+// admittance of a medium), 40 bytes per wall-group entry (index, the three
+// factors, history), 16 + 8 per slot per gathered node (its index,
+// position and packed record) and 16 per put-back port node.
 
 #include <atomic>
 #include <cstdint>
@@ -71,19 +73,19 @@ class GpuContext {
   bool Finish();
 
   // ---- The card step ----
-  // Enqueues xpass for phase k.
+  // Enqueues the node pass for phase k.
   bool UpdateNodes(int k);
   // Enqueues the kernel of each wall group, in block and group order.
   bool RunBlocks(int k);
-  // xgather, then the gathered nodes' six slots into the host arrays.
+  // The gather kernel, then the gathered nodes' slots into the host arrays.
   bool ReadPorts();
-  // The gathered nodes' six slots from the host arrays to the card (packed
+  // The gathered nodes' slots from the host arrays to the card (packed
   // write and scatter over the gather set).
   bool WritePorts();
   // Puts the port nodes (magnetic = false) or the MAGNETIC port nodes back
   // to the values WritePorts sent.
   bool RestorePorts(bool magnetic);
-  // All six slots of all nodes to the host arrays.
+  // All slots of all nodes to the host arrays, in chunks.
   bool Download();
 
   const std::string& ErrorText() const { return error_; }
@@ -99,15 +101,24 @@ class GpuContext {
   // Releases buffers, kernels, program, queue and context.
   void Release();
 
-  // Bytes on the card of one step (the memory check of Start).
+  // Bytes on the card of one step of the mode (the memory check of Start);
+  // without a mode, the X-mode's.
+  static uint64_t CardBytesNeeded(const GpuModeCard& mode, int64_t nodes, int64_t media,
+                                  int64_t boundaryEntries, int64_t gathered, int64_t portEntries);
   static uint64_t CardBytesNeeded(int64_t nodes, int64_t media, int64_t boundaryEntries,
-                                  int64_t gathered, int64_t portEntries);
+                                  int64_t gathered, int64_t portEntries) {
+    return CardBytesNeeded(kXModeCard, nodes, media, boundaryEntries, gathered, portEntries);
+  }
+
+  // Nodes per chunk of the full-state transfers from the next Start on; 0
+  // (the default) takes the mode card's. For tests of the chunking.
+  void SetTransferChunkNodes(int64_t nodes) { chunkOverride_ = nodes; }
 
  private:
   enum Buffer {
-    kState0 = 0,       // 0..5: state slots
+    kState0 = 0,       // 0 .. slot count - 1: state slots (at most 6)
     kMedium = 6,       // per-node medium index (uint32)
-    kTable = 7,        // admittances, 6 per medium
+    kTable = 7,        // the admittances of each medium
     kWallNodes,        // int64 grid indices, group after group
     kWallMediumTerms,  // double a*y
     kWallLoadTerms,    // double b*Y
@@ -117,21 +128,13 @@ class GpuContext {
     kGatherPos,        // int64 0 .. g-1
     kPorts,            // int64 port nodes
     kPortPos,          // their positions in the gather set
-    kPacked,           // 6 doubles per gathered node
+    kPacked,           // the slots of each gathered node
     kMagneticPorts,
     kMagneticPortPos,
     kBufferCount
   };
-  enum Kernel {
-    kPass,
-    kZero,
-    kHalf,
-    kThreeQuarter,
-    kQuarter,
-    kGatherKernel,
-    kScatter,
-    kKernelCount
-  };
+  using Kernel = GpuModeCard::Kernel;
+  static constexpr int kKernelCount = GpuModeCard::kKernelCount;
 
   // Requires: the card taken by this caller.
   bool StartOwned(int card, cl_device_type deviceType, const GpuStepRecords& records);
@@ -143,6 +146,7 @@ class GpuContext {
   bool BuildProgram();
   cl_mem CreateBuffer(size_t bytes, const void* host);
   bool UploadGrid();
+  int SlotCount() const { return mode_->slotCount; }
   bool Scatter(Buffer index, Buffer position, int64_t count);
   bool Enqueue1D(Kernel kernel, int64_t count, const char* what);
   void RecordError(std::string text);
@@ -160,11 +164,15 @@ class GpuContext {
   bool onCard_ = false;
   cl_context context_ = nullptr;
   cl_device_id contextDevice_ = nullptr;
+  const GpuModeCard* programMode_ = nullptr;  // whose program the context holds
   cl_command_queue queue_ = nullptr;
   cl_program program_ = nullptr;
   cl_kernel kernels_[kKernelCount] = {};
   cl_mem buffers_[kBufferCount] = {};
 
+  const GpuModeCard* mode_ = &kXModeCard;
+  int64_t chunkOverride_ = 0;
+  int64_t chunkNodes_ = 0;
   GpuGrid grid_;
   int64_t nodeCount_ = 0;
   std::vector<GpuBlockGroup> groups_;

@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/card/gpu_mode_card.h"
+
 namespace kor::core {
 
-// The X-mode grid of a step as the processor path holds it (borrowed).
+// The grid of a step as the processor path holds it (borrowed).
 struct GpuGrid {
   int nX = 0;
   int nY = 0;
-  double* slots[6] = {};                    // levels 0..3, then the accumulators (slots 4, 5)
-  const double* admittanceTable = nullptr;  // y0..y5 of each medium
+  // Levels, then accumulators: the mode card's slotCount of them (X-mode:
+  // levels 0..3 and the accumulators in slots 4, 5; H-mode: levels 0, 1).
+  double* slots[6] = {};
+  const double* admittanceTable = nullptr;  // the admittances of each medium
   int64_t mediumCount = 0;
   // Writes the medium index of nodes first .. first+count-1 into out.
   std::function<void(int64_t first, int64_t count, uint32_t* out)> mediumIndices;
@@ -55,10 +59,14 @@ struct GpuBoundaryBlock {
 };
 
 struct GpuStepRecords {
+  const GpuModeCard* mode = &kXModeCard;
   GpuGrid grid;
   std::vector<GpuBoundaryBlock> boundaries;  // in block order
   std::vector<int64_t> portNodes;            // nodes the port hooks drive
   std::vector<int64_t> magneticPortNodes;    // the MAGNETIC ports' nodes
+  // Nodes of ports that do their whole work in Excite (H-mode): their
+  // squares come to the host and go back, nothing is put back afterwards.
+  std::vector<int64_t> exciteNodes;
   // Not empty when a feature of the step has no card path: the status text
   // ("CPU (...)") that keeps the step on the processor.
   std::string refusal;

@@ -4,8 +4,8 @@
 
 namespace kor::core {
 
-int64_t GpuMinNodesFromText(const char* text) {
-  if (!text) return kDefaultGpuMinNodes;
+std::optional<int64_t> GpuMinNodesFromText(const char* text) {
+  if (!text) return std::nullopt;
   return std::strtoll(text, nullptr, 10);
 }
 

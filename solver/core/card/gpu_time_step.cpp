@@ -9,26 +9,37 @@ namespace kor::core {
 
 namespace {
 
-static_assert(sizeof(SNodeAdmittance) == 6 * sizeof(double),
-              "the card reads the medium table as six doubles per medium");
-
 constexpr unsigned kCardReplacedMethods =
     kHookRestoreAfterNodePass | kHookUpdateBoundaries | kHookRestoreAfterBoundaries;
 constexpr unsigned kPortMethods = kHookExcite | kHookSaveBeforeNodePass;
 
 }  // namespace
 
-GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
-                                   const NodeMedium<XModeTraits>& medium,
-                                   const std::vector<XHook*>& hooks) {
+template <>
+const GpuModeCard& ModeCardOf<XModeTraits>() {
+  return kXModeCard;
+}
+
+template <>
+const GpuModeCard& ModeCardOf<HModeTraits>() {
+  return kHModeCard;
+}
+
+template <class Mode>
+GpuStepRecords BuildGpuStepRecords(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
+                                   const std::vector<TimeStepHook<Mode>*>& hooks) {
+  // The card holds the state arrays and reads the medium table as laid out
+  // here (the mode card's slotCount and admittanceCount).
+  static_assert(Mode::kLevelCount + Mode::kAccumulatorCount <= 6);
   GpuStepRecords records;
+  records.mode = &ModeCardOf<Mode>();
   const SNodeState view = state.View();
   GpuGrid& grid = records.grid;
   grid.nX = view.nX;
   grid.nY = view.nY;
-  for (int j = 0; j < XModeTraits::kLevelCount; ++j) grid.slots[j] = view.level[j];
-  for (int j = 0; j < XModeTraits::kAccumulatorCount; ++j)
-    grid.slots[XModeTraits::kLevelCount + j] = view.accumulator[j];
+  for (int j = 0; j < Mode::kLevelCount; ++j) grid.slots[j] = view.level[j];
+  for (int j = 0; j < Mode::kAccumulatorCount; ++j)
+    grid.slots[Mode::kLevelCount + j] = view.accumulator[j];
   grid.admittanceTable = medium.AdmittanceTable()->y;
   grid.mediumCount = medium.MediumCount();
   grid.mediumIndices = [&medium](int64_t first, int64_t count, uint32_t* out) {
@@ -45,8 +56,8 @@ GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
       n = std::min(rowStart + nX, end);
     }
   };
-  for (XHook* hook : hooks) {
-    const auto* card = dynamic_cast<const GpuCardHook*>(hook);
+  for (TimeStepHook<Mode>* hook : hooks) {
+    const auto* card = dynamic_cast<const GpuCardHookOf<Mode>*>(hook);
     if (card) {
       std::string refusal = card->AddCardRecords(records);
       if (!refusal.empty() && records.refusal.empty()) records.refusal = std::move(refusal);
@@ -58,36 +69,45 @@ GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
   return records;
 }
 
-GpuCardStep::GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks, CKorLibError& error)
+template <class Mode>
+GpuCardStepOf<Mode>::GpuCardStepOf(GpuContext& context,
+                                   const std::vector<TimeStepHook<Mode>*>& hooks,
+                                   CKorLibError& error)
     : context_(context), error_(error) {
-  for (XHook* h : hooks)
+  for (TimeStepHook<Mode>* h : hooks)
     if (h->Methods() & (kHookWriteOutput | kHookAccumulate))
-      outputRoles_.push_back(dynamic_cast<const GpuCardHook*>(h));
+      outputRoles_.push_back(dynamic_cast<const GpuCardHookOf<Mode>*>(h));
 }
 
-bool GpuCardStep::Done(bool ok) {
+template <class Mode>
+bool GpuCardStepOf<Mode>::Done(bool ok) {
   if (!ok && !error_.IsError()) error_.SetErrorString(context_.ErrorText());
   return ok;
 }
 
-bool GpuCardStep::FetchPortNodes() {
+template <class Mode>
+bool GpuCardStepOf<Mode>::FetchPortNodes() {
   return Done(context_.ReadPorts());
 }
 
-bool GpuCardStep::SendPortNodes() {
+template <class Mode>
+bool GpuCardStepOf<Mode>::SendPortNodes() {
   return Done(context_.WritePorts());
 }
 
-bool GpuCardStep::NodePass(int k) {
+template <class Mode>
+bool GpuCardStepOf<Mode>::NodePass(int k) {
   return Done(context_.UpdateNodes(k));
 }
 
-bool GpuCardStep::Boundaries(int k) {
+template <class Mode>
+bool GpuCardStepOf<Mode>::Boundaries(int k) {
   return Done(context_.RestorePorts(false) && context_.RunBlocks(k) && context_.RestorePorts(true));
 }
 
-bool GpuCardStep::ShareState(const XPhaseContext& ctx) {
-  for (const GpuCardHook* role : outputRoles_)
+template <class Mode>
+bool GpuCardStepOf<Mode>::ShareState(const TimePhaseContext<Mode>& ctx) {
+  for (const GpuCardHookOf<Mode>* role : outputRoles_)
     if (!role || role->NeedsHostState(ctx)) return Done(context_.Download());
   return true;
 }
@@ -118,13 +138,14 @@ class StatusAfterRunStep {
 
 }  // namespace
 
-LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
-                                     NodeStateArrays<XModeTraits>& state,
-                                     const NodeMedium<XModeTraits>& medium,
+template <class Mode>
+LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<Mode>& loop, NodeStateArrays<Mode>& state,
+                                     const NodeMedium<Mode>& medium,
                                      const StepParameters& /*the loop's*/,
-                                     const std::vector<XHook*>& hooks, GpuContext& context,
-                                     const GpuSettings& settings, CalculationHost& messages,
-                                     CKorLibError& error, std::string& status) {
+                                     const std::vector<TimeStepHook<Mode>*>& hooks,
+                                     GpuContext& context, const GpuSettings& settings,
+                                     CalculationHost& messages, CKorLibError& error,
+                                     std::string& status) {
   loop.SetHooks(hooks);
   loop.SetCardStep(nullptr);
   loop.SetBeforeTurn(nullptr);
@@ -135,7 +156,7 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
       view.nY != medium.NY())
     return loop.RunTimeLoop();
   const bool onCard = context.Start(settings, BuildGpuStepRecords(state, medium, hooks), status);
-  std::optional<GpuCardStep> card;
+  std::optional<GpuCardStepOf<Mode>> card;
   StatusAfterRunStep shower(messages, status);
   auto detach = [&loop] {
     loop.SetCardStep(nullptr);
@@ -161,5 +182,17 @@ LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
   }
   return end;
 }
+
+#define KOR_CARD_STEP_OF(Mode)                                                                    \
+  template GpuStepRecords BuildGpuStepRecords<Mode>(                                              \
+      NodeStateArrays<Mode>&, const NodeMedium<Mode>&, const std::vector<TimeStepHook<Mode>*>&);  \
+  template class GpuCardStepOf<Mode>;                                                             \
+  template LoopEnd RunTimeLoopOnCardOrProcessor<Mode>(                                            \
+      TimeLoop<Mode>&, NodeStateArrays<Mode>&, const NodeMedium<Mode>&, const StepParameters&,    \
+      const std::vector<TimeStepHook<Mode>*>&, GpuContext&, const GpuSettings&, CalculationHost&, \
+      CKorLibError&, std::string&);
+KOR_CARD_STEP_OF(XModeTraits)
+KOR_CARD_STEP_OF(HModeTraits)
+#undef KOR_CARD_STEP_OF
 
 }  // namespace kor::core

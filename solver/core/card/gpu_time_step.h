@@ -1,5 +1,5 @@
 #pragma once
-// The card's parts of the X-mode time loop and the run that chooses between
+// The card's parts of the time loop of either mode and the run that chooses between
 // card and processor.
 //
 // A step of time with the state on the card follows the loop's phase list
@@ -11,8 +11,9 @@
 //       back: in place of the hooks' RestoreAfterNodePass, UpdateBoundaries
 //       and RestoreAfterBoundaries
 //   C5  the whole state to the host when a hook of the phase reads it
-// A hook that takes part in C3 declares its nodes through GpuCardHook, or
-// the step stays on the processor with a status text naming why.
+// A hook that takes part in C1 or C3 declares its nodes through
+// GpuCardHookOf<Mode>, or the step stays on the processor with a status
+// text naming why. The mode's card (gpu_mode_card.h) is ModeCardOf<Mode>.
 
 #include <string>
 #include <vector>
@@ -33,20 +34,25 @@ class CalculationHost;
 // The card records of a step: the grid from the processor's arrays and
 // the hooks' records; a hook that acts around the node pass without a card
 // path refuses the card.
-GpuStepRecords BuildGpuStepRecords(NodeStateArrays<XModeTraits>& state,
-                                   const NodeMedium<XModeTraits>& medium,
-                                   const std::vector<XHook*>& hooks);
+template <class Mode>
+const GpuModeCard& ModeCardOf();
+
+template <class Mode>
+GpuStepRecords BuildGpuStepRecords(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
+                                   const std::vector<TimeStepHook<Mode>*>& hooks);
 
 // The card's parts of the loop's steps. Borrowed, and must outlive it: the
 // context (started), the hooks and the error.
-class GpuCardStep final : public CardStepParts<XModeTraits> {
+template <class Mode>
+class GpuCardStepOf final : public CardStepParts<Mode> {
  public:
-  GpuCardStep(GpuContext& context, const std::vector<XHook*>& hooks, CKorLibError& error);
+  GpuCardStepOf(GpuContext& context, const std::vector<TimeStepHook<Mode>*>& hooks,
+                CKorLibError& error);
   bool FetchPortNodes() override;
   bool SendPortNodes() override;
   bool NodePass(int k) override;
   bool Boundaries(int k) override;
-  bool ShareState(const XPhaseContext& ctx) override;
+  bool ShareState(const TimePhaseContext<Mode>& ctx) override;
 
  private:
   // ok, else the card's error text becomes the error (when none is set).
@@ -54,8 +60,10 @@ class GpuCardStep final : public CardStepParts<XModeTraits> {
 
   GpuContext& context_;
   CKorLibError& error_;
-  std::vector<const GpuCardHook*> outputRoles_;  // null: needs the state always
+  std::vector<const GpuCardHookOf<Mode>*> outputRoles_;  // null: needs the state always
 };
+
+using GpuCardStep = GpuCardStepOf<XModeTraits>;
 
 // The time loop of a step on the card when Start chooses it, else on the
 // processor. Shows the status text in pane 0, after the loop's "Run Step
@@ -64,10 +72,10 @@ class GpuCardStep final : public CardStepParts<XModeTraits> {
 // card run (also one ended by an exception) the node arrays and the
 // boundary history are back on the host and the card is free; a card error
 // becomes the step's error when it has none.
-LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<XModeTraits>& loop,
-                                     NodeStateArrays<XModeTraits>& state,
-                                     const NodeMedium<XModeTraits>& medium,
-                                     const StepParameters& params, const std::vector<XHook*>& hooks,
+template <class Mode>
+LoopEnd RunTimeLoopOnCardOrProcessor(TimeLoop<Mode>& loop, NodeStateArrays<Mode>& state,
+                                     const NodeMedium<Mode>& medium, const StepParameters& params,
+                                     const std::vector<TimeStepHook<Mode>*>& hooks,
                                      GpuContext& context, const GpuSettings& settings,
                                      CalculationHost& messages, CKorLibError& error,
                                      std::string& status);

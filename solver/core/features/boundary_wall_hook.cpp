@@ -1,6 +1,7 @@
 #include "solver/core/features/boundary_wall_hook.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace kor::core {
 namespace {
@@ -8,19 +9,51 @@ namespace {
 // Why the card cannot take the list, judged entry by entry in list order:
 // the first entry outside the grid, on a magnetised plasma, or with a bad
 // code that the processor reports.
-std::string CardRefusalOf(const std::vector<BoundaryNode>& nodes,
-                          const NodeMedium<XModeTraits>& medium) {
+template <class Mode>
+std::string CardRefusalOf(const std::vector<BoundaryNode>& nodes, const NodeMedium<Mode>& medium) {
   const int64_t count = medium.NodeCount();
   for (const BoundaryNode& entry : nodes) {
     const int64_t n = entry.node;
     if (n < 0 || n >= count) return "CPU (a block node is outside the grid)";
-    if (medium.AdmittanceOf(n).y[3] != 0.0)
-      return "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)";
+    if constexpr (std::is_same_v<Mode, XModeTraits>) {
+      if (medium.AdmittanceOf(n).y[3] != 0.0)
+        return "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)";
+    }
     if (WallCodeGroups::IsBadCode(entry.code) &&
         WallCodeGroups::NeighboursInside(n, medium.NX(), count))
       return "CPU (bad absorber node type - the CPU reports it)";
   }
   return {};
+}
+
+// The zero list and the code groups of a block for the card, borrowing the
+// groups' arrays.
+void AddWallGroupRecords(const WallCodeGroups& groups, const std::string& refusal,
+                         GpuStepRecords& records) {
+  GpuBoundaryBlock block;
+  block.refusal = refusal;
+  GpuWallGroup zeros;
+  zeros.nodes = groups.ZeroNodes().data();
+  zeros.count = static_cast<int64_t>(groups.ZeroNodes().size());
+  block.groups.push_back(zeros);
+  for (const WallCodeGroups::CodeGroup& g : groups.Groups()) {
+    GpuWallGroup card;
+    card.kind = g.kind == WallCodeGroups::kHalf           ? GpuWallGroup::kHalf
+                : g.kind == WallCodeGroups::kThreeQuarter ? GpuWallGroup::kThreeQuarter
+                                                          : GpuWallGroup::kQuarter;
+    card.full1 = g.full1;
+    card.full2 = g.full2;
+    card.along1 = g.along1;
+    card.along2 = g.along2;
+    card.nodes = g.node.data();
+    card.mediumTerms = g.mediumTerm.data();
+    card.loadTerms = g.loadTerm.data();
+    card.factors = g.factor.data();
+    card.history = g.previous.data();
+    card.count = static_cast<int64_t>(g.node.size());
+    block.groups.push_back(card);
+  }
+  records.boundaries.push_back(std::move(block));
 }
 
 }  // namespace
@@ -60,30 +93,7 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
 }
 
 std::string BoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
-  GpuBoundaryBlock block;
-  block.refusal = cardRefusal_;
-  GpuWallGroup zeros;
-  zeros.nodes = groups_.ZeroNodes().data();
-  zeros.count = static_cast<int64_t>(groups_.ZeroNodes().size());
-  block.groups.push_back(zeros);
-  for (const WallCodeGroups::CodeGroup& g : groups_.Groups()) {
-    GpuWallGroup card;
-    card.kind = g.kind == WallCodeGroups::kHalf           ? GpuWallGroup::kHalf
-                : g.kind == WallCodeGroups::kThreeQuarter ? GpuWallGroup::kThreeQuarter
-                                                          : GpuWallGroup::kQuarter;
-    card.full1 = g.full1;
-    card.full2 = g.full2;
-    card.along1 = g.along1;
-    card.along2 = g.along2;
-    card.nodes = g.node.data();
-    card.mediumTerms = g.mediumTerm.data();
-    card.loadTerms = g.loadTerm.data();
-    card.factors = g.factor.data();
-    card.history = g.previous.data();
-    card.count = static_cast<int64_t>(g.node.size());
-    block.groups.push_back(card);
-  }
-  records.boundaries.push_back(std::move(block));
+  AddWallGroupRecords(groups_, cardRefusal_, records);
   return {};
 }
 
@@ -119,7 +129,8 @@ void BoundaryWallHook::UpdateBoundaries(const Context& ctx) {
 }
 
 HModeBoundaryWallHook::HModeBoundaryWallHook(const std::vector<BoundaryNode>& nodes,
-                                             const NodeMedium<HModeTraits>& medium) {
+                                             const NodeMedium<HModeTraits>& medium)
+    : cardRefusal_(CardRefusalOf(nodes, medium)) {
   const int64_t nX = medium.NX();
   const int64_t count = medium.NodeCount();
   for (const BoundaryNode& entry : nodes) {
@@ -127,6 +138,11 @@ HModeBoundaryWallHook::HModeBoundaryWallHook(const std::vector<BoundaryNode>& no
     if (!groups_.Add(entry.node, entry.code, medium.AdmittanceOf(entry.node).y[0], entry.load, nX))
       break;
   }
+}
+
+std::string HModeBoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
+  AddWallGroupRecords(groups_, cardRefusal_, records);
+  return {};
 }
 
 void HModeBoundaryWallHook::UpdateBoundaries(const Context& ctx) {

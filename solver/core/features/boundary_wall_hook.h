@@ -105,8 +105,11 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
 };
 
 // The H-mode form: the same code groups over its two levels, with the
-// node's medium term y0 in place of y1; no magnetised plasma, no card form.
-class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits> {
+// node's medium term y0 in place of y1; no magnetised plasma. On the card
+// the same lists run through the same kernels; a bad code keeps the step on
+// the processor, which reports it.
+class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits>,
+                                    public GpuCardHookOf<HModeTraits> {
  public:
   HModeBoundaryWallHook(const std::vector<BoundaryNode>& nodes,
                         const NodeMedium<HModeTraits>& medium);
@@ -114,8 +117,12 @@ class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits> {
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override;
 
+  std::string AddCardRecords(GpuStepRecords& records) const override;
+  bool NeedsHostState(const TimePhaseContext<HModeTraits>&) const override { return false; }
+
  private:
   WallCodeGroups groups_;
+  std::string cardRefusal_;  // why the block has no card form, or ""
 };
 
 }  // namespace kor::core

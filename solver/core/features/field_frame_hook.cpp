@@ -19,8 +19,9 @@ FieldFrameHookOf<Mode>::FieldFrameHookOf(const CKorVXH_IndanOutput& output,
       host_(host),
       path_(output.GetFieldFileName()) {}
 
-bool FieldFrameHook::NeedsHostState(const XPhaseContext&) const {
-  return output_.GetFieldOutput() != 0;
+template <class Mode>
+bool FieldFrameCardHook<Mode>::NeedsHostState(const TimePhaseContext<Mode>&) const {
+  return this->output_.GetFieldOutput() != 0;
 }
 
 template <class Mode>
@@ -45,5 +46,7 @@ void FieldFrameHookOf<Mode>::WriteOutput(const Context& ctx) {
 
 template class FieldFrameHookOf<XModeTraits>;
 template class FieldFrameHookOf<HModeTraits>;
+template class FieldFrameCardHook<XModeTraits>;
+template class FieldFrameCardHook<HModeTraits>;
 
 }  // namespace kor::core

@@ -7,9 +7,9 @@
 //
 // Contract (WriteOutput): reads the finished new level, writes nothing into
 // the state; a frame that cannot be written fails the step with the
-// system's text. FieldFrameHookOf<Mode> is the hook of any mode; FieldFrameHook,
-// the X-mode's, also runs on the card path, where it asks for the state
-// only while field output is on.
+// system's text. FieldFrameHookOf<Mode> is the hook without card role;
+// FieldFrameCardHook<Mode> (FieldFrameHook in the X-mode) also runs on the
+// card path, where it asks for the state only while field output is on.
 
 #include <atomic>
 #include <string>
@@ -53,11 +53,16 @@ class FieldFrameHookOf : public TimeStepHook<Mode> {
 extern template class FieldFrameHookOf<XModeTraits>;
 extern template class FieldFrameHookOf<HModeTraits>;
 
-class FieldFrameHook final : public FieldFrameHookOf<XModeTraits>, public GpuCardHook {
+template <class Mode>
+class FieldFrameCardHook final : public FieldFrameHookOf<Mode>, public GpuCardHookOf<Mode> {
  public:
-  using FieldFrameHookOf::FieldFrameHookOf;
+  using FieldFrameHookOf<Mode>::FieldFrameHookOf;
   std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext& ctx) const override;
+  bool NeedsHostState(const TimePhaseContext<Mode>& ctx) const override;
 };
+
+extern template class FieldFrameCardHook<XModeTraits>;
+extern template class FieldFrameCardHook<HModeTraits>;
+using FieldFrameHook = FieldFrameCardHook<XModeTraits>;
 
 }  // namespace kor::core

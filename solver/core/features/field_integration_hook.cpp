@@ -4,8 +4,10 @@
 
 namespace kor::core {
 
-bool FieldIntegrationHook::NeedsHostState(const XPhaseContext& ctx) const {
-  return integration_.IsActive() && !windowEnded_ && ctx.t >= integration_.GetWindowStart();
+template <class Mode>
+bool FieldIntegrationCardHook<Mode>::NeedsHostState(const TimePhaseContext<Mode>& ctx) const {
+  return this->integration_.IsActive() && !this->windowEnded_ &&
+         ctx.t >= this->integration_.GetWindowStart();
 }
 
 template <class Mode>
@@ -28,5 +30,7 @@ bool FieldIntegrationHookOf<Mode>::Accumulate(const Context& ctx) {
 
 template class FieldIntegrationHookOf<XModeTraits>;
 template class FieldIntegrationHookOf<HModeTraits>;
+template class FieldIntegrationCardHook<XModeTraits>;
+template class FieldIntegrationCardHook<HModeTraits>;
 
 }  // namespace kor::core

@@ -48,11 +48,19 @@ class FieldIntegrationHookOf : public TimeStepHook<Mode> {
 extern template class FieldIntegrationHookOf<XModeTraits>;
 extern template class FieldIntegrationHookOf<HModeTraits>;
 
-class FieldIntegrationHook final : public FieldIntegrationHookOf<XModeTraits>, public GpuCardHook {
+// The hook with its card role: it asks for the state while its window is
+// open.
+template <class Mode>
+class FieldIntegrationCardHook final : public FieldIntegrationHookOf<Mode>,
+                                       public GpuCardHookOf<Mode> {
  public:
-  using FieldIntegrationHookOf::FieldIntegrationHookOf;
+  using FieldIntegrationHookOf<Mode>::FieldIntegrationHookOf;
   std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext& ctx) const override;
+  bool NeedsHostState(const TimePhaseContext<Mode>& ctx) const override;
 };
+
+extern template class FieldIntegrationCardHook<XModeTraits>;
+extern template class FieldIntegrationCardHook<HModeTraits>;
+using FieldIntegrationHook = FieldIntegrationCardHook<XModeTraits>;
 
 }  // namespace kor::core

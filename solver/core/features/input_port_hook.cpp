@@ -141,6 +141,11 @@ std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
   return {};
 }
 
+std::string HModeInputPortHook::AddCardRecords(GpuStepRecords& records) const {
+  records.exciteNodes.insert(records.exciteNodes.end(), port_.nodes.begin(), port_.nodes.end());
+  return {};
+}
+
 HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
     : port_(std::move(port)), sink_(std::move(sink)) {
   for (int k = 0; k < 2; ++k) {

@@ -104,12 +104,19 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
 // Between two updates the node pass and the walls may change the port
 // nodes; the field frames of that step see it, the next update undoes it.
 // Writes: both slots of its nodes and of the nodes behind them.
-class HModeInputPortHook final : public TimeStepHook<HModeTraits> {
+// Card path: Excite runs on the host copies of the squares around the port
+// nodes (the neighbours and the nodes behind lie in them), which go back to
+// the card before its node pass; nothing is put back after it.
+class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
+                                 public GpuCardHookOf<HModeTraits> {
  public:
   HModeInputPortHook(InputPort port, PortSignalSink sink);
 
   unsigned Methods() const override { return kHookExcite; }
   void Excite(const Context& ctx) override;
+
+  std::string AddCardRecords(GpuStepRecords& records) const override;
+  bool NeedsHostState(const TimePhaseContext<HModeTraits>&) const override { return false; }
 
   const InputPort& Port() const { return port_; }
   double LastIncident() const { return lastIncident_; }

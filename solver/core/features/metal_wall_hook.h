@@ -1,8 +1,8 @@
 #pragma once
 // MetalWallHook: the nodes of one METAL block are set to 0 in the new level
-// after each node pass (a conducting wall). Any solver mode; in the X-mode
-// it also runs on the card (the same zeros, written by the card's zero
-// group over the same list).
+// after each node pass (a conducting wall). Any solver mode; it also runs
+// on the card (the same zeros, written by the card's zero group over the
+// same list).
 //
 // Contract (UpdateBoundaries): writes only the new level of its own nodes.
 // Requires: every listed index lies in the grid (the block building checks
@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,18 +18,11 @@
 
 namespace kor::core {
 
-// The node list of a METAL block; the X-mode form also hands it to the card.
-class MetalWallNodes {
+// The node list of a METAL block, handed to the card as a zero group.
+template <class Mode>
+class MetalWallCardNodes : public GpuCardHookOf<Mode> {
  public:
-  explicit MetalWallNodes(std::vector<int64_t> nodes) : nodes_(std::move(nodes)) {}
-
- protected:
-  std::vector<int64_t> nodes_;
-};
-
-class MetalWallCardNodes : public MetalWallNodes, public GpuCardHook {
- public:
-  using MetalWallNodes::MetalWallNodes;
+  explicit MetalWallCardNodes(std::vector<int64_t> nodes) : nodes_(std::move(nodes)) {}
   std::string AddCardRecords(GpuStepRecords& records) const override {
     GpuWallGroup zeros;
     zeros.nodes = nodes_.data();
@@ -40,19 +32,17 @@ class MetalWallCardNodes : public MetalWallNodes, public GpuCardHook {
     records.boundaries.push_back(std::move(block));
     return {};
   }
-  bool NeedsHostState(const XPhaseContext&) const override { return false; }
+  bool NeedsHostState(const TimePhaseContext<Mode>&) const override { return false; }
+
+ protected:
+  std::vector<int64_t> nodes_;
 };
 
-// The card role exists for the X-mode only.
 template <class Mode>
-using MetalWallBase =
-    std::conditional_t<std::is_same_v<Mode, XModeTraits>, MetalWallCardNodes, MetalWallNodes>;
-
-template <class Mode>
-class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallBase<Mode> {
+class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes<Mode> {
  public:
   using Context = typename TimeStepHook<Mode>::Context;
-  explicit MetalWallHook(std::vector<int64_t> nodes) : MetalWallBase<Mode>(std::move(nodes)) {}
+  explicit MetalWallHook(std::vector<int64_t> nodes) : MetalWallCardNodes<Mode>(std::move(nodes)) {}
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override {

@@ -4,9 +4,9 @@
 // list of a step that writes a signal file.
 //
 // Contract (Excite): writes nothing into the state; a failed write sets the
-// error. SignalLineHookOf<Mode> is the hook of any mode; SignalLineHook,
-// the X-mode's, also runs on the card path, on the host as on the
-// processor, and needs no node of the card.
+// error. SignalLineHookOf<Mode> is the hook without card role;
+// SignalLineCardHook<Mode> (SignalLineHook in the X-mode) also runs on the
+// card path, on the host as on the processor, and needs no node of the card.
 
 #include "solver/core/card/gpu_card_hook.h"
 #include "solver/core/features/input_port_hook.h"
@@ -28,11 +28,14 @@ class SignalLineHookOf : public TimeStepHook<Mode> {
 extern template class SignalLineHookOf<XModeTraits>;
 extern template class SignalLineHookOf<HModeTraits>;
 
-class SignalLineHook final : public SignalLineHookOf<XModeTraits>, public GpuCardHook {
+template <class Mode>
+class SignalLineCardHook final : public SignalLineHookOf<Mode>, public GpuCardHookOf<Mode> {
  public:
-  using SignalLineHookOf::SignalLineHookOf;
+  using SignalLineHookOf<Mode>::SignalLineHookOf;
   std::string AddCardRecords(GpuStepRecords&) const override { return {}; }
-  bool NeedsHostState(const XPhaseContext&) const override { return false; }
+  bool NeedsHostState(const TimePhaseContext<Mode>&) const override { return false; }
 };
+
+using SignalLineHook = SignalLineCardHook<XModeTraits>;
 
 }  // namespace kor::core

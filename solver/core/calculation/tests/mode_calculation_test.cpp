@@ -34,9 +34,9 @@ TEST(ModeIdentity, XModeNamesItsProgramSettingsAndManual) {
   EXPECT_NE(std::strstr(x.kernelName, "_X"), nullptr);
 }
 
-TEST(ModeHooks, HModeIsProcessorOnlyWithOneTopologyMapAndThePatternExport) {
+TEST(ModeHooks, HModeHasTheCardPathOneTopologyMapAndThePatternExport) {
   EXPECT_EQ(ModeHooks<HModeTraits>::kStepHooks, ModeHooks<XModeTraits>::kStepHooks);
-  EXPECT_FALSE(ModeHooks<HModeTraits>::kCardPath);
+  EXPECT_TRUE(ModeHooks<HModeTraits>::kCardPath);
   EXPECT_EQ(ModeHooks<HModeTraits>::kTopologyMapCount, 1);
   EXPECT_TRUE(ModeHooks<HModeTraits>::kAutoPatternExport);
   EXPECT_FALSE(ModeHooks<XModeTraits>::kAutoPatternExport);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tests/fake_opencl.h"
+#include "solver/core/card/tests/fake_card_test.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -45,27 +46,7 @@ GpuSettings CardRequested(int card = 0) {
   return s;
 }
 
-GpuContext FakeContext() {
-  return GpuContext(fake_opencl::FillApi);
-}
-
-class GpuDecisionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fake_opencl::Reset();
-    fake_opencl::Device card;
-    card.name = "Card A";
-    fake_opencl::Fake().platforms = {{"P", {card}}};
-  }
-  std::string Decide(const GpuSettings& settings, const GpuStepRecords& records) {
-    std::string status;
-    if (context_.Start(settings, records, status)) {
-      EXPECT_TRUE(context_.Finish());
-    }
-    return status;
-  }
-  GpuContext context_ = FakeContext();
-};
+using GpuDecisionTest = kor::core::testing::FakeCardTest;
 
 TEST_F(GpuDecisionTest, SettingsDecideBeforeTheLibrary) {
   TestGrid grid(300, 200);
@@ -158,40 +139,45 @@ TEST_F(GpuDecisionTest, MemoryOfTheCard) {
   EXPECT_EQ(Decide(CardRequested(), grid.records).substr(0, 20), "CPU (the grid needs ");
 }
 
-TEST_F(GpuDecisionTest, FailuresOnTheCardFallBackWithTheirNames) {
-  TestGrid grid(10, 10);
-  fake_opencl::Fake().buildCode = CL_BUILD_PROGRAM_FAILURE;
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (OpenCL start on Card A failed: CL_BUILD_PROGRAM_FAILURE)");
-  EXPECT_FALSE(context_.HasProgram());
-  fake_opencl::Fake().buildCode = CL_SUCCESS;
+TEST_F(GpuDecisionTest, FailuresOnTheCardFallBackWithTheirNamesInEitherMode) {
+  for (const GpuModeCard* mode : {&kXModeCard, &kHModeCard}) {
+    SCOPED_TRACE(mode->kernelNames[0]);
+    SetUp();
+    TestGrid grid(10, 10);
+    grid.records.mode = mode;
+    fake_opencl::Fake().buildCode = CL_BUILD_PROGRAM_FAILURE;
+    EXPECT_EQ(Decide(CardRequested(), grid.records),
+              "CPU (OpenCL start on Card A failed: CL_BUILD_PROGRAM_FAILURE)");
+    EXPECT_FALSE(context_.HasProgram());
+    fake_opencl::Fake().buildCode = CL_SUCCESS;
 
-  fake_opencl::Fake().createBufferCode = CL_MEM_OBJECT_ALLOCATION_FAILURE;
-  fake_opencl::Fake().createBufferFailAt = 3;
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (memory on Card A: buffer of 0.00 GB: CL_MEM_OBJECT_ALLOCATION_FAILURE)");
-  EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
-  EXPECT_TRUE(context_.HasProgram());  // the context stays
-  fake_opencl::Fake().createBufferCode = CL_SUCCESS;
+    fake_opencl::Fake().createBufferCode = CL_MEM_OBJECT_ALLOCATION_FAILURE;
+    fake_opencl::Fake().createBufferFailAt = 3;
+    EXPECT_EQ(Decide(CardRequested(), grid.records),
+              "CPU (memory on Card A: buffer of 0.00 GB: CL_MEM_OBJECT_ALLOCATION_FAILURE)");
+    EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
+    EXPECT_TRUE(context_.HasProgram());  // the context stays
+    fake_opencl::Fake().createBufferCode = CL_SUCCESS;
 
-  fake_opencl::Fake().writeCode = CL_OUT_OF_RESOURCES;
-  EXPECT_EQ(Decide(CardRequested(), grid.records),
-            "CPU (memory on Card A: GPU upload: CL_OUT_OF_RESOURCES)");
-  EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
-  fake_opencl::Fake().writeCode = CL_SUCCESS;
+    fake_opencl::Fake().writeCode = CL_OUT_OF_RESOURCES;
+    EXPECT_EQ(Decide(CardRequested(), grid.records),
+              "CPU (memory on Card A: GPU upload: CL_OUT_OF_RESOURCES)");
+    EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
+    fake_opencl::Fake().writeCode = CL_SUCCESS;
 
-  std::string status;
-  ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
-  fake_opencl::Fake().kernelCode = CL_INVALID_WORK_GROUP_SIZE;
-  EXPECT_FALSE(context_.UpdateNodes(0));
-  EXPECT_EQ(context_.ErrorText(), "GPU node update: CL_INVALID_WORK_GROUP_SIZE");
-  fake_opencl::Fake().kernelCode = CL_SUCCESS;
-  EXPECT_FALSE(context_.Finish());  // the error stays the step's
-  ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
-  fake_opencl::Fake().readCode = CL_INVALID_MEM_OBJECT;
-  EXPECT_FALSE(context_.Finish());
-  EXPECT_EQ(context_.ErrorText(), "GPU download: CL_INVALID_MEM_OBJECT");
-  EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
+    std::string status;
+    ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
+    fake_opencl::Fake().kernelCode = CL_INVALID_WORK_GROUP_SIZE;
+    EXPECT_FALSE(context_.UpdateNodes(0));
+    EXPECT_EQ(context_.ErrorText(), "GPU node update: CL_INVALID_WORK_GROUP_SIZE");
+    fake_opencl::Fake().kernelCode = CL_SUCCESS;
+    EXPECT_FALSE(context_.Finish());  // the error stays the step's
+    ASSERT_TRUE(context_.Start(CardRequested(), grid.records, status));
+    fake_opencl::Fake().readCode = CL_INVALID_MEM_OBJECT;
+    EXPECT_FALSE(context_.Finish());
+    EXPECT_EQ(context_.ErrorText(), "GPU download: CL_INVALID_MEM_OBJECT");
+    EXPECT_EQ(fake_opencl::Fake().buffersLive, 0);
+  }
 }
 
 TEST_F(GpuDecisionTest, SecondCalculationCalculatesOnTheProcessor) {

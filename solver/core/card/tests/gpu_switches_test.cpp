@@ -11,7 +11,7 @@ using namespace kor::core;
 namespace {
 
 TEST(GpuSwitchesTest, MinimumNodes) {
-  EXPECT_EQ(kor::core::GpuMinNodesFromText(nullptr), 60000);
+  EXPECT_EQ(kor::core::GpuMinNodesFromText(nullptr), std::nullopt);  // the mode decides
   EXPECT_EQ(kor::core::GpuMinNodesFromText("0"), 0);
   EXPECT_EQ(kor::core::GpuMinNodesFromText("5000000000"), 5000000000LL);
 }
