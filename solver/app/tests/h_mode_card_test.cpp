@@ -19,7 +19,7 @@
 
 #include "solver/app/tests/calculation_test_support.h"
 #include "solver/app/tests/document_run_support.h"
-#include "solver/app/tests/solver_process_support.h"
+#include "solver/app/tests/solver_process.h"
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/card/gpu_context.h"
 
