@@ -11,6 +11,7 @@
 // of_triad (moved_GBps / triad_GBps).
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,10 +91,31 @@ void BM_Triad(benchmark::State& state) {
 }
 
 // ---- the time loop -------------------------------------------------------
+// The media of the cases: vacuum, a constant permittivity 1.5, and a graded
+// one where every node has its own, 1+0.5*sin(x*0.05)*cos(y*0.05) at node
+// (x, y) (sin and cos of radians here; only the variety matters).
+enum MediumCase : int { kVacuum = 0, kConstant = 1, kGraded = 2 };
+
+double SumOfCase(int medium, int64_t n, int side) {
+  const double x = static_cast<double>(n % side), y = static_cast<double>(n / side);
+  switch (medium) {
+    case kConstant:
+      return 1.5;
+    case kGraded:
+      return 1 + 0.5 * std::sin(x * 0.05) * std::cos(y * 0.05);
+    default:
+      return 0.0;
+  }
+}
+
+const char* NameOfCase(int medium) {
+  return medium == kGraded ? "graded dielectric" : medium == kConstant ? "dielectric" : "vacuum";
+}
+
 template <class Mode>
 void BM_TimeLoop(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const bool dielectric = state.range(1) != 0;
+  const int mediumCase = static_cast<int>(state.range(1));
   const int threads = static_cast<int>(state.range(2));
 
   StepParameters params = BenchStepParameters(side);
@@ -103,8 +125,8 @@ void BM_TimeLoop(benchmark::State& state) {
   SilentMessages messages;
   std::atomic<int> running{1};
   if (!SetUpBenchGrid(
-          state, params, grid, medium, [&](int64_t) { return dielectric ? 3.0 : 0.0; }, running,
-          messages, error))
+          state, params, grid, medium, [&](int64_t n) { return SumOfCase(mediumCase, n, side); },
+          running, messages, error))
     return;
   // A smooth mode, so that the values are ordinary numbers.
   SNodeState view = grid.View();
@@ -148,7 +170,55 @@ void BM_TimeLoop(benchmark::State& state) {
     state.counters["triad_GBps"] = triad->second;
     state.counters["of_triad"] = movedGBps / triad->second;
   }
-  state.SetLabel(std::string(Mode::kName) + (dielectric ? "-mode dielectric" : "-mode vacuum"));
+  state.SetLabel(std::string(Mode::kName) + "-mode " + NameOfCase(mediumCase));
+}
+
+// ---- the medium set-up: grouping the nodes and converting the media --------
+// With one thread the process is held to its first processor meanwhile, as
+// a one-core run would be.
+template <class Mode>
+void BM_MediumSetUp(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const int mediumCase = static_cast<int>(state.range(1));
+  const int threads = static_cast<int>(state.range(2));
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof all, &all);
+  if (threads == 1) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &all)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  StepParameters params = BenchStepParameters(side);
+  CKorLibError error;
+  SilentMessages messages;
+  std::atomic<int> running{1};
+  for (auto _ : state) {
+    state.PauseTiming();
+    NodeMedium<Mode> medium;
+    bool ready = medium.Allocate(side, side);
+    if (ready) {
+      double* g = medium.SumColumn(0);
+      for (int64_t n = 0; n < medium.NodeCount(); ++n) g[n] = SumOfCase(mediumCase, n, side);
+    }
+    state.ResumeTiming();
+    AdmittanceSetup setup{params.freqHz, params.dT, params.dDelta, 1};
+    if (!ready || !SetNodeAdmittance(medium, setup, running, messages, error)) {
+      state.SkipWithError(ready ? error.GetText().c_str() : "no memory");
+      break;
+    }
+    state.counters["media"] = static_cast<double>(medium.MediumCount());
+  }
+  sched_setaffinity(0, sizeof all, &all);
+  state.counters["nodes_per_s"] = benchmark::Counter(
+      static_cast<double>(side) * side * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["threads"] = threads;
+  state.SetLabel(std::string(Mode::kName) + "-mode " + NameOfCase(mediumCase));
 }
 
 }  // namespace
@@ -162,21 +232,26 @@ int main(int argc, char** argv) {
         ->Arg(t)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  for (int side : {256, 2048, 4096})
-    for (int dielectric : {0, 1})
-      for (int t : threadCounts)
-        benchmark::RegisterBenchmark("TimeLoopX", BM_TimeLoop<XModeTraits>)
-            ->Args({side, dielectric, t})
-            ->MinTime(3.0)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-  for (int dielectric : {0, 1})
+  auto loopCase = [&](const char* name, auto function, int side, int medium) {
     for (int t : threadCounts)
-      benchmark::RegisterBenchmark("TimeLoopH", BM_TimeLoop<HModeTraits>)
-          ->Args({2048, dielectric, t})
+      benchmark::RegisterBenchmark(name, function)
+          ->Args({side, medium, t})
           ->MinTime(3.0)
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
+  };
+  for (int side : {256, 512, 2048, 4096})
+    for (int medium : {kVacuum, kConstant})
+      loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, medium);
+  for (int side : {1024, 2048}) loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, kGraded);
+  for (int medium : {kVacuum, kConstant, kGraded})
+    loopCase("TimeLoopH", BM_TimeLoop<HModeTraits>, 2048, medium);
+  for (int t : threadCounts)
+    benchmark::RegisterBenchmark("MediumSetUpX", BM_MediumSetUp<XModeTraits>)
+        ->Args({2048, kGraded, t})
+        ->Iterations(2)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
