@@ -47,16 +47,6 @@ template <class V>
   std::memcpy(p, &v, sizeof v);
 }
 
-inline Vec2 Broadcast2(double x) {
-  return Vec2{x, x};
-}
-inline Vec2 Load2(const double* p) {
-  return Load<Vec2>(p);
-}
-inline void Store2(double* p, Vec2 v) {
-  Store(p, v);
-}
-
 // X-mode, one node n of phase k. s = newest level (neighbours sL at n-1,
 // sR at n+1, sD at n-nX, sU at n+nX), o2 = level before, o1 = level before
 // that, wOld = the written slot's old content (three levels back), aOld =
