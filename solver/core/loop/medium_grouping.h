@@ -71,14 +71,6 @@ class MediumGrouping {
   std::vector<Band> bands_;
 };
 
-namespace detail {
-// Runs f(i) for i = 0 .. pool.ThreadCount()-1, one index per thread.
-template <class F>
-void RunOnEachThread(NodePassPool& pool, F& f) {
-  pool.Run([](void* context, int i) { (*static_cast<F*>(context))(i); }, &f);
-}
-}  // namespace detail
-
 template <size_t K>
 void MediumGrouping<K>::GroupBand(Band& band, const std::atomic<int>& running) {
   SumsBits<K> previous{};
@@ -155,11 +147,11 @@ bool MediumGrouping<K>::Run(const double* const* columns, int nX, int nY, int th
   }
   NodePassPool pool(count);
   auto group = [&](int b) { GroupBand(bands_[b], running); };
-  detail::RunOnEachThread(pool, group);
+  RunOnEachThread(pool, group);
   for (const Band& band : bands_)
     if (band.stopped) return false;
   auto meet = [&](int p) { FindFirstMeetings(p); };
-  detail::RunOnEachThread(pool, meet);
+  RunOnEachThread(pool, meet);
 
   std::vector<uint32_t> firstNumber(bands_.size() + 1, 0);
   for (size_t b = 0; b < bands_.size(); ++b) {
@@ -179,13 +171,13 @@ bool MediumGrouping<K>::Run(const double* const* columns, int nX, int nY, int th
       ++next;
     }
   };
-  detail::RunOnEachThread(pool, numberNew);
+  RunOnEachThread(pool, numberNew);
   auto numberMet = [&](int b) {
     Band& band = bands_[b];
     for (size_t m = 0; m < band.firstNode.size(); ++m)
       if (!band.isNew[m]) band.number[m] = bands_[band.firstBand[m]].number[band.firstLocal[m]];
   };
-  detail::RunOnEachThread(pool, numberMet);
+  RunOnEachThread(pool, numberMet);
 
   rowStart.assign(static_cast<size_t>(nY) + 1, 0);
   int64_t spanCount = 0;
@@ -204,7 +196,7 @@ bool MediumGrouping<K>::Run(const double* const* columns, int nX, int nY, int th
     for (const MediumSpan& s : band.spans)
       *out++ = MediumSpan{s.first, s.count, band.number[s.medium]};
   };
-  detail::RunOnEachThread(pool, finish);
+  RunOnEachThread(pool, finish);
   bands_.clear();
   return true;
 }
