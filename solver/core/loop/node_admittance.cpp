@@ -8,16 +8,12 @@
 #include "platform/c_locale.h"
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/host/calculation_host.h"
-#include "solver/core/loop/node_pass_pool.h"
 
 namespace kor::core {
 
 namespace {
 
 constexpr double kMaxHalfPhasePerStep = 1.0471975511963334;  // pi/3
-// Media converted per pool thread at the least: each medium is converted on
-// its own, so threads only pay off on grids with many media.
-constexpr int64_t kMinMediaPerThread = 65536;
 
 // Common checks of both modes; true when the conversion may start.
 template <class Mode>
@@ -146,11 +142,9 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
   }
 
   std::vector<SNodeAdmittance> table(static_cast<size_t>(media));
-  ForEachOnThreads(media, kMinMediaPerThread, [&](int64_t m) {
-    table[m] = ConvertMediumX(medium.MediumSums(static_cast<uint32_t>(m)), setup.dT, c);
-  });
   double nonFiniteNodes = 0;
   for (int64_t m = 0; m < media; ++m) {
+    table[m] = ConvertMediumX(medium.MediumSums(static_cast<uint32_t>(m)), setup.dT, c);
     if (!AllFinite(table[m].y, 6))
       nonFiniteNodes += static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
   }
@@ -180,9 +174,8 @@ bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& s
   if (!medium.GroupNodesByMedium(running, messages)) return false;
   const int64_t media = medium.MediumCount();
   std::vector<SNodeAdmittanceH> table(static_cast<size_t>(media));
-  ForEachOnThreads(media, kMinMediaPerThread, [&](int64_t m) {
+  for (int64_t m = 0; m < media; ++m)
     table[m] = ConvertMediumH(medium.MediumSums(static_cast<uint32_t>(m))[0], e);
-  });
   medium.FinishAdmittances(std::move(table));
   messages.StatusPane1(" ");
   return true;

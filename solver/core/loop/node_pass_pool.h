@@ -8,7 +8,6 @@
 // Waiting spins briefly and then sleeps on the futex behind
 // std::atomic::wait, so idle workers cost nothing while hooks run long.
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -62,24 +61,6 @@ class NodePassPool {
 template <class F>
 void RunOnEachThread(NodePassPool& pool, F& f) {
   pool.Run([](void* context, int i) { (*static_cast<F*>(context))(i); }, &f);
-}
-
-// Runs f(i) for i = 0 .. count-1 in slices on pool threads, one per
-// minSlice items at the most (on the calling thread alone below that).
-template <class F>
-void ForEachOnThreads(int64_t count, int64_t minSlice, F f) {
-  const int64_t byWork = count / std::max<int64_t>(minSlice, 1);
-  const int threads =
-      static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(byWork, UsableProcessorCount())));
-  auto slice = [&](int t) {
-    for (int64_t i = count * t / threads; i < count * (t + 1) / threads; ++i) f(i);
-  };
-  if (threads == 1) {
-    slice(0);
-    return;
-  }
-  NodePassPool pool(threads);
-  RunOnEachThread(pool, slice);
 }
 
 }  // namespace kor::core
