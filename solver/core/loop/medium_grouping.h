@@ -6,12 +6,12 @@
 // in the order of their first node, their node counts, and each row as
 // runs of one medium (MediumSpan). The work runs in phases, each split over
 // the threads:
-//   1. bands of rows: each splits its rows into runs of equal sums (spans)
-//      and sorts the spans into partitions by the hash of their sums;
-//   2. partitions: each finds, span by span in node order, whether the
-//      medium of a span is new or was met in an earlier span (and where);
+//   1. bands of rows: each groups its rows with media numbers of its own
+//      and sorts its media into partitions by hash;
+//   2. partitions: each finds, band by band in row order, whether a medium
+//      of its partition is new or was met in an earlier band (and where);
 //   3. bands: new media get consecutive numbers after those of the earlier
-//      bands, then every span takes the number of its medium's first span;
+//      bands, then every medium takes the number of its first meeting;
 //   4. partitions add up the node counts; bands renumber their spans.
 
 #include <algorithm>
@@ -46,10 +46,9 @@ class MediumGrouping {
  private:
   struct Band {
     int rowBegin = 0, rowEnd = 0;
-    // A band's own media are its spans, numbered in order (two may have the
-    // same sums); firstNode is a span's first node.
-    std::vector<MediumSpan> spans;
-    std::vector<int64_t> firstNode;
+    std::vector<int64_t> firstNode;  // by local number: the medium's first node
+    std::vector<int64_t> counts;
+    std::vector<MediumSpan> spans;    // local numbers
     std::vector<int64_t> rowSpanEnd;  // per row of the band
     std::vector<std::vector<uint32_t>> byPartition;
     std::vector<uint8_t> isNew;
@@ -73,7 +72,9 @@ class MediumGrouping {
 
 template <size_t K>
 void MediumGrouping<K>::GroupBand(Band& band, const std::atomic<int>& running) {
+  SumsIndex<K> index;
   SumsBits<K> previous{};
+  uint32_t previousMedium = UINT32_MAX;
   int64_t n = static_cast<int64_t>(band.rowBegin) * nX_;
   int64_t untilPoll = 100000;
   for (int iy = band.rowBegin; iy < band.rowEnd; ++iy) {
@@ -86,13 +87,24 @@ void MediumGrouping<K>::GroupBand(Band& band, const std::atomic<int>& running) {
         }
       }
       const SumsBits<K> key = KeyAt(n);
-      if (ix == 0 || !(key == previous)) {
-        const auto span = static_cast<uint32_t>(band.spans.size());
-        band.spans.push_back(MediumSpan{ix, 0, span});
-        band.firstNode.push_back(n);
+      uint32_t medium = previousMedium;
+      if (medium == UINT32_MAX || !(key == previous)) {
+        bool inserted = false;
+        medium = index.FindOrInsert(
+            key, [&](uint32_t m) { return KeyAt(band.firstNode[m]); }, inserted);
+        if (inserted) {
+          band.firstNode.push_back(n);
+          band.counts.push_back(0);
+        }
         previous = key;
+        previousMedium = medium;
       }
-      ++band.spans.back().count;
+      ++band.counts[medium];
+      if (ix > 0 && band.spans.back().medium == medium) {
+        ++band.spans.back().count;
+      } else {
+        band.spans.push_back(MediumSpan{ix, 1, medium});
+      }
     }
     band.rowSpanEnd.push_back(static_cast<int64_t>(band.spans.size()));
   }
@@ -190,7 +202,7 @@ bool MediumGrouping<K>::Run(const double* const* columns, int nX, int nY, int th
   // A medium's nodes are counted by the one partition that holds it.
   auto finish = [&](int i) {
     for (const Band& band : bands_)
-      for (uint32_t m : band.byPartition[i]) counts[band.number[m]] += band.spans[m].count;
+      for (uint32_t m : band.byPartition[i]) counts[band.number[m]] += band.counts[m];
     const Band& band = bands_[i];
     MediumSpan* out = spans.data() + rowStart[band.rowBegin];
     for (const MediumSpan& s : band.spans)
