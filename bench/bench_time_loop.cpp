@@ -51,8 +51,10 @@ constexpr double kBytesMovedPerUpdate<HModeTraits> = 24;  // 2 reads + 1 write
 constexpr double kGradedBytesPerUpdate = 16;
 
 // ---- the bandwidth reference ---------------------------------------------
-// Threads pinned to the processors of the affinity mask, one each, every
-// page first touched by the thread that streams it. Two streams: a
+// Threads pinned to the processors of the affinity mask, one each, and
+// threads left to the scheduler (on a shared machine pinning can land on
+// busy processors); the better of the two counts. Every page is first
+// touched by the thread that streams it. Two streams: a
 // STREAM-like triad a = b + s*c (24 bytes per element counted) and an
 // in-place read-modify-write a = a*s + c0 (16 bytes), the access of a node
 // pass writing the arrays it reads.
@@ -78,7 +80,7 @@ void PinToProcessor(int index) {
   }
 }
 
-Bandwidth MeasureBandwidth(int threads) {
+Bandwidth MeasureBandwidth(int threads, bool pinned) {
   const int64_t n = int64_t{1} << 25;  // 3 x 256 MiB, far beyond any cache
   std::unique_ptr<double[]> a(new double[n]), b(new double[n]), c(new double[n]);
   cpu_set_t callerMask;
@@ -86,7 +88,7 @@ Bandwidth MeasureBandwidth(int threads) {
   auto parallel = [&](auto&& body) {
     std::vector<std::thread> pool;
     auto band = [&](int t) {
-      PinToProcessor(t);
+      if (pinned) PinToProcessor(t);
       body(n * t / threads, n * (t + 1) / threads);
     };
     for (int t = 1; t < threads; ++t) pool.emplace_back(band, t);
@@ -124,7 +126,11 @@ Bandwidth MeasureBandwidth(int threads) {
 void BM_Bandwidth(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   Bandwidth measured;
-  for (auto _ : state) measured = MeasureBandwidth(threads);
+  for (auto _ : state) {
+    const Bandwidth loose = MeasureBandwidth(threads, false);
+    const Bandwidth pinned = MeasureBandwidth(threads, true);
+    measured = {std::max(loose.triad, pinned.triad), std::max(loose.inPlace, pinned.inPlace)};
+  }
   g_bandwidth[threads] = measured;
   state.counters["triad_GBps"] = measured.triad;
   state.counters["inplace_GBps"] = measured.inPlace;
