@@ -6,7 +6,7 @@
 //
 // Counters: nodes_per_s (nodes evaluated and added per second) and
 // bytes_per_node (8: the fill writes one double of the medium sum column
-// per node; the text is evaluated per node, which dominates).
+// per node; the text, read once per block, is run per node and dominates).
 
 #include <benchmark/benchmark.h>
 

@@ -95,6 +95,13 @@ ExpressionProgram::ExpressionProgram(const std::string& text) {
   if (!compiled_) program_.clear();
 }
 
+bool ExpressionProgram::MayRead(char name) const {
+  if (!compiled_) return true;
+  for (const Instruction& in : program_)
+    if (in.op == Op::kLoad && in.code == static_cast<unsigned char>(name)) return true;
+  return false;
+}
+
 int ExpressionProgram::Run(double* value) const {
   if (!compiled_) {
     std::vector<char> copy(text_.begin(), text_.end());

@@ -29,6 +29,10 @@ class ExpressionProgram {
   // False when the text is evaluated by the evaluator at each run.
   bool IsCompiled() const { return compiled_; }
 
+  // Whether a run may read the variable named by the byte name: true for
+  // any name when the text is not compiled.
+  bool MayRead(char name) const;
+
  private:
   enum class Op : uint8_t { kConstant, kLoad, kStore, kFunction, kOperator, kDiscard };
   struct Instruction {

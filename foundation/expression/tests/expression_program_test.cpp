@@ -130,6 +130,25 @@ TEST(ExpressionProgram, GivesTheFormulasValues) {
   EXPECT_STREQ(ExpressionErrorText(scope.context().errorCode), GetExpressionErrorText());
 }
 
+TEST(ExpressionProgram, KnowsWhichVariablesARunMayRead) {
+  const struct {
+    const char* text;
+    const char* read;
+    const char* unread;
+  } cases[] = {
+      {"1+0.5*sin(x*0.05)*cos(y*0.05)", "xy", "rfsinco"},
+      {"a=x*y+1;a*r", "axyr", "f"},
+      {"2.5", "", "xyrf"},
+      {"return(x)", "xyrf", ""},  // left to the evaluator: anything
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ExpressionProgram program(c.text);
+    for (const char* v = c.read; *v != '\0'; ++v) EXPECT_TRUE(program.MayRead(*v)) << *v;
+    for (const char* v = c.unread; *v != '\0'; ++v) EXPECT_FALSE(program.MayRead(*v)) << *v;
+  }
+}
+
 TEST(ExpressionProgram, NestsAsDeeplyAsTheEvaluatorAllows) {
   for (int depth : {100, 400, 600}) {
     const std::string text = std::string(depth, '(') + "t" + std::string(depth, ')');

@@ -38,6 +38,26 @@ int EvalEpsAt(const std::string& text, const EpsVariables& at, std::string& buff
   return code == 0 ? 0 : -1;
 }
 
+EpsProgram::EpsProgram(const std::string& text, const CKorVXH_IndanParam& params)
+    : program_(text),
+      longUnitFactor_(params.GetLongUnitFactor()),
+      angleUnitFactor_(params.GetAngleUnitFactor()),
+      readsR_(program_.MayRead('r')),
+      readsF_(program_.MayRead('f')) {}
+
+// The arithmetic of MakeEpsVariables, with r and f left out when unread.
+int EpsProgram::EvalAt(double dx, double dy, double& value) const {
+  ExpressionContext& context = *CurrentExpressionContext();
+  const double x = dx / longUnitFactor_;
+  const double y = dy / longUnitFactor_;
+  context.variables['x'] = x;
+  context.variables['y'] = y;
+  if (readsR_) context.variables['r'] = std::sqrt(x * x + y * y);
+  if (readsF_) context.variables['f'] = NormalizedAtan2(y, x) / angleUnitFactor_;
+  value = 0.0;
+  return program_.Run(&value) == 0 ? 0 : -1;
+}
+
 int ClassifyEpsExpression(const std::string& text) {
   if (text.find('=') != std::string::npos) return kEpsAssignments;
   // Names holding x, y, r or f go first, longer ones before those they contain.

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "foundation/expression/expression_program.h"
+
 namespace kor {
 class CKorVXH_IndanParam;
 }  // namespace kor
@@ -26,6 +28,22 @@ EpsVariables MakeEpsVariables(double dx, double dy, const CKorVXH_IndanParam& pa
 // so buffer then holds the text without blanks). Returns 0, or -1 on an
 // evaluator error (the value is then 0); reports nothing.
 int EvalEpsAt(const std::string& text, const EpsVariables& at, std::string& buffer, double& value);
+
+// A medium text read once for evaluation at many nodes without text
+// handling. EvalAt gives the value and the result of EvalEpsAt on the same
+// text and node, bit for bit; it sets only the variables the text may read,
+// so the calling thread's context should be private to the fill.
+class EpsProgram {
+ public:
+  EpsProgram(const std::string& text, const CKorVXH_IndanParam& params);
+  int EvalAt(double dx, double dy, double& value) const;
+
+ private:
+  ExpressionProgram program_;
+  double longUnitFactor_;
+  double angleUnitFactor_;
+  bool readsR_, readsF_;
+};
 
 enum EpsExpressionKind : int {
   kEpsConstant = 0,     // evaluated once per block

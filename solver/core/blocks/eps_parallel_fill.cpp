@@ -29,11 +29,7 @@ template <class Shape>
 void EpsFillWorker(const Shape& shape, EpsFillJob& job) {
   const BlockLattice& lattice = *job.lattice;
   std::optional<ScopedExpressionContext> context;
-  std::string buffer;
-  if (job.kind != kEpsConstant) {
-    context.emplace(job.parentContext);
-    buffer.reserve(job.text.size() + 1);
-  }
+  if (job.kind != kEpsConstant) context.emplace(job.parentContext);
   int64_t filled = 0;
   const int64_t rows = lattice.rows;
   while (!job.errorFlag.load() && !job.cancelFlag.load()) {
@@ -53,9 +49,7 @@ void EpsFillWorker(const Shape& shape, EpsFillJob& job) {
         if (!EpsJobNodeWeight(shape, job, j, k, &weight)) continue;
         double value = job.value;
         if (job.kind != kEpsConstant) {
-          const EpsVariables at =
-              MakeEpsVariables(lattice.nodeX[j], lattice.nodeY[k], *job.parameters);
-          if (EvalEpsAt(job.text, at, buffer, value) != 0) {
+          if (job.program->EvalAt(lattice.nodeX[j], lattice.nodeY[k], value) != 0) {
             job.errorFlag.exchange(1);
             failed = true;
             break;
@@ -223,6 +217,11 @@ int FillShape(CKorVXHNodeDiel& block, const Shape& shape, const CKorVXH_BlockLis
     if (block.error.IsError()) return 1;
   }
   job.parentContext = CurrentExpressionContext();
+  std::optional<EpsProgram> program;
+  if (job.kind != kEpsConstant) {
+    program.emplace(job.text, params);
+    job.program = &*program;
+  }
   if (!RunWorkers(block, shape, job)) {
     block.error.SetErrorString(
         FormatC("Cannot start the eps worker threads for block %d", block.blockNumber));

@@ -11,8 +11,8 @@
 // is bit-identical whatever the thread count.
 //
 // Workers evaluate in their own ScopedExpressionContext copied from the
-// calculation thread's context (its variables and angle mode), on their own
-// copy of the text.
+// calculation thread's context (its variables and angle mode), running the
+// text read once into an EpsProgram, so no text is handled per node.
 
 #include <atomic>
 #include <cstdint>
@@ -28,12 +28,15 @@ class CKorVXH_IndanParam;
 
 namespace kor::core {
 
+class EpsProgram;
+
 struct EpsFillJob {
   const CKorVXH_IndanParam* parameters = nullptr;
   double* medium = nullptr;  // the block's sum column, one double per node
   int shape = 0;             // 0 box, 1 ring sector, 2 polygon
   int kind = 0;              // ClassifyEpsExpression of text
   std::string text;
+  const EpsProgram* program = nullptr;  // text read once (kind 1)
   const BlockLattice* lattice = nullptr;
   double value = 0.0;  // the constant (kind 0)
   const std::atomic<int>* runFlag = nullptr;

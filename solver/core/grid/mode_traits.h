@@ -43,6 +43,43 @@ struct SpanSum {
   double Total() const { return (lanes[0] + lanes[1]) + tail; }
 };
 
+// Where a run of nodes takes its admittances from: one medium for all of
+// them, or, for a graded run, y0 and y1 per node from arrays starting at the
+// run's first node and the rest from a medium all its nodes share.
+template <class Admittance>
+struct UniformAdmittances {
+  const Admittance& y;
+  template <int j, class V>
+  [[gnu::always_inline]] V Get(int64_t) const {
+    return kernels::Broadcast<V>(y.y[j]);
+  }
+};
+template <class Admittance>
+struct GradedAdmittances {
+  const double* y0;
+  const double* y1;
+  const Admittance& shared;
+  template <int j, class V>
+  [[gnu::always_inline]] V Get(int64_t i) const {
+    if constexpr (j == 0) return kernels::Load<V>(y0 + i);
+    if constexpr (j == 1) return kernels::Load<V>(y1 + i);
+    return kernels::Broadcast<V>(shared.y[j]);
+  }
+};
+
+// Calls node(i) for i = 0 .. count-1, V lanes at a time and the rest one
+// by one, and adds the values written to sum.
+template <class V, class Node>
+[[gnu::always_inline]] inline void SweepRun(int64_t count, SpanSum& sum, Node node) {
+  int64_t i = 0;
+  V lanes{};
+  for (; i + kernels::kLanes<V> <= count; i += kernels::kLanes<V>)
+    lanes += node.template operator()<V>(i);
+  for (int l = 0; l < kernels::kLanes<V>; l += 2)
+    sum.lanes += kernels::Vec2{lanes[l], lanes[l + 1]};
+  for (; i < count; ++i) sum.tail += node.template operator()<double>(i);
+}
+
 struct XModeTraits {
   static constexpr const char* kName = "X";
   static constexpr int kLevelCount = 4;
@@ -84,39 +121,38 @@ struct XModeTraits {
             .previousSum = st.accumulator[ReadAccumulator(k)]};
   }
 
-  // Updates nodes n0 .. n0+count-1 of one row, all of one medium.
-  static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
-                         int64_t nX, SpanSum& sum) {
-    using namespace kernels;
+  // Updates nodes n0 .. n0+count-1 of one row, V lanes at a time, with
+  // the admittances of Coefficients (UniformAdmittances, GradedAdmittances).
+  template <class V, class Coefficients>
+  [[gnu::always_inline]] static void UpdateRun(const PhaseArrays& p, const Coefficients& y,
+                                               int64_t n0, int64_t count, int64_t nX,
+                                               SpanSum& sum) {
+    using kernels::Load;
     double* __restrict w = p.written;
     double* __restrict a = p.writtenSum;
     const double* s = p.newest;
     const double* o1 = p.oldest;
     const double* o2 = p.previous;
     const double* b = p.previousSum;
-    const Vec2 y0 = Broadcast2(y.y[0]), y1 = Broadcast2(y.y[1]), y2 = Broadcast2(y.y[2]),
-               y3 = Broadcast2(y.y[3]), y4 = Broadcast2(y.y[4]), y5 = Broadcast2(y.y[5]);
-    int64_t n = n0;
-    const int64_t end = n0 + count;
-    Vec2 lanes = sum.lanes;
-    for (; n + 2 <= end; n += 2) {
-      Vec2 r, nw;
-      XNodeUpdate(Load2(s + n - 1), Load2(s + n + 1), Load2(s + n - nX), Load2(s + n + nX),
-                  Load2(s + n), Load2(o1 + n), Load2(o2 + n), Load2(w + n), Load2(a + n),
-                  Load2(b + n), y0, y1, y2, y3, y4, y5, r, nw);
-      Store2(a + n, r);
-      Store2(w + n, nw);
-      lanes += nw;
-    }
-    sum.lanes = lanes;
-    for (; n < end; ++n) {
-      double r, nw;
-      XNodeUpdate(s[n - 1], s[n + 1], s[n - nX], s[n + nX], s[n], o1[n], o2[n], w[n], a[n], b[n],
-                  y.y[0], y.y[1], y.y[2], y.y[3], y.y[4], y.y[5], r, nw);
-      a[n] = r;
-      w[n] = nw;
-      sum.tail += nw;
-    }
+    SweepRun<V>(
+        count, sum, [&]<class T>(int64_t i) __attribute__((always_inline)) {
+          const int64_t n = n0 + i;
+          T r, nw;
+          kernels::XNodeUpdate(Load<T>(s + n - 1), Load<T>(s + n + 1), Load<T>(s + n - nX),
+                               Load<T>(s + n + nX), Load<T>(s + n), Load<T>(o1 + n),
+                               Load<T>(o2 + n), Load<T>(w + n), Load<T>(a + n), Load<T>(b + n),
+                               y.template Get<0, T>(i), y.template Get<1, T>(i),
+                               y.template Get<2, T>(i), y.template Get<3, T>(i),
+                               y.template Get<4, T>(i), y.template Get<5, T>(i), r, nw);
+          kernels::Store(a + n, r);
+          kernels::Store(w + n, nw);
+          return nw;
+        });
+  }
+  // A span of one medium at the width every processor has.
+  static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
+                         int64_t nX, SpanSum& sum) {
+    UpdateRun<kernels::Vec2>(p, UniformAdmittances<Admittance>{y}, n0, count, nX, sum);
   }
 };
 
@@ -144,26 +180,26 @@ struct HModeTraits {
     return {.written = st.level[WrittenLevel(k)], .newest = st.level[NewestLevel(k)]};
   }
 
-  static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
-                         int64_t nX, SpanSum& sum) {
-    using namespace kernels;
+  template <class V, class Coefficients>
+  [[gnu::always_inline]] static void UpdateRun(const PhaseArrays& p, const Coefficients& y,
+                                               int64_t n0, int64_t count, int64_t nX,
+                                               SpanSum& sum) {
+    using kernels::Load;
     double* __restrict d = p.written;
     const double* s = p.newest;
-    const Vec2 y0 = Broadcast2(y.y[0]), y1 = Broadcast2(y.y[1]);
-    int64_t n = n0;
-    const int64_t end = n0 + count;
-    Vec2 lanes = sum.lanes;
-    for (; n + 2 <= end; n += 2) {
-      const Vec2 nd = HNodeUpdate(Load2(s + n - 1), Load2(s + n + 1), Load2(s + n - nX),
-                                  Load2(s + n + nX), Load2(s + n), Load2(d + n), y0, y1);
-      Store2(d + n, nd);
-      lanes += nd;
-    }
-    sum.lanes = lanes;
-    for (; n < end; ++n) {
-      d[n] = HNodeUpdate(s[n - 1], s[n + 1], s[n - nX], s[n + nX], s[n], d[n], y.y[0], y.y[1]);
-      sum.tail += d[n];
-    }
+    SweepRun<V>(
+        count, sum, [&]<class T>(int64_t i) __attribute__((always_inline)) {
+          const int64_t n = n0 + i;
+          const T nd = kernels::HNodeUpdate(
+              Load<T>(s + n - 1), Load<T>(s + n + 1), Load<T>(s + n - nX), Load<T>(s + n + nX),
+              Load<T>(s + n), Load<T>(d + n), y.template Get<0, T>(i), y.template Get<1, T>(i));
+          kernels::Store(d + n, nd);
+          return nd;
+        });
+  }
+  static void UpdateSpan(const PhaseArrays& p, const Admittance& y, int64_t n0, int64_t count,
+                         int64_t nX, SpanSum& sum) {
+    UpdateRun<kernels::Vec2>(p, UniformAdmittances<Admittance>{y}, n0, count, nX, sum);
   }
 };
 

@@ -7,11 +7,16 @@
 // medium table, converts each medium once into its admittances, describes
 // every row as runs of one medium (MediumSpan), and frees the sum columns.
 //
-// Stepping: the node pass walks a row's spans with the span's admittances
-// held in registers, so no per-node coefficient is read at all; a uniform
-// medium costs one span per row (12 bytes) and no bytes per node. Hooks
-// look a node's medium up through MediumOf (a binary search in its row),
-// which belongs in set-up code or sparse node lists, never in a node pass.
+// Stepping: the node pass walks a row's runs (StepRun). A run of one
+// medium holds its admittances in registers, so no per-node coefficient is
+// read at all; a uniform medium costs one run per row (24 bytes) and no
+// bytes per node. Where the medium changes from node to node (spans shorter
+// than kShortestUniformRun), neighbouring spans whose other admittances
+// agree bit for bit form one graded run that reads y0 and y1 per node from
+// two compact arrays: 16 bytes per graded node, in place of a 12-byte span
+// and a 48-byte table entry fetched per node. Hooks look a node's medium up
+// through MediumOf (a binary search in its row spans), which belongs in
+// set-up code or sparse node lists, never in a node pass.
 
 #include <array>
 #include <atomic>
@@ -29,6 +34,17 @@ struct MediumSpan {
   int32_t first = 0;
   int32_t count = 0;
   uint32_t medium = 0;
+};
+
+// A run of the node pass within one row: columns first .. first+count-1.
+// A uniform run (graded < 0) has the admittances of medium. A graded run
+// reads the y0 and y1 of column c at GradedY(0 or 1)[graded + c - first]
+// and its other admittances from medium, the same bits for all its nodes.
+struct StepRun {
+  int32_t first = 0;
+  int32_t count = 0;
+  uint32_t medium = 0;
+  int64_t graded = -1;
 };
 
 template <class Mode>
@@ -77,6 +93,13 @@ class NodeMedium {
   const MediumSpan* RowSpansEnd(int iy) const { return spans_.data() + rowStart_[iy + 1]; }
   int64_t SpanCount() const { return static_cast<int64_t>(spans_.size()); }
 
+  // Runs of row iy for the node pass, covering columns 0 .. nX-1 in order.
+  static constexpr int32_t kShortestUniformRun = 8;
+  const StepRun* RowRunsBegin(int iy) const { return runs_.data() + rowRunStart_[iy]; }
+  const StepRun* RowRunsEnd(int iy) const { return runs_.data() + rowRunStart_[iy + 1]; }
+  const double* GradedY(int j) const { return gradedY_[j].data(); }
+  int64_t GradedNodeCount() const { return gradedY_[0].size(); }
+
   // Bytes the stepping medium occupies (spans, row index, table).
   int64_t SteppingBytes() const;
 
@@ -89,7 +112,14 @@ class NodeMedium {
   std::vector<Admittance> admittances_;
   std::vector<MediumSpan> spans_;
   std::vector<int64_t> rowStart_;
+  std::vector<StepRun> runs_;
+  std::vector<int64_t> rowRunStart_;
+  NodeArray<double> gradedY_[2];
   bool ready_ = false;
+
+  // Forms the runs from the spans; graded runs only when withGraded.
+  // Returns the graded nodes they hold.
+  int64_t FormRuns(bool withGraded);
 };
 
 }  // namespace kor::core

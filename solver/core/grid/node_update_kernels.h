@@ -14,18 +14,36 @@ namespace kor::core {
 
 namespace kernels {
 
-// Two doubles: the vector width every x86-64 processor has (SSE2).
+// Vectors of doubles: two lanes every x86-64 processor has (SSE2); four and
+// eight for the node passes built for AVX2 and AVX-512 and chosen at run
+// time. Lane-wise arithmetic is the scalar arithmetic, so the width never
+// changes a bit.
 using Vec2 = double __attribute__((vector_size(16)));
+using Vec4 = double __attribute__((vector_size(32)));
+using Vec8 = double __attribute__((vector_size(64)));
 
-inline Vec2 Broadcast2(double x) {
-  return Vec2{x, x};
+// Lanes of V (1 for double).
+template <class V>
+inline constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+
+template <class V>
+[[gnu::always_inline]] inline V Broadcast(double x) {
+  if constexpr (kLanes<V> == 1) {
+    return x;
+  } else {
+    V v;
+    for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
+    return v;
+  }
 }
-inline Vec2 Load2(const double* p) {
-  Vec2 v;
+template <class V>
+[[gnu::always_inline]] inline V Load(const double* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store2(double* p, Vec2 v) {
+template <class V>
+[[gnu::always_inline]] inline void Store(double* p, V v) {
   std::memcpy(p, &v, sizeof v);
 }
 
@@ -38,8 +56,9 @@ inline void Store2(double* p, Vec2 v) {
 //   w := ((((r + aOld) - y4*b) + o2*y3) - (s + o1)*y5)*y0
 //        + ((-wOld - (o2 + o2)) + y4*(s + o1))
 template <class V>
-inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld, V aOld, V b, V y0, V y1,
-                        V y2, V y3, V y4, V y5, V& r, V& w) {
+[[gnu::always_inline]] inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld,
+                                               V aOld, V b, V y0, V y1, V y2, V y3, V y4, V y5,
+                                               V& r, V& w) {
   r = ((((sR + sL) + sD) + sU) + s * y1) + o2 * y2;
   const V so1 = s + o1;
   w = ((((r + aOld) - y4 * b) + o2 * y3) - so1 * y5) * y0 + ((-wOld - (o2 + o2)) + y4 * so1);
@@ -47,7 +66,7 @@ inline void XNodeUpdate(V sL, V sR, V sD, V sU, V s, V o1, V o2, V wOld, V aOld,
 
 // H-mode, one node: d := ((((sR + sL) + sD) + sU) + y0*s)*y1 - d.
 template <class V>
-inline V HNodeUpdate(V sL, V sR, V sD, V sU, V s, V dOld, V y0, V y1) {
+[[gnu::always_inline]] inline V HNodeUpdate(V sL, V sR, V sD, V sU, V s, V dOld, V y0, V y1) {
   return ((((sR + sL) + sD) + sU) + y0 * s) * y1 - dOld;
 }
 

@@ -1,4 +1,6 @@
-// Every solver-mode variant of the core that exists, in one place.
+// Every solver-mode variant of the core that exists, in one place. Each
+// TimeLoop holds its node pass at three vector widths (SSE2, AVX2, AVX-512),
+// built from one kernel and chosen per run.
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/loop/node_medium_impl.h"
 #include "solver/core/loop/time_loop_impl.h"

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/c_locale.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/medium_grouping.h"
+#include "solver/core/loop/node_pass_pool.h"
 
 namespace kor::core {
 
@@ -35,73 +37,37 @@ void NodeMedium<Mode>::Free() {
   admittances_.clear();
   spans_.clear();
   rowStart_.clear();
+  runs_.clear();
+  rowRunStart_.clear();
+  for (auto& y : gradedY_) y.Free();
   nX_ = nY_ = 0;
   ready_ = false;
 }
 
-namespace detail {
-template <size_t K>
-struct SumsBits {
-  std::array<uint64_t, K> bits;
-  bool operator==(const SumsBits&) const = default;
-};
-template <size_t K>
-struct SumsBitsHash {
-  size_t operator()(const SumsBits<K>& key) const {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint64_t b : key.bits) h = (h ^ b) * 0x100000001B3ull + (h >> 29);
-    return static_cast<size_t>(h);
-  }
-};
-}  // namespace detail
-
+// The grouping runs on pool threads (MediumGrouping); the progress texts
+// and the flag test of every 100000th node follow on this thread. Media are
+// told apart by the exact bits of their sums, so two nodes share
+// admittances only when the per-node conversion would have given them the
+// same bits anyway.
 template <class Mode>
 bool NodeMedium<Mode>::GroupNodesByMedium(const std::atomic<int>& running,
                                           CalculationHost& messages) {
   constexpr size_t K = Mode::kMediumSumCount;
-  using Key = detail::SumsBits<K>;
-  // Media are told apart by the exact bits of their sums, so two nodes share
-  // admittances only when the per-node conversion would have given them the
-  // same bits anyway.
-  std::unordered_map<Key, uint32_t, detail::SumsBitsHash<K>> index;
-  mediumSums_.clear();
-  mediumNodeCounts_.clear();
-  spans_.clear();
-  rowStart_.assign(static_cast<size_t>(nY_) + 1, 0);
-  Key previous{};
-  uint32_t previousMedium = UINT32_MAX;
-  int64_t n = 0;
-  for (int iy = 0; iy < nY_; ++iy) {
-    rowStart_[iy] = static_cast<int64_t>(spans_.size());
-    for (int ix = 0; ix < nX_; ++ix, ++n) {
-      if (n > 0 && n % 100000 == 0) {
-        messages.StatusPane1(platform::FormatC("n:%.0f", static_cast<double>(n)));
-        if (!running.load(std::memory_order_relaxed)) return false;
-      }
-      Key key;
-      for (size_t j = 0; j < K; ++j) key.bits[j] = std::bit_cast<uint64_t>(sums_[j][n]);
-      uint32_t medium = previousMedium;
-      if (medium == UINT32_MAX || !(key == previous)) {
-        auto [it, inserted] = index.try_emplace(key, static_cast<uint32_t>(mediumSums_.size()));
-        if (inserted) {
-          Sums values;
-          for (size_t j = 0; j < K; ++j) values[j] = sums_[j][n];
-          mediumSums_.push_back(values);
-          mediumNodeCounts_.push_back(0);
-        }
-        medium = it->second;
-        previous = key;
-        previousMedium = medium;
-      }
-      ++mediumNodeCounts_[medium];
-      if (ix > 0 && spans_.back().medium == medium) {
-        ++spans_.back().count;
-      } else {
-        spans_.push_back(MediumSpan{ix, 1, medium});
-      }
-    }
+  constexpr int64_t kNodesPerThread = 65536;
+  const int threads = static_cast<int>(
+      std::clamp<int64_t>(NodeCount() / kNodesPerThread, 1, UsableProcessorCount()));
+  const double* columns[K];
+  for (size_t j = 0; j < K; ++j) columns[j] = sums_[j].data();
+  MediumGrouping<K> grouping;
+  if (!grouping.Run(columns, nX_, nY_, threads, running)) return false;
+  for (int64_t n = 100000; n < NodeCount(); n += 100000) {
+    messages.StatusPane1(platform::FormatC("n:%.0f", static_cast<double>(n)));
+    if (!running.load(std::memory_order_relaxed)) return false;
   }
-  rowStart_[nY_] = static_cast<int64_t>(spans_.size());
+  mediumSums_ = std::move(grouping.sums);
+  mediumNodeCounts_ = std::move(grouping.counts);
+  spans_ = std::move(grouping.spans);
+  rowStart_ = std::move(grouping.rowStart);
   return true;
 }
 
@@ -109,7 +75,65 @@ template <class Mode>
 void NodeMedium<Mode>::FinishAdmittances(std::vector<Admittance> admittances) {
   admittances_ = std::move(admittances);
   for (auto& column : sums_) column.Free();
+  const int64_t graded = FormRuns(true);
+  if (graded > 0) {
+    // Without memory for the graded arrays, every span steps on its own.
+    if (!gradedY_[0].Allocate(graded) || !gradedY_[1].Allocate(graded)) {
+      for (auto& y : gradedY_) y.Free();
+      FormRuns(false);
+    } else {
+      for (int iy = 0; iy < nY_; ++iy) {
+        const StepRun* run = RowRunsBegin(iy);
+        for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
+          while (s->first >= run->first + run->count) ++run;
+          if (run->graded < 0) continue;
+          for (int32_t c = s->first; c < s->first + s->count; ++c) {
+            const int64_t at = run->graded + (c - run->first);
+            gradedY_[0][at] = admittances_[s->medium].y[0];
+            gradedY_[1][at] = admittances_[s->medium].y[1];
+          }
+        }
+      }
+    }
+  }
   ready_ = true;
+}
+
+namespace detail {
+// Whether two media agree in the admittances a graded run shares (all but
+// y0 and y1), bit for bit.
+template <class Admittance>
+bool ShareRunAdmittances(const Admittance& a, const Admittance& b) {
+  constexpr size_t kCount = sizeof(a.y) / sizeof(a.y[0]);
+  return kCount <= 2 || std::memcmp(a.y + 2, b.y + 2, (kCount - 2) * sizeof(double)) == 0;
+}
+}  // namespace detail
+
+template <class Mode>
+int64_t NodeMedium<Mode>::FormRuns(bool withGraded) {
+  runs_.clear();
+  rowRunStart_.assign(static_cast<size_t>(nY_) + 1, 0);
+  int64_t graded = 0;
+  for (int iy = 0; iy < nY_; ++iy) {
+    rowRunStart_[iy] = static_cast<int64_t>(runs_.size());
+    bool inGraded = false;  // the last run of this row is graded
+    for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
+      if (!withGraded || s->count >= kShortestUniformRun) {
+        runs_.push_back(StepRun{s->first, s->count, s->medium, -1});
+        inGraded = false;
+      } else if (inGraded && detail::ShareRunAdmittances(admittances_[runs_.back().medium],
+                                                         admittances_[s->medium])) {
+        runs_.back().count += s->count;
+        graded += s->count;
+      } else {
+        runs_.push_back(StepRun{s->first, s->count, s->medium, graded});
+        graded += s->count;
+        inGraded = true;
+      }
+    }
+  }
+  rowRunStart_[nY_] = static_cast<int64_t>(runs_.size());
+  return graded;
 }
 
 template <class Mode>
@@ -127,7 +151,9 @@ template <class Mode>
 int64_t NodeMedium<Mode>::SteppingBytes() const {
   return static_cast<int64_t>(
       spans_.size() * sizeof(MediumSpan) + rowStart_.size() * sizeof(int64_t) +
-      admittances_.size() * sizeof(Admittance) + mediumSums_.size() * sizeof(Sums));
+      admittances_.size() * sizeof(Admittance) + mediumSums_.size() * sizeof(Sums) +
+      runs_.size() * sizeof(StepRun) + rowRunStart_.size() * sizeof(int64_t) +
+      2 * gradedY_[0].size() * sizeof(double));
 }
 
 }  // namespace kor::core

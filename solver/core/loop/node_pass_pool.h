@@ -56,4 +56,11 @@ class NodePassPool {
   double workerSystemSeconds_ = 0.0;
 };
 
+// Runs f(i) for i = 0 .. pool.ThreadCount()-1, one index per thread, and
+// returns when all are done.
+template <class F>
+void RunOnEachThread(NodePassPool& pool, F& f) {
+  pool.Run([](void* context, int i) { (*static_cast<F*>(context))(i); }, &f);
+}
+
 }  // namespace kor::core

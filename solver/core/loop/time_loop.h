@@ -102,6 +102,10 @@ class TimeLoop {
   // thread. Never more bands than interior rows.
   static constexpr int64_t kMinNodesPerBand = 32768;
   void SetThreadCount(int threads) { threadCount_ = threads; }
+  // Doubles per vector of the node pass: 2, 4 or 8, never more than the
+  // processor offers; 0 (the default) = the widest it offers. The results
+  // are the same bits at every width.
+  void SetVectorLanes(int lanes) { vectorLanes_ = lanes; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
   // Called before every turn (null: nothing).
@@ -131,8 +135,15 @@ class TimeLoop {
 
  private:
   struct PassJob;
+  using Admittance = typename Mode::Admittance;
   using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
-  static void RunBand(void* job, int band);
+  using BandPass = void (*)(void* job, int band);
+  template <class V>
+  static void PassBand(const PassJob& job, int band);
+  static void PassBandSse2(void* job, int band);
+  static void PassBandAvx2(void* job, int band);
+  static void PassBandAvx512(void* job, int band);
+  static BandPass BandPassFor(int lanes);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
   void NodePass(int k);
   void ShowProgress();
@@ -154,6 +165,8 @@ class TimeLoop {
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;
   std::unique_ptr<NodePassPool> pool_;
+  int vectorLanes_ = 0;
+  BandPass bandPass_ = nullptr;  // chosen once per run
   std::vector<RowBand> bands_;
   struct alignas(64) BandSum {
     double value = 0.0;

@@ -75,6 +75,7 @@ bool TimeLoop<Mode>::StartPool() {
     return false;
   }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
+  bandPass_ = BandPassFor(vectorLanes_ > 0 ? vectorLanes_ : 8);
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
   return true;
 }
@@ -228,33 +229,71 @@ void TimeLoop<Mode>::StepOfTime(int k) {
   t_ += params_.dT;
 }
 
+// The node pass of one band at vector width V: each run's interior nodes
+// (columns 1 .. nX-2) with the run's admittances.
 template <class Mode>
-void TimeLoop<Mode>::RunBand(void* context, int band) {
-  const PassJob& job = *static_cast<const PassJob*>(context);
+template <class V>
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const PassJob& job, int band) {
   TimeLoop& loop = *job.loop;
   const RowBand rows = loop.bands_[band];
   const int nX = loop.view_.nX;
   const int lastColumn = nX - 2;
-  const auto* table = loop.medium_.AdmittanceTable();
+  const NodeMedium<Mode>& medium = loop.medium_;
+  const auto* table = medium.AdmittanceTable();
+  const double* gradedY0 = medium.GradedY(0);
+  const double* gradedY1 = medium.GradedY(1);
   SpanSum sum;
   for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) {
     const int64_t rowStart = static_cast<int64_t>(iy) * nX;
-    const MediumSpan* end = loop.medium_.RowSpansEnd(iy);
-    for (const MediumSpan* s = loop.medium_.RowSpansBegin(iy); s != end; ++s) {
-      const int first = std::max(s->first, 1);
-      const int last = std::min(s->first + s->count - 1, lastColumn);
-      if (last >= first)
-        Mode::UpdateSpan(job.arrays, table[s->medium], rowStart + first, last - first + 1, nX, sum);
+    const StepRun* end = medium.RowRunsEnd(iy);
+    for (const StepRun* r = medium.RowRunsBegin(iy); r != end; ++r) {
+      const int first = std::max(r->first, 1);
+      const int last = std::min(r->first + r->count - 1, lastColumn);
+      if (last < first) continue;
+      const int64_t n0 = rowStart + first;
+      const int64_t count = last - first + 1;
+      if (r->graded < 0) {
+        Mode::template UpdateRun<V>(job.arrays, UniformAdmittances<Admittance>{table[r->medium]},
+                                    n0, count, nX, sum);
+      } else {
+        const int64_t at = r->graded + (first - r->first);
+        Mode::template UpdateRun<V>(
+            job.arrays,
+            GradedAdmittances<Admittance>{gradedY0 + at, gradedY1 + at, table[r->medium]}, n0,
+            count, nX, sum);
+      }
     }
   }
   loop.bandSums_[band].value = sum.Total();
+}
+
+// One build of the band pass per vector width; StartPool picks the widest
+// the processor has.
+template <class Mode>
+void TimeLoop<Mode>::PassBandSse2(void* job, int band) {
+  PassBand<kernels::Vec2>(*static_cast<const PassJob*>(job), band);
+}
+template <class Mode>
+[[gnu::target("avx2")]] void TimeLoop<Mode>::PassBandAvx2(void* job, int band) {
+  PassBand<kernels::Vec4>(*static_cast<const PassJob*>(job), band);
+}
+template <class Mode>
+[[gnu::target("avx512f")]] void TimeLoop<Mode>::PassBandAvx512(void* job, int band) {
+  PassBand<kernels::Vec8>(*static_cast<const PassJob*>(job), band);
+}
+
+template <class Mode>
+typename TimeLoop<Mode>::BandPass TimeLoop<Mode>::BandPassFor(int lanes) {
+  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::PassBandAvx512;
+  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::PassBandAvx2;
+  return &TimeLoop::PassBandSse2;
 }
 
 template <class Mode>
 void TimeLoop<Mode>::NodePass(int k) {
   if (bands_.empty()) return;  // nY < 3: no interior row
   PassJob job{this, Mode::ArraysOfPhase(view_, k)};
-  pool_->Run(&TimeLoop::RunBand, &job);
+  pool_->Run(bandPass_, &job);
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
   if (!std::isfinite(total)) {

@@ -79,12 +79,14 @@ class EpsFillTest : public BlockTest {
         4.1);
     Add(4, "RECT_STAT a=x*y+1; -3.2; 30; -2; 40;\n", 0, 0);
     Add(5, "RECT_STAT_S 7; 10.5; 50.5; 10; 11;\n", 0, 0);
+    // A control form, which workers hand to the evaluator at each node.
+    Add(6, "RECT_STAT return(1.5+x*0.01); 60; 110; 50; 80;\n", 0, 0);
   }
 
   // Builds the blocks into a fresh medium; returns its five columns.
   std::vector<double> Build() {
     EXPECT_TRUE(medium_.Allocate(param_.GetNX(), param_.GetNY()));
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= 6; ++n) {
       BuildBlock(list_.FindBlock(n));
       EXPECT_FALSE(error_.IsError()) << error_.GetText();
     }

@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
 
 #include "platform/memory.h"
 #include "solver/core/loop/tests/test_support.h"
@@ -143,6 +146,41 @@ TEST(SetNodeAdmittance, UniformMediumIsOneSpanPerRow) {
   EXPECT_EQ(grid.messages.pane0.back(), "Set node admitance");
   EXPECT_TRUE(grid.messages.Pane1Has("n:100000"));
   EXPECT_EQ(grid.messages.pane1.back(), " ");
+}
+
+// A grid large enough to be grouped in several bands and converted on
+// several threads: media shared across bands, media met first in a later
+// band, and rows of one medium per node.
+TEST(SetNodeAdmittance, MediaAreNumberedInTheGridsNodeOrder) {
+  const int nX = 600, nY = 500;
+  TestGrid<XModeTraits> grid(nX, nY);
+  ASSERT_TRUE(grid.ok);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 0; iy < nY; ++iy)
+    for (int ix = 0; ix < nX; ++ix)
+      g[grid.Node(ix, iy)] =
+          iy > 250 ? 100.0 + ix + 0.001 * iy : ((ix / 7) * 13 + iy / 50) % 37 * 0.25;
+  const std::vector<double> gCopy(g, g + int64_t{nX} * nY);
+  // Reference: numbers handed out walking the nodes in order.
+  std::map<double, uint32_t> numberOf;
+  std::vector<uint32_t> expected(static_cast<size_t>(nX) * nY);
+  std::vector<int64_t> counts;
+  for (int64_t n = 0; n < int64_t{nX} * nY; ++n) {
+    const auto [it, inserted] = numberOf.try_emplace(g[n], static_cast<uint32_t>(numberOf.size()));
+    if (inserted) counts.push_back(0);
+    expected[n] = it->second;
+    ++counts[it->second];
+  }
+  ASSERT_TRUE(grid.Convert());
+  ASSERT_EQ(grid.medium.MediumCount(), static_cast<int64_t>(numberOf.size()));
+  for (int64_t n = 0; n < int64_t{nX} * nY; ++n) {
+    ASSERT_EQ(grid.medium.MediumOf(n), expected[n]) << n;
+    const SNodeAdmittance own = Convert(gCopy[n]);
+    ASSERT_EQ(std::memcmp(grid.medium.AdmittanceOf(n).y, own.y, sizeof own.y), 0) << n;
+  }
+  for (uint32_t m = 0; m < counts.size(); ++m) EXPECT_EQ(grid.medium.MediumNodeCount(m), counts[m]);
+  EXPECT_EQ(grid.medium.RowSpansEnd(450) - grid.medium.RowSpansBegin(450), nX);
+  for (const char* text : {"n:100000", "n:200000"}) EXPECT_TRUE(grid.messages.Pane1Has(text));
 }
 
 TEST(SetNodeAdmittance, CensusWarnings) {
