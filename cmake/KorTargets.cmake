@@ -33,6 +33,12 @@ function(kor_tests target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(KOR_TEST_OPTIMIZATION)
+    # The test sources themselves need little optimisation: the code under
+    # test is in the libraries, built with the preset's flags. This halves
+    # the time a build spends on them.
+    target_compile_options(${target} PRIVATE ${KOR_TEST_OPTIMIZATION})
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 at -O3 sees a restrict overlap in its own operator+("text",
     # std::string&&), which the tests use throughout to build names and lines.
