@@ -144,21 +144,23 @@ class TimeLoop {
   using Admittance = typename Mode::Admittance;
   using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
   using BandPass = void (*)(void* job, int band);
+  // One band's part of a job: its rows of a single node pass, or its part
+  // of a phase block.
   template <class V>
   static void PassBand(const PassJob& job, int band);
-  static void PassBandSse2(void* job, int band);
-  static void PassBandAvx2(void* job, int band);
-  static void PassBandAvx512(void* job, int band);
-  static BandPass BandPassFor(int lanes);
+  template <class V>
+  static void PassBand(const BlockJob& job, int band);
   template <class V>
   static void PassRow(const TimeLoop& loop, const typename Mode::PhaseArrays& arrays, int iy,
                       SpanSum& sum);
-  template <class V>
-  static void BlockBand(const BlockJob& job, int band);
-  static void BlockBandSse2(void* job, int band);
-  static void BlockBandAvx2(void* job, int band);
-  static void BlockBandAvx512(void* job, int band);
-  static BandPass BlockPassFor(int lanes);
+  template <class Job>
+  static void PassBandSse2(void* job, int band);
+  template <class Job>
+  static void PassBandAvx2(void* job, int band);
+  template <class Job>
+  static void PassBandAvx512(void* job, int band);
+  template <class Job>
+  static BandPass BandPassFor(int lanes);
   bool BlocksApply() const;
   // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
   void StepsOfTimeInBlock(int k0, int depth);

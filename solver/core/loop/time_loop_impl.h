@@ -85,8 +85,8 @@ bool TimeLoop<Mode>::StartPool() {
   }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
   const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
-  bandPass_ = BandPassFor(lanes);
-  blockPass_ = BlockPassFor(lanes);
+  bandPass_ = BandPassFor<PassJob>(lanes);
+  blockPass_ = BandPassFor<BlockJob>(lanes);
   const int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
   fittingDepth_ = FittingBlockDepth(bands_, wantedDepth);
   blockSums_.assign(bandSums_.size(), BlockSums{});
@@ -333,7 +333,7 @@ template <class V>
 // One band's part of a phase block: its trapezoid, or the seam above it.
 template <class Mode>
 template <class V>
-[[gnu::always_inline]] inline void TimeLoop<Mode>::BlockBand(const BlockJob& job, int band) {
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const BlockJob& job, int band) {
   TimeLoop& loop = *job.loop;
   const auto& bands = loop.bands_;
   SpanSum* sums = loop.blockSums_[band].phase;
@@ -351,43 +351,27 @@ template <class V>
 // One build of the band pass per vector width; StartPool picks the widest
 // the processor has.
 template <class Mode>
+template <class Job>
 void TimeLoop<Mode>::PassBandSse2(void* job, int band) {
-  PassBand<kernels::Vec2>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec2>(*static_cast<const Job*>(job), band);
 }
 template <class Mode>
+template <class Job>
 [[gnu::target("avx2")]] void TimeLoop<Mode>::PassBandAvx2(void* job, int band) {
-  PassBand<kernels::Vec4>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec4>(*static_cast<const Job*>(job), band);
 }
 template <class Mode>
+template <class Job>
 [[gnu::target("avx512f")]] void TimeLoop<Mode>::PassBandAvx512(void* job, int band) {
-  PassBand<kernels::Vec8>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec8>(*static_cast<const Job*>(job), band);
 }
 
 template <class Mode>
-void TimeLoop<Mode>::BlockBandSse2(void* job, int band) {
-  BlockBand<kernels::Vec2>(*static_cast<const BlockJob*>(job), band);
-}
-template <class Mode>
-[[gnu::target("avx2")]] void TimeLoop<Mode>::BlockBandAvx2(void* job, int band) {
-  BlockBand<kernels::Vec4>(*static_cast<const BlockJob*>(job), band);
-}
-template <class Mode>
-[[gnu::target("avx512f")]] void TimeLoop<Mode>::BlockBandAvx512(void* job, int band) {
-  BlockBand<kernels::Vec8>(*static_cast<const BlockJob*>(job), band);
-}
-
-template <class Mode>
-typename TimeLoop<Mode>::BandPass TimeLoop<Mode>::BlockPassFor(int lanes) {
-  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::BlockBandAvx512;
-  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::BlockBandAvx2;
-  return &TimeLoop::BlockBandSse2;
-}
-
-template <class Mode>
+template <class Job>
 typename TimeLoop<Mode>::BandPass TimeLoop<Mode>::BandPassFor(int lanes) {
-  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::PassBandAvx512;
-  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::PassBandAvx2;
-  return &TimeLoop::PassBandSse2;
+  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::PassBandAvx512<Job>;
+  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::PassBandAvx2<Job>;
+  return &TimeLoop::PassBandSse2<Job>;
 }
 
 template <class Mode>
