@@ -10,6 +10,7 @@
 // write that replaces it, so each node gets the operands of the plain pass.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "solver/core/loop/row_bands.h"
@@ -25,6 +26,10 @@ struct RowRange {
 // so that no seam's rows reach past a neighbouring band or meet the next
 // seam's. At most wanted; 1 means the plain pass.
 int FittingBlockDepth(const std::vector<RowBand>& bands, int wanted);
+
+// Bytes of the processor's last-level cache (a common size when the
+// system does not say).
+int64_t LastLevelCacheBytes();
 
 // Rows of band b that phase j updates before the barrier. The grid's first
 // and last interior rows do not shrink: the border rows are not written.

@@ -87,7 +87,12 @@ bool TimeLoop<Mode>::StartPool() {
   const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
   bandPass_ = BandPassFor<PassJob>(lanes);
   blockPass_ = BandPassFor<BlockJob>(lanes);
-  const int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
+  int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
+  // A state the last-level cache holds is read from there at each pass;
+  // the skewed order then costs more than it saves.
+  if (blockDepth_ <= 0 &&
+      view_.nodeCount * NodeStateArrays<Mode>::kBytesPerNode <= LastLevelCacheBytes())
+    wantedDepth = 1;
   fittingDepth_ = FittingBlockDepth(bands_, wantedDepth);
   blockSums_.assign(bandSums_.size(), BlockSums{});
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));

@@ -107,7 +107,8 @@ void PlainStepsH(SNodeState& st, const std::vector<SNodeAdmittanceH>& y, int ste
   }
 }
 
-// Block depth 0 is the default (a turn); blockDepth the depth the bands of
+// Block depth 0 is the default (one pass at a time on a grid this small);
+// blockDepth the depth the bands of
 // the 27 interior rows allow (two rows a band per node pass), before the
 // mode's cap of one turn.
 struct LoopCase {
@@ -116,8 +117,9 @@ struct LoopCase {
   int depth;
   int blockDepth;
 };
-const LoopCase kLoopCases[] = {{2, 1, 1, 1}, {4, 1, 0, 4}, {8, 1, 3, 3}, {0, 1, 0, 4}, {0, 4, 0, 3},
-                               {2, 5, 0, 2}, {8, 3, 4, 4}, {0, 2, 2, 2}, {0, 7, 0, 1}};
+const LoopCase kLoopCases[] = {{2, 1, 1, 1}, {4, 1, 4, 4}, {8, 1, 3, 3}, {0, 1, 0, 1},
+                               {0, 4, 4, 3}, {2, 5, 4, 2}, {8, 3, 4, 4}, {0, 2, 2, 2},
+                               {0, 7, 4, 1}, {0, 4, 0, 1}};
 
 template <class Mode, class Fill, class Convert, class Plain>
 void ExpectPlainBits(Fill fill, Convert convert, Plain plain) {

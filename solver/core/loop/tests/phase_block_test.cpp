@@ -112,7 +112,7 @@ std::vector<double> RunX(int threads, int depth, const std::vector<int>& stops) 
 TEST(PhaseBlocks, StopAndResumeAndThreadsGiveTheBitsOfOnePassAtATime) {
   const std::vector<double> plain = RunX(1, 1, {40});
   for (const auto& [threads, depth, stops] : std::vector<std::tuple<int, int, std::vector<int>>>{
-           {1, 0, {40}}, {3, 0, {8, 40}}, {6, 3, {12, 28, 40}}, {8, 2, {40}}, {5, 4, {4, 40}}}) {
+           {1, 4, {40}}, {3, 4, {8, 40}}, {6, 3, {12, 28, 40}}, {8, 2, {40}}, {5, 4, {4, 40}}}) {
     SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
     const std::vector<double> got = RunX(threads, depth, stops);
     ASSERT_EQ(got.size(), plain.size());
@@ -162,6 +162,7 @@ TEST(PhaseBlocks, NonFiniteFieldReportedAtItsStepOfTime) {
   TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
                              grid.messages);
   loop.SetThreadCount(2);
+  loop.SetBlockDepth(4);
   grid.params.nTmax = 400;
   EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kFailed);
   EXPECT_EQ(loop.BlockDepth(), 4);
