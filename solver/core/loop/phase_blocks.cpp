@@ -1,7 +1,5 @@
 #include "solver/core/loop/phase_blocks.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace kor::core {
@@ -11,14 +9,6 @@ int FittingBlockDepth(const std::vector<RowBand>& bands, int wanted) {
   int lowest = bands.front().rowEnd - bands.front().rowBegin;
   for (const RowBand& b : bands) lowest = std::min(lowest, b.rowEnd - b.rowBegin);
   return std::clamp(lowest / 2, 1, std::max(wanted, 1));
-}
-
-int64_t LastLevelCacheBytes() {
-  for (const int name : {_SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
-    const long bytes = sysconf(name);
-    if (bytes > 0) return bytes;
-  }
-  return int64_t{32} << 20;
 }
 
 RowRange TrapezoidRows(const std::vector<RowBand>& bands, int b, int j) {

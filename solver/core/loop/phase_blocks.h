@@ -27,9 +27,11 @@ struct RowRange {
 // seam's. At most wanted; 1 means the plain pass.
 int FittingBlockDepth(const std::vector<RowBand>& bands, int wanted);
 
-// Bytes of the processor's last-level cache (a common size when the
-// system does not say).
-int64_t LastLevelCacheBytes();
+// The smallest state that phase blocks are for by default: a state below
+// it stays in a last-level cache of today's processors, read from there at
+// each pass, and the skewed order then costs more than it saves. (The
+// systems' own cache figures are not to be trusted on virtual machines.)
+constexpr int64_t kMinBlockedStateBytes = int64_t{32} << 20;
 
 // Rows of band b that phase j updates before the barrier. The grid's first
 // and last interior rows do not shrink: the border rows are not written.

@@ -107,7 +107,7 @@ class TimeLoop {
   // are the same bits at every width.
   void SetVectorLanes(int lanes) { vectorLanes_ = lanes; }
   // Node passes per phase block: 1 = one pass at a time; 0 (the default) =
-  // a whole turn when the state outgrows the last-level cache, else 1.
+  // a whole turn when the state has kMinBlockedStateBytes, else 1.
   // Fewer when the bands are too low for the depth.
   void SetBlockDepth(int phases) { blockDepth_ = phases; }
   // Null (the default): the state lives in the processor's arrays.

@@ -88,10 +88,8 @@ bool TimeLoop<Mode>::StartPool() {
   bandPass_ = BandPassFor<PassJob>(lanes);
   blockPass_ = BandPassFor<BlockJob>(lanes);
   int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
-  // A state the last-level cache holds is read from there at each pass;
-  // the skewed order then costs more than it saves.
   if (blockDepth_ <= 0 &&
-      view_.nodeCount * NodeStateArrays<Mode>::kBytesPerNode <= LastLevelCacheBytes())
+      view_.nodeCount * NodeStateArrays<Mode>::kBytesPerNode < kMinBlockedStateBytes)
     wantedDepth = 1;
   fittingDepth_ = FittingBlockDepth(bands_, wantedDepth);
   blockSums_.assign(bandSums_.size(), BlockSums{});

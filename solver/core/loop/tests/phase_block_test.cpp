@@ -81,6 +81,20 @@ TEST(PhaseBlocks, DepthLimitedByTheLowestBand) {
   EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 3), 0), 1);
 }
 
+TEST(PhaseBlocks, ByDefaultOnlyForAStateOutgrowingTheCaches) {
+  // 48 bytes a node: 32 MiB take 699051 nodes.
+  for (const auto& [side, depth] : std::vector<std::pair<int, int>>{{835, 1}, {837, 4}}) {
+    TestGrid<XModeTraits> grid(side, side);
+    ASSERT_TRUE(grid.ok);
+    ASSERT_TRUE(grid.Convert());
+    TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                               grid.messages);
+    loop.SetThreadCount(2);
+    ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
+    EXPECT_EQ(loop.BlockDepth(), depth) << side;
+  }
+}
+
 std::vector<double> SlotsOf(TestGrid<XModeTraits>& grid) {
   SNodeState st = grid.state.View();
   std::vector<double> all;
