@@ -301,10 +301,10 @@ int main(int argc, char** argv) {
     for (int medium : {kVacuum, kConstant})
       loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, medium);
   // Beside the default: blocks on grids the cache holds (the default steps
-  // them one pass at a time), one pass at a time and a shallower block on a
-  // grid it does not.
+  // them one pass at a time), one pass at a time and a shallower block on
+  // grids it does not.
   for (int side : {256, 512}) loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, kVacuum, 4);
-  loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, 2048, kVacuum, 1);
+  for (int side : {2048, 4096}) loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, kVacuum, 1);
   loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, 2048, kVacuum, 2);
   loopCase("TimeLoopH", BM_TimeLoop<HModeTraits>, 2048, kVacuum, 1);
   // The graded medium beside the constant one on the same grid.
