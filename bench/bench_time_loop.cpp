@@ -8,9 +8,12 @@
 // Counters per loop case: updates_per_s (node updates per second),
 // bytes_per_node (state arrays plus the stepping medium, divided by the node
 // count), bytes_per_update (what a node update must move: 64 in the X-mode,
-// 24 in the H-mode, 16 more in graded runs), moved_GBps (updates/s times
-// bytes_per_update), of_triad and of_inplace (moved_GBps as a share of the
-// reference's triad and in-place streams with the same threads; run the
+// 24 in the H-mode, 16 more in graded runs), block_depth (node passes per
+// phase block; the third argument asks for it, 0 = the loop's default, 1 =
+// one pass at a time), eff_bytes_per_update (bytes_per_update over the block
+// depth: a block moves each row once), moved_GBps (updates/s times
+// eff_bytes_per_update), of_triad and of_inplace (moved_GBps as a share of
+// the reference's triad and in-place streams with the same threads; run the
 // Bandwidth cases in the same run for these).
 
 #include <benchmark/benchmark.h>
@@ -164,6 +167,7 @@ void BM_TimeLoop(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const int mediumCase = static_cast<int>(state.range(1));
   const int threads = static_cast<int>(state.range(2));
+  const int blockDepth = static_cast<int>(state.range(3));
 
   StepParameters params = BenchStepParameters(side);
   NodeStateArrays<Mode> grid;
@@ -184,6 +188,7 @@ void BM_TimeLoop(benchmark::State& state) {
 
   TimeLoop<Mode> loop(grid, medium, params, running, error, messages);
   loop.SetThreadCount(threads);
+  loop.SetBlockDepth(blockDepth);
   const int64_t interior = int64_t{side - 2} * (side - 2);
   // About 50 million node updates per iteration, whole turns.
   const int turn = Mode::kPhasesPerTurn;
@@ -209,11 +214,14 @@ void BM_TimeLoop(benchmark::State& state) {
   const double bytesPerUpdate =
       kBytesMovedPerUpdate<Mode> + (medium.GradedNodeCount() > 0 ? kGradedBytesPerUpdate : 0);
   state.counters["bytes_per_update"] = bytesPerUpdate;
+  state.counters["block_depth"] = loop.BlockDepth();
+  const double effectiveBytes = bytesPerUpdate / loop.BlockDepth();
+  state.counters["eff_bytes_per_update"] = effectiveBytes;
   state.counters["moved_GBps"] = benchmark::Counter(
-      static_cast<double>(updates) * bytesPerUpdate / 1e9, benchmark::Counter::kIsRate);
+      static_cast<double>(updates) * effectiveBytes / 1e9, benchmark::Counter::kIsRate);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  const double movedGBps = static_cast<double>(updates) * bytesPerUpdate / seconds / 1e9;
+  const double movedGBps = static_cast<double>(updates) * effectiveBytes / seconds / 1e9;
   const auto reference = g_bandwidth.find(threads);
   if (reference != g_bandwidth.end()) {
     state.counters["of_triad"] = movedGBps / reference->second.triad;
@@ -281,10 +289,10 @@ int main(int argc, char** argv) {
         ->Arg(t)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-  auto loopCase = [&](const char* name, auto function, int side, int medium) {
+  auto loopCase = [&](const char* name, auto function, int side, int medium, int depth = 0) {
     for (int t : threadCounts)
       benchmark::RegisterBenchmark(name, function)
-          ->Args({side, medium, t})
+          ->Args({side, medium, t, depth})
           ->MinTime(3.0)
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
@@ -292,6 +300,13 @@ int main(int argc, char** argv) {
   for (int side : {256, 512, 2048, 4096})
     for (int medium : {kVacuum, kConstant})
       loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, medium);
+  // Beside the default: blocks on grids the cache holds (the default steps
+  // them one pass at a time), one pass at a time and a shallower block on
+  // grids it does not.
+  for (int side : {256, 512}) loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, kVacuum, 4);
+  for (int side : {2048, 4096}) loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, side, kVacuum, 1);
+  loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, 2048, kVacuum, 2);
+  loopCase("TimeLoopH", BM_TimeLoop<HModeTraits>, 2048, kVacuum, 1);
   // The graded medium beside the constant one on the same grid.
   for (int medium : {kConstant, kGraded})
     loopCase("TimeLoopX", BM_TimeLoop<XModeTraits>, 1024, medium);

@@ -106,6 +106,10 @@ class TimeLoop {
   // processor offers; 0 (the default) = the widest it offers. The results
   // are the same bits at every width.
   void SetVectorLanes(int lanes) { vectorLanes_ = lanes; }
+  // Node passes per phase block: 1 = one pass at a time; 0 (the default) =
+  // a whole turn when the state has kMinBlockedStateBytes, else 1.
+  // Fewer when the bands are too low for the depth.
+  void SetBlockDepth(int phases) { blockDepth_ = phases; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
   // Called before every turn (null: nothing).
@@ -132,18 +136,37 @@ class TimeLoop {
   double WorkerUserSeconds() const { return workerUserSeconds_; }
   double WorkerSystemSeconds() const { return workerSystemSeconds_; }
   int BandCount() const { return static_cast<int>(bands_.size()); }
+  // Node passes per block of the last run (1: one pass at a time).
+  int BlockDepth() const { return fittingDepth_; }
 
  private:
   struct PassJob;
+  struct BlockJob;
   using Admittance = typename Mode::Admittance;
   using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
   using BandPass = void (*)(void* job, int band);
+  // One band's part of a job: its rows of a single node pass, or its part
+  // of a phase block.
   template <class V>
   static void PassBand(const PassJob& job, int band);
+  template <class V>
+  static void PassBand(const BlockJob& job, int band);
+  template <class V>
+  static void PassRow(const TimeLoop& loop, const typename Mode::PhaseArrays& arrays, int iy,
+                      SpanSum& sum);
+  template <class Job>
   static void PassBandSse2(void* job, int band);
+  template <class Job>
   static void PassBandAvx2(void* job, int band);
+  template <class Job>
   static void PassBandAvx512(void* job, int band);
+  template <class Job>
   static BandPass BandPassFor(int lanes);
+  bool BlocksApply() const;
+  // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
+  void StepsOfTimeInBlock(int k0, int depth);
+  // The health check of one phase's node pass (total of its band sums).
+  void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
   void NodePass(int k);
   void ShowProgress();
@@ -167,11 +190,20 @@ class TimeLoop {
   std::unique_ptr<NodePassPool> pool_;
   int vectorLanes_ = 0;
   BandPass bandPass_ = nullptr;  // chosen once per run
+  BandPass blockPass_ = nullptr;
+  int blockDepth_ = 0;
+  int fittingDepth_ = 1;
   std::vector<RowBand> bands_;
   struct alignas(64) BandSum {
     double value = 0.0;
   };
   std::vector<BandSum> bandSums_;
+  // Per band and phase of a block: the sums of the values written.
+  static constexpr int kMaxBlockDepth = Mode::kPhasesPerTurn;
+  struct alignas(64) BlockSums {
+    SpanSum phase[kMaxBlockDepth];
+  };
+  std::vector<BlockSums> blockSums_;
   SNodeState view_;
 
   int nT_ = 0;

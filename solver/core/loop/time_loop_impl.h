@@ -10,6 +10,7 @@
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/loop_progress_text.h"
 #include "solver/core/loop/node_pass_pool.h"
+#include "solver/core/loop/phase_blocks.h"
 #include "solver/core/loop/time_loop.h"
 
 namespace kor::core {
@@ -18,6 +19,14 @@ template <class Mode>
 struct TimeLoop<Mode>::PassJob {
   TimeLoop* loop;
   typename Mode::PhaseArrays arrays;
+};
+
+template <class Mode>
+struct TimeLoop<Mode>::BlockJob {
+  TimeLoop* loop;
+  int depth;
+  bool seams;  // false: the trapezoids, true: the seams after the barrier
+  typename Mode::PhaseArrays arrays[kMaxBlockDepth];
 };
 
 template <class Mode>
@@ -75,7 +84,15 @@ bool TimeLoop<Mode>::StartPool() {
     return false;
   }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
-  bandPass_ = BandPassFor(vectorLanes_ > 0 ? vectorLanes_ : 8);
+  const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
+  bandPass_ = BandPassFor<PassJob>(lanes);
+  blockPass_ = BandPassFor<BlockJob>(lanes);
+  int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
+  if (blockDepth_ <= 0 &&
+      view_.nodeCount * NodeStateArrays<Mode>::kBytesPerNode < kMinBlockedStateBytes)
+    wantedDepth = 1;
+  fittingDepth_ = FittingBlockDepth(bands_, wantedDepth);
+  blockSums_.assign(bandSums_.size(), BlockSums{});
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
   return true;
 }
@@ -167,7 +184,51 @@ template <class Mode>
 void TimeLoop<Mode>::Turn() {
   if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return;
   if (!pool_ && !StartPool()) return;
+  if (BlocksApply()) {
+    for (int k = 0; k < Mode::kPhasesPerTurn; k += fittingDepth_)
+      StepsOfTimeInBlock(k, std::min(fittingDepth_, Mode::kPhasesPerTurn - k));
+    return;
+  }
   for (int k = 0; k < Mode::kPhasesPerTurn; ++k) StepOfTime(k);
+}
+
+// Blocks only where nothing runs between the node passes: no hook reads or
+// writes the state between them, the card does not hold it.
+template <class Mode>
+bool TimeLoop<Mode>::BlocksApply() const {
+  if (card_ || fittingDepth_ < 2 || bands_.empty()) return false;
+  for (const auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_,
+                           &output_, &accumulate_})
+    if (!list->empty()) return false;
+  return true;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
+  if (depth == 1 || error_.IsError()) {
+    for (int j = 0; j < depth; ++j) StepOfTime(k0 + j);
+    return;
+  }
+  const int64_t begin = NowTicks();
+  BlockJob job{this, depth, false, {}};
+  for (int j = 0; j < depth; ++j) job.arrays[j] = Mode::ArraysOfPhase(view_, k0 + j);
+  for (auto& sums : blockSums_) sums = BlockSums{};
+  pool_->Run(blockPass_, &job);
+  if (bands_.size() > 1) {
+    job.seams = true;
+    pool_->Run(blockPass_, &job);
+  }
+  ticks_.nodePass += NowTicks() - begin;
+  // Each phase checked in its own step of time, as the plain pass does.
+  for (int j = 0; j < depth; ++j) {
+    if (!error_.IsError()) {
+      double total = 0.0;
+      for (const BlockSums& sums : blockSums_) total += sums.phase[j].Total();
+      CheckFinite(total);
+    }
+    ++nT_;
+    t_ += params_.dT;
+  }
 }
 
 template <class Mode>
@@ -229,64 +290,91 @@ void TimeLoop<Mode>::StepOfTime(int k) {
   t_ += params_.dT;
 }
 
-// The node pass of one band at vector width V: each run's interior nodes
+// The node pass of one row at vector width V: each run's interior nodes
 // (columns 1 .. nX-2) with the run's admittances.
+template <class Mode>
+template <class V>
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassRow(const TimeLoop& loop,
+                                                           const typename Mode::PhaseArrays& arrays,
+                                                           int iy, SpanSum& sum) {
+  const int nX = loop.view_.nX;
+  const int lastColumn = nX - 2;
+  const NodeMedium<Mode>& medium = loop.medium_;
+  const auto* table = medium.AdmittanceTable();
+  const int64_t rowStart = static_cast<int64_t>(iy) * nX;
+  const StepRun* end = medium.RowRunsEnd(iy);
+  for (const StepRun* r = medium.RowRunsBegin(iy); r != end; ++r) {
+    const int first = std::max(r->first, 1);
+    const int last = std::min(r->first + r->count - 1, lastColumn);
+    if (last < first) continue;
+    const int64_t n0 = rowStart + first;
+    const int64_t count = last - first + 1;
+    if (r->graded < 0) {
+      Mode::template UpdateRun<V>(arrays, UniformAdmittances<Admittance>{table[r->medium]}, n0,
+                                  count, nX, sum);
+    } else {
+      const int64_t at = r->graded + (first - r->first);
+      Mode::template UpdateRun<V>(
+          arrays,
+          GradedAdmittances<Admittance>{medium.GradedY(0) + at, medium.GradedY(1) + at,
+                                        table[r->medium]},
+          n0, count, nX, sum);
+    }
+  }
+}
+
 template <class Mode>
 template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const PassJob& job, int band) {
   TimeLoop& loop = *job.loop;
   const RowBand rows = loop.bands_[band];
-  const int nX = loop.view_.nX;
-  const int lastColumn = nX - 2;
-  const NodeMedium<Mode>& medium = loop.medium_;
-  const auto* table = medium.AdmittanceTable();
-  const double* gradedY0 = medium.GradedY(0);
-  const double* gradedY1 = medium.GradedY(1);
   SpanSum sum;
-  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) {
-    const int64_t rowStart = static_cast<int64_t>(iy) * nX;
-    const StepRun* end = medium.RowRunsEnd(iy);
-    for (const StepRun* r = medium.RowRunsBegin(iy); r != end; ++r) {
-      const int first = std::max(r->first, 1);
-      const int last = std::min(r->first + r->count - 1, lastColumn);
-      if (last < first) continue;
-      const int64_t n0 = rowStart + first;
-      const int64_t count = last - first + 1;
-      if (r->graded < 0) {
-        Mode::template UpdateRun<V>(job.arrays, UniformAdmittances<Admittance>{table[r->medium]},
-                                    n0, count, nX, sum);
-      } else {
-        const int64_t at = r->graded + (first - r->first);
-        Mode::template UpdateRun<V>(
-            job.arrays,
-            GradedAdmittances<Admittance>{gradedY0 + at, gradedY1 + at, table[r->medium]}, n0,
-            count, nX, sum);
-      }
-    }
-  }
+  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) PassRow<V>(loop, job.arrays, iy, sum);
   loop.bandSums_[band].value = sum.Total();
+}
+
+// One band's part of a phase block: its trapezoid, or the seam above it.
+template <class Mode>
+template <class V>
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const BlockJob& job, int band) {
+  TimeLoop& loop = *job.loop;
+  const auto& bands = loop.bands_;
+  SpanSum* sums = loop.blockSums_[band].phase;
+  auto row = [&](int iy, int j) __attribute__((always_inline)) {
+    PassRow<V>(loop, job.arrays[j], iy, sums[j]);
+  };
+  if (!job.seams)
+    ForSkewedRows(
+        job.depth, [&](int j) { return TrapezoidRows(bands, band, j); }, row);
+  else if (static_cast<size_t>(band) + 1 < bands.size())
+    ForSkewedRows(
+        job.depth, [&](int j) { return SeamRows(bands, band, j); }, row);
 }
 
 // One build of the band pass per vector width; StartPool picks the widest
 // the processor has.
 template <class Mode>
+template <class Job>
 void TimeLoop<Mode>::PassBandSse2(void* job, int band) {
-  PassBand<kernels::Vec2>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec2>(*static_cast<const Job*>(job), band);
 }
 template <class Mode>
+template <class Job>
 [[gnu::target("avx2")]] void TimeLoop<Mode>::PassBandAvx2(void* job, int band) {
-  PassBand<kernels::Vec4>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec4>(*static_cast<const Job*>(job), band);
 }
 template <class Mode>
+template <class Job>
 [[gnu::target("avx512f")]] void TimeLoop<Mode>::PassBandAvx512(void* job, int band) {
-  PassBand<kernels::Vec8>(*static_cast<const PassJob*>(job), band);
+  PassBand<kernels::Vec8>(*static_cast<const Job*>(job), band);
 }
 
 template <class Mode>
+template <class Job>
 typename TimeLoop<Mode>::BandPass TimeLoop<Mode>::BandPassFor(int lanes) {
-  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::PassBandAvx512;
-  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::PassBandAvx2;
-  return &TimeLoop::PassBandSse2;
+  if (lanes >= 8 && __builtin_cpu_supports("avx512f")) return &TimeLoop::PassBandAvx512<Job>;
+  if (lanes >= 4 && __builtin_cpu_supports("avx2")) return &TimeLoop::PassBandAvx2<Job>;
+  return &TimeLoop::PassBandSse2<Job>;
 }
 
 template <class Mode>
@@ -296,6 +384,11 @@ void TimeLoop<Mode>::NodePass(int k) {
   pool_->Run(bandPass_, &job);
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
+  CheckFinite(total);
+}
+
+template <class Mode>
+void TimeLoop<Mode>::CheckFinite(double total) {
   if (!std::isfinite(total)) {
     error_.SetErrorString(platform::FormatC(
         "Error : the field is not finite at time step %d (t=%lg%s) - the calculation diverges",

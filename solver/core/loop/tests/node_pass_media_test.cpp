@@ -107,11 +107,19 @@ void PlainStepsH(SNodeState& st, const std::vector<SNodeAdmittanceH>& y, int ste
   }
 }
 
+// Block depth 0 is the default (one pass at a time on a grid this small);
+// blockDepth the depth the bands of
+// the 27 interior rows allow (two rows a band per node pass), before the
+// mode's cap of one turn.
 struct LoopCase {
   int lanes;
   int threads;
+  int depth;
+  int blockDepth;
 };
-const LoopCase kLoopCases[] = {{2, 1}, {4, 1}, {8, 1}, {0, 1}, {0, 4}, {2, 5}};
+const LoopCase kLoopCases[] = {{2, 1, 1, 1}, {4, 1, 4, 4}, {8, 1, 3, 3}, {0, 1, 0, 1},
+                               {0, 4, 4, 3}, {2, 5, 4, 2}, {8, 3, 4, 4}, {0, 2, 2, 2},
+                               {0, 7, 4, 1}, {0, 4, 0, 1}};
 
 template <class Mode, class Fill, class Convert, class Plain>
 void ExpectPlainBits(Fill fill, Convert convert, Plain plain) {
@@ -130,7 +138,8 @@ void ExpectPlainBits(Fill fill, Convert convert, Plain plain) {
     expected = AllSlots(st);
   }
   for (const LoopCase& c : kLoopCases) {
-    SCOPED_TRACE(::testing::Message() << "lanes " << c.lanes << " threads " << c.threads);
+    SCOPED_TRACE(::testing::Message()
+                 << "lanes " << c.lanes << " threads " << c.threads << " depth " << c.depth);
     TestGrid<Mode> grid(kNX, kNY);
     ASSERT_TRUE(grid.ok);
     fill(grid.medium);
@@ -143,7 +152,9 @@ void ExpectPlainBits(Fill fill, Convert convert, Plain plain) {
                         grid.messages);
     loop.SetThreadCount(c.threads);
     loop.SetVectorLanes(c.lanes);
+    loop.SetBlockDepth(c.depth);
     ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+    EXPECT_EQ(loop.BlockDepth(), std::min(c.blockDepth, Mode::kPhasesPerTurn));
     const std::vector<double> got = AllSlots(st);
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0);
