@@ -11,15 +11,12 @@
 #include <functional>
 
 #include "field_viewer/scene/view_settings.h"
+#include "platform/ui/color_ref.h"
 
 namespace kor {
 
-inline QColor ToQColor(ColorRef c) {
-  return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
-inline ColorRef FromQColor(const QColor& c) {
-  return MakeColorRef(c.red(), c.green(), c.blue());
-}
+using platform::ui::FromQColor;
+using platform::ui::ToQColor;
 
 // A control area that paints itself with paint (in its own coordinates).
 class Swatch : public QWidget {

@@ -28,7 +28,7 @@ class SlotSample : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int width = slot_.PenStyle == 0 ? slot_.PenWidth : 1;
-    painter.setPen(QPen(ColorOf(slot_.Color), width, QtPenStyle(slot_.PenStyle)));
+    painter.setPen(QPen(ToQColor(slot_.Color), width, QtPenStyle(slot_.PenStyle)));
     painter.drawLine(0, height() / 2, 30, height() / 2);
   }
 

@@ -33,11 +33,11 @@ class LineSamples : public QWidget {
     QPainter painter(this);
     int y = 8;
     for (int style = 0; style < kLineStyleCount; ++style, y += 12) {
-      painter.setPen(QPen(ColorOf(color_), 1, QtPenStyle(style)));
+      painter.setPen(QPen(ToQColor(color_), 1, QtPenStyle(style)));
       painter.drawLine(0, y, 30, y);
     }
     for (int width = 1; width <= kWidthButtonCount; ++width, y += 12) {
-      painter.setPen(QPen(ColorOf(color_), width, Qt::SolidLine));
+      painter.setPen(QPen(ToQColor(color_), width, Qt::SolidLine));
       painter.drawLine(0, y, 30, y);
     }
   }
@@ -46,15 +46,6 @@ class LineSamples : public QWidget {
   const ColorRef& color_;
 };
 }  // namespace
-
-QColor ColorOf(ColorRef c) {
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-ColorRef ColorRefOf(const QColor& color) {
-  return static_cast<ColorRef>(color.red()) | (static_cast<ColorRef>(color.green()) << 8) |
-         (static_cast<ColorRef>(color.blue()) << 16);
-}
 
 Qt::PenStyle QtPenStyle(int penStyle) {
   switch (penStyle) {
@@ -72,9 +63,9 @@ Qt::PenStyle QtPenStyle(int penStyle) {
 }
 
 std::optional<ColorRef> ChooseColorWithDialog(QWidget* parent, ColorRef current) {
-  const QColor color = QColorDialog::getColor(ColorOf(current), parent);
+  const QColor color = QColorDialog::getColor(ToQColor(current), parent);
   if (!color.isValid()) return std::nullopt;
-  return ColorRefOf(color);
+  return FromQColor(color);
 }
 
 CKorGrParColTypWid::CKorGrParColTypWid(const LineStyle& style, DialogForm form, QWidget* parent)

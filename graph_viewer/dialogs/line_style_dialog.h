@@ -10,6 +10,7 @@
 
 #include "graph_viewer/dialogs/logic/dialog_form.h"
 #include "graph_viewer/dialogs/logic/line_style.h"
+#include "platform/ui/color_ref.h"
 
 class QRadioButton;
 
@@ -46,8 +47,8 @@ bool RunLineStyleDialog(QWidget* parent, LineStyle& style, DialogForm form);
 
 // A pen of a graph style as Qt draws it: pen styles 0 to 4 and a colour
 // 0x00BBGGRR.
-QColor ColorOf(ColorRef color);
-ColorRef ColorRefOf(const QColor& color);
+using platform::ui::FromQColor;
+using platform::ui::ToQColor;
 Qt::PenStyle QtPenStyle(int penStyle);
 
 }  // namespace kor

@@ -14,25 +14,12 @@ namespace {
 
 constexpr DialogForm kForm = DialogForm::kPattern;
 
-// What the view shows, given to the document before it is saved.
-void CopyViewToDocument(const PlotState& s, ParameterBlock& p) {
-  p.DrawPoint = s.DrawPoint;
-  p.nXType = s.nXType;
-  p.nYType = s.nYType;
-  p.Xmin = s.Xmin;
-  p.Xmax = s.Xmax;
-  p.Ymin = s.Ymin;
-  p.Ymax = s.Ymax;
-  p.nAFlagX = s.nAFlagX;
-  p.nAFlagY = s.nAFlagY;
-}
-
 void RunCharacteristics(PlotView& view) {
   GraphListDocument& document = view.document();
   CharacteristicsRecord record = CharacteristicsFromDocument(document, kForm);
   if (RunCharacteristicsDialog(&view, record, kForm, &UiRandomSequence())) {
     ApplyCharacteristics(record, kForm, document);
-    CopyViewToDocument(view.state(), document.Parameters());
+    view.CopyViewToDocument();
     document.SaveParameters();
     // The reload reads the list just saved.
     view.ExecuteCommand(PlotCommand::kRedraw);
@@ -77,7 +64,7 @@ void ApplyViewport(const ViewportRecord& record, PlotView& view) {
   s.nXType = record.xTypeIndex;
   s.nYType = PatternYType(record);
   ParameterBlock& p = view.document().Parameters();
-  CopyViewToDocument(s, p);
+  view.CopyViewToDocument();
   p.Reduct = s.Reduct;
   view.document().SaveParameters();
   view.Rescale();

@@ -199,10 +199,6 @@ class PlotPainter {
 
 }  // namespace
 
-QColor ToQColor(ColorRef color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter) {
   long height = std::labs(font.height);
   if (height == 0) {

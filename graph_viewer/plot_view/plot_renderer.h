@@ -14,6 +14,7 @@
 #include "graph_viewer/plot/plot_state.h"
 #include "graph_viewer/plot/view_graph_points.h"
 #include "graph_viewer/plot_view/himetric_mapping.h"
+#include "platform/ui/color_ref.h"
 
 namespace kor {
 
@@ -46,7 +47,7 @@ struct PlotPicture {
   std::string yAxisName;
 };
 
-QColor ToQColor(ColorRef color);
+using platform::ui::ToQColor;
 
 // The text height in logical units for font: its height × 20; a height of 0
 // stands for the painter's current font.

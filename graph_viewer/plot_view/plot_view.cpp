@@ -98,6 +98,14 @@ void PlotView::CopyRangesToDocument() {
   p.nAFlagY = state_.nAFlagY;
 }
 
+void PlotView::CopyViewToDocument() {
+  ParameterBlock& p = document_.Parameters();
+  p.DrawPoint = state_.DrawPoint;
+  p.nXType = state_.nXType;
+  p.nYType = state_.nYType;
+  CopyRangesToDocument();
+}
+
 void PlotView::ReadViewSettings() {
   const std::string section = kViewSettingsSection;
   if (auto text = profile_.ReadString(section, "#INIWNDVIEWPORT")) {

@@ -74,6 +74,9 @@ class PlotView : public QAbstractScrollArea {
   void FollowParameters();
   // The label formats and the marker scale, as the Viewport dialog leaves them.
   void SaveLabelSettings();
+  // What the view shows (marker flag, axis types, ranges and automatic
+  // flags) into the document's list, before the list is saved.
+  void CopyViewToDocument();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();

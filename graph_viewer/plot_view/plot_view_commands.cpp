@@ -87,8 +87,7 @@ void PlotView::RunDialog(PlotCommand dialog) {
 void PlotView::ChooseColor(ColorRef& color) {
   const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
   if (!chosen.isValid()) return;
-  color = static_cast<ColorRef>(chosen.red()) | static_cast<ColorRef>(chosen.green()) << 8 |
-          static_cast<ColorRef>(chosen.blue()) << 16;
+  color = platform::ui::FromQColor(chosen);
   if (&color == &document_.Parameters().sDrawPointColor) document_.ApplyPointColor();
   document_.SaveParameters();
   Rescale();
@@ -115,10 +114,7 @@ void PlotView::ChooseFont() {
   spec.strikeOut = chosen.strikeOut();
   const QColor text = QColorDialog::getColor(ToQColor(document_.Parameters().sDrawTextColor), this,
                                              tr("Text colour"));
-  if (text.isValid())
-    document_.Parameters().sDrawTextColor = static_cast<ColorRef>(text.red()) |
-                                            static_cast<ColorRef>(text.green()) << 8 |
-                                            static_cast<ColorRef>(text.blue()) << 16;
+  if (text.isValid()) document_.Parameters().sDrawTextColor = platform::ui::FromQColor(text);
   document_.SaveParameters();
   Rescale();
 }

@@ -12,25 +12,12 @@ namespace {
 
 constexpr DialogForm kForm = DialogForm::kSMatrix;
 
-// The view's settings that the list keeps.
-void CopyViewToDocument(const PlotState& s, ParameterBlock& p) {
-  p.DrawPoint = s.DrawPoint;
-  p.nXType = s.nXType;
-  p.nYType = s.nYType;
-  p.Xmin = s.Xmin;
-  p.Xmax = s.Xmax;
-  p.Ymin = s.Ymin;
-  p.Ymax = s.Ymax;
-  p.nAFlagX = s.nAFlagX;
-  p.nAFlagY = s.nAFlagY;
-}
-
 void RunCharacteristics(PlotView& view) {
   GraphListDocument& document = view.document();
   CharacteristicsRecord record = CharacteristicsFromDocument(document, kForm);
   if (!RunCharacteristicsDialog(&view, record, kForm)) return;
   ApplyCharacteristics(record, kForm, document);
-  CopyViewToDocument(view.state(), document.Parameters());
+  view.CopyViewToDocument();
   document.SaveParameters();
   view.ExecuteCommand(PlotCommand::kRedraw);
   if (record.addRequest) view.ExecuteCommand(PlotCommand::kAddCharacteristics);
@@ -92,7 +79,7 @@ void ApplyViewport(PlotView& view, const ViewportRecord& record) {
     p.extras[kXUnitFactorExtra].number = record.userUnit;
     p.extras[kXUnitNameExtra].text = record.userName.substr(0, kMaxUserUnitName);
   }
-  CopyViewToDocument(s, p);
+  view.CopyViewToDocument();
   p.Reduct = s.Reduct;
   view.FollowParameters();
   document.SaveParameters();

@@ -105,7 +105,7 @@ TEST_F(GraphDialogs, LineStyleColourAndAWidthWithoutButton) {
   Button(dialog, 1049)->click();  // cancelled: the colour stays
   EXPECT_EQ(dialog.Chosen().color, 0x00FF00u);
   EXPECT_EQ(dialog.Chosen().width, 3);
-  EXPECT_EQ(ColorRefOf(ColorOf(0x123456)), 0x123456u);
+  EXPECT_EQ(FromQColor(ToQColor(0x123456)), 0x123456u);
 }
 
 TEST_F(GraphDialogs, LineStyleOkTakesTheChoiceAndCancelKeepsTheStyle) {

@@ -12,6 +12,7 @@
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
+#include "platform/ui/color_ref.h"
 #include "solver/app/dialogs/output_format_dialog.h"
 #include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/dialogs/statistics_dialog.h"
@@ -19,20 +20,6 @@
 #include "solver/core/card/gpu_check.h"
 
 namespace kor::app {
-
-namespace {
-
-QColor FromColorRef(std::uint32_t colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-std::uint32_t ToColorRef(const QColor& colour) {
-  return static_cast<std::uint32_t>(colour.red()) |
-         (static_cast<std::uint32_t>(colour.green()) << 8) |
-         (static_cast<std::uint32_t>(colour.blue()) << 16);
-}
-
-}  // namespace
 
 SolverView::SolverView(SolverDocument& document, ViewContext context, QWidget* parent)
     : QWidget(parent), document_(document), context_(std::move(context)) {
@@ -359,11 +346,11 @@ DocumentStates SolverView::States() const {
 }
 
 QColor SolverView::background() const {
-  return FromColorRef(background_);
+  return platform::ui::ToQColor(background_);
 }
 
 void SolverView::SetBackground(const QColor& colour) {
-  background_ = ToColorRef(colour);
+  background_ = platform::ui::FromQColor(colour);
   update();
 }
 
