@@ -86,11 +86,12 @@ CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form, QWi
     QDialog::accept();
   }));
   if (!sMatrix) {
-    buttons->addWidget(MakeButton(this, "    Make Distribution   Deviation", 1041, [this] {
-      if (makeDeviation_) makeDeviation_();
-    }));
     buttons->addWidget(
-        MakeButton(this, " Calculate Directional      Pattern   Deviation", 1042, [this] {
+        MakeButton(this, MultiLineCaption("    Make Distribution   Deviation"), 1041, [this] {
+          if (makeDeviation_) makeDeviation_();
+        }));
+    buttons->addWidget(MakeButton(
+        this, MultiLineCaption(" Calculate Directional      Pattern   Deviation"), 1042, [this] {
           if (calculateDeviation_) calculateDeviation_();
         }));
   }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "graph_viewer/dialogs/logic/field_checks.h"
 
@@ -36,6 +37,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int id,
   QObject::connect(button, &QPushButton::clicked, parent,
                    [onClick = std::move(onClick)] { onClick(); });
   return button;
+}
+
+QString MultiLineCaption(const QString& text) {
+  return text.trimmed().replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral("\n"));
 }
 
 bool FieldReader::Check(QLineEdit* edit, std::string message) {

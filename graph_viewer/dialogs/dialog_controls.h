@@ -21,6 +21,9 @@ QRadioButton* MakeRadio(QWidget* parent, const QString& text, int id);
 // Not a default button: Enter stays with OK.
 QPushButton* MakeButton(QWidget* parent, const QString& text, int id,
                         std::function<void()> onClick);
+// A caption whose runs of blanks lay out the lines of a multi-line button:
+// each such run becomes a line break.
+QString MultiLineCaption(const QString& text);
 
 // Control number of row k (0-based) of a column of 20 rows whose row 1 has
 // its own number and rows 2 to 20 run from second.

@@ -278,6 +278,9 @@ TEST_F(GraphDialogs, CharacteristicsPatternAddAndDeviationButtons) {
     auto& dialog = static_cast<CDialogDoc&>(d);
     dialog.SetDeviationOpeners([&] { ++deviationsOpened; }, [&] { deviationsOpened += 10; });
     EXPECT_FALSE(Check(d, 1036)->isChecked());
+    // The blanks of the two captions lay out their lines.
+    EXPECT_EQ(Button(d, 1041)->text(), "Make Distribution\nDeviation");
+    EXPECT_EQ(Button(d, 1042)->text(), "Calculate Directional\nPattern\nDeviation");
     Button(d, 1041)->click();
     Button(d, 1042)->click();
     Check(d, 1193)->click();  // "Reduce" of row 2
