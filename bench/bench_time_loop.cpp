@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -282,8 +283,20 @@ void BM_MediumSetUp(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   const int all = UsableProcessorCount();
+  // KOR_BENCH_THREADS="1,2,4" measures other thread counts than one and all.
   std::vector<int> threadCounts = {1};
   if (all > 1) threadCounts.push_back(all);
+  if (const char* list = std::getenv("KOR_BENCH_THREADS")) {
+    threadCounts.clear();
+    for (const char* p = list; *p;) {
+      char* end = nullptr;
+      const long t = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (t > 0) threadCounts.push_back(static_cast<int>(t));
+      p = *end == ',' ? end + 1 : end;
+    }
+    if (threadCounts.empty()) threadCounts = {1};
+  }
   for (int t : threadCounts)
     benchmark::RegisterBenchmark("Bandwidth", BM_Bandwidth)
         ->Arg(t)

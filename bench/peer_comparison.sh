@@ -9,6 +9,8 @@
 #   python3-meep-openmpi python3-mpi4py python3-matplotlib openmpi-bin
 #
 #   bash bench/peer_comparison.sh [build/release/bin/kor_vxx]
+# The peer runs under Debian's own interpreter (PEER_PYTHON, default
+# /usr/bin/python3), where its packages are installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 solver="$(realpath "${1:-build/release/bin/kor_vxx}")"
@@ -16,6 +18,9 @@ side=2048
 shortSteps=200
 longSteps=1200
 cores=$(nproc)
+peerPython="${PEER_PYTHON:-/usr/bin/python3}"
+mpiRoot=()
+if [ "$(id -u)" = 0 ]; then mpiRoot=(--allow-run-as-root); fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -83,13 +88,18 @@ sim.init_sim()
 t0 = time.time()
 sim.run(until=steps * sim.fields.dt)
 if mp.am_master():
-    print(time.time() - t0)
+    print("peer_seconds", time.time() - t0, flush=True)
 EOF
+
+peer_seconds() {  # ranks steps
+  mpirun "${mpiRoot[@]}" --bind-to core -np "$1" "$peerPython" "$work/peer.py" "$side" "$2" |
+    awk '$1 == "peer_seconds" { print $2 }'
+}
 
 peer_rate() {  # ranks
   local ts tl
-  ts=$(mpirun --bind-to core -np "$1" python3 "$work/peer.py" "$side" "$shortSteps" | tail -1)
-  tl=$(mpirun --bind-to core -np "$1" python3 "$work/peer.py" "$side" "$longSteps" | tail -1)
+  ts=$(peer_seconds "$1" "$shortSteps")
+  tl=$(peer_seconds "$1" "$longSteps")
   python3 -c "print(($longSteps - $shortSteps) * $side ** 2 / ($tl - $ts))"
 }
 

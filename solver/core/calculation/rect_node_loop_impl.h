@@ -52,6 +52,7 @@ void RectNodeCalculation<Mode>::RunTimeLoop() {
   log_.current.computeText = status.substr(0, kComputeTextLimit);
   CopyLoopTicks();
   log_.current.timeStepsDone = loop_->NT();
+  log_.current.passesPerBlock = loop_->BlockDepth();
   if (end != kor::core::LoopEnd::kCompleted || !IsRunning()) return;
 
   const CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();

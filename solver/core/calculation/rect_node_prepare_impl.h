@@ -250,6 +250,8 @@ void RectNodeCalculation<Mode>::BuildHooks() {
   std::vector<kor::core::TimeStepHook<Mode>*> list;
   for (auto& h : hooks_) list.push_back(h.get());
   loop_->SetHooks(list);
+  loop_->SetThreadCount(settings_.loopThreads);
+  loop_->SetBlockDepth(settings_.loopBlockDepth);
 }
 
 }  // namespace kor::core

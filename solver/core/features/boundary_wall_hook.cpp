@@ -97,6 +97,16 @@ std::string BoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
   return {};
 }
 
+void BoundaryWallHook::AddStateRegions(const SNodeState& state,
+                                       std::vector<NodeRegion>& regions) const {
+  groups_.AddRegions(state.nX, state.nY, regions);
+  std::vector<int64_t> plasma;
+  for (const PlasmaNode& p : plasma_) plasma.push_back(p.node);
+  for (const NodeRegion& r :
+       RegionsAroundNodes(plasma.data(), static_cast<int64_t>(plasma.size()), state.nX, state.nY))
+    regions.push_back(r);
+}
+
 int64_t BoundaryWallHook::UpdatedNodeCount() const {
   return static_cast<int64_t>(plasma_.size()) + groups_.NodeCount();
 }

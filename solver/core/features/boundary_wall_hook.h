@@ -73,6 +73,7 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   BoundaryWallHook(const std::vector<BoundaryNode>& nodes, const NodeMedium<XModeTraits>& medium);
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
+  void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
   void UpdateBoundaries(const Context& ctx) override;
 
   // The zero list and the code groups, borrowing this hook's arrays (the
@@ -115,6 +116,9 @@ class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits>,
                         const NodeMedium<HModeTraits>& medium);
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
+  void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override {
+    groups_.AddRegions(state.nX, state.nY, regions);
+  }
   void UpdateBoundaries(const Context& ctx) override;
 
   std::string AddCardRecords(GpuStepRecords& records) const override;

@@ -13,6 +13,28 @@ InputPortHook::InputPortHook(InputPort port, PortSignalSink sink)
   port_.excitation.Compile();
 }
 
+namespace {
+
+void AddPortRegions(const InputPort& port, const SNodeState& state,
+                    std::vector<NodeRegion>& regions) {
+  for (const auto* nodes : {&port.nodes, &port.behindNodes})
+    for (const NodeRegion& r :
+         RegionsAroundNodes(nodes->data(), static_cast<int64_t>(nodes->size()), state.nX, state.nY))
+      regions.push_back(r);
+}
+
+}  // namespace
+
+void InputPortHook::AddStateRegions(const SNodeState& state,
+                                    std::vector<NodeRegion>& regions) const {
+  AddPortRegions(port_, state, regions);
+}
+
+void HModeInputPortHook::AddStateRegions(const SNodeState& state,
+                                         std::vector<NodeRegion>& regions) const {
+  AddPortRegions(port_, state, regions);
+}
+
 unsigned InputPortHook::Methods() const {
   unsigned m = kHookExcite | kHookSaveBeforeNodePass | kHookRestoreAfterNodePass;
   if (port_.magnetic) m |= kHookRestoreAfterBoundaries;

@@ -58,6 +58,9 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   InputPortHook(InputPort port, PortSignalSink sink);
 
   unsigned Methods() const override;
+  // The port nodes and the nodes beside them (behind and in front of the
+  // port, the neighbours along it).
+  void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
   void Excite(const Context& ctx) override;
   void SaveBeforeNodePass(const Context& ctx) override;
   void RestoreAfterNodePass(const Context& ctx) override;
@@ -113,6 +116,7 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   HModeInputPortHook(InputPort port, PortSignalSink sink);
 
   unsigned Methods() const override { return kHookExcite; }
+  void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
   void Excite(const Context& ctx) override;
 
   std::string AddCardRecords(GpuStepRecords& records) const override;

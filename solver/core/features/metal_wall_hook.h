@@ -43,6 +43,11 @@ class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes
  public:
   using Context = typename TimeStepHook<Mode>::Context;
   explicit MetalWallHook(std::vector<int64_t> nodes) : MetalWallCardNodes<Mode>(std::move(nodes)) {}
+  void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override {
+    for (const NodeRegion& r : RegionsAroundNodes(
+             this->nodes_.data(), static_cast<int64_t>(this->nodes_.size()), state.nX, state.nY))
+      regions.push_back(r);
+  }
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void UpdateBoundaries(const Context& ctx) override {

@@ -19,6 +19,7 @@ class SignalLineHookOf : public TimeStepHook<Mode> {
   using Context = typename TimeStepHook<Mode>::Context;
   explicit SignalLineHookOf(PortSignalSink sink) : sink_(std::move(sink)) {}
   unsigned Methods() const override { return kHookExcite; }
+  void AddStateRegions(const SNodeState&, std::vector<NodeRegion>&) const override {}
   void Excite(const Context& ctx) override;
 
  private:

@@ -109,6 +109,14 @@ bool WallCodeGroups::Add(int64_t n, int32_t code, double mediumY, double load, i
   return true;
 }
 
+void WallCodeGroups::AddRegions(int nX, int nY, std::vector<NodeRegion>& regions) const {
+  std::vector<int64_t> all = zeroNodes_;
+  for (const CodeGroup& g : groups_) all.insert(all.end(), g.node.begin(), g.node.end());
+  for (const NodeRegion& r :
+       RegionsAroundNodes(all.data(), static_cast<int64_t>(all.size()), nX, nY))
+    regions.push_back(r);
+}
+
 int64_t WallCodeGroups::NodeCount() const {
   int64_t total = static_cast<int64_t>(zeroNodes_.size());
   for (const CodeGroup& g : groups_) total += static_cast<int64_t>(g.node.size());

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/loop/row_bands.h"
+
 namespace kor::core {
 
 class WallCodeGroups {
@@ -52,6 +54,8 @@ class WallCodeGroups {
   void Update(const double* u, double* w);
 
   const std::vector<CodeGroup>& Groups() const { return groups_; }
+  // Adds regions holding the nodes and the nodes beside them.
+  void AddRegions(int nX, int nY, std::vector<NodeRegion>& regions) const;
   const std::vector<int64_t>& ZeroNodes() const { return zeroNodes_; }
   // "Bad Absorber or Magnetic Type dddd" when a bad code ended the list.
   const std::string& BadCodeText() const { return badCodeText_; }

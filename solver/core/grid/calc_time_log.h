@@ -71,7 +71,8 @@ struct StepTiming {
   int32_t state = kStepNotRun;
   std::array<int64_t, kStepPhaseCount> ticks{};
   LocalTime startTime;
-  std::string computeText;  // card decision; empty means "CPU"; at most 199 characters
+  std::string computeText;     // card decision; empty means "CPU"; at most 199 characters
+  int32_t passesPerBlock = 1;  // node passes the processor's loop ran as one block
 
   // Clears everything after the step number.
   void ClearAfterStepNumber();

@@ -32,6 +32,12 @@ struct RunSettings {
   // one is a note in hertz, 0 ends the melody. Empty plays nothing.
   std::vector<int> stepMelody;
   std::vector<int> finalMelody;
+
+  // How the processor's time loop runs (TimeLoop::SetThreadCount and
+  // SetBlockDepth; 0: automatic). Every choice gives the same bits; tests
+  // and benches set them.
+  int loopThreads = 0;
+  int loopBlockDepth = 0;
 };
 
 }  // namespace kor::core

@@ -2,12 +2,24 @@
 // Phase blocks: several node passes in a row over the row bands with each
 // band's rows read once from memory. Phase j of a block (0-based) updates
 // row y from phase j-1's rows y-1 .. y+1, so a band can run its phases
-// ahead on its own only on a shrinking set of rows (the trapezoid: one row
-// less at each inner seam per phase); after a barrier the rows left at each
-// seam between bands form a small diamond that one thread finishes. Both
-// parts run their rows in skewed order (row r at phase 0, row r-1 at phase
-// 1, ...), which keeps every read after the write it needs and before the
-// write that replaces it, so each node gets the operands of the plain pass.
+// ahead on its own only on a shrinking set of rows (a tile: one row less
+// at each side that borders other work, per phase). After a barrier the
+// rows left at each seam between two tiles form a small diamond that one
+// thread finishes. Tiles and seams run their rows in skewed order (row r
+// at phase 0, row r-1 at phase 1, ...), which keeps every read after the
+// write it needs and before the write that replaces it, so each node gets
+// the operands of the plain pass.
+//
+// Nodes that hooks read or write form zones: rows across the grid, or
+// strips of columns along the left and right sides. No tile covers them;
+// tiles and seams stop short of the strips as they do of row zones (a
+// column less per phase). Last, the calling thread steps the zones phase
+// after phase with the hooks around each pass, the zones growing by a row
+// or column per phase into what the tiles left. Tiles never read a zone
+// node written in the block, and when the hooks of phase j run, every
+// node outside the zones already holds level j in its slot, so hooks that
+// only read the written level (field frames, accumulators) see what the
+// plain pass shows.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,15 +29,68 @@
 
 namespace kor::core {
 
-struct RowRange {
+// Rows a band updates before the barrier: begin .. end at phase 0, one
+// row less per phase at each side that borders a seam or a zone.
+struct BlockTile {
   int begin = 0;
-  int end = 0;  // one past the last row; end <= begin: no row
+  int end = 0;
+  bool shrinkBelow = false;
+  bool shrinkAbove = false;
+  RowRange RowsAt(int j) const {
+    return {shrinkBelow ? begin + j : begin, shrinkAbove ? end - j : end};
+  }
 };
 
-// The deepest block the bands allow: each band at least two rows per phase,
-// so that no seam's rows reach past a neighbouring band or meet the next
-// seam's. At most wanted; 1 means the plain pass.
-int FittingBlockDepth(const std::vector<RowBand>& bands, int wanted);
+// Rows the calling thread updates with the hooks: begin .. end at phase 0,
+// a row more per phase at each side that borders a tile.
+struct BlockZone {
+  int begin = 0;
+  int end = 0;
+  bool growBelow = false;
+  bool growAbove = false;
+  RowRange RowsAt(int j) const {
+    return {growBelow ? begin - j : begin, growAbove ? end + j : end};
+  }
+};
+
+// The rows around the seam at row `seam` that phase j updates after the
+// barrier.
+inline RowRange SeamRowsAt(int seam, int j) {
+  return {seam - j, seam + j};
+}
+
+// The columns of the tiles and seams, a column less per phase at a side
+// with a strip, and the strips (columns 1 .. nX-2 beyond them).
+struct BlockColumns {
+  int begin = 1;
+  int end = 1;
+  int last = 1;  // nX - 1: one past the last interior column
+  bool stripLeft = false;
+  bool stripRight = false;
+  RowRange At(int j) const { return {stripLeft ? begin + j : begin, stripRight ? end - j : end}; }
+  RowRange LeftStripAt(int j) const { return {1, stripLeft ? begin + j : 1}; }
+  RowRange RightStripAt(int j) const { return {stripRight ? end - j : last, last}; }
+};
+
+// Who updates what in a block. depth 1: no blocks (the plain pass).
+struct BlockPlan {
+  int depth = 1;
+  std::vector<std::vector<BlockTile>> tiles;  // per band
+  std::vector<std::vector<int>> seams;        // per band: rows of the seams it finishes
+  std::vector<BlockZone> zones;               // row zones, ascending
+  BlockColumns columns;
+};
+
+// The plan for a grid of nX x nY nodes, bandCount bands and blocks of up to
+// wantedDepth passes. hookRegions: the nodes hooks read or write (any
+// order, may overlap or reach past the grid). A region within the quarter
+// of the columns along a side makes a strip, any other its rows a zone.
+// Depth 1 when the tiles would be too low or narrow for two passes, when
+// no node is left for a tile, or, with limitZones, when the zones and
+// what they grow into exceed a share of the nodes that one thread can
+// step without holding the others up.
+BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
+                        const std::vector<NodeRegion>& hookRegions, bool limitZones);
 
 // The smallest state that phase blocks are for by default: a state below
 // it stays in a last-level cache of today's processors, read from there at
@@ -33,17 +98,9 @@ int FittingBlockDepth(const std::vector<RowBand>& bands, int wanted);
 // systems' own cache figures are not to be trusted on virtual machines.)
 constexpr int64_t kMinBlockedStateBytes = int64_t{32} << 20;
 
-// Rows of band b that phase j updates before the barrier. The grid's first
-// and last interior rows do not shrink: the border rows are not written.
-RowRange TrapezoidRows(const std::vector<RowBand>& bands, int b, int j);
-
-// Rows around the seam above band b (b < bands.size()-1) that phase j
-// updates after the barrier.
-RowRange SeamRows(const std::vector<RowBand>& bands, int b, int j);
-
 // Calls row(y, j) for each phase j < depth and row y of rows(j), in the
-// skewed order, rows(j) taken from one of the two functions above. Inlined
-// whole, so that row keeps the vector width of the caller's build.
+// skewed order. Inlined whole, so that row keeps the vector width of the
+// caller's build.
 template <class Rows, class Row>
 [[gnu::always_inline]] inline void ForSkewedRows(int depth, Rows rows, Row row) {
   int low = rows(0).begin, high = rows(0).end;

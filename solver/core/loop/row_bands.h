@@ -3,6 +3,7 @@
 // contiguous bands of whole rows, one per pool thread. The split is fixed
 // for a run; every interior row belongs to exactly one band.
 
+#include <cstdint>
 #include <vector>
 
 namespace kor::core {
@@ -11,6 +12,28 @@ struct RowBand {
   int rowBegin = 0;  // first row of the band
   int rowEnd = 0;    // one past the last row
 };
+
+struct RowRange {
+  int begin = 0;
+  int end = 0;  // one past the last row; end <= begin: no row
+};
+
+// A rectangle of nodes: rows and columns (half-open, may reach past the grid).
+struct NodeRegion {
+  RowRange rows;
+  RowRange columns;
+};
+constexpr RowRange kAllIndices{-(1 << 30), 1 << 30};
+
+// The rows of the given nodes (indices of a grid nX wide) and the rows
+// beside them, merged into ranges in ascending order.
+std::vector<RowRange> RowsAroundNodes(const int64_t* nodes, int64_t count, int nX);
+
+// Regions holding the given nodes of a grid nX x nY and the nodes beside
+// them: one box when the nodes lie in a narrow set of columns (a port or
+// wall along a side), whole-width row ranges when they lie in few rows,
+// else a box for the nodes near each side and row ranges for the others.
+std::vector<NodeRegion> RegionsAroundNodes(const int64_t* nodes, int64_t count, int nX, int nY);
 
 // Splits rows 1 .. nY-2 into at most bandCount bands of nearly equal height
 // (earlier bands take the extra rows). Fewer bands when there are fewer

@@ -18,6 +18,9 @@
 // row ends the run with an error); each node's new value
 // comes from the same operands in the same order in any band, so results
 // do not depend on the thread count. Hooks run on the calling thread.
+// On large grids several node passes of a turn run as one block
+// (phase_blocks.h): the rows the hooks work on are stepped with them phase
+// after phase, the other rows ahead of them, with the same bits.
 //
 // Health: each band sums the values it wrote; a non-finite total ends the
 // run with an error (a diverging medium never reports success).
@@ -33,6 +36,7 @@
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/phase_blocks.h"
 #include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/time_step_hook.h"
 
@@ -107,8 +111,9 @@ class TimeLoop {
   // are the same bits at every width.
   void SetVectorLanes(int lanes) { vectorLanes_ = lanes; }
   // Node passes per phase block: 1 = one pass at a time; 0 (the default) =
-  // a whole turn when the state has kMinBlockedStateBytes, else 1.
-  // Fewer when the bands are too low for the depth.
+  // a whole turn when the state has kMinBlockedStateBytes and the rows the
+  // hooks work on are few, else 1. Fewer when the bands are too low for
+  // the depth; 1 when a hook works on every row.
   void SetBlockDepth(int phases) { blockDepth_ = phases; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
@@ -136,12 +141,14 @@ class TimeLoop {
   double WorkerUserSeconds() const { return workerUserSeconds_; }
   double WorkerSystemSeconds() const { return workerSystemSeconds_; }
   int BandCount() const { return static_cast<int>(bands_.size()); }
-  // Node passes per block of the last run (1: one pass at a time).
-  int BlockDepth() const { return fittingDepth_; }
+  // Node passes per block of the last run (1: one pass at a time, also
+  // when the card stepped).
+  int BlockDepth() const { return passesPerBlock_; }
 
  private:
   struct PassJob;
   struct BlockJob;
+  struct ZoneJob;
   using Admittance = typename Mode::Admittance;
   using HookCall = void (TimeStepHook<Mode>::*)(const TimePhaseContext<Mode>&);
   using BandPass = void (*)(void* job, int band);
@@ -152,8 +159,11 @@ class TimeLoop {
   template <class V>
   static void PassBand(const BlockJob& job, int band);
   template <class V>
+  static void PassBand(const ZoneJob& job, int band);
+  // Columns `columns` of row iy (interior columns only).
+  template <class V>
   static void PassRow(const TimeLoop& loop, const typename Mode::PhaseArrays& arrays, int iy,
-                      SpanSum& sum);
+                      RowRange columns, SpanSum& sum);
   template <class Job>
   static void PassBandSse2(void* job, int band);
   template <class Job>
@@ -165,6 +175,14 @@ class TimeLoop {
   bool BlocksApply() const;
   // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
   void StepsOfTimeInBlock(int k0, int depth);
+  // The phase list of a step of time with nodePass as its node pass.
+  template <class Pass>
+  void PhaseList(int k, Pass nodePass);
+  // Phase j of a block: the zones' rows, then the health check of the
+  // phase's whole pass.
+  void ZonePass(int k, int j);
+  // The nodes the hooks of the state-writing methods work on.
+  std::vector<NodeRegion> HookRegions() const;
   // The health check of one phase's node pass (total of its band sums).
   void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
@@ -191,8 +209,11 @@ class TimeLoop {
   int vectorLanes_ = 0;
   BandPass bandPass_ = nullptr;  // chosen once per run
   BandPass blockPass_ = nullptr;
+  BandPass zonePass_ = nullptr;
   int blockDepth_ = 0;
-  int fittingDepth_ = 1;
+  BlockPlan plan_;
+  bool planHasSeams_ = false;
+  int passesPerBlock_ = 1;
   std::vector<RowBand> bands_;
   struct alignas(64) BandSum {
     double value = 0.0;

@@ -25,8 +25,17 @@ template <class Mode>
 struct TimeLoop<Mode>::BlockJob {
   TimeLoop* loop;
   int depth;
-  bool seams;  // false: the trapezoids, true: the seams after the barrier
+  bool seams;  // false: the tiles, true: the seams after the barrier
   typename Mode::PhaseArrays arrays[kMaxBlockDepth];
+};
+
+// Phase j of a block over the zones, on the calling thread.
+template <class Mode>
+struct TimeLoop<Mode>::ZoneJob {
+  TimeLoop* loop;
+  int j;
+  typename Mode::PhaseArrays arrays;
+  SpanSum* sum;
 };
 
 template <class Mode>
@@ -87,12 +96,19 @@ bool TimeLoop<Mode>::StartPool() {
   const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
   bandPass_ = BandPassFor<PassJob>(lanes);
   blockPass_ = BandPassFor<BlockJob>(lanes);
+  zonePass_ = BandPassFor<ZoneJob>(lanes);
   int wantedDepth = blockDepth_ > 0 ? std::min(blockDepth_, kMaxBlockDepth) : kMaxBlockDepth;
   if (blockDepth_ <= 0 &&
       view_.nodeCount * NodeStateArrays<Mode>::kBytesPerNode < kMinBlockedStateBytes)
     wantedDepth = 1;
-  fittingDepth_ = FittingBlockDepth(bands_, wantedDepth);
+  // A depth set by the caller takes any zones; the automatic one only
+  // zones that keep the other threads busy.
+  plan_ = MakeBlockPlan(view_.nX, view_.nY, static_cast<int>(bands_.size()), wantedDepth,
+                        HookRegions(), blockDepth_ <= 0);
+  planHasSeams_ = false;
+  for (const auto& seams : plan_.seams) planHasSeams_ = planHasSeams_ || !seams.empty();
   blockSums_.assign(bandSums_.size(), BlockSums{});
+  passesPerBlock_ = BlocksApply() ? plan_.depth : 1;
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
   return true;
 }
@@ -185,22 +201,30 @@ void TimeLoop<Mode>::Turn() {
   if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return;
   if (!pool_ && !StartPool()) return;
   if (BlocksApply()) {
-    for (int k = 0; k < Mode::kPhasesPerTurn; k += fittingDepth_)
-      StepsOfTimeInBlock(k, std::min(fittingDepth_, Mode::kPhasesPerTurn - k));
+    for (int k = 0; k < Mode::kPhasesPerTurn; k += plan_.depth)
+      StepsOfTimeInBlock(k, std::min(plan_.depth, Mode::kPhasesPerTurn - k));
     return;
   }
   for (int k = 0; k < Mode::kPhasesPerTurn; ++k) StepOfTime(k);
 }
 
-// Blocks only where nothing runs between the node passes: no hook reads or
-// writes the state between them, the card does not hold it.
+// Blocks only while the processor holds the state (not the card).
 template <class Mode>
 bool TimeLoop<Mode>::BlocksApply() const {
-  if (card_ || fittingDepth_ < 2 || bands_.empty()) return false;
-  for (const auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_,
-                           &output_, &accumulate_})
-    if (!list->empty()) return false;
-  return true;
+  return !card_ && plan_.depth >= 2 && !bands_.empty();
+}
+
+template <class Mode>
+std::vector<NodeRegion> TimeLoop<Mode>::HookRegions() const {
+  std::vector<NodeRegion> regions;
+  std::vector<const Hook*> seen;
+  for (const auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_})
+    for (const Hook* h : *list)
+      if (std::find(seen.begin(), seen.end(), h) == seen.end()) {
+        seen.push_back(h);
+        h->AddStateRegions(view_, regions);
+      }
+  return regions;
 }
 
 template <class Mode>
@@ -214,21 +238,26 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   for (int j = 0; j < depth; ++j) job.arrays[j] = Mode::ArraysOfPhase(view_, k0 + j);
   for (auto& sums : blockSums_) sums = BlockSums{};
   pool_->Run(blockPass_, &job);
-  if (bands_.size() > 1) {
+  if (planHasSeams_) {
     job.seams = true;
     pool_->Run(blockPass_, &job);
   }
   ticks_.nodePass += NowTicks() - begin;
-  // Each phase checked in its own step of time, as the plain pass does.
-  for (int j = 0; j < depth; ++j) {
-    if (!error_.IsError()) {
-      double total = 0.0;
-      for (const BlockSums& sums : blockSums_) total += sums.phase[j].Total();
-      CheckFinite(total);
-    }
-    ++nT_;
-    t_ += params_.dT;
+  // Then each phase's step of time with the zones as its node pass.
+  for (int j = 0; j < depth; ++j) PhaseList(k0 + j, [this, k0, j] { ZonePass(k0 + j, j); });
+}
+
+template <class Mode>
+void TimeLoop<Mode>::ZonePass(int k, int j) {
+  SpanSum zoneSum;
+  if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
+    ZoneJob job{this, j, Mode::ArraysOfPhase(view_, k), &zoneSum};
+    zonePass_(&job, 0);
   }
+  // Checked in its own step of time, as the plain pass does.
+  double total = zoneSum.Total();
+  for (const BlockSums& sums : blockSums_) total += sums.phase[j].Total();
+  CheckFinite(total);
 }
 
 template <class Mode>
@@ -240,10 +269,21 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
   }
 }
 
+template <class Mode>
+void TimeLoop<Mode>::StepOfTime(int k) {
+  PhaseList(k, [this, k] {
+    if (card_)
+      card_->NodePass(k);
+    else
+      NodePass(k);
+  });
+}
+
 // The one phase list of a step of time (time_step_hook.h), timed per phase.
 // A card part runs only while no error is set, as the hooks do.
 template <class Mode>
-void TimeLoop<Mode>::StepOfTime(int k) {
+template <class Pass>
+void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
   auto noError = [this] { return !error_.IsError(); };
   // C1: the port phase.
   const int64_t c0 = NowTicks();
@@ -254,12 +294,7 @@ void TimeLoop<Mode>::StepOfTime(int k) {
   const int64_t c1 = NowTicks();
   ticks_.portPhase += c1 - c0;
   // C2: the node pass.
-  if (noError()) {
-    if (card_)
-      card_->NodePass(k);
-    else
-      NodePass(k);
-  }
+  if (noError()) nodePass();
   const int64_t c2 = NowTicks();
   ticks_.nodePass += c2 - c1;
   // C3: ports put back, boundaries, MAGNETIC ports put back.
@@ -296,15 +331,16 @@ template <class Mode>
 template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassRow(const TimeLoop& loop,
                                                            const typename Mode::PhaseArrays& arrays,
-                                                           int iy, SpanSum& sum) {
+                                                           int iy, RowRange columns, SpanSum& sum) {
   const int nX = loop.view_.nX;
-  const int lastColumn = nX - 2;
+  const int firstColumn = std::max(columns.begin, 1);
+  const int lastColumn = std::min(columns.end, nX - 1) - 1;
   const NodeMedium<Mode>& medium = loop.medium_;
   const auto* table = medium.AdmittanceTable();
   const int64_t rowStart = static_cast<int64_t>(iy) * nX;
   const StepRun* end = medium.RowRunsEnd(iy);
   for (const StepRun* r = medium.RowRunsBegin(iy); r != end; ++r) {
-    const int first = std::max(r->first, 1);
+    const int first = std::max(r->first, firstColumn);
     const int last = std::min(r->first + r->count - 1, lastColumn);
     if (last < first) continue;
     const int64_t n0 = rowStart + first;
@@ -329,26 +365,57 @@ template <class V>
   TimeLoop& loop = *job.loop;
   const RowBand rows = loop.bands_[band];
   SpanSum sum;
-  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) PassRow<V>(loop, job.arrays, iy, sum);
+  const RowRange all{1, loop.view_.nX - 1};
+  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) PassRow<V>(loop, job.arrays, iy, all, sum);
   loop.bandSums_[band].value = sum.Total();
 }
 
-// One band's part of a phase block: its trapezoid, or the seam above it.
+// One band's part of a phase block: its tiles, or the seams it finishes.
 template <class Mode>
 template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const BlockJob& job, int band) {
   TimeLoop& loop = *job.loop;
-  const auto& bands = loop.bands_;
   SpanSum* sums = loop.blockSums_[band].phase;
   auto row = [&](int iy, int j) __attribute__((always_inline)) {
-    PassRow<V>(loop, job.arrays[j], iy, sums[j]);
+    PassRow<V>(loop, job.arrays[j], iy, loop.plan_.columns.At(j), sums[j]);
   };
-  if (!job.seams)
-    ForSkewedRows(
-        job.depth, [&](int j) { return TrapezoidRows(bands, band, j); }, row);
-  else if (static_cast<size_t>(band) + 1 < bands.size())
-    ForSkewedRows(
-        job.depth, [&](int j) { return SeamRows(bands, band, j); }, row);
+  if (!job.seams) {
+    for (const BlockTile& tile : loop.plan_.tiles[band])
+      ForSkewedRows(
+          job.depth, [&](int j) { return tile.RowsAt(j); }, row);
+  } else {
+    for (int seam : loop.plan_.seams[band])
+      ForSkewedRows(
+          job.depth, [&](int j) { return SeamRowsAt(seam, j); }, row);
+  }
+}
+
+// The zones of phase j: whole rows in the row zones, the strips in the
+// other interior rows.
+template <class Mode>
+template <class V>
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const ZoneJob& job, int) {
+  const TimeLoop& loop = *job.loop;
+  const BlockColumns& columns = loop.plan_.columns;
+  const RowRange all{1, loop.view_.nX - 1};
+  auto row = [&](int iy, RowRange cols) { PassRow<V>(loop, job.arrays, iy, cols, *job.sum); };
+  if (!columns.stripLeft && !columns.stripRight) {
+    for (const BlockZone& zone : loop.plan_.zones)
+      for (int iy = zone.RowsAt(job.j).begin; iy < zone.RowsAt(job.j).end; ++iy) row(iy, all);
+    return;
+  }
+  const RowRange left = columns.LeftStripAt(job.j), right = columns.RightStripAt(job.j);
+  auto zone = loop.plan_.zones.begin();
+  const auto zonesEnd = loop.plan_.zones.end();
+  for (int iy = 1; iy < loop.view_.nY - 1; ++iy) {
+    while (zone != zonesEnd && zone->RowsAt(job.j).end <= iy) ++zone;
+    if (zone != zonesEnd && zone->RowsAt(job.j).begin <= iy) {
+      row(iy, all);
+    } else {
+      if (left.begin < left.end) row(iy, left);
+      if (right.begin < right.end) row(iy, right);
+    }
+  }
 }
 
 // One build of the band pass per vector width; StartPool picks the widest

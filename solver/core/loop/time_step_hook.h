@@ -32,13 +32,21 @@
 // A hook declares the methods it takes part in (Methods()); the loop builds
 // one call list per method from that at set-up, so a hook costs nothing in
 // the methods it leaves out.
+//
+// Several node passes may run as one block (phase_blocks.h). The nodes a
+// hook's methods 1, 2 and 4 to 6 read or write (AddStateRegions) are then
+// stepped with the hooks phase after phase, the others ahead of them;
+// WriteOutput and Accumulate read only the written level (slot
+// Mode::WrittenLevel(k)), which holds level k everywhere when they run.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
 
@@ -72,6 +80,14 @@ class TimeStepHook {
 
   // The HookMethod bits of the methods this hook implements.
   virtual unsigned Methods() const = 0;
+  // Adds regions holding the nodes that Excite, SaveBeforeNodePass,
+  // RestoreAfterNodePass, UpdateBoundaries and RestoreAfterBoundaries read
+  // or write, at any phase. The default, the whole grid, keeps the node
+  // passes one at a time while this hook takes part.
+  virtual void AddStateRegions(const SNodeState& /*state*/,
+                               std::vector<NodeRegion>& regions) const {
+    regions.push_back(NodeRegion{kAllIndices, kAllIndices});
+  }
 
   // Before the node pass. Reads the newest level; writes the new level of
   // its own nodes (they are then protected by Save/Restore).

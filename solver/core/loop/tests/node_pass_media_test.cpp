@@ -119,7 +119,7 @@ struct LoopCase {
 };
 const LoopCase kLoopCases[] = {{2, 1, 1, 1}, {4, 1, 4, 4}, {8, 1, 3, 3}, {0, 1, 0, 1},
                                {0, 4, 4, 3}, {2, 5, 4, 2}, {8, 3, 4, 4}, {0, 2, 2, 2},
-                               {0, 7, 4, 1}, {0, 4, 0, 1}};
+                               {0, 7, 4, 2}, {0, 4, 0, 1}};
 
 template <class Mode, class Fill, class Convert, class Plain>
 void ExpectPlainBits(Fill fill, Convert convert, Plain plain) {

@@ -15,70 +15,182 @@ namespace {
 
 using testing::TestGrid;
 
-// Who updates row y at phase j: the trapezoid of a band (stage 0) or the
-// seam above a band (stage 1), and when within that part.
+// Who updates row y at phase j: a band's tiles (stage 0), the seams a band
+// finishes (stage 1) or the calling thread's zones (stage 2), and when
+// within that part.
 struct Owner {
   int stage = -1;
   int part = -1;
   int order = -1;
 };
 
-// Simulates a block: every (row, phase) updated exactly once; a read of a
-// neighbour's previous phase finds it written before (in the same part,
-// or in the trapezoids when a seam reads); the neighbour's next phase,
-// which replaces what is read, comes later in the same part, or in a seam
-// when a trapezoid reads. Parts of one stage run at once and share nothing.
-void ExpectSoundBlock(int nY, int threads, int depth) {
-  SCOPED_TRACE(::testing::Message() << "nY " << nY << " bands " << threads << " depth " << depth);
-  const std::vector<RowBand> bands = SplitIntoRowBands(nY, threads);
-  std::vector<std::vector<Owner>> owner(depth, std::vector<Owner>(nY));
-  auto record = [&](int stage, int part, auto rows) {
-    int order = 0;
-    ForSkewedRows(depth, rows, [&](int y, int j) {
-      ASSERT_TRUE(y >= 1 && y < nY - 1) << "row " << y;
-      ASSERT_EQ(owner[j][y].stage, -1) << "row " << y << " phase " << j << " twice";
-      owner[j][y] = Owner{stage, part, order++};
-    });
-  };
-  for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
-    record(0, b, [&](int j) { return TrapezoidRows(bands, b, j); });
-    if (b + 1 < static_cast<int>(bands.size()))
-      record(1, b, [&](int j) { return SeamRows(bands, b, j); });
-  }
-  for (int j = 0; j < depth; ++j)
-    for (int y = 1; y < nY - 1; ++y) {
-      const Owner me = owner[j][y];
-      ASSERT_NE(me.stage, -1) << "row " << y << " phase " << j << " never updated";
-      for (int n = std::max(y - 1, 1); n <= std::min(y + 1, nY - 2); ++n) {
-        auto samePart = [&](const Owner& o) { return o.stage == me.stage && o.part == me.part; };
-        if (j > 0) {
-          const Owner in = owner[j - 1][n];
-          const bool before = samePart(in) ? in.order < me.order : in.stage < me.stage;
-          EXPECT_TRUE(before) << "row " << y << " phase " << j << " reads row " << n;
-        }
-        if (j + 1 < depth) {
-          const Owner next = owner[j + 1][n];
-          const bool after = samePart(next) ? next.order > me.order : next.stage > me.stage;
-          EXPECT_TRUE(after) << "row " << y << " phase " << j << " loses row " << n;
-        }
-      }
-    }
+constexpr NodeRegion kEverywhere{kAllIndices, kAllIndices};
+NodeRegion Rows(int begin, int end) {
+  return {{begin, end}, kAllIndices};
+}
+NodeRegion Box(int rowBegin, int rowEnd, int colBegin, int colEnd) {
+  return {{rowBegin, rowEnd}, {colBegin, colEnd}};
 }
 
-TEST(PhaseBlocks, EveryRowOncePerPhaseInAnOrderThatKeepsEachOperand) {
-  for (int nY : {3, 4, 9, 29, 64, 101})
-    for (int threads = 1; threads <= 8; ++threads)
-      for (int wanted = 1; wanted <= 6; ++wanted)
-        ExpectSoundBlock(nY, threads, FittingBlockDepth(SplitIntoRowBands(nY, threads), wanted));
+// Simulates a block node by node: every (node, phase) updated exactly
+// once; a read of a neighbour's previous phase finds it written before (in
+// the same part, or in an earlier stage); the neighbour's next phase, which
+// replaces what is read, comes later in the same part or stage. Parts of
+// one stage run at once and share nothing. Nodes the hooks work on, and
+// the nodes beside them, are updated by the zones only.
+void CheckPlan(const BlockPlan& plan, int nX, int nY, const std::vector<NodeRegion>& hooks);
+
+// Returns the plan (checked only when it blocks).
+BlockPlan ExpectSoundPlan(int nX, int nY, int threads, int wanted,
+                          const std::vector<NodeRegion>& hooks) {
+  SCOPED_TRACE(::testing::Message() << "nX " << nX << " nY " << nY << " bands " << threads
+                                    << " wanted " << wanted << " regions " << hooks.size());
+  const BlockPlan plan = MakeBlockPlan(nX, nY, threads, wanted, hooks, false);
+  EXPECT_LE(plan.depth, std::max(wanted, 1));
+  if (plan.depth < 2) return plan;
+  CheckPlan(plan, nX, nY, hooks);
+  return plan;
+}
+
+void CheckPlan(const BlockPlan& plan, int nX, int nY, const std::vector<NodeRegion>& hooks) {
+  const int depth = plan.depth;
+  std::vector<std::vector<Owner>> owner(depth, std::vector<Owner>(size_t(nX) * nY));
+  auto at = [&](int j, int x, int y) -> Owner& { return owner[j][size_t(y) * nX + x]; };
+  auto record = [&](int stage, int part, int& order, int y, RowRange cols, int j) {
+    ASSERT_TRUE(y >= 1 && y < nY - 1) << "row " << y;
+    for (int x = std::max(cols.begin, 1); x < std::min(cols.end, nX - 1); ++x) {
+      ASSERT_EQ(at(j, x, y).stage, -1) << "node " << x << "," << y << " phase " << j << " twice";
+      at(j, x, y) = Owner{stage, part, order++};
+    }
+  };
+  for (int b = 0; b < static_cast<int>(plan.tiles.size()); ++b) {
+    int order = 0;
+    for (const BlockTile& tile : plan.tiles[b])
+      ForSkewedRows(
+          depth, [&](int j) { return tile.RowsAt(j); },
+          [&](int y, int j) { record(0, b, order, y, plan.columns.At(j), j); });
+    order = 0;
+    for (int seam : plan.seams[b])
+      ForSkewedRows(
+          depth, [&](int j) { return SeamRowsAt(seam, j); },
+          [&](int y, int j) { record(1, b, order, y, plan.columns.At(j), j); });
+  }
+  int zoneOrder = 0;
+  for (int j = 0; j < depth; ++j)
+    for (int y = 1; y < nY - 1; ++y) {
+      bool inZone = false;
+      for (const BlockZone& z : plan.zones)
+        inZone = inZone || (y >= z.RowsAt(j).begin && y < z.RowsAt(j).end);
+      if (inZone) {
+        record(2, 0, zoneOrder, y, {1, nX - 1}, j);
+      } else {
+        record(2, 0, zoneOrder, y, plan.columns.LeftStripAt(j), j);
+        record(2, 0, zoneOrder, y, plan.columns.RightStripAt(j), j);
+      }
+    }
+  const int dx[] = {-1, 1, 0, 0, 0}, dy[] = {0, 0, -1, 1, 0};
+  for (int j = 0; j < depth; ++j)
+    for (int y = 1; y < nY - 1; ++y)
+      for (int x = 1; x < nX - 1; ++x) {
+        const Owner me = at(j, x, y);
+        ASSERT_NE(me.stage, -1) << "node " << x << "," << y << " phase " << j << " never updated";
+        for (int d = 0; d < 5; ++d) {
+          const int nx = x + dx[d], ny = y + dy[d];
+          if (nx < 1 || nx >= nX - 1 || ny < 1 || ny >= nY - 1) continue;
+          auto samePart = [&](const Owner& o) { return o.stage == me.stage && o.part == me.part; };
+          if (j > 0) {
+            const Owner in = at(j - 1, nx, ny);
+            ASSERT_TRUE(samePart(in) ? in.order < me.order : in.stage < me.stage)
+                << "node " << x << "," << y << " phase " << j << " reads " << nx << "," << ny;
+          }
+          if (j + 1 < depth) {
+            const Owner next = at(j + 1, nx, ny);
+            ASSERT_TRUE(samePart(next) ? next.order > me.order : next.stage > me.stage)
+                << "node " << x << "," << y << " phase " << j << " loses " << nx << "," << ny;
+          }
+        }
+      }
+  for (const NodeRegion& r : hooks)
+    for (int y = std::max(r.rows.begin - 1, 1); y < std::min(r.rows.end + 1, nY - 1); ++y)
+      for (int x = std::max(r.columns.begin - 1, 1); x < std::min(r.columns.end + 1, nX - 1); ++x)
+        for (int j = 0; j < depth; ++j)
+          ASSERT_EQ(at(j, x, y).stage, 2) << "hook node " << x << "," << y << " phase " << j;
+}
+
+TEST(PhaseBlocks, EveryNodeOncePerPhaseInAnOrderThatKeepsEachOperand) {
+  int blocked = 0, withStrips = 0, withZones = 0;
+  for (int nY : {3, 4, 9, 29, 64})
+    for (int nX : {3, 12, 33})
+      for (int threads : {1, 2, 3, 5, 8})
+        for (int wanted = 1; wanted <= 4; ++wanted) {
+          const int mid = nY / 2;
+          for (const std::vector<NodeRegion>& hooks : std::vector<std::vector<NodeRegion>>{
+                   {},
+                   {Rows(-1, 2)},
+                   {Rows(nY - 3, nY + 1)},
+                   {Rows(mid - 1, mid + 2)},
+                   {Rows(-1, 2), Rows(mid, mid + 1), Rows(mid + 4, mid + 9)},
+                   {Rows(nY - 1, nY)},
+                   {Box(-1, nY + 1, -1, 2)},
+                   {Box(-1, nY + 1, -1, 2), Box(0, nY, nX - 3, nX), Rows(mid, mid + 2)},
+                   {Box(mid, mid + 2, nX - 2, nX)},
+                   {Box(mid, mid + 1, nX / 2, nX / 2 + 1)},
+                   {kEverywhere}}) {
+            const BlockPlan plan = ExpectSoundPlan(nX, nY, threads, wanted, hooks);
+            if (plan.depth < 2) continue;
+            ++blocked;
+            withStrips += plan.columns.stripLeft || plan.columns.stripRight;
+            withZones += !plan.zones.empty();
+          }
+        }
+  EXPECT_GT(blocked, 500);
+  EXPECT_GT(withStrips, 100);
+  EXPECT_GT(withZones, 100);
 }
 
 TEST(PhaseBlocks, DepthLimitedByTheLowestBand) {
-  // 27 interior rows: 9 a band take 4 passes, heights 7,7,7,6 take 3, 4 and 3 only 1.
-  EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 3), 6), 4);
-  EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 4), 6), 3);
-  EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 7), 6), 1);
-  EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 1), 4), 4);
-  EXPECT_EQ(FittingBlockDepth(SplitIntoRowBands(29, 3), 0), 1);
+  // 27 interior rows: 9 a band take 4 passes, heights 7,7,7,6 take 3; 4 rows
+  // between two seams take 2 (the first and last band shrink on one side).
+  auto depth = [](int bands, int wanted) {
+    return MakeBlockPlan(40, 29, bands, wanted, {}, true).depth;
+  };
+  EXPECT_EQ(depth(3, 6), 4);
+  EXPECT_EQ(depth(4, 6), 3);
+  EXPECT_EQ(depth(7, 6), 2);
+  EXPECT_EQ(depth(14, 6), 1);
+  EXPECT_EQ(depth(1, 4), 4);
+  EXPECT_EQ(depth(3, 0), 1);
+}
+
+TEST(PhaseBlocks, ZonesAroundTheHooksNodes) {
+  // A port along the bottom border row: its rows and the ones beside them.
+  BlockPlan plan = MakeBlockPlan(2050, 2050, 8, 4, {Rows(-1, 2)}, true);
+  EXPECT_EQ(plan.depth, 4);
+  ASSERT_EQ(plan.zones.size(), 1u);
+  EXPECT_EQ(plan.zones[0].begin, 1);
+  EXPECT_EQ(plan.zones[0].end, 3);
+  EXPECT_FALSE(plan.zones[0].growBelow);
+  EXPECT_TRUE(plan.zones[0].growAbove);
+  ASSERT_EQ(plan.tiles[0].size(), 1u);
+  EXPECT_EQ(plan.tiles[0][0].begin, 3);
+  EXPECT_EQ(plan.tiles[7][0].end, 2049);
+  EXPECT_FALSE(plan.columns.stripLeft || plan.columns.stripRight);
+  // Ports along the left and right border columns: strips, no row zone.
+  plan = MakeBlockPlan(2050, 2050, 8, 4, {Box(-1, 2050, -1, 2), Box(-1, 2050, 2048, 2051)}, true);
+  EXPECT_EQ(plan.depth, 4);
+  EXPECT_TRUE(plan.zones.empty());
+  EXPECT_EQ(plan.columns.begin, 3);
+  EXPECT_EQ(plan.columns.end, 2047);
+  EXPECT_TRUE(plan.columns.stripLeft && plan.columns.stripRight);
+  // Rows too few between two zones for tiles join them.
+  plan = MakeBlockPlan(2050, 2050, 8, 4, {Rows(100, 101), Rows(106, 107)}, true);
+  ASSERT_EQ(plan.zones.size(), 1u);
+  EXPECT_EQ(plan.zones[0].begin, 99);
+  EXPECT_EQ(plan.zones[0].end, 108);
+  // A hook everywhere, or zones too wide for one thread: one pass at a time.
+  EXPECT_EQ(MakeBlockPlan(2050, 2050, 8, 4, {kEverywhere}, true).depth, 1);
+  EXPECT_EQ(MakeBlockPlan(200, 200, 8, 4, {Rows(100, 103)}, true).depth, 1);
+  EXPECT_EQ(MakeBlockPlan(200, 200, 8, 4, {Rows(100, 103)}, false).depth, 4);
 }
 
 TEST(PhaseBlocks, ByDefaultOnlyForAStateOutgrowingTheCaches) {
@@ -183,6 +295,148 @@ TEST(PhaseBlocks, NonFiniteFieldReportedAtItsStepOfTime) {
   EXPECT_EQ(grid.error.GetText().rfind("Error : the field is not finite at time step 1 ", 0), 0u)
       << grid.error.GetText();
   EXPECT_EQ(loop.NT(), 4);
+}
+
+// A hook that drives one node at one step of time and says where it works.
+class ExciteAt : public TimeStepHook<XModeTraits> {
+ public:
+  ExciteAt(int64_t node, int nT, NodeRegion region) : node_(node), nT_(nT), region_(region) {}
+  unsigned Methods() const override { return kHookExcite | kHookUpdateBoundaries; }
+  void AddStateRegions(const SNodeState&, std::vector<NodeRegion>& r) const override {
+    r.push_back(region_);
+  }
+  void Excite(const Context& c) override {
+    if (c.nT == nT_) c.state->level[XModeTraits::WrittenLevel(c.phase)][node_] = 1.0;
+  }
+  // Reads its neighbours' new level, as walls do.
+  void UpdateBoundaries(const Context& c) override {
+    double* w = c.state->level[XModeTraits::WrittenLevel(c.phase)];
+    const int64_t nX = c.state->nX;
+    w[node_] = 0.25 * (w[node_ - 1] + w[node_ + 1] + w[node_ - nX] + w[node_ + nX]);
+  }
+
+ private:
+  int64_t node_;
+  int nT_;
+  NodeRegion region_;
+};
+
+std::vector<double> RunWithHooks(int threads, int depth, int& passes) {
+  TestGrid<XModeTraits> grid(61, 50);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 0; iy < 50; ++iy)
+    for (int ix = 0; ix < 61; ++ix)
+      if (ix >= 20 && ix < 40) g[grid.Node(ix, iy)] = 2.0;
+  EXPECT_TRUE(grid.Convert());
+  ExciteAt left(grid.Node(1, 20), 3, {{19, 22}, {0, 3}});
+  ExciteAt right(grid.Node(58, 30), 6, {{29, 32}, {57, 60}});
+  ExciteAt middle(grid.Node(30, 25), 9, {{24, 27}, {29, 32}});
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&left, &right, &middle});
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  grid.params.nTmax = 40;
+  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  passes = loop.BlockDepth();
+  return SlotsOf(grid);
+}
+
+TEST(PhaseBlocks, HooksStepTheirZonesWithThePasses) {
+  int passes = 0;
+  const std::vector<double> plain = RunWithHooks(1, 1, passes);
+  for (const auto& [threads, depth] : std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {3, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
+    const std::vector<double> got = RunWithHooks(threads, depth, passes);
+    EXPECT_EQ(passes, depth);
+    ASSERT_EQ(got.size(), plain.size());
+    size_t first = 0;
+    while (first < got.size() && std::memcmp(&got[first], &plain[first], sizeof(double)) == 0)
+      ++first;
+    EXPECT_EQ(first, got.size()) << "first difference at slot value " << first << " node "
+                                 << first % (61 * 50) << " slot " << first / (61 * 50);
+  }
+}
+
+// A port-like column: driven nodes that read their neighbours, kept from
+// the node pass, with the nodes behind cleared.
+class ColumnPort : public TimeStepHook<XModeTraits> {
+ public:
+  ColumnPort(int nX, int nY, int column, int front, int behind) : front_(front) {
+    for (int r = 2; r < nY - 2; ++r) {
+      nodes_.push_back(column + int64_t{nX} * r);
+      if (behind >= 0) behind_.push_back(behind + int64_t{nX} * r);
+    }
+  }
+  unsigned Methods() const override {
+    return kHookExcite | kHookSaveBeforeNodePass | kHookRestoreAfterNodePass;
+  }
+  void AddStateRegions(const SNodeState& st, std::vector<NodeRegion>& r) const override {
+    for (const auto* list : {&nodes_, &behind_})
+      for (const NodeRegion& g :
+           RegionsAroundNodes(list->data(), static_cast<int64_t>(list->size()), st.nX, st.nY))
+        r.push_back(g);
+  }
+  void Excite(const Context& c) override {
+    const SNodeState& st = *c.state;
+    const double* u = st.level[XModeTraits::NewestLevel(c.phase)];
+    const double* v = st.level[XModeTraits::PreviousLevel(c.phase)];
+    double* w = st.level[c.phase];
+    const int64_t nX = st.nX;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      if (!behind_.empty())
+        for (int l = 0; l < 4; ++l) st.level[l][behind_[i]] = 0.0;
+      const int64_t p = nodes_[i];
+      w[p] = 0.3 * (u[p + front_] + 0.5 * u[p - nX] + 0.5 * u[p + nX]) - 0.2 * v[p] +
+             (c.nT < 6 ? 1.0 : 0.0);
+    }
+  }
+  void SaveBeforeNodePass(const Context& c) override {
+    saved_.clear();
+    for (int64_t p : nodes_)
+      for (int s = 0; s < c.state->SlotCount(); ++s) saved_.push_back(c.state->Slot(s, p));
+  }
+  void RestoreAfterNodePass(const Context& c) override {
+    size_t i = 0;
+    for (int64_t p : nodes_)
+      for (int s = 0; s < c.state->SlotCount(); ++s) c.state->Slot(s, p) = saved_[i++];
+  }
+
+ private:
+  int front_;
+  std::vector<int64_t> nodes_, behind_;
+  std::vector<double> saved_;
+};
+
+std::vector<double> RunColumnPorts(int threads, int depth, int& passes) {
+  TestGrid<XModeTraits> grid(82, 42);
+  EXPECT_TRUE(grid.Convert());
+  ColumnPort left(82, 42, 0, 1, -1), right(82, 42, 80, -1, 81);
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&left, &right});
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  grid.params.nTmax = 40;
+  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  passes = loop.BlockDepth();
+  return SlotsOf(grid);
+}
+
+TEST(PhaseBlocks, PortColumnsAlongTheSides) {
+  int passes = 0;
+  const std::vector<double> plain = RunColumnPorts(1, 1, passes);
+  for (const auto& [threads, depth] : std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {3, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
+    const std::vector<double> got = RunColumnPorts(threads, depth, passes);
+    EXPECT_EQ(passes, depth);
+    ASSERT_EQ(got.size(), plain.size());
+    size_t first = 0;
+    while (first < got.size() && std::memcmp(&got[first], &plain[first], sizeof(double)) == 0)
+      ++first;
+    EXPECT_EQ(first, got.size()) << "first difference: node " << first % (82 * 42) << " slot "
+                                 << first / (82 * 42);
+  }
 }
 
 }  // namespace
