@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,15 @@
 namespace platform {
 namespace {
 std::atomic<uint64_t> g_testAvailable{0};
+}
+
+void AdviseHugePages(void* start, uint64_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (start && bytes >= kHugePageBytes) madvise(start, static_cast<size_t>(bytes), MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 void SetAvailableMemoryForTest(uint64_t bytes) {

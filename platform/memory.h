@@ -9,6 +9,13 @@ namespace platform {
 // "MemAvailable" of /proc/meminfo in bytes; a large value when unreadable.
 uint64_t AvailableMemoryBytes();
 
+// Large arrays streamed over and over (the grid's levels) are placed on
+// huge-page boundaries and the system is asked to back them with huge
+// pages, which spares the address translations of strided access (a port
+// or wall along a column touches one node per row). Only a hint.
+constexpr uint64_t kHugePageBytes = uint64_t{2} << 20;
+void AdviseHugePages(void* start, uint64_t bytes);
+
 // Test hook: pretend that only this many bytes are available (0 = real value).
 void SetAvailableMemoryForTest(uint64_t bytes);
 

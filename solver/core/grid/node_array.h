@@ -4,7 +4,8 @@
 // alignment, 64-bit sizes and the available-memory check live in one place.
 //
 // Layout: a single zero-filled block, 64-byte aligned (one cache line, the
-// widest vector load), with the element count as a signed 64-bit number.
+// widest vector load; a huge page for arrays of one or more), with the
+// element count as a signed 64-bit number.
 // Movable, not copyable; the memory is released by the destructor.
 
 #include <cstddef>
@@ -53,8 +54,15 @@ class NodeArray {
     if (bytes == 0) bytes = kAlignment;
     if (bytes > platform::AvailableMemoryBytes()) return false;
     if (bytes > std::numeric_limits<std::size_t>::max()) return false;
-    void* raw = std::aligned_alloc(kAlignment, static_cast<std::size_t>(bytes));
+    // Arrays of a huge page or more start on one and ask for them (zeroing
+    // then faults them in).
+    const bool huge = bytes >= platform::kHugePageBytes;
+    const uint64_t alignment = huge ? platform::kHugePageBytes : kAlignment;
+    if (huge) bytes = (bytes + alignment - 1) / alignment * alignment;
+    void* raw =
+        std::aligned_alloc(static_cast<std::size_t>(alignment), static_cast<std::size_t>(bytes));
     if (!raw) return false;
+    if (huge) platform::AdviseHugePages(raw, bytes);
     std::memset(raw, 0, static_cast<std::size_t>(bytes));
     data_ = static_cast<T*>(raw);
     count_ = count;

@@ -214,6 +214,11 @@ class TimeLoop {
   BlockPlan plan_;
   bool planHasSeams_ = false;
   int passesPerBlock_ = 1;
+  bool splitZones_ = false;
+  struct alignas(64) ZoneSum {
+    SpanSum sum;
+  };
+  std::vector<ZoneSum> zoneSums_;
   std::vector<RowBand> bands_;
   struct alignas(64) BandSum {
     double value = 0.0;

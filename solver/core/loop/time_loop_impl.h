@@ -29,13 +29,14 @@ struct TimeLoop<Mode>::BlockJob {
   typename Mode::PhaseArrays arrays[kMaxBlockDepth];
 };
 
-// Phase j of a block over the zones, on the calling thread.
+// Phase j of a block over the zones: on the calling thread (band 0 takes
+// every row), or, when split, on the pool with each band's rows.
 template <class Mode>
 struct TimeLoop<Mode>::ZoneJob {
   TimeLoop* loop;
   int j;
+  bool split;
   typename Mode::PhaseArrays arrays;
-  SpanSum* sum;
 };
 
 template <class Mode>
@@ -109,6 +110,16 @@ bool TimeLoop<Mode>::StartPool() {
   for (const auto& seams : plan_.seams) planHasSeams_ = planHasSeams_ || !seams.empty();
   blockSums_.assign(bandSums_.size(), BlockSums{});
   passesPerBlock_ = BlocksApply() ? plan_.depth : 1;
+  // The zones' passes go to the pool when they are a band's worth of work.
+  int64_t zoneNodes = 0;
+  const int grow = plan_.depth - 1;
+  for (const BlockZone& z : plan_.zones)
+    zoneNodes += int64_t{z.end - z.begin + (z.growBelow + z.growAbove) * grow} * view_.nX;
+  const BlockColumns& c = plan_.columns;
+  zoneNodes +=
+      int64_t{(c.begin - 1) + (c.last - c.end) + (c.stripLeft + c.stripRight) * grow} * view_.nY;
+  splitZones_ = bands_.size() > 1 && zoneNodes >= kMinNodesPerBand;
+  zoneSums_.assign(bandSums_.size(), ZoneSum{});
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
   return true;
 }
@@ -249,13 +260,17 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
 
 template <class Mode>
 void TimeLoop<Mode>::ZonePass(int k, int j) {
-  SpanSum zoneSum;
+  for (ZoneSum& s : zoneSums_) s = ZoneSum{};
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
-    ZoneJob job{this, j, Mode::ArraysOfPhase(view_, k), &zoneSum};
-    zonePass_(&job, 0);
+    ZoneJob job{this, j, splitZones_, Mode::ArraysOfPhase(view_, k)};
+    if (splitZones_)
+      pool_->Run(zonePass_, &job);
+    else
+      zonePass_(&job, 0);
   }
   // Checked in its own step of time, as the plain pass does.
-  double total = zoneSum.Total();
+  double total = 0.0;
+  for (const ZoneSum& s : zoneSums_) total += s.sum.Total();
   for (const BlockSums& sums : blockSums_) total += sums.phase[j].Total();
   CheckFinite(total);
 }
@@ -394,20 +409,26 @@ template <class V>
 // other interior rows.
 template <class Mode>
 template <class V>
-[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const ZoneJob& job, int) {
-  const TimeLoop& loop = *job.loop;
+[[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const ZoneJob& job, int band) {
+  TimeLoop& loop = *job.loop;
   const BlockColumns& columns = loop.plan_.columns;
   const RowRange all{1, loop.view_.nX - 1};
-  auto row = [&](int iy, RowRange cols) { PassRow<V>(loop, job.arrays, iy, cols, *job.sum); };
+  const RowRange rows = job.split ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
+                                  : RowRange{1, loop.view_.nY - 1};
+  SpanSum& sum = loop.zoneSums_[band].sum;
+  auto row = [&](int iy, RowRange cols) { PassRow<V>(loop, job.arrays, iy, cols, sum); };
   if (!columns.stripLeft && !columns.stripRight) {
-    for (const BlockZone& zone : loop.plan_.zones)
-      for (int iy = zone.RowsAt(job.j).begin; iy < zone.RowsAt(job.j).end; ++iy) row(iy, all);
+    for (const BlockZone& zone : loop.plan_.zones) {
+      const RowRange z = zone.RowsAt(job.j);
+      for (int iy = std::max(z.begin, rows.begin); iy < std::min(z.end, rows.end); ++iy)
+        row(iy, all);
+    }
     return;
   }
   const RowRange left = columns.LeftStripAt(job.j), right = columns.RightStripAt(job.j);
   auto zone = loop.plan_.zones.begin();
   const auto zonesEnd = loop.plan_.zones.end();
-  for (int iy = 1; iy < loop.view_.nY - 1; ++iy) {
+  for (int iy = rows.begin; iy < rows.end; ++iy) {
     while (zone != zonesEnd && zone->RowsAt(job.j).end <= iy) ++zone;
     if (zone != zonesEnd && zone->RowsAt(job.j).begin <= iy) {
       row(iy, all);

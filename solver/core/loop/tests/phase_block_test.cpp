@@ -408,10 +408,10 @@ class ColumnPort : public TimeStepHook<XModeTraits> {
   std::vector<double> saved_;
 };
 
-std::vector<double> RunColumnPorts(int threads, int depth, int& passes) {
-  TestGrid<XModeTraits> grid(82, 42);
+std::vector<double> RunColumnPorts(int nX, int nY, int threads, int depth, int& passes) {
+  TestGrid<XModeTraits> grid(nX, nY);
   EXPECT_TRUE(grid.Convert());
-  ColumnPort left(82, 42, 0, 1, -1), right(82, 42, 80, -1, 81);
+  ColumnPort left(nX, nY, 0, 1, -1), right(nX, nY, nX - 2, -1, nX - 1);
   TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
                              grid.messages);
   loop.SetHooks({&left, &right});
@@ -423,19 +423,21 @@ std::vector<double> RunColumnPorts(int threads, int depth, int& passes) {
   return SlotsOf(grid);
 }
 
+// Strips along both sides; on the tall grid their passes are a band's
+// worth of work and go to the pool.
 TEST(PhaseBlocks, PortColumnsAlongTheSides) {
-  int passes = 0;
-  const std::vector<double> plain = RunColumnPorts(1, 1, passes);
-  for (const auto& [threads, depth] : std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {3, 4}}) {
-    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
-    const std::vector<double> got = RunColumnPorts(threads, depth, passes);
-    EXPECT_EQ(passes, depth);
-    ASSERT_EQ(got.size(), plain.size());
-    size_t first = 0;
-    while (first < got.size() && std::memcmp(&got[first], &plain[first], sizeof(double)) == 0)
-      ++first;
-    EXPECT_EQ(first, got.size()) << "first difference: node " << first % (82 * 42) << " slot "
-                                 << first / (82 * 42);
+  for (const auto& [nX, nY] : std::vector<std::pair<int, int>>{{82, 42}, {64, 3200}}) {
+    int passes = 0;
+    const std::vector<double> plain = RunColumnPorts(nX, nY, 1, 1, passes);
+    for (const auto& [threads, depth] :
+         std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {3, 4}, {8, 3}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << nX << " x " << nY << " threads " << threads << " depth " << depth);
+      const std::vector<double> got = RunColumnPorts(nX, nY, threads, depth, passes);
+      EXPECT_GE(passes, 2);  // lower bands fit fewer passes
+      ASSERT_EQ(got.size(), plain.size());
+      EXPECT_EQ(std::memcmp(got.data(), plain.data(), got.size() * sizeof(double)), 0);
+    }
   }
 }
 
