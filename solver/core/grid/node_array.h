@@ -8,6 +8,7 @@
 // element count as a signed 64-bit number.
 // Movable, not copyable; the memory is released by the destructor.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,11 +30,14 @@ class NodeArray {
   NodeArray(const NodeArray&) = delete;
   NodeArray& operator=(const NodeArray&) = delete;
   NodeArray(NodeArray&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)), count_(std::exchange(other.count_, 0)) {}
+      : data_(std::exchange(other.data_, nullptr)),
+        block_(std::exchange(other.block_, nullptr)),
+        count_(std::exchange(other.count_, 0)) {}
   NodeArray& operator=(NodeArray&& other) noexcept {
     if (this != &other) {
       Free();
       data_ = std::exchange(other.data_, nullptr);
+      block_ = std::exchange(other.block_, nullptr);
       count_ = std::exchange(other.count_, 0);
     }
     return *this;
@@ -54,23 +58,28 @@ class NodeArray {
     if (bytes == 0) bytes = kAlignment;
     if (bytes > platform::AvailableMemoryBytes()) return false;
     if (bytes > std::numeric_limits<std::size_t>::max()) return false;
-    // Arrays of a huge page or more start on one and ask for them (zeroing
-    // then faults them in).
+    // Arrays of a huge page or more lie in huge pages (asked for; zeroing
+    // then faults them in). They start some cache lines apart from one
+    // another past the page start: arrays read at the same index would
+    // otherwise compete for the same cache sets.
     const bool huge = bytes >= platform::kHugePageBytes;
     const uint64_t alignment = huge ? platform::kHugePageBytes : kAlignment;
-    if (huge) bytes = (bytes + alignment - 1) / alignment * alignment;
-    void* raw =
-        std::aligned_alloc(static_cast<std::size_t>(alignment), static_cast<std::size_t>(bytes));
+    const uint64_t offset = huge ? NextStagger() : 0;
+    const uint64_t blockBytes = (bytes + offset + alignment - 1) / alignment * alignment;
+    void* raw = std::aligned_alloc(static_cast<std::size_t>(alignment),
+                                   static_cast<std::size_t>(blockBytes));
     if (!raw) return false;
-    if (huge) platform::AdviseHugePages(raw, bytes);
-    std::memset(raw, 0, static_cast<std::size_t>(bytes));
-    data_ = static_cast<T*>(raw);
+    if (huge) platform::AdviseHugePages(raw, blockBytes);
+    std::memset(raw, 0, static_cast<std::size_t>(blockBytes));
+    block_ = raw;
+    data_ = reinterpret_cast<T*>(static_cast<char*>(raw) + offset);
     count_ = count;
     return true;
   }
 
   void Free() {
-    std::free(data_);
+    std::free(block_);
+    block_ = nullptr;
     data_ = nullptr;
     count_ = 0;
   }
@@ -83,7 +92,14 @@ class NodeArray {
   const T& operator[](int64_t i) const { return data_[i]; }
 
  private:
+  // 65 cache lines apart, in turn.
+  static uint64_t NextStagger() {
+    static std::atomic<unsigned> next{0};
+    return (next.fetch_add(1, std::memory_order_relaxed) % 16) * 65 * kAlignment;
+  }
+
   T* data_ = nullptr;
+  void* block_ = nullptr;  // what was allocated; data_ lies in it
   int64_t count_ = 0;
 };
 
