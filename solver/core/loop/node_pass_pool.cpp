@@ -47,8 +47,33 @@ int UsableProcessorCount() {
   return hw > 0 ? static_cast<int>(hw) : 1;
 }
 
-NodePassPool::NodePassPool(int threadCount) {
+namespace {
+
+bool PinTo(pthread_t thread, int processor) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  return pthread_setaffinity_np(thread, sizeof one, &one) == 0;
+}
+
+}  // namespace
+
+NodePassPool::NodePassPool(int threadCount, bool pin) {
   const int workers = threadCount > 1 ? threadCount - 1 : 0;
+  if (pin && workers > 0) {
+    owner_ = pthread_self();
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (pthread_getaffinity_np(owner_, sizeof mask, &mask) == 0) {
+      for (int c = 0; c < CPU_SETSIZE && static_cast<int>(processors_.size()) < workers + 1; ++c)
+        if (CPU_ISSET(c, &mask)) processors_.push_back(c);
+      if (static_cast<int>(processors_.size()) == workers + 1 && PinTo(owner_, processors_[0])) {
+        ownerMask_ = mask;
+        pinned_ = true;
+      }
+    }
+    if (!pinned_) processors_.clear();
+  }
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this, i] { WorkerMain(i + 1); });
 }
@@ -72,6 +97,7 @@ void NodePassPool::Run(Job job, void* context) {
 }
 
 void NodePassPool::WorkerMain(int band) {
+  if (pinned_) PinTo(pthread_self(), processors_[static_cast<size_t>(band)]);
   uint64_t seen = 0;
   for (;;) {
     SpinThenWait(generation_, [seen](uint64_t g) { return g != seen; });
@@ -88,6 +114,10 @@ void NodePassPool::WorkerMain(int band) {
 }
 
 void NodePassPool::Shutdown() {
+  if (pinned_) {
+    pthread_setaffinity_np(owner_, sizeof ownerMask_, &ownerMask_);
+    pinned_ = false;
+  }
   if (workers_.empty()) return;
   stopping_.store(true, std::memory_order_release);
   generation_.fetch_add(1, std::memory_order_release);

@@ -7,6 +7,14 @@
 //
 // Waiting spins briefly and then sleeps on the futex behind
 // std::atomic::wait, so idle workers cost nothing while hooks run long.
+//
+// Pinned, band i runs on the i-th processor of the process's affinity
+// mask for the pool's life (the calling thread too, its mask restored at
+// Shutdown): a band's rows then stay in its processor's caches from one
+// job to the next.
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdint>
@@ -22,13 +30,15 @@ class NodePassPool {
  public:
   using Job = void (*)(void* context, int band);
 
-  // Starts threadCount-1 worker threads (threadCount at least 1).
-  explicit NodePassPool(int threadCount);
+  // Starts threadCount-1 worker threads (threadCount at least 1), pinned
+  // when pin is set and the mask has a processor for every band.
+  explicit NodePassPool(int threadCount, bool pin = false);
   ~NodePassPool();  // joins the workers
   NodePassPool(const NodePassPool&) = delete;
   NodePassPool& operator=(const NodePassPool&) = delete;
 
   int ThreadCount() const { return static_cast<int>(workers_.size()) + 1; }
+  bool Pinned() const { return pinned_; }
 
   // Runs job(context, band) for every band; band 0 on the calling thread.
   // Requires: not called concurrently; job does not throw.
@@ -45,6 +55,10 @@ class NodePassPool {
   void WorkerMain(int band);
 
   std::vector<std::thread> workers_;
+  std::vector<int> processors_;  // pinned: band i's processor
+  bool pinned_ = false;
+  pthread_t owner_{};
+  cpu_set_t ownerMask_{};
   std::atomic<uint64_t> generation_{0};
   std::atomic<int> pending_{0};
   std::atomic<bool> stopping_{false};

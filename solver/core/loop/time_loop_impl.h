@@ -120,7 +120,10 @@ bool TimeLoop<Mode>::StartPool() {
       int64_t{(c.begin - 1) + (c.last - c.end) + (c.stripLeft + c.stripRight) * grow} * view_.nY;
   splitZones_ = bands_.size() > 1 && zoneNodes >= kMinNodesPerBand;
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
-  pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())));
+  // Blocks keep a band's rows in its processor's caches from one block to
+  // the next, so their threads stay where they are.
+  pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())),
+                                         passesPerBlock_ > 1);
   return true;
 }
 
