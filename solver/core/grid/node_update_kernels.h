@@ -31,14 +31,14 @@ template <class V>
   if constexpr (kLanes<V> == 1) {
     return x;
   } else {
-    V v;
+    V v{};
     for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
     return v;
   }
 }
 template <class V>
 [[gnu::always_inline]] inline V Load(const double* p) {
-  V v;
+  V v{};
   std::memcpy(&v, p, sizeof v);
   return v;
 }
