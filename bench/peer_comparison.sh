@@ -2,8 +2,9 @@
 # Side-by-side node rate of kor_vxx and of the free peer solver MEEP on the
 # same 2-D grid: 2048 x 2048 nodes of vacuum, no absorbing layer, one field
 # component (Ez), on one core and on all cores of the affinity mask. Each
-# program runs a long and a short time span; the rate is the difference in
-# node updates over the difference in wall time, so set-up cancels.
+# program runs a long and a short time span, each the best of three; the
+# rate is the difference in node updates over the difference in wall time,
+# so set-up cancels.
 #
 # Not part of CI, nor of scripts/install-deps. Needs Debian's
 #   python3-meep-openmpi python3-mpi4py python3-matplotlib openmpi-bin
@@ -59,12 +60,15 @@ FILE line;
 EOF
 }
 
-seconds_of() {  # command...
-  local t0 t1
-  t0=$(date +%s.%N)
-  "$@" >/dev/null 2>&1
-  t1=$(date +%s.%N)
-  python3 -c "print($t1 - $t0)"
+seconds_of() {  # command...: the best wall time of three runs
+  local best="" t0 t1
+  for _ in 1 2 3; do
+    t0=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    t1=$(date +%s.%N)
+    best=$(python3 -c "b='$best'; t=$t1 - $t0; print(min(t, float(b)) if b else t)")
+  done
+  echo "$best"
 }
 
 kor_rate() {  # taskset-cpus
@@ -91,9 +95,11 @@ if mp.am_master():
     print("peer_seconds", time.time() - t0, flush=True)
 EOF
 
-peer_seconds() {  # ranks steps
-  mpirun "${mpiRoot[@]}" --bind-to core -np "$1" "$peerPython" "$work/peer.py" "$side" "$2" |
-    awk '$1 == "peer_seconds" { print $2 }'
+peer_seconds() {  # ranks steps: the best of three runs
+  for _ in 1 2 3; do
+    mpirun "${mpiRoot[@]}" --bind-to core -np "$1" "$peerPython" "$work/peer.py" "$side" "$2" |
+      awk '$1 == "peer_seconds" { print $2 }'
+  done | sort -g | head -1
 }
 
 peer_rate() {  # ranks
