@@ -148,4 +148,14 @@ BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
   return plan;
 }
 
+int64_t ZoneNodesPerPass(const BlockPlan& plan, int nX, int nY) {
+  const int grow = plan.depth - 1;
+  int64_t nodes = 0;
+  for (const BlockZone& z : plan.zones)
+    nodes += int64_t{z.end - z.begin + (z.growBelow + z.growAbove) * grow} * nX;
+  const BlockColumns& c = plan.columns;
+  nodes += int64_t{(c.begin - 1) + (c.last - c.end) + (c.stripLeft + c.stripRight) * grow} * nY;
+  return nodes;
+}
+
 }  // namespace kor::core

@@ -92,6 +92,9 @@ struct BlockPlan {
 BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
                         const std::vector<NodeRegion>& hookRegions, bool limitZones);
 
+// At most the nodes one pass of the zones and strips updates.
+int64_t ZoneNodesPerPass(const BlockPlan& plan, int nX, int nY);
+
 // The smallest state that phase blocks are for by default: a state below
 // it stays in a last-level cache of today's processors, read from there at
 // each pass, and the skewed order then costs more than it saves. (The

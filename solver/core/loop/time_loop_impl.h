@@ -111,14 +111,8 @@ bool TimeLoop<Mode>::StartPool() {
   blockSums_.assign(bandSums_.size(), BlockSums{});
   passesPerBlock_ = BlocksApply() ? plan_.depth : 1;
   // The zones' passes go to the pool when they are a band's worth of work.
-  int64_t zoneNodes = 0;
-  const int grow = plan_.depth - 1;
-  for (const BlockZone& z : plan_.zones)
-    zoneNodes += int64_t{z.end - z.begin + (z.growBelow + z.growAbove) * grow} * view_.nX;
-  const BlockColumns& c = plan_.columns;
-  zoneNodes +=
-      int64_t{(c.begin - 1) + (c.last - c.end) + (c.stripLeft + c.stripRight) * grow} * view_.nY;
-  splitZones_ = bands_.size() > 1 && zoneNodes >= kMinNodesPerBand;
+  splitZones_ =
+      bands_.size() > 1 && ZoneNodesPerPass(plan_, view_.nX, view_.nY) >= kMinNodesPerBand;
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
   // Blocks keep a band's rows in its processor's caches from one block to
   // the next, so their threads stay where they are.
