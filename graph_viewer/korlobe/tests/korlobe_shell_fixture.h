@@ -22,23 +22,11 @@ namespace fs = std::filesystem;
 using kor::KorlobeShell;
 using kor::PlotView;
 
-class KorlobeShellTest : public ::testing::Test {
+class KorlobeShellTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    if (!QApplication::instance()) EnsureTestApplication();
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = TestScratch() + "/korlobe_" + test;
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ + "/files");
-    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
-    // An untitled list is made in the current folder.
-    previous_ = fs::current_path();
-    fs::current_path(folder_ + "/files");
-  }
-  void TearDown() override { fs::current_path(previous_); }
+  KorlobeShellTest() : ProgramFolderTest("korlobe") {}
 
-  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
-  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/KORLOBE.ini"; }
+  std::string ProfileFile() const { return ConfigFile("KORLOBE.ini"); }
   std::string StoredPlacement() const {
     return platform::ReadIniValue(ProfileFile(), "#KORGROTS", "#INIWND").value_or("<none>");
   }
@@ -74,9 +62,6 @@ class KorlobeShellTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  std::string folder_;
-  fs::path previous_;
 };
 
 }  // namespace korlobetest

@@ -89,23 +89,11 @@ void PressOk(QDialog& d) {
   d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
-class KorplotShellTest : public ::testing::Test {
+class KorplotShellTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    if (!QApplication::instance()) EnsureTestApplication();
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = TestScratch() + "/korplot_" + test;
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ + "/files");
-    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
-    // An untitled list is made in the current folder.
-    previous_ = fs::current_path();
-    fs::current_path(folder_ + "/files");
-  }
-  void TearDown() override { fs::current_path(previous_); }
+  KorplotShellTest() : ProgramFolderTest("korplot") {}
 
-  std::string File(const std::string& name) const { return folder_ + "/files/" + name; }
-  std::string ProfileFile() const { return folder_ + "/config/KOR Zedud/KORPLOT.ini"; }
+  std::string ProfileFile() const { return ConfigFile("KORPLOT.ini"); }
 
   // The solver's file in a folder of the test's own.
   std::string CopyOfExample() const {
@@ -120,9 +108,6 @@ class KorplotShellTest : public ::testing::Test {
     if (!shell.StartUp(CopyOfExample())) return nullptr;
     return WaitForPlot(shell);
   }
-
-  std::string folder_;
-  fs::path previous_;
 };
 
 TEST_F(KorplotShellTest, TheProgramsNamesProfileFrameAndCommands) {

@@ -102,22 +102,8 @@ BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
 
   int freeRows = 0;
   for (const RowRange& p : pieces) freeRows += p.end - p.begin;
-  int zoneRows = 0;
-  for (const RowRange& z : zones) {
-    const int grows = (z.begin > first) + (z.end < last);
+  for (const RowRange& z : zones)
     plan.zones.push_back({z.begin, z.end, z.begin > first, z.end < last});
-    zoneRows += z.end - z.begin + grows * (wanted - 1);
-  }
-  // One thread steps the zones while the others wait: keep that an eighth
-  // of a band's work at most.
-  const int64_t interiorColumns = nX - 2;
-  const int64_t zoneNodes =
-      int64_t{zoneRows} * interiorColumns +
-      int64_t{freeRows} * (interiorColumns - freeColumns + columnSides * (wanted - 1));
-  if (limitZones && zoneNodes * 8 * bands > int64_t{last - first} * interiorColumns) {
-    plan.zones.clear();
-    return plan;
-  }
 
   const std::vector<int> counts = TileCounts(pieces, bands);
   int tileCount = 0;
@@ -145,6 +131,10 @@ BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
     }
   }
   plan.depth = std::max(depth, 1);
+  // The zones go one pass at a time, between the hooks; when they are
+  // more than an eighth of a band's work, blocks gain too little.
+  if (limitZones && ZoneNodesPerPass(plan, nX, nY) * 8 * bands > int64_t{last - first} * (nX - 2))
+    plan.depth = 1;
   return plan;
 }
 

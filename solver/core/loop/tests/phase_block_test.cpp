@@ -321,6 +321,22 @@ class ExciteAt : public TimeStepHook<XModeTraits> {
   NodeRegion region_;
 };
 
+// Forty steps of time with the hooks; every slot afterwards and the passes
+// per block in passes.
+std::vector<double> RunFortySteps(TestGrid<XModeTraits>& grid,
+                                  const std::vector<TimeStepHook<XModeTraits>*>& hooks, int threads,
+                                  int depth, int& passes) {
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks(hooks);
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  grid.params.nTmax = 40;
+  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  passes = loop.BlockDepth();
+  return SlotsOf(grid);
+}
+
 std::vector<double> RunWithHooks(int threads, int depth, int& passes) {
   TestGrid<XModeTraits> grid(61, 50);
   double* g = grid.medium.SumColumn(0);
@@ -331,15 +347,7 @@ std::vector<double> RunWithHooks(int threads, int depth, int& passes) {
   ExciteAt left(grid.Node(1, 20), 3, {{19, 22}, {0, 3}});
   ExciteAt right(grid.Node(58, 30), 6, {{29, 32}, {57, 60}});
   ExciteAt middle(grid.Node(30, 25), 9, {{24, 27}, {29, 32}});
-  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                             grid.messages);
-  loop.SetHooks({&left, &right, &middle});
-  loop.SetThreadCount(threads);
-  loop.SetBlockDepth(depth);
-  grid.params.nTmax = 40;
-  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
-  passes = loop.BlockDepth();
-  return SlotsOf(grid);
+  return RunFortySteps(grid, {&left, &right, &middle}, threads, depth, passes);
 }
 
 TEST(PhaseBlocks, HooksStepTheirZonesWithThePasses) {
@@ -412,15 +420,7 @@ std::vector<double> RunColumnPorts(int nX, int nY, int threads, int depth, int& 
   TestGrid<XModeTraits> grid(nX, nY);
   EXPECT_TRUE(grid.Convert());
   ColumnPort left(nX, nY, 0, 1, -1), right(nX, nY, nX - 2, -1, nX - 1);
-  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                             grid.messages);
-  loop.SetHooks({&left, &right});
-  loop.SetThreadCount(threads);
-  loop.SetBlockDepth(depth);
-  grid.params.nTmax = 40;
-  EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
-  passes = loop.BlockDepth();
-  return SlotsOf(grid);
+  return RunFortySteps(grid, {&left, &right}, threads, depth, passes);
 }
 
 // Strips along both sides; on the tall grid their passes are a band's
