@@ -18,13 +18,9 @@ class KorplotListTest : public ListTest {
  protected:
   std::unique_ptr<GraphListDocument> OpenSoc(const std::string& path) {
     // A reader that clamps element numbers to at least 1 itself.
-    auto doc = std::make_unique<GraphListDocument>(
-        KorplotFlavour([this] { return std::make_unique<TableLoader>(&log_, true); }), profile_);
-    doc->SetPathName(path);
-    doc->ReadDefaultParameters();
-    doc->ReadParameters();
-    doc->ReloadAll();
-    return doc;
+    return OpenListDocument(
+        KorplotFlavour([this] { return std::make_unique<TableLoader>(&log_, true); }), profile_,
+        path);
   }
 };
 

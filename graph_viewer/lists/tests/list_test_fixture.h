@@ -12,6 +12,7 @@
 
 #include "graph_viewer/lists/graph_list_document.h"
 #include "graph_viewer/lists/korlobe_flavour.h"
+#include "graph_viewer/lists/tests/open_list.h"
 #include "platform/settings_store.h"
 #include "table_loader.h"
 
@@ -44,12 +45,7 @@ class ListTest : public ::testing::Test {
   }
 
   std::unique_ptr<GraphListDocument> Open(const std::string& path) {
-    auto doc = std::make_unique<GraphListDocument>(Flavour(), profile_);
-    doc->SetPathName(path);
-    doc->ReadDefaultParameters();
-    doc->ReadParameters();
-    doc->ReloadAll();
-    return doc;
+    return OpenListDocument(Flavour(), profile_, path);
   }
 
   std::string dir_;

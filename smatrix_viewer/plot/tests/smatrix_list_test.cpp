@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "graph_viewer/lists/graph_list_document.h"
+#include "graph_viewer/lists/tests/open_list.h"
 #include "platform/settings_store.h"
 #include "smatrix_viewer/plot/smatrix_graph_loader.h"
 #include "smatrix_viewer/readers/tests/reader_test_files.h"
@@ -36,12 +37,7 @@ class SMatrixList : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::unique_ptr<GraphListDocument> Open(const std::string& name) {
-    auto doc = std::make_unique<GraphListDocument>(SMatrixListFlavour(), profile_);
-    doc->SetPathName(Path(name));
-    doc->ReadDefaultParameters();
-    doc->ReadParameters();
-    doc->ReloadAll();
-    return doc;
+    return OpenListDocument(SMatrixListFlavour(), profile_, Path(name));
   }
   std::string dir_;
   platform::MemorySettingsStore profile_;
