@@ -97,7 +97,7 @@ class COrnavuDoc {
     long long size = 0, seconds = 0, nanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
   };
-  static std::optional<FileIdentity> IdentityOf(const struct stat& st);
+  static FileIdentity IdentityOf(const struct stat& st);
   static std::optional<FileIdentity> IdentityOf(int fd);
   static std::optional<FileIdentity> IdentityOf(const std::string& path);
 

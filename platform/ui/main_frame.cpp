@@ -110,8 +110,10 @@ void MainFrame::RebuildWindowList() {
   const ChildFrame* active = ActiveChild();
   for (size_t i = 0; i < children_.size(); ++i) {
     ChildFrame* child = children_[i];
-    auto* action =
-        windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+    // A '&' of a file name is shown, not taken as the entry's key.
+    QString title = child->windowTitle();
+    title.replace('&', QStringLiteral("&&"));
+    auto* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
     action->setCheckable(true);
     action->setChecked(child == active);
     const QPointer<ChildFrame> target(child);
