@@ -304,6 +304,7 @@ int Command(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 TEST(KeypadChords, EveryChordWithNumLockOnAndOff) {
+  EnsureTestApplication();  // key events use the application's keyboard
   for (const Chord& c : kChords) {
     SCOPED_TRACE(testing::Message() << c.held << " keypad " << c.digit);
     EXPECT_EQ(Command(Qt::Key_0 + c.digit, c.held | Qt::KeypadModifier), c.command);
