@@ -33,6 +33,11 @@ void FieldViewSteps::ReloadStep() {
     sink_.FreeScene();
     sink_.ViewError().CopyFrom(doc_.GetError());
     sink_.BuildScene();
+    if (!sink_.ViewError().IsError()) hasPicture_ = true;
+  } else if (!hasPicture_) {
+    // No picture to keep yet: the view shows why the frame cannot be read.
+    sink_.FreeScene();
+    sink_.ViewError().CopyFrom(doc_.GetError());
   }
   reloadBusy_ = false;
 }

@@ -10,7 +10,8 @@
 // the next second instead of blocking).
 // Reload step: the document reads the frame; a bad or missing frame keeps
 // the last good picture (and the view's error as it was); a good one
-// replaces the scene.
+// replaces the scene. Until the view has built a picture there is none to
+// keep, and the document's error becomes the view's.
 
 #include "field_viewer/ornavu_doc.h"
 #include "foundation/errors/kor_lib_error.h"
@@ -61,6 +62,7 @@ class FieldViewSteps {
   FieldViewSink& sink_;
   bool reloadBusy_ = false;
   bool counted_ = false;
+  bool hasPicture_ = false;
 };
 
 }  // namespace kor

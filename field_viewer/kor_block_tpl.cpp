@@ -4,6 +4,7 @@
 
 #include "field_viewer/grid_values_reader.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -101,9 +102,12 @@ void CKorBlockTpl::ReadTopologyFile() {
     error_.SetError("Topology file name (*.tt) is NULL");
     return;
   }
-  std::FILE* file = std::fopen(fileName_.c_str(), "rb");
+  // A FIFO or a device in place of the file would block the open.
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularFile(fileName_, &notRegular);
   if (file == nullptr) {
-    error_.SetErrorString(platform::FormatC("Can't open topology file %s", fileName_.c_str()));
+    error_.SetErrorString(platform::FormatC("Can't open topology file %s%s", fileName_.c_str(),
+                                            notRegular ? ": not a regular file" : ""));
     return;
   }
   if (!ReadHeader(file)) {

@@ -9,6 +9,7 @@
 #include "foundation/fields/field_file_header.h"
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -66,15 +67,16 @@ void COrnavuDoc::OpenFieldFile() {
     MarkFrameConsumed();
     return;
   }
-  // The stream reads through its own duplicate, so the frame's descriptor
-  // outlives the reading and the hand-off marks exactly this frame.
-  frameFd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  const int streamFd = frameFd_ >= 0 ? fcntl(frameFd_, F_DUPFD_CLOEXEC, 0) : -1;
-  file_ = streamFd >= 0 ? fdopen(streamFd, "rb") : nullptr;
-  if (file_ == nullptr) {
-    if (streamFd >= 0) close(streamFd);
-    error_.SetErrorString(platform::FormatC("can't open data file {%s}", path_.c_str()));
-    CloseFrameDescriptor();
+  // The open never blocks: a FIFO or a device in place of the field file
+  // is refused. The frame's descriptor is a duplicate of the stream's, so
+  // it outlives the reading and the hand-off marks exactly this frame.
+  bool notRegular = false;
+  file_ = platform::OpenRegularFile(path_, &notRegular);
+  frameFd_ = file_ ? fcntl(fileno(file_), F_DUPFD_CLOEXEC, 0) : -1;
+  if (frameFd_ < 0) {
+    CloseFieldFile();
+    error_.SetErrorString(platform::FormatC("can't open data file {%s}%s", path_.c_str(),
+                                            notRegular ? ": not a regular file" : ""));
     MarkFrameConsumed();
     return;
   }

@@ -11,7 +11,10 @@
 // any public operation returns. A document without a path takes no part in
 // the hand-off.
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,13 +78,29 @@ class COrnavuDoc {
   int GetViewCount() const { return viewCount_; }
   int GetPendingCount() const { return pendingCount_; }
   // True while the frame on disk is marked shown (and for a document
-  // without a path); a missing file counts as new.
+  // without a path); a missing file counts as new. A frame that could not
+  // be marked (another user's file, a read-only mount) counts as shown
+  // while the file is unchanged: same file, write time and size.
   bool IsFrameConsumed() const;
   // One view has shown the frame; the last one marks it shown on the
   // descriptor of the frame read last (nothing when there is none).
   void MarkFrameConsumed();
 
+ protected:
+  // Sets the shown flag on the frame's descriptor; false when it cannot.
+  virtual bool SetShownFlag(int fd);
+
  private:
+  // What tells one state of the field file from another.
+  struct FileIdentity {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  static FileIdentity IdentityOf(const struct stat& st);
+  static std::optional<FileIdentity> IdentityOf(int fd);
+  static std::optional<FileIdentity> IdentityOf(const std::string& path);
+
   void CloseFrameDescriptor();
   // Sets the error and closes the file (the read steps' failure).
   void FailReading(const std::string& text);
@@ -94,6 +113,8 @@ class COrnavuDoc {
   std::vector<double> fieldData_;
   std::FILE* file_ = nullptr;  // open only inside OpenFieldFile
   int frameFd_ = -1;           // the frame read last, kept for the hand-off
+  // The last frame shown whose flag could not be set.
+  std::optional<FileIdentity> unmarkedFrame_;
   std::string path_;
 };
 

@@ -108,10 +108,15 @@ void DrawInputLabels(const DrawContext& c, bool threeD) {
   SetColor(ColorOf(c.s.ColorAxies));
   const CKorGLText text = c.AxisText();
   const float z = threeD ? static_cast<float>(sc.TopologyHeight) : 0.02f;
+  // A label lies at its port's own height, so the depth test would cut it
+  // where the port's cell is: labels are drawn over everything.
+  const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+  glDisable(GL_DEPTH_TEST);
   for (int i = 0; i < sc.InputCount; ++i) {
     text.DrawText("Inp " + std::to_string(i + 1), static_cast<float>(sc.InputLabelX[i]),
                   static_cast<float>(sc.InputLabelY[i]), z);
   }
+  if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ void CKorGLText::DrawText(const std::string& text, float x, float y, float z) co
   const MonoBitmap b =
       RenderTextBitmap(text.size() > kMaxTextLength ? text.substr(0, kMaxTextLength) : text);
   if (b.bits.empty()) return;
+  // The unpack alignment goes back afterwards: Qt's painter on the same
+  // context uploads its glyphs with the default alignment of 4.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glRasterPos3f(x, y, z);
   glBitmap(b.width, b.height, 0.0f, 2.0f, static_cast<float>(b.width + 2), 0.0f, b.bits.data());
+  glPopClientAttrib();
 }
 
 }  // namespace kor

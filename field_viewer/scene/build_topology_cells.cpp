@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 
 #include "field_viewer/scene/scene_building.h"
@@ -25,11 +26,17 @@ struct VisibleArea {
         y0(s.Ymin - 1.1 * delta),
         y1(s.Ymax + 1.1 * delta) {}
   bool Contains(double x, double y) const { return x0 < x && x < x1 && y0 < y && y < y1; }
+  // A cell is kept when its rectangle overlaps the area, so an edge that
+  // crosses the whole window without a corner inside it is kept too.
   bool ContainsCell(const CKorBoundaryTpl& o, int c) const {
-    return Contains(o.GetCellX1()[c], o.GetCellY1()[c]) ||
-           Contains(o.GetCellX2()[c], o.GetCellY2()[c]) ||
-           Contains(o.GetCellX3()[c], o.GetCellY3()[c]) ||
-           Contains(o.GetCellX4()[c], o.GetCellY4()[c]);
+    const double xs[4] = {o.GetCellX1()[c], o.GetCellX2()[c], o.GetCellX3()[c], o.GetCellX4()[c]};
+    const double ys[4] = {o.GetCellY1()[c], o.GetCellY2()[c], o.GetCellY3()[c], o.GetCellY4()[c]};
+    if (Contains(xs[0], ys[0]) || Contains(xs[1], ys[1]) || Contains(xs[2], ys[2]) ||
+        Contains(xs[3], ys[3]))
+      return true;
+    const auto [left, right] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+    const auto [bottom, top] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+    return left < x1 && right > x0 && bottom < y1 && top > y0;
   }
 };
 

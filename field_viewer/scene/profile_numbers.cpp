@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kor {
 
@@ -58,6 +59,12 @@ bool ProfileNumberReader::Real(double& target) {
   double value = 0.0;
   auto r = std::from_chars(text_.data() + start, text_.data() + text_.size(), value);
   if (r.ec != std::errc() || !std::isfinite(value)) return failed_ = true, false;
+  // "%lg" writes 6 significant digits, so a large real always has an
+  // exponent: a bare integer beyond the int range is a damaged value.
+  const std::string_view token(text_.data() + start,
+                               static_cast<std::size_t>(r.ptr - text_.data()) - start);
+  const bool integer = token.find_first_not_of("-0123456789") == std::string_view::npos;
+  if (integer && std::fabs(value) > std::numeric_limits<int>::max()) return failed_ = true, false;
   pos_ = static_cast<std::size_t>(r.ptr - text_.data());
   target = value;
   return true;

@@ -29,7 +29,8 @@ class ProfileNumberReader {
   explicit ProfileNumberReader(std::string_view text) : text_(text) {}
   // Each returns false, leaving target alone, once a number is missing or
   // unreadable, and for every number after that. Integers out of the int
-  // range and non-finite reals are unreadable.
+  // range (also where a real is expected) and non-finite reals are
+  // unreadable.
   bool Int(int& target);
   bool Real(double& target);
   bool Real(float& target);

@@ -96,7 +96,7 @@ void OrnavuxShell::AddCommands() {
     if (COrnavuView* view = activeView()) view->OnPrintPreview();
   });
 
-  QMenu* window = frame.AddMenuBeforeHelp(QObject::tr("&Window"));
+  QMenu* window = frame.windowMenu();
   window->addAction(QObject::tr("&New Window"), &frame, [&frame] {
     if (platform::ui::Document* document = frame.ActiveDocument()) frame.NewWindow(*document);
   });

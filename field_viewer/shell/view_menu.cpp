@@ -130,6 +130,10 @@ ViewMenu::ViewMenu(platform::ui::MainFrame& frame, QAction* barBefore) : frame_(
   }
   bar->insertSeparator(barBefore);
 
+  keypad_ = std::make_unique<KeypadChordFilter>(frame, [this](int id) {
+    if (COrnavuView* active = ActiveView()) active->Execute(id);
+  });
+
   connections_.push_back(QObject::connect(frame.mdiArea(), &QMdiArea::subWindowActivated, &frame,
                                           [this] { UpdateStates(); }));
   connections_.push_back(

@@ -1,13 +1,16 @@
 #pragma once
 // The field view's commands in the main window: the View menu with its
-// popups and keys, the toolbar buttons, and their check marks and greying,
-// each following the view of the active child window.
+// popups and keys (the keypad chords also as X sends them), the toolbar
+// buttons, and their check marks and greying, each following the view of
+// the active child window.
 
 #include <QKeySequence>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "field_viewer/shell/keypad_chords.h"
 #include "platform/ui/main_frame.h"
 
 namespace kor {
@@ -36,6 +39,7 @@ class ViewMenu {
   platform::ui::MainFrame& frame_;
   std::map<int, QAction*> actions_;
   std::vector<QMetaObject::Connection> connections_;
+  std::unique_ptr<KeypadChordFilter> keypad_;
 };
 
 }  // namespace kor

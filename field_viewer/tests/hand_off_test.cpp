@@ -1,9 +1,12 @@
 // The viewer's side of the frame hand-off within one process: counts,
 // marks on the frame's descriptor, the error back-off.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -185,6 +188,99 @@ TEST_F(HandOff, ADocumentWithoutAPathTakesNoPart) {
   EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
   unnamed.MarkFrameConsumed();
   EXPECT_EQ(unnamed.GetPendingCount(), 1);
+}
+
+// Before the view has any picture, a frame that cannot be read is shown as
+// the document's error; once a picture exists the next bad frame leaves it.
+TEST_F(HandOff, AFrameUnreadableOnFirstOpenIsTheViewsError) {
+  using viewer_test::FieldHeader;
+  using viewer_test::FieldHeaderLines;
+  const auto with = [](auto change) {
+    FieldHeaderLines h;
+    change(h);
+    return FieldHeader(h) + viewer_test::GridRows(2, 2, 8, viewer_test::Pattern);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const std::string whole = with([](FieldHeaderLines&) {});
+  const Case cases[] = {
+      {"cut data", whole.substr(0, whole.size() - 5), "when read data file"},
+      {"bad header", "#KOR_GraphicsOutputFieldFile broken\r\n", "bad data file"},
+      {"accuracy 6", with([](FieldHeaderLines& h) { h.accuracy = "6"; }),
+       "abnormal accuracy [6], but must be 4 or 8"},
+      {"nX nY overflow", with([](FieldHeaderLines& h) { h.nX = h.nY = "2000000000"; }),
+       "bad data file nX*nY = 4000000000000000000 too big"},
+      {"Delta 0", with([](FieldHeaderLines& h) { h.delta = "0"; }), "bad data file Delta = 0"},
+      {"Delta NaN", with([](FieldHeaderLines& h) { h.delta = "nan"; }),
+       "bad data file Delta = nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrnavuDoc doc;
+    doc.SetPathName(path_);
+    viewer_test::WriteBytes(path_, c.bytes);
+    RecordingView a(doc);
+    FieldViewSteps steps(doc, a);
+    EXPECT_EQ(steps.InitialUpdate(), UpdateOutcome::kError);
+    EXPECT_EQ(a.error.GetText(), c.text);
+    EXPECT_EQ(a.errorScreens, 1);
+    EXPECT_TRUE(a.seen.empty());
+    // A good frame replaces the error screen with a picture.
+    PublishFrame(path_, 4);
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+    EXPECT_FALSE(a.error.IsError());
+    EXPECT_EQ(a.seen.back(), 4);
+    // Now there is a picture to keep.
+    viewer_test::WriteBytes(path_, c.bytes);
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+    EXPECT_FALSE(a.error.IsError());
+    steps.Close();
+  }
+}
+
+// A FIFO in place of the field file is refused at once, not waited on.
+TEST_F(HandOff, AFifoInPlaceOfTheFieldFileIsRefused) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  doc_->OpenFieldFile();
+  EXPECT_EQ(doc_->GetError().GetText(), "can't open data file {" + path_ + "}: not a regular file");
+  std::remove(path_.c_str());
+}
+
+// A document whose marks fail, as on another user's files or a read-only
+// mount.
+class UnmarkableDoc : public COrnavuDoc {
+ protected:
+  bool SetShownFlag(int) override { return false; }
+};
+
+// A frame whose flag cannot be set is read once, and again only when the
+// file changes.
+TEST_F(HandOff, AFrameThatCannotBeMarkedIsReadOnce) {
+  UnmarkableDoc doc;
+  doc.SetPathName(path_);
+  RecordingView a(doc);
+  FieldViewSteps steps(doc, a);
+  PublishFrame(path_, 1);
+  steps.InitialUpdate();
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  const size_t built = a.seen.size();
+  for (int tick = 0; tick < 5; ++tick) EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+  EXPECT_EQ(a.seen.size(), built);
+  // A new frame renamed in is read.
+  PublishFrame(path_, 2);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(a.seen.back(), 2);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+  // The same file rewritten in place with a later write time is new too.
+  struct timespec times[2] = {{0, UTIME_OMIT}, {}};
+  clock_gettime(CLOCK_REALTIME, &times[1]);
+  times[1].tv_sec += 10;
+  ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+  steps.Close();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CKorBlockTpl reading topology files written byte by byte after the layout.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -149,6 +150,18 @@ TEST(TopologyReader, NamesAndTheCallersError) {
   EXPECT_EQ(tpl.GetGrid(kGridPermittivity), nullptr);
   EXPECT_DOUBLE_EQ(tpl.GetDelta(), 1.0);
   EXPECT_EQ(tpl.GetFileName(), "");
+}
+
+// A FIFO in place of the topology file is refused at once, not waited on.
+TEST(TopologyReader, AFifoIsNoTopologyFile) {
+  const std::string fifo = viewer_test::ScratchPath("pipe.tt");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  CKorBlockTpl tpl;
+  CKorLibError error;
+  tpl.Load(fifo, error);
+  EXPECT_EQ(error.GetText(), "Can't open topology file " + fifo + ": not a regular file");
+  std::remove(fifo.c_str());
 }
 
 TEST(TopologyReader, HostileFilesAllocateNothingBeyondTheFile) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -85,14 +86,42 @@ void MainFrame::CreateMenusAndBars() {
   connect(actions_.viewStatusBar, &QAction::toggled, this,
           [this](bool shown) { statusBar()->setVisible(shown); });
 
+  windowMenu_ = menuBar()->addMenu(tr("&Window"));
+  connect(windowMenu_, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
+
   helpMenu_ = menuBar()->addMenu(tr("&Help"));
   actions_.about = helpMenu_->addAction(tr("&About..."));
 }
 
 QMenu* MainFrame::AddMenuBeforeHelp(const QString& title) {
   auto* menu = new QMenu(title, this);
-  menuBar()->insertMenu(helpMenu_->menuAction(), menu);
+  menuBar()->insertMenu(windowMenu_->menuAction(), menu);
   return menu;
+}
+
+void MainFrame::RebuildWindowList() {
+  for (QAction* action : windowListActions_) {
+    windowMenu_->removeAction(action);
+    action->deleteLater();
+  }
+  windowListActions_.clear();
+  if (children_.empty()) return;
+  if (!windowMenu_->actions().isEmpty()) windowListActions_.push_back(windowMenu_->addSeparator());
+  const ChildFrame* active = ActiveChild();
+  for (size_t i = 0; i < children_.size(); ++i) {
+    ChildFrame* child = children_[i];
+    // A '&' of a file name is shown, not taken as the entry's key.
+    QString title = child->windowTitle();
+    title.replace('&', QStringLiteral("&&"));
+    auto* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+    action->setCheckable(true);
+    action->setChecked(child == active);
+    const QPointer<ChildFrame> target(child);
+    connect(action, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea_->setActiveSubWindow(target);
+    });
+    windowListActions_.push_back(action);
+  }
 }
 
 bool MainFrame::StartUp(const std::string& commandLineFile) {
@@ -167,9 +196,22 @@ void MainFrame::dropEvent(QDropEvent* event) {
 }
 
 void MainFrame::UpdateTitle() {
-  const Document* document = ActiveDocument();
-  setWindowTitle(document ? options_.title + QStringLiteral(" - [") + document->Title() + ']'
-                          : options_.title);
+  const ChildFrame* child = ActiveChild();
+  setWindowTitle(child ? options_.title + QStringLiteral(" - [") + child->windowTitle() + ']'
+                       : options_.title);
+}
+
+void MainFrame::UpdateChildTitles() {
+  for (ChildFrame* child : children_) {
+    int number = 0, count = 0;
+    for (const ChildFrame* other : children_) {
+      if (&other->document() != &child->document()) continue;
+      ++count;
+      if (other == child) number = count;
+    }
+    const QString title = child->document().Title();
+    child->setWindowTitle(count > 1 ? title + ':' + QString::number(number) : title);
+  }
 }
 
 }  // namespace platform::ui

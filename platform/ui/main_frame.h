@@ -85,8 +85,13 @@ class MainFrame : public QMainWindow {
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* viewMenu() const { return viewMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
-  // A program menu, placed before Help.
+  // The Window menu: the program's own entries first, then the list of the
+  // open child windows (made as the menu opens), the active one checked.
+  QMenu* windowMenu() const { return windowMenu_; }
+  // A program menu, placed before Window and Help.
   QMenu* AddMenuBeforeHelp(const QString& title);
+  // The list of child windows at the end of the Window menu as it is now.
+  void RebuildWindowList();
   QToolBar* toolBar() const { return toolBar_; }
   QMdiArea* mdiArea() const { return mdiArea_; }
 
@@ -110,6 +115,9 @@ class MainFrame : public QMainWindow {
   void RebuildRecentFileActions();
   void OpenRecentFile(const std::string& path);
   void UpdateTitle();
+  // Several views of one document are titled "name:1", "name:2", ... in
+  // the order they were opened; a single view is titled "name".
+  void UpdateChildTitles();
 
   MainFrameOptions options_;
   SettingsStore& profile_;
@@ -120,7 +128,9 @@ class MainFrame : public QMainWindow {
   Actions actions_;
   QMenu* fileMenu_ = nullptr;
   QMenu* viewMenu_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
+  std::vector<QAction*> windowListActions_;
   QAction* recentEnd_ = nullptr;  // separator after the recent-file entries
   std::vector<QAction*> recentActions_;
   std::vector<std::unique_ptr<Document>> documents_;

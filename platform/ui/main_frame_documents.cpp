@@ -92,6 +92,7 @@ ChildFrame* MainFrame::AddChild(Document& document) {
   Document* owner = &document;
   // Runs when the view has ended (its own destructor may still use the document).
   connect(view, &QObject::destroyed, this, [this, owner, view] { ViewGone(owner, view); });
+  UpdateChildTitles();
   mdiArea_->addSubWindow(child);
   child->showMaximized();
   mdiArea_->setActiveSubWindow(child);
@@ -110,7 +111,12 @@ void MainFrame::ViewGone(Document* document, QWidget* view) {
   }
   // The child window is still being taken down: the title waits for it.
   QMetaObject::invokeMethod(
-      this, [this] { UpdateTitle(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        UpdateChildTitles();
+        UpdateTitle();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainFrame::CloseAllDocuments() {
@@ -137,8 +143,7 @@ std::vector<Document*> MainFrame::Documents() const {
 }
 
 void MainFrame::PathChanged(Document& document) {
-  for (ChildFrame* child : children_)
-    if (&child->document() == &document) child->setWindowTitle(document.Title());
+  UpdateChildTitles();
   NoteRecentFile(document.path());
   UpdateTitle();
 }

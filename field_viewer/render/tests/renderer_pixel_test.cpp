@@ -224,6 +224,38 @@ TEST_F(PixelTest, InputLabelIsDrawnInTheAxisColourAtItsPlace) {
   EXPECT_EQ(none.pixel(at.x + 3, at.row - 5) & 0xFFFFFF, 0u);
 }
 
+// A label over its own input cell is whole: as many text pixels as over
+// the bare field, with the cell flat or as a box.
+TEST_F(PixelTest, InputLabelIsWholeOverItsCell) {
+  const auto textPixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y);
+        n += std::abs(qRed(c) - 254) <= 2 && std::abs(qGreen(c) - 254) <= 2 && qBlue(c) <= 2;
+      }
+    }
+    return n;
+  };
+  for (const int threeD : {0, 1}) {
+    SCOPED_TRACE(threeD ? "boxes" : "flat cells");
+    ViewSettings s = SurfaceSettings();
+    s.Topology3D = threeD;
+    FieldScene scene;
+    AddSquareCell(scene, 102);
+    scene.InputCount = 1;
+    scene.InputLabelX = {-0.3};
+    scene.InputLabelY = {0.0};
+    s.TopologySurface = 0;
+    s.TopologyLine = 0;
+    const int bare = textPixels(Draw(s, scene));
+    ASSERT_GT(bare, 20);
+    s.TopologySurface = 1;
+    s.TopologyLine = 1;
+    EXPECT_EQ(textPixels(Draw(s, scene)), bare);
+  }
+}
+
 TEST_F(PixelTest, SceneWithAnErrorDrawsNothing) {
   Frame f(5, 5, [](int, int) { return 0.5; });
   ViewSettings s = SurfaceSettings();

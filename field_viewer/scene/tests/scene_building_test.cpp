@@ -20,6 +20,7 @@ namespace {
 
 using scene_test::OutlinesOf;
 using scene_test::OwnedFrame;
+using viewer_test::BlockText;
 
 constexpr double kDelta = 0.001;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -285,6 +286,65 @@ TEST(SceneBuilding, CellsOutsideTheWindowAreLeftOut) {
   BuildFieldMesh(s, scene, f.frame);
   EXPECT_EQ(scene.CellCount(), 1);
   EXPECT_EQ(scene.CellKind[0], 102);
+}
+
+// Edges that cross the whole window with every corner outside it are kept;
+// cells wholly outside are not. Grid 0 .. 10 mm.
+TEST(SceneBuilding, EdgesCrossingTheWindowAreKept) {
+  struct Case {
+    const char* what;
+    BlockText block;
+    double xmin, xmax, ymin, ymax;    // manual window; xmin < 0: the whole grid
+    std::vector<double> leftCorners;  // x of corner 1 of the kept cells, mm
+  };
+  const Case cases[] = {
+      // Metal x 3 .. 7, y 1 .. 9 mm seen through x 2 .. 8, y 4 .. 6 mm: both
+      // side edges cross the window, the top and bottom edges stay out.
+      {"zoomed metal",
+       {"RECT_STAT ", "METAL", "0.003 0.004 0 0.001 0.008 0 1 0 101 0", {}},
+       0.002,
+       0.008,
+       0.004,
+       0.006,
+       {2.5, 6.5}},
+      // A magnetic wall wider than the grid, x −5 .. 15, y 4 .. 6 mm, on the
+      // whole grid: its bottom and top edges cross it.
+      {"wide magnetic wall",
+       {"RECT_STAT ", "MAGNETIC", "-0.005 0.02 0 0.004 0.002 0 1 0 107 0", {}},
+       -1.0,
+       0.0,
+       0.0,
+       0.0,
+       {-5.5, -5.5}},
+      // The same wall above the window y 0 .. 2 mm: nothing crosses.
+      {"wall beside the window",
+       {"RECT_STAT ", "MAGNETIC", "-0.005 0.02 0 0.004 0.002 0 1 0 107 0", {}},
+       0.0,
+       0.01,
+       0.0,
+       0.002,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnedFrame f(11, 11, kDelta, Zero);
+    ViewSettings s;
+    if (c.xmin >= 0.0) {
+      s.FlXSize = s.FlYSize = 0;
+      s.Xmin = c.xmin;
+      s.Xmax = c.xmax;
+      s.Ymin = c.ymin;
+      s.Ymax = c.ymax;
+    }
+    FieldScene scene;
+    scene.Outlines = OutlinesOf({c.block}, kDelta);
+    BuildFieldMesh(s, scene, f.frame);
+    ASSERT_FALSE(scene.Error.IsError()) << scene.Error.GetText();
+    ASSERT_EQ(scene.CellCount(), static_cast<int>(c.leftCorners.size()));
+    const SceneMapping map(s, scene);
+    for (size_t i = 0; i < c.leftCorners.size(); ++i)
+      EXPECT_NEAR(scene.CellX1[i], map.WorldXToGL(c.leftCorners[i] * 1e-3), 1e-12) << i;
+  }
 }
 
 TEST(SceneBuilding, SizeArrowsLongerThanTwoSteps) {

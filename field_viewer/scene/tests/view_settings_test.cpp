@@ -260,6 +260,40 @@ TEST(ViewSettings, MalformedValuesKeepTheMembers) {
   }
 }
 
+// A hand-edited integer beyond the int range is unreadable in every value,
+// also where a real is stored: the member keeps its default.
+TEST(ViewSettings, IntegersBeyondTheIntRangeKeepTheDefaults) {
+  const std::vector<MalformedCase> cases = {
+      {"XTranslate", "99999999999999999999"},
+      {"ZTranslate", "-99999999999999999999"},
+      {"XAngle", "99999999999999999999"},
+      {"Xmin", "2147483648"},
+      {"Zmax", "99999999999999999999"},
+      {"FlXSize", "99999999999999999999"},
+      {"Fl23D", "-2147483649"},
+      {"Topology", "99999999999999999999 1"},
+      {"EpsParam", "0 80 0 0 1 0 99999999999999999999 0"},
+  };
+  for (const MalformedCase& c : cases) {
+    SectionTestStore store;
+    store.Write(P + c.name, c.text);
+    ViewSettings s;
+    LoadViewSettings(s, store);
+    SectionTestStore a, b;
+    SaveViewSettings(s, a);
+    SaveViewSettings(ViewSettings(), b);
+    EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
+  }
+  // The largest ints, and large reals in the writer's own form, still read.
+  SectionTestStore store;
+  store.Write(P + "YTranslate", "-2147483647");
+  store.Write(P + "Zmax", "1e+20");
+  ViewSettings s;
+  LoadViewSettings(s, store);
+  EXPECT_EQ(s.YTranslate, -2147483647.0f);
+  EXPECT_EQ(s.Zmax, 1e20);
+}
+
 TEST(ViewSettings, ShortValuesSetTheirLeadingMembers) {
   SectionTestStore store;
   store.Write(P + "Topology", "1 0 0");

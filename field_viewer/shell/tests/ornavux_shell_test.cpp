@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,7 +18,9 @@
 #include <filesystem>
 
 #include "field_viewer/control/tests/control_test_support.h"
+#include "field_viewer/control/view_commands.h"
 #include "field_viewer/shell/field_document.h"
+#include "field_viewer/shell/keypad_chords.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
@@ -268,6 +271,75 @@ TEST_F(OrnavuxShellTest, TheAboutBoxNamesTheViewerAndItsManual) {
             (QStringList{"Zalen Vx Output Field Viewer Version 4.1", "for draw field"}));
   EXPECT_TRUE(info.modelText.isEmpty());
   EXPECT_EQ(info.manualPath, "ornavux/ornavux.html");
+}
+
+namespace keypad {
+
+using namespace kor::view_command;
+
+// The key table's sixteen chords: Ctrl or Alt with a keypad digit.
+struct Chord {
+  Qt::KeyboardModifier held;
+  int digit;
+  int command;
+};
+const Chord kChords[] = {
+    {Qt::ControlModifier, 4, kRotateLeft},   {Qt::ControlModifier, 6, kRotateRight},
+    {Qt::ControlModifier, 8, kRotateTop},    {Qt::ControlModifier, 2, kRotateBottom},
+    {Qt::ControlModifier, 1, kRotateLeftY},  {Qt::ControlModifier, 3, kRotateLeftY},
+    {Qt::ControlModifier, 7, kRotateRightY}, {Qt::ControlModifier, 9, kRotateRightY},
+    {Qt::AltModifier, 6, kTranslateXTop},    {Qt::AltModifier, 4, kTranslateXBottom},
+    {Qt::AltModifier, 7, kTranslateYTop},    {Qt::AltModifier, 9, kTranslateYTop},
+    {Qt::AltModifier, 1, kTranslateYBottom}, {Qt::AltModifier, 3, kTranslateYBottom},
+    {Qt::AltModifier, 8, kTranslateZTop},    {Qt::AltModifier, 2, kTranslateZBottom},
+};
+// The keys of keypad 1 .. 9 with Num Lock off (5: nothing).
+const Qt::Key kNumLockOff[] = {Qt::Key_End,  Qt::Key_Down,  Qt::Key_PageDown,
+                               Qt::Key_Left, Qt::Key_Clear, Qt::Key_Right,
+                               Qt::Key_Home, Qt::Key_Up,    Qt::Key_PageUp};
+
+int Command(int key, Qt::KeyboardModifiers modifiers) {
+  const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  return kor::CommandOfKeypadChord(event);
+}
+
+TEST(KeypadChords, EveryChordWithNumLockOnAndOff) {
+  EnsureTestApplication();  // key events use the application's keyboard
+  for (const Chord& c : kChords) {
+    SCOPED_TRACE(testing::Message() << c.held << " keypad " << c.digit);
+    EXPECT_EQ(Command(Qt::Key_0 + c.digit, c.held | Qt::KeypadModifier), c.command);
+    EXPECT_EQ(Command(kNumLockOff[c.digit - 1], c.held | Qt::KeypadModifier), c.command);
+  }
+  // Not chords of the table: the main row's digits, both modifiers, none,
+  // Shift, and keypad 5.
+  EXPECT_EQ(Command(Qt::Key_8, Qt::ControlModifier), 0);
+  EXPECT_EQ(Command(Qt::Key_8, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier), 0);
+  EXPECT_EQ(Command(Qt::Key_Up, Qt::KeypadModifier), 0);
+  EXPECT_EQ(Command(Qt::Key_8, Qt::ShiftModifier | Qt::KeypadModifier), 0);
+  EXPECT_EQ(Command(Qt::Key_5, Qt::AltModifier | Qt::KeypadModifier), 0);
+}
+
+}  // namespace keypad
+
+// A chord that no shortcut took reaches the active view as a key press.
+TEST_F(OrnavuxShellTest, KeypadChordsWithoutNumLockTurnTheActiveView) {
+  PublishFrame(File("a.ex"), 1);
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(File("a.ex")));
+  COrnavuView* view = ActiveView(shell);
+  ASSERT_NE(view, nullptr);
+  const float xAngle = view->controller().Settings().XAngle;
+  const float yTranslate = view->controller().Settings().YTranslate;
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier | Qt::KeypadModifier);
+  QApplication::sendEvent(view, &up);
+  QKeyEvent eight(QEvent::KeyPress, Qt::Key_8, Qt::AltModifier | Qt::KeypadModifier);
+  QApplication::sendEvent(view, &eight);
+  EXPECT_FLOAT_EQ(view->controller().Settings().XAngle, xAngle - 2.0f);
+  EXPECT_FLOAT_EQ(view->controller().Settings().YTranslate, yTranslate + 0.04f);
+  // A plain arrow key is left to the View menu's shortcut.
+  QKeyEvent arrow(QEvent::KeyPress, Qt::Key_Up, Qt::KeypadModifier);
+  QApplication::sendEvent(view, &arrow);
+  EXPECT_FLOAT_EQ(view->controller().Settings().XAngle, xAngle - 2.0f);
 }
 
 }  // namespace

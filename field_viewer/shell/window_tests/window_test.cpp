@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,13 +14,23 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +40,9 @@
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/shell/ornavux_shell.h"
 #include "field_viewer/shell/parameters_sheet.h"
+#include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
+#include "platform/ini_settings.h"
 #include "platform/ui/application.h"
 
 namespace {
@@ -77,18 +90,119 @@ int StepOf(const QString& text) {
   return text.mid(5).section(' ', 0, 0).toInt();
 }
 
-// Whether a process runs the program at path (its executable).
-bool ProgramRuns(const std::string& path) {
+// The processes running the program at path (their executable) whose
+// parent is parent.
+std::vector<pid_t> ChildrenRunning(const std::string& path, pid_t parent) {
   const fs::path wanted = fs::canonical(path);
+  std::vector<pid_t> children;
   DIR* proc = opendir("/proc");
-  bool found = false;
   while (dirent* entry = readdir(proc)) {
+    const fs::path folder = fs::path("/proc") / entry->d_name;
     std::error_code error;
-    const fs::path exe = fs::read_symlink(fs::path("/proc") / entry->d_name / "exe", error);
-    if (!error && exe == wanted) found = true;
+    const fs::path exe = fs::read_symlink(folder / "exe", error);
+    if (error || exe != wanted) continue;
+    // "pid (name) state ppid ...": the name may hold blanks, the last ')'
+    // ends it.
+    std::ifstream statFile(folder / "stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
   }
   closedir(proc);
-  return found;
+  return children;
+}
+
+// Whether process pid still runs the program at path (not ended, not a
+// zombie).
+bool StillRuns(pid_t pid, const std::string& path) {
+  const fs::path folder = fs::path("/proc") / std::to_string(pid);
+  std::error_code error;
+  const fs::path exe = fs::read_symlink(folder / "exe", error);
+  if (error || exe != fs::canonical(path)) return false;
+  std::ifstream statFile(folder / "stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// xdotool with arguments: its output, or nothing when it failed.
+std::optional<QString> XDo(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), arguments);
+  if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit ||
+      xdotool.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+bool HaveXdotool() {
+  return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+// The main window of process pid once it is shown, waited for up to ms;
+// empty when it did not appear.
+QString ShownWindowOf(qint64 pid, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < ms) {
+    const std::optional<QString> found =
+        XDo({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+             QStringLiteral("Zalen")});
+    if (found && !found->isEmpty()) return found->section('\n', 0, 0);
+    QThread::msleep(100);
+  }
+  return {};
+}
+
+// Ornavux started on a virtual display with its own settings folder.
+class OrnavuxProgram {
+ public:
+  OrnavuxProgram(const std::string& folder, const std::string& file) : folder_(folder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QString::fromStdString(folder + "/config"));
+    process_.setProcessEnvironment(environment);
+    process_.start(QStringLiteral(KOR_ORNAVUX_PATH), {QString::fromStdString(file)});
+  }
+  ~OrnavuxProgram() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  QProcess& process() { return process_; }
+  // A view value as the program stored it last.
+  std::string Stored(const std::string& name) const {
+    return platform::ReadIniValue(folder_ + "/config/KOR Zedud/Ornavux.ini",
+                                  "#KOR_GraphicsOutputFieldFile", "#KOR_GraphOutFld_" + name)
+        .value_or("");
+  }
+
+ private:
+  std::string folder_;
+  QProcess process_;
+};
+
+// The window test's frames with an input port (and its "Inp 1" label) in
+// the topology, or without a topology at all.
+std::string WriteFrameWithInput(const std::string& folder, bool withTopology) {
+  const std::string path = folder + (withTopology ? "/input.ex" : "/plain.ex");
+  viewer_test::FieldHeaderLines h;
+  h.nX = "20";
+  h.nY = "12";
+  viewer_test::WriteBytes(
+      path, viewer_test::FieldHeader(h) + viewer_test::GridRows(20, 12, 8, viewer_test::Pattern));
+  if (withTopology) {
+    const viewer_test::BlockText input{"INPUT_X ", "", "0.001 0.006 0.002 0 3e-09 0 2 0 102 0", {}};
+    std::string bytes =
+        viewer_test::TopologyHeader(viewer_test::BlockListText({input}), "20", "12");
+    bytes += viewer_test::GridRows(20, 12, 8, [](int, int) { return 1.0; });
+    viewer_test::WriteBytes(folder + "/input.tt", bytes);
+  }
+  return path;
 }
 
 TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
@@ -230,17 +344,22 @@ TEST(OrnavuxWindow, TheSolverInDModeStartsAndEndsTheViewer) {
   ASSERT_TRUE(solver.waitForStarted());
   QElapsedTimer waited;
   waited.start();
-  bool viewerSeen = false;
+  // Only the viewer this solver started counts: other viewers may run on
+  // the machine.
+  const auto solverPid = static_cast<pid_t>(solver.processId());
+  std::vector<pid_t> viewers;
   qint64 lastShot = -1000;
   while (solver.state() != QProcess::NotRunning && waited.elapsed() < 120000) {
     App().processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(20);
-    if (waited.elapsed() - lastShot >= 500 && ProgramRuns(KOR_ORNAVUX_PATH)) {
-      viewerSeen = true;
+    if (waited.elapsed() - lastShot < 500) continue;
+    for (const pid_t pid : ChildrenRunning(KOR_ORNAVUX_PATH, solverPid)) {
+      if (std::find(viewers.begin(), viewers.end(), pid) == viewers.end()) viewers.push_back(pid);
       lastShot = waited.elapsed();
       SaveScreen("kor_vxx_d_mode");
     }
   }
+  const bool viewerSeen = !viewers.empty();
   ASSERT_EQ(solver.state(), QProcess::NotRunning);
   EXPECT_EQ(solver.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(solver.exitCode(), 0) << solver.readAllStandardError().toStdString();
@@ -254,8 +373,189 @@ TEST(OrnavuxWindow, TheSolverInDModeStartsAndEndsTheViewer) {
   EXPECT_LT(waited.elapsed(), 25000);
   QElapsedTimer ending;
   ending.start();
-  while (ProgramRuns(KOR_ORNAVUX_PATH) && ending.elapsed() < 5000) QThread::msleep(50);
-  EXPECT_FALSE(ProgramRuns(KOR_ORNAVUX_PATH));
+  const auto anyRuns = [&viewers] {
+    return std::any_of(viewers.begin(), viewers.end(),
+                       [](pid_t pid) { return StillRuns(pid, KOR_ORNAVUX_PATH); });
+  };
+  while (anyRuns() && ending.elapsed() < 5000) QThread::msleep(50);
+  EXPECT_FALSE(anyRuns());
+}
+
+// The sixteen keypad chords of the key table as real X key events, with
+// Num Lock off (KP_Up, ...) and on (KP_8, ...), to the running program; the
+// angles and translations are read from its settings file.
+TEST(OrnavuxWindow, KeypadChordsFromTheKeyboard) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("keypad");
+  OrnavuxProgram program(folder, control_test::WriteFrame("keypad.ex"));
+  const QString window = ShownWindowOf(program.process().processId(), 10000);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  struct Chord {
+    const char* modifier;
+    int digit;
+    const char* value;  // the settings value that changes
+    double change;
+  };
+  // The key table: Ctrl turns by 2 degrees, Alt moves by 0.04.
+  const Chord chords[] = {
+      {"ctrl", 4, "YAngle", -2.0},     {"ctrl", 6, "YAngle", 2.0},
+      {"ctrl", 8, "XAngle", -2.0},     {"ctrl", 2, "XAngle", 2.0},
+      {"ctrl", 1, "ZAngle", -2.0},     {"ctrl", 3, "ZAngle", -2.0},
+      {"ctrl", 7, "ZAngle", 2.0},      {"ctrl", 9, "ZAngle", 2.0},
+      {"alt", 6, "XTranslate", 0.04},  {"alt", 4, "XTranslate", -0.04},
+      {"alt", 7, "ZTranslate", 0.04},  {"alt", 9, "ZTranslate", 0.04},
+      {"alt", 1, "ZTranslate", -0.04}, {"alt", 3, "ZTranslate", -0.04},
+      {"alt", 8, "YTranslate", 0.04},  {"alt", 2, "YTranslate", -0.04},
+  };
+  const char* const numLockOff[] = {"KP_End",   "KP_Down", "KP_Next", "KP_Left", "KP_Begin",
+                                    "KP_Right", "KP_Home", "KP_Up",   "KP_Prior"};
+  // The translations' defaults before any key: the settings file holds
+  // every value after the first change.
+  std::map<std::string, double> expected = {{"XAngle", 0.0},       {"YAngle", 0.0},
+                                            {"ZAngle", 0.0},       {"XTranslate", -0.25},
+                                            {"YTranslate", -0.25}, {"ZTranslate", -4.5}};
+  for (const bool numLock : {false, true}) {
+    if (numLock) {
+      ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("Num_Lock")}));
+    }
+    for (const Chord& c : chords) {
+      const QString key = numLock ? QStringLiteral("KP_%1").arg(c.digit)
+                                  : QString::fromLatin1(numLockOff[c.digit - 1]);
+      SCOPED_TRACE(QStringLiteral("%1+%2").arg(c.modifier, key).toStdString());
+      expected[c.value] += c.change;
+      ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("%1+%2").arg(c.modifier, key)}));
+      // The program stores the value after the command; wait for it.
+      QElapsedTimer waited;
+      waited.start();
+      double stored = std::nan("");
+      while (waited.elapsed() < 3000) {
+        const std::string text = program.Stored(c.value);
+        if (!text.empty()) stored = std::strtod(text.c_str(), nullptr);
+        if (std::fabs(stored - expected[c.value]) < 1e-4) break;
+        QThread::msleep(20);
+      }
+      EXPECT_NEAR(stored, expected[c.value], 1e-4) << c.value;
+    }
+  }
+  // Num Lock back off for the tests after this one on the display.
+  XDo({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+  SaveScreen("ornavux_keypad");
+}
+
+// A FIFO named on the command line: the window appears at once with the
+// refusal as its error screen, and the program answers keys.
+TEST(OrnavuxWindow, AFifoOnTheCommandLineIsRefusedWithoutBlocking) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("fifo");
+  const std::string fifo = folder + "/pipe.ex";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  OrnavuxProgram program(folder, fifo);
+  const QString window = ShownWindowOf(program.process().processId(), 5000);
+  ASSERT_FALSE(window.isEmpty()) << "no window within 5 s";
+  ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  // L toggles the field lines (on by default) and stores the settings.
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("l")}));
+  QElapsedTimer waited;
+  waited.start();
+  while (program.Stored("DrFlLine") != "0" && waited.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_EQ(program.Stored("DrFlLine"), "0");
+  EXPECT_FALSE(program.process().waitForFinished(100)) << "the program ended";
+  QThread::msleep(300);
+  SaveScreen("ornavux_fifo");
+}
+
+// The error screen after the view has drawn labels is the same picture as
+// on a view that never drew any text.
+TEST(OrnavuxWindow, TheErrorScreenAfterLabelsIsReadable) {
+  App();
+  const std::string folder = Scratch("error_screen");
+  const std::string error = "Can't open topology file /tmp/run/wave.tt";
+  const auto errorPicture = [&](const std::string& file, const char* shot) {
+    OrnavuxShell shell;
+    EXPECT_TRUE(shell.StartUp(file));
+    shell.frame().showNormal();
+    shell.frame().setGeometry(0, 0, 900, 600);
+    auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+    if (!view) return QImage();
+    for (int i = 0; i < 10; ++i) App().processEvents(QEventLoop::AllEvents, 20);
+    view->controller().Scene().Error.SetErrorString(error);
+    view->RedrawNow();
+    App().processEvents();
+    const QImage picture = view->Picture();
+    SaveScreen(shot);
+    shell.frame().close();
+    return picture;
+  };
+  // First the view whose picture held "Inp 1".
+  const QImage afterLabels = errorPicture(WriteFrameWithInput(folder, true), "error_after_labels");
+  const QImage clean = errorPicture(WriteFrameWithInput(folder, false), "error_without_labels");
+  ASSERT_FALSE(clean.isNull());
+  ASSERT_EQ(afterLabels.size(), clean.size());
+  int lit = 0, different = 0;
+  for (int y = 0; y < clean.height(); ++y) {
+    for (int x = 0; x < clean.width(); ++x) {
+      lit += (clean.pixel(x, y) & 0xFFFFFF) != 0;
+      different += clean.pixel(x, y) != afterLabels.pixel(x, y);
+    }
+  }
+  EXPECT_GT(lit, 100);  // the text is there
+  EXPECT_EQ(different, 0);
+}
+
+// Pictures for a person to look at: the shipped example zoomed in with
+// every edge of its insert, and the Window menu with two documents, one in
+// two views.
+TEST(OrnavuxWindow, ZoomedExampleAndTheWindowMenu) {
+  App();
+  const std::string folder = Scratch("example");
+  const std::string task = "waveguide_two_ports.tpl";
+  fs::copy_file(std::string(KOR_EXAMPLES_DIR) + "/" + task, folder + "/" + task);
+  QProcess solver;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));  // headless batch run
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  solver.setProcessEnvironment(environment);
+  solver.setWorkingDirectory(QString::fromStdString(folder));
+  solver.start(QStringLiteral(KOR_VXX_PATH), {QStringLiteral("/Ar"), QString::fromStdString(task)});
+  ASSERT_TRUE(solver.waitForFinished(120000));
+  std::string field;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".ex") field = entry.path().string();
+  ASSERT_FALSE(field.empty()) << solver.readAllStandardOutput().toStdString();
+
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(field));
+  shell.frame().showNormal();
+  shell.frame().setGeometry(0, 0, 1000, 720);
+  auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+  ASSERT_NE(view, nullptr);
+  view->Execute(view_command::kZoomIn);
+  for (int i = 0; i < 10; ++i) App().processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(view->controller().ErrorScreenText(), "");
+  SaveScreen("ornavux_zoomed_insert_edges");
+
+  platform::ui::Document* document = shell.frame().ActiveDocument();
+  ASSERT_NE(shell.frame().NewWindow(*document), nullptr);
+  const std::string second = control_test::WriteFrame("second.ex");
+  ASSERT_NE(shell.frame().OpenDocumentFile(second), nullptr);
+  shell.frame().mdiArea()->setActiveSubWindow(shell.frame().mdiArea()->subWindowList().at(1));
+  QMenu* menu = shell.frame().windowMenu();
+  QTimer::singleShot(300, [&] {
+    SaveScreen("ornavux_window_menu");
+    menu->close();
+  });
+  menu->exec(shell.frame().mapToGlobal(QPoint(200, 30)));
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text() + (action->isChecked() ? "*" : "");
+  const QString name = QString::fromStdString(fs::path(field).filename().string());
+  EXPECT_EQ(texts, (QStringList{"&New Window", "&Cascade", "&Tile", "&1 " + name + ":1",
+                                "&2 " + name + ":2*",
+                                "&3 " + QString::fromStdString(fs::path(second).filename())}));
+  ASSERT_TRUE(shell.frame().close());
 }
 
 }  // namespace

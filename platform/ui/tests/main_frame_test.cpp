@@ -9,6 +9,8 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/ini_settings.h"
 #include "platform/ui/qt_settings_store.h"
@@ -304,6 +306,38 @@ TEST_F(MainFrameTest, ANewPathGoesToTitleAndRecentList) {
   EXPECT_EQ(frame->ActiveChild()->windowTitle(), "saved.txt");
   EXPECT_EQ(frame->windowTitle(), "Test analyzer - [saved.txt]");
   EXPECT_EQ(profile_->ReadString(platform::kRecentFileSection, "File1"), saved);
+}
+
+// The texts and check marks of the Window menu's list as it opens.
+std::vector<std::pair<QString, bool>> WindowList(MainFrame& frame) {
+  emit frame.windowMenu()->aboutToShow();
+  std::vector<std::pair<QString, bool>> list;
+  for (QAction* action : frame.windowMenu()->actions())
+    if (!action->isSeparator()) list.emplace_back(action->text(), action->isChecked());
+  return list;
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheChildWindowsAndViewsAreNumbered) {
+  using List = std::vector<std::pair<QString, bool>>;
+  auto frame = MakeFrame();
+  ASSERT_TRUE(frame->StartUp(MakeFile("a.txt", "A")));
+  platform::ui::Document* a = frame->ActiveDocument();
+  EXPECT_EQ(WindowList(*frame), (List{{"&1 a.txt", true}}));
+  ASSERT_NE(frame->OpenDocumentFile(MakeFile("b.txt", "B")), nullptr);
+  platform::ui::ChildFrame* second = frame->NewWindow(*a);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(WindowList(*frame),
+            (List{{"&1 a.txt:1", false}, {"&2 b.txt", false}, {"&3 a.txt:2", true}}));
+  EXPECT_EQ(frame->windowTitle(), "Test analyzer - [a.txt:2]");
+  // Choosing an entry activates its window; the list is made afresh.
+  frame->windowMenu()->actions()[1]->trigger();
+  EXPECT_EQ(frame->ActiveDocument()->Title(), "b.txt");
+  EXPECT_EQ(WindowList(*frame),
+            (List{{"&1 a.txt:1", false}, {"&2 b.txt", true}, {"&3 a.txt:2", false}}));
+  // With one view left the document's window carries its plain name again.
+  ASSERT_TRUE(second->close());
+  EndClosedWindows();
+  EXPECT_EQ(WindowList(*frame), (List{{"&1 a.txt", false}, {"&2 b.txt", true}}));
 }
 
 TEST_F(MainFrameTest, ScreenshotWithTwoDocuments) {
