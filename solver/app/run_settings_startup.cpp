@@ -4,6 +4,7 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/opencl_devices.h"
+#include "solver/core/card/gpu_switches.h"
 
 using namespace kor;
 using namespace kor::core;

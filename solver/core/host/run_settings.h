@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/core/card/gpu_switches.h"
-#include "solver/core/results/signal_file_writer.h"
+#include "solver/core/host/gpu_settings.h"
+#include "solver/core/host/signal_file_formats.h"
 
 namespace kor::core {
 
