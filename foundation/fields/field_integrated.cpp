@@ -118,6 +118,7 @@ void CFieldIntegrated::CopyFrom(const CFieldIntegrated& other) {
   activeFlag_ = other.activeFlag_;
   insideWindow_ = other.insideWindow_;
   memoryFlag_ = other.memoryFlag_;
+  forceBorder_ = other.forceBorder_;
   // Only whole-grid sums have the grid's size; border sums belong to a frame
   // this copy has not computed, so they are not copied.
   if (memoryFlag_ && nX_ > 1 && nY_ > 1 && !other.borderFlag_ && other.sumsAllocated_) {
@@ -198,8 +199,7 @@ void CFieldIntegrated::ParseFrequencyList(const std::string& text, double factor
 }
 
 int CFieldIntegrated::ChooseBorderMode(uint64_t availableBytes) const {
-  const char* force = std::getenv("KOR_FORCE_BORDER");
-  if (force && force[0] == '1') return 1;
+  if (forceBorder_) return 1;
   if (frequencies_.size() > 1) return 1;
   // Two sums and two result arrays of doubles per node.
   const uint64_t wholeGridBytes = static_cast<uint64_t>(nX_) * 32 * static_cast<uint64_t>(nY_);

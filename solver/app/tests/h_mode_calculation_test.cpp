@@ -115,16 +115,14 @@ class BlockingPatternHost : public kor::core::testing::RecordingHost {
 
 // A failing KOR_AUTO_DN export is a console warning; the step stays clean.
 TEST_F(HModeCalculation, FailedAutomaticExportWarnsAndKeepsTheStep) {
-  const char* old = std::getenv("KOR_AUTO_DN");
-  const std::string kept = old ? old : "";
-  setenv("KOR_AUTO_DN", "1", 1);
+  RunSettings settings = settings_;
+  settings.autoPatternExport = true;
   const fs::path task = Task("blocked");
   BlockingPatternHost host;
   host.pattern = task.parent_path() / "h_cavity.DAT";
-  CKorVXHRectNodeH calc(host, settings_);
+  CKorVXHRectNodeH calc(host, settings);
   calc.LoadStep(task.string(), 1);
   calc.Run();
-  old ? setenv("KOR_AUTO_DN", kept.c_str(), 1) : unsetenv("KOR_AUTO_DN");
   EXPECT_TRUE(host.blocked);
   EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
   EXPECT_GE(calc.GetNT(), calc.GetNTmax());
@@ -146,16 +144,6 @@ TEST_F(HModeCalculation, StopDuringPreparationPreparesAgain) {
   calc.Run();
   ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
   EXPECT_GE(calc.GetNT(), calc.GetNTmax());
-}
-
-TEST(AutoPatternExport, RequestedWhenTheValueBeginsWithOne) {
-  struct Case {
-    const char* value;
-    bool requested;
-  } cases[] = {{"1", true}, {"10", true}, {"1x", true},  {nullptr, false},
-               {"", false}, {"0", false}, {" 1", false}, {"01", false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(IsAutoPatternExportRequested(c.value), c.requested) << (c.value ? c.value : "null");
 }
 
 }  // namespace
