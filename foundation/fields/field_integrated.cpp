@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/fields/field_distribution_file.h"
+#include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -14,14 +15,13 @@ namespace kor {
 
 namespace {
 
-constexpr double kPi = 3.141592653589;
 constexpr const char* kNoSumsText = "Isn't initial prSin or prCos Array for Field Integrate";
 constexpr const char* kCosAllocText = "Error when init array for Cos Field integrate";
 constexpr const char* kSinAllocText = "Error when init array for Sin Field integrate";
 
 // Phase angle of frequency f at time t, formed as the stored sums expect.
 double PhaseAngle(double t, double f) {
-  return (t + t) * kPi * f;
+  return (t + t) * kPiTruncated * f;
 }
 
 }  // namespace
