@@ -1,6 +1,6 @@
 // Speed of the parallel permittivity fill: a position-dependent medium text
 // over a 4096 x 4096 grid (one RECT_STAT block covering the whole grid),
-// with one worker and with all workers (KOR_EPS_THREADS unset).
+// with one worker and with all workers (a thread count of 0 in the settings).
 //
 //   build/release/bench/bench_eps_fill [--benchmark_filter=...]
 //
@@ -31,13 +31,6 @@ constexpr int kSide = 4096;
 
 void FillExpression(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  if (threads > 0) {
-    setenv("KOR_EPS_THREADS", std::to_string(threads).c_str(), 1);
-  } else {
-    unsetenv("KOR_EPS_THREADS");
-  }
-  unsetenv("KOR_EPS_SMALL");
-  unsetenv("KOR_EPS_FAST");
   ScopedExpressionContext context;
   CKorVXH_IndanParam param;
   CKorLibError error;
@@ -68,12 +61,13 @@ void FillExpression(benchmark::State& state) {
     build.param = &param;
     build.medium = &medium;
     build.running = &running;
+    build.epsFill.threads = threads;  // 0: from the processors
     kor::core::StepBlocks blocks;
     kor::core::BuildStepBlock(list.FindBlock(1), build, blocks, error);
     if (error.IsError()) state.SkipWithError(error.GetText().c_str());
   }
   const double nodes = static_cast<double>(kSide) * kSide;
-  state.counters["threads"] = threads > 0 ? threads : GetEpsThreadCount();
+  state.counters["threads"] = EpsThreadCount(threads);
   state.counters["nodes_per_s"] =
       benchmark::Counter(nodes * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["bytes_per_node"] = sizeof(double);

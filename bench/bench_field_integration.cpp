@@ -15,11 +15,8 @@ namespace {
 
 void Accumulate(benchmark::State& state, bool border) {
   const int n = static_cast<int>(state.range(0));
-  if (border)
-    setenv("KOR_FORCE_BORDER", "1", 1);
-  else
-    unsetenv("KOR_FORCE_BORDER");
   CFieldIntegrated fi;
+  fi.SetForceBorder(border);
   fi.SetDistributionName("/nonexistent/bench");
   fi.SetFrequency(1e9);
   fi.SetWindowStart(0.0);
@@ -39,7 +36,6 @@ void Accumulate(benchmark::State& state, bool border) {
   state.counters["node_updates_per_s"] =
       benchmark::Counter(nodesPerStep * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["bytes_per_node"] = 8 + 32;
-  unsetenv("KOR_FORCE_BORDER");
 }
 
 void BM_AccumulateWholeGrid(benchmark::State& state) {

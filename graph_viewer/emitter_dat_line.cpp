@@ -5,15 +5,14 @@
 namespace kor {
 
 DatEmitterLine EmitterDatLine(const cIzl& emitter, int64_t number) {
-  using pattern::kPi;
   const std::string& element = emitter.GetElementExpression();
   return DatEmitterLine{number,
                         emitter.GetX() * 1000,
                         emitter.GetY() * 1000,
                         emitter.GetAmplitude(),
-                        emitter.GetPhase() * 180 / kPi,
-                        emitter.GetFiMin() * 180 / kPi,
-                        emitter.GetFiMax() * 180 / kPi,
+                        emitter.GetPhase() * 180 / kPiTruncated,
+                        emitter.GetFiMin() * 180 / kPiTruncated,
+                        emitter.GetFiMax() * 180 / kPiTruncated,
                         element.empty() ? "1." : element};
 }
 

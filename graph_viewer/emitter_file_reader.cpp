@@ -98,7 +98,8 @@ void c2DArray::ReadEmitterFile() {
     if (frozen_) return;
     gridCount_ = kLargeArrayGridCount;
     if (!AllocAngleArrays()) return;
-    for (int i = 0; i < gridCount_; ++i) angles_[i] = kTwoPi / (kLargeArrayGridCount - 1) * i - kPi;
+    for (int i = 0; i < gridCount_; ++i)
+      angles_[i] = kTwoPi / (kLargeArrayGridCount - 1) * i - kPiTruncated;
   }
   if (!ReadLinePiece(file.get(), line)) {
     SetError(platform::FormatC("Error when read Number of emitter from input data file %s", name));
@@ -151,9 +152,9 @@ bool c2DArray::ReadEmitterLines(std::FILE* file) {
     emitter.SetX(values.x / 1000);
     emitter.SetY(values.y / 1000);
     emitter.SetAmplitude(values.amplitude);
-    emitter.SetPhase(values.faza * kPi / 180);
-    emitter.SetFiMin(values.fiMin * kPi / 180);
-    emitter.SetFiMax(values.fiMax * kPi / 180);
+    emitter.SetPhase(values.faza * kPiTruncated / 180);
+    emitter.SetFiMin(values.fiMin * kPiTruncated / 180);
+    emitter.SetFiMax(values.fiMax * kPiTruncated / 180);
     emitter.SetElementExpression(values.element);
   }
   return true;

@@ -23,7 +23,7 @@ c2DArray::c2DArray()
       kip_(kTiny),
       gridCount_(kInitialGridCount) {
   if (AllocAngleArrays()) {
-    for (int i = 0; i < gridCount_; ++i) angles_[i] = kPi / (kInitialGridCount - 1) * i;
+    for (int i = 0; i < gridCount_; ++i) angles_[i] = kPiTruncated / (kInitialGridCount - 1) * i;
   }
   if (GetExpressionContext()) SetTrigInRadians(1);
 }

@@ -48,9 +48,10 @@ void c2DArray::WriteCache() {
                                resultName_.c_str()));
   };
   for (int i = 0; i < gridCount_; ++i) {
-    if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
-                                                  amplitudes_[i] * normalisation_, amplitudes_[i],
-                                                  phases_[i] * 180 / kPi)))
+    if (!PutText(writer.file(),
+                 platform::FormatC("%lg\t%lg\t%lg\t%lg\r\n", angles_[i] / kPiTruncated * 180,
+                                   amplitudes_[i] * normalisation_, amplitudes_[i],
+                                   phases_[i] * 180 / kPiTruncated)))
       return rowFailed(i + 1);
   }
   if (!writer.Commit()) return rowFailed(gridCount_);
@@ -105,11 +106,11 @@ c2DArray::CacheRead c2DArray::ReadCache() {
                                  cacheName_.c_str()));
       return CacheRead::kCorrupt;
     }
-    if ((i == 0 || i == gridCount_ - 1) && !SameGridAngle(degrees, angles_[i] / kPi * 180))
+    if ((i == 0 || i == gridCount_ - 1) && !SameGridAngle(degrees, angles_[i] / kPiTruncated * 180))
       return CacheRead::kOtherGrid;
-    angles[i] = degrees * kPi / 180;
+    angles[i] = degrees * kPiTruncated / 180;
     amplitudes[i] = raw;
-    phases[i] = phaseDegrees * kPi / 180;
+    phases[i] = phaseDegrees * kPiTruncated / 180;
   }
   while (ReadLinePiece(cache.get(), line)) {
     if (!WithoutLineEnd(line).empty()) return CacheRead::kOtherGrid;

@@ -1,17 +1,21 @@
 #pragma once
 // Constants of the pattern engine, used exactly as written: the stored
-// patterns and the result files depend on these truncated values.
+// patterns and the result files depend on these truncated values (pi itself,
+// for degrees <-> radians and the grid limits, is kPiTruncated).
+
+#include <numbers>
+
+#include "foundation/numbers/truncated_pi.h"
 
 namespace kor {
 
 namespace pattern {
 
-inline constexpr double kPi = 3.141592653589;       // degrees <-> radians, grid limits
-inline constexpr double kTwoPi = 6.283185307178;    // wave number, integration, KND and Kip
-inline constexpr double k128Pi = 402.123859659392;  // 64 integration points per radian of k·r
-inline constexpr double kLightSpeed = 299792458.0;  // m/s
+inline constexpr double kTwoPi = 2 * kPiTruncated;    // wave number, integration, KND and Kip
+inline constexpr double k128Pi = 128 * kPiTruncated;  // 64 integration points per radian of k·r
+inline constexpr double kLightSpeed = 299792458.0;    // m/s
 // The sector test alone uses the full 2π.
-inline constexpr double kFullTwoPi = 6.283185307179586;
+inline constexpr double kFullTwoPi = 2 * std::numbers::pi;
 inline constexpr double kFullTwoPiLess = 6.283185307178586;
 // Smallest normal float: an amplitude below it is zero; the element factor
 // outside its sector; KND and Kip before computing.

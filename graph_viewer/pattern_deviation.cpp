@@ -34,7 +34,8 @@ void c2DArray::MakeDeviation(const std::string& source, const std::string& desti
   for (cIzl& emitter : emitters_) {
     const double amplitude = emitter.GetAmplitude();
     emitter.SetAmplitude(RandomDeviation(amplitude, amplitude * amplitudePercent / 100, random));
-    emitter.SetPhase(RandomDeviation(emitter.GetPhase(), phaseDegrees * kPi / 180, random));
+    emitter.SetPhase(
+        RandomDeviation(emitter.GetPhase(), phaseDegrees * kPiTruncated / 180, random));
     emitter.SetX(RandomDeviation(emitter.GetX(), xRangeMm / 1000, random));
     emitter.SetY(RandomDeviation(emitter.GetY(), yRangeMm / 1000, random));
   }
@@ -89,7 +90,7 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
       return;
     }
     if (!ParseRequiredLine(line, degrees, amplitude)) continue;
-    angles_[i] = degrees * kPi / 180;
+    angles_[i] = degrees * kPiTruncated / 180;
     required_[i] = amplitude;
     ++i;
   }
@@ -113,8 +114,9 @@ void c2DArray::WriteDeviationFile(const std::string& path) {
     return;
   }
   for (int i = 0; i < gridCount_; ++i) {
-    if (!PutText(writer.file(), platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
-                                                  required_[i], amplitudes_[i]))) {
+    if (!PutText(writer.file(),
+                 platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPiTruncated * 180,
+                                   required_[i], amplitudes_[i]))) {
       writer.Abort();
       SetError(
           platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
@@ -137,7 +139,7 @@ void c2DArray::GetEmitter(int index, double& xMm, double& yMm, double& amplitude
   xMm = emitter.GetX() * 1000;
   yMm = emitter.GetY() * 1000;
   amplitude = emitter.GetAmplitude();
-  phaseDegrees = emitter.GetPhase() * 180 / kPi;
+  phaseDegrees = emitter.GetPhase() * 180 / kPiTruncated;
 }
 
 void c2DArray::SetEmitter(int index, double xMm, double yMm, double amplitude,
@@ -151,7 +153,7 @@ void c2DArray::SetEmitter(int index, double xMm, double yMm, double amplitude,
   emitter.SetX(xMm / 1000);
   emitter.SetY(yMm / 1000);
   emitter.SetAmplitude(amplitude);
-  emitter.SetPhase(phaseDegrees * kPi / 180);
+  emitter.SetPhase(phaseDegrees * kPiTruncated / 180);
 }
 
 void c2DArray::CopyEmitterShape(const c2DArray& other, int index) {

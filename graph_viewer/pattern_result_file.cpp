@@ -94,8 +94,8 @@ void c2DArray::WriteResultFile() {
     return fail(
         platform::FormatC("Error when write Number of emitter to output data file %s", name));
   for (int i = 0; i < gridCount_; ++i) {
-    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPi * 180,
-                                         amplitudes_[i], phases_[i] * 180 / kPi)))
+    if (!PutText(file, platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPiTruncated * 180,
+                                         amplitudes_[i], phases_[i] * 180 / kPiTruncated)))
       return fail(
           platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
   }

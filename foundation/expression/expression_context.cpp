@@ -1,4 +1,5 @@
 #include <cstring>
+#include <numbers>
 
 #include "foundation/expression/expression_evaluator.h"
 
@@ -14,7 +15,7 @@ ExpressionContext GlobalExpressionContext;
 // The calling thread's own context, or null for the global one.
 thread_local ExpressionContext* ExpressionContextTls = nullptr;
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 }  // namespace
 

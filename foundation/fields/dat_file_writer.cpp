@@ -6,13 +6,13 @@
 #include <set>
 
 #include "foundation/fields/dat_file_format.h"
+#include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
 
 namespace kor {
 
 namespace {
 
-constexpr double kPi = 3.141592653589;
 constexpr double kHalfPi = 1.5707963267945;
 constexpr double kLightSpeed = 299792458.0;
 constexpr const char* kWriteErrorText = "Error when write output data file for directional pattern";
@@ -47,7 +47,7 @@ bool EmitterFieldsX(PatternFieldSource& source, double x, double y, double delta
   const std::complex<double> sum = below + above;
   out.uniformAmplitude = std::abs(sum) / 2;
   out.uniformPhase = std::atan2(sum.imag(), sum.real());
-  const double g = kLightSpeed / (2 * kPi * frequencyHz) / delta;
+  const double g = kLightSpeed / (2 * kPiTruncated * frequencyHz) / delta;
   const std::complex<double> difference = leftBelow + leftAbove - rightAbove - rightBelow;
   out.cosAmplitude = std::abs(difference) * g / 4;
   out.cosPhase = std::atan2(difference.imag(), difference.real()) + kHalfPi;
@@ -67,7 +67,7 @@ bool EmitterFieldsY(PatternFieldSource& source, double x, double y, double delta
   const std::complex<double> sum = before + after;
   out.uniformAmplitude = std::abs(sum) / 2;
   out.uniformPhase = std::atan2(sum.imag(), sum.real());
-  const double g = kLightSpeed / (2 * kPi * frequencyHz) / delta;
+  const double g = kLightSpeed / (2 * kPiTruncated * frequencyHz) / delta;
   const std::complex<double> difference = lowBefore + lowAfter - highAfter - highBefore;
   out.sinAmplitude = std::abs(difference) * g / 4;
   out.sinPhase = std::atan2(difference.imag(), difference.real()) + kHalfPi;
@@ -209,9 +209,14 @@ bool DirectionalPatternWriter::WriteEmitters(double x, double y, const EmitterFi
                          {fields.sinAmplitude, fields.sinPhase, "sin(f)"}};
   for (const Line& line : lines) {
     ++emitterCount_;
-    const DatEmitterLine emitter{
-        emitterCount_,          x * 1000, y * 1000, normalisation_ * line.amplitude,
-        line.phase * 180 / kPi, fiMin,    fiMax,    line.pattern};
+    const DatEmitterLine emitter{emitterCount_,
+                                 x * 1000,
+                                 y * 1000,
+                                 normalisation_ * line.amplitude,
+                                 line.phase * 180 / kPiTruncated,
+                                 fiMin,
+                                 fiMax,
+                                 line.pattern};
     if (std::fputs(FormatDatEmitterLine(emitter).c_str(), file_.file()) < 0) {
       file_.Abort();
       error.SetError("Error when add emitter to output data file for directional pattern");

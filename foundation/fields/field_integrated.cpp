@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/fields/field_distribution_file.h"
+#include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
@@ -14,14 +15,13 @@ namespace kor {
 
 namespace {
 
-constexpr double kPi = 3.141592653589;
 constexpr const char* kNoSumsText = "Isn't initial prSin or prCos Array for Field Integrate";
 constexpr const char* kCosAllocText = "Error when init array for Cos Field integrate";
 constexpr const char* kSinAllocText = "Error when init array for Sin Field integrate";
 
 // Phase angle of frequency f at time t, formed as the stored sums expect.
 double PhaseAngle(double t, double f) {
-  return (t + t) * kPi * f;
+  return (t + t) * kPiTruncated * f;
 }
 
 }  // namespace
@@ -118,6 +118,7 @@ void CFieldIntegrated::CopyFrom(const CFieldIntegrated& other) {
   activeFlag_ = other.activeFlag_;
   insideWindow_ = other.insideWindow_;
   memoryFlag_ = other.memoryFlag_;
+  forceBorder_ = other.forceBorder_;
   // Only whole-grid sums have the grid's size; border sums belong to a frame
   // this copy has not computed, so they are not copied.
   if (memoryFlag_ && nX_ > 1 && nY_ > 1 && !other.borderFlag_ && other.sumsAllocated_) {
@@ -198,8 +199,7 @@ void CFieldIntegrated::ParseFrequencyList(const std::string& text, double factor
 }
 
 int CFieldIntegrated::ChooseBorderMode(uint64_t availableBytes) const {
-  const char* force = std::getenv("KOR_FORCE_BORDER");
-  if (force && force[0] == '1') return 1;
+  if (forceBorder_) return 1;
   if (frequencies_.size() > 1) return 1;
   // Two sums and two result arrays of doubles per node.
   const uint64_t wholeGridBytes = static_cast<uint64_t>(nX_) * 32 * static_cast<uint64_t>(nY_);

@@ -12,8 +12,8 @@
 //   FIELD_DISTRIBUTION_M  in memory (SetMultiStep): the whole grid, or only a
 //                         frame three nodes thick around the pattern contour
 //                         (always with a frequency list of 2 to 99 entries,
-//                         when KOR_FORCE_BORDER begins with '1', or when the
-//                         whole grid would take over a quarter of the
+//                         when the run forces it (SetForceBorder), or when
+//                         the whole grid would take over a quarter of the
 //                         available memory).
 //
 // Use: the #OUTPUT parser fills the request (SetDistributionName,
@@ -63,6 +63,10 @@ class CFieldIntegrated {
   void SetWindowEnd(double seconds) { windowEnd_ = seconds; }
   // Sums in memory (FIELD_DISTRIBUTION_M); after SetDistributionName.
   void SetMultiStep() { memoryFlag_ = 1; }
+  // Memory sums always in the border frame (the run's KOR_FORCE_BORDER); a
+  // choice of the run, so Reset keeps it. Takes effect at the next
+  // allocation (Setup).
+  void SetForceBorder(bool on) { forceBorder_ = on; }
   // Unless the names are absolute, puts folder + '/' before each.
   void MakePathsAbsolute(const std::string& folder);
   // 1 when the .AMP name begins with '/'.
@@ -173,6 +177,7 @@ class CFieldIntegrated {
   std::vector<double> frequencies_;
   int currentFrequency_ = 0;
   int borderFlag_ = 0;
+  bool forceBorder_ = false;
   BorderFrame frame_;
   int stride_ = 2;
   CKorLibError error_;

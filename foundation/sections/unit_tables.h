@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "foundation/numbers/truncated_pi.h"
+
 namespace kor {
 
 enum class UnitKind { kLength, kTime, kAngle, kFrequency, kMagnetic, kConcentration };
@@ -29,7 +31,7 @@ UnitChoice DefaultUnit(UnitKind kind);
 // words refused with their own message).
 std::span<const char* const> ListedUnitWords(UnitKind kind);
 
-// Degrees to radians as the task files use it: 3.141592653589 / 180.
-constexpr double kGradusFactor = 0.01745329251993889;
+// Degrees to radians as the task files use it.
+constexpr double kGradusFactor = kPiTruncated / 180;
 
 }  // namespace kor

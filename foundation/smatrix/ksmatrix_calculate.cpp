@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "foundation/numbers/truncated_pi.h"
 #include "foundation/smatrix/ksmatrix.h"
 #include "foundation/smatrix/smatrix_store.h"
 #include "platform/c_locale.h"
@@ -16,8 +17,7 @@ namespace {
 constexpr double kZeroSample = 2.2250738585072014e-307;
 constexpr double kFloatMin = 1.1754943508222875e-38;
 // The program's values of 2 pi and pi.
-constexpr double kTwoPi = 6.283185307178;
-constexpr double kPi = 3.141592653589;
+constexpr double kTwoPi = 2 * kPiTruncated;
 constexpr int kUp = 0;
 constexpr int kUo = 1;
 }  // namespace
@@ -105,7 +105,7 @@ int CKorSMatrix::FitSinePair(std::complex<double>& accumulator, double s1, doubl
   double amplitude = std::fabs(q1) > std::fabs(q2) ? s1 / q1 : s2 / q2;
   if (amplitude < 0) {
     amplitude = -amplitude;
-    phi -= kPi;
+    phi -= kPiTruncated;
   }
   accumulator += std::complex<double>(amplitude * std::cos(phi), amplitude * std::sin(phi));
   return 1;

@@ -11,6 +11,7 @@
 #include "foundation/wideband/wideband_port_correction.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "foundation/wideband/wideband.h"
 #include "platform/c_locale.h"
@@ -19,7 +20,6 @@ namespace kor {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kSpeedOfLight = 299792458;
 
 // sin(arccos(h)) / sin(theta); h must lie in [-1, 1].
@@ -39,10 +39,11 @@ double CKorWideband::PortCorrectionFactor(double frequencyHz, int port) {
   if (port < 0 || port >= static_cast<int>(portRecords.size())) return 0;
   const WidebandPortRecord& record = portRecords[static_cast<size_t>(port)];
   if (!(record.delta > 0) || !(record.aperture > 0) || !(record.referenceFrequency > 0)) return 0;
-  const double k = std::sqrt(2.0) * kPi * record.delta;
+  const double k = std::sqrt(2.0) * std::numbers::pi * record.delta;
   const double theta = k * frequencyHz / kSpeedOfLight;
   if (std::fabs(std::sin(theta)) < 1e-30) return 0;
-  const double g = record.magnetic ? 1.0 : std::cos(kPi * record.delta / record.aperture);
+  const double g =
+      record.magnetic ? 1.0 : std::cos(std::numbers::pi * record.delta / record.aperture);
   const double h = 2 * std::cos(theta) - g;
   if (h < -1 || h > 1) {
     SetError(platform::FormatC(

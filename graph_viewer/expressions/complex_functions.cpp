@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kor {
 
@@ -14,8 +15,8 @@ double ComplexModulus(const ComplexValue& value) {
 }
 
 double ComplexArgument(const ComplexValue& value) {
-  constexpr double kPi = 3.141592653589793;
-  constexpr double kTwoPi = 6.283185307179586;
+  constexpr double kPi = std::numbers::pi;
+  constexpr double kTwoPi = 2 * std::numbers::pi;
   const double re = value.re;
   const double im = value.im;
   if (re == 0.0 && im == 0.0) return 0.0;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/numbers/truncated_pi.h"
 #include "graph_viewer/expressions/complex_functions.h"
 #include "graph_viewer/expressions/gr_expression.h"
 #include "platform/c_locale.h"
@@ -11,8 +12,8 @@ namespace {
 // The text handed to the evaluator is at most this long (a 10000-character
 // buffer with its terminator); every append is cut at that end.
 constexpr size_t kMaxTextLength = 9999;
-constexpr double kTwoPi = 6.283185307178;
-constexpr double kDegreesPerRadian = 57.29577951309679;
+constexpr double kTwoPi = 2 * kPiTruncated;
+constexpr double kDegreesPerRadian = 180 / kPiTruncated;
 
 void AppendCut(std::string& text, const std::string& part) {
   if (text.size() >= kMaxTextLength) return;

@@ -1,5 +1,7 @@
 #include "graph_viewer/lists/korlobe_flavour.h"
 
+#include "foundation/numbers/truncated_pi.h"
+
 namespace kor {
 
 GraphListFlavour KorlobeFlavour(std::function<std::unique_ptr<FileGraphLoader>()> makeLoader) {
@@ -26,7 +28,7 @@ void ClampPatternNumbers(GraphNumbers& n) {
 
 void PatternAngleRange(const GraphRange& range, double& from, double& to) {
   // The engine's own truncated pi.
-  const double factor = range.xType == 1 ? 3.141592653589 / 180.0 : 1.0;
+  const double factor = range.xType == 1 ? kPiTruncated / 180.0 : 1.0;
   from = range.xmin * factor;
   to = range.xmax * factor;
 }

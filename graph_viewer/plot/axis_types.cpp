@@ -1,5 +1,7 @@
 #include "graph_viewer/plot/axis_types.h"
 
+#include "foundation/numbers/truncated_pi.h"
+
 namespace kor {
 
 const std::string& AxisTypeName(const AxisTypeTable& table, int code) {
@@ -32,7 +34,7 @@ double PatternWorldX(int xType, double x, int index) {
       return x * 1e9;
     case 1:
       // The program's own truncated pi, as the patterns are computed with.
-      return x * 180.0 / 3.141592653589;
+      return x * 180.0 / kPiTruncated;
     default:
       return index;
   }

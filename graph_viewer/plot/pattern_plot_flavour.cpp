@@ -1,13 +1,13 @@
 #include <cmath>
 
+#include "foundation/numbers/truncated_pi.h"
 #include "graph_viewer/plot/plot_flavour.h"
 #include "platform/c_locale.h"
 
 namespace kor {
 
 namespace {
-// The program's own truncated pi.
-constexpr double kHalfTurnRadians = 3.141592653589;
+constexpr double kHalfTurnRadians = kPiTruncated;
 constexpr double kHalfTurnDegrees = 180.0;
 constexpr int kDegrees = 1;
 

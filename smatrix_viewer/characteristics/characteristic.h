@@ -5,6 +5,8 @@
 #include <complex>
 #include <span>
 
+#include "foundation/numbers/truncated_pi.h"
+
 namespace kor {
 
 enum class Characteristic { kVswr, kLossDb, kModulus, kPhaseRad, kPhaseDeg };
@@ -21,7 +23,7 @@ std::span<const YTypeEntry> SMatrixYTypes();
 // The entry of a Y code; any code without one plots VSWR under "VSWR".
 const YTypeEntry& SMatrixYType(int code);
 
-inline constexpr double kDegreesPerRadian = 57.29577951309679;
+inline constexpr double kDegreesPerRadian = 180 / kPiTruncated;
 
 // Modulus |S|, scaled by the larger part so that large parts do not overflow.
 double SModulus(std::complex<double> s);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/numbers/truncated_pi.h"
 #include "platform/text_lines.h"
 #include "smatrix_viewer/readers/c_number_scan.h"
 #include "smatrix_viewer/readers/graph_points.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::string_view kPortTag = "WavePort";
 constexpr std::string_view kModeTag = "):Mode(";
-// The viewers' own truncated pi.
-constexpr double kPi = 3.141592653589;
 
 // Both tags are searched from where the entry before ended; a number that
 // does not read keeps the value of the entry before.
@@ -83,7 +82,7 @@ SMatrixGraph ReadWavePortGraph(SMatrixElement& element, const std::string& path)
       double magnitude, phaseDegrees;
       if (!ReadPairC(cursor, magnitude, phaseDegrees)) return FailedGraph();
       if (pair != wanted) continue;
-      const double phase = phaseDegrees / 180.0 * kPi;
+      const double phase = phaseDegrees / 180.0 * kPiTruncated;
       value = {magnitude * std::cos(phase), magnitude * std::sin(phase)};
     }
     if (!AppendPoint(graph, frequency, value)) return FailedGraph();

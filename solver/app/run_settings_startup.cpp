@@ -4,6 +4,8 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/opencl_devices.h"
+#include "solver/core/card/gpu_switches.h"
+#include "solver/core/host/environment_switches.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -33,6 +35,13 @@ kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
 
   settings.stepMelody = GetMelodyRecord(0);
   settings.finalMelody = GetMelodyRecord(1);
+
+  // The engine's switches, read here once: the calculation reads the record.
+  settings.epsFill.fast = EpsFastFromText(std::getenv("KOR_EPS_FAST"));
+  settings.epsFill.threads = EpsThreadsFromText(std::getenv("KOR_EPS_THREADS"));
+  settings.epsFill.smallThreshold = EpsSmallThresholdFromText(std::getenv("KOR_EPS_SMALL"));
+  settings.autoPatternExport = IsAutoPatternExportRequested(std::getenv("KOR_AUTO_DN"));
+  settings.forceBorder = ForceBorderFromText(std::getenv("KOR_FORCE_BORDER"));
   return settings;
 }
 

@@ -270,11 +270,11 @@ TEST_F(FieldIntegratedErrors, FailedResultWriteKeepsThePreviousFiles) {
 }
 
 TEST_F(FieldIntegratedErrors, InvertedFrameOnASmallGridAllocatesNothing) {
-  ForceBorder force(true);
   std::string dir = FreshDir("err_inverted");
   SinusoidRun run;
   run.nX = run.nY = 15;  // default contour: X2 < X1
   CFieldIntegrated fi;
+  fi.SetForceBorder(true);
   run.Request(fi, dir + "/f", true);
   run.Setup(fi);
   ASSERT_EQ(fi.HasError(), 0) << fi.GetErrorText();

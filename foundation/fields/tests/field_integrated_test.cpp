@@ -137,8 +137,8 @@ TEST(FieldIntegrated, FileMemoryAndBorderStorageGiveTheSameBits) {
     ASSERT_EQ(fi.HasError(), 0) << fi.GetErrorText();
   }
   {
-    ForceBorder force(true);
     CFieldIntegrated fi;
+    fi.SetForceBorder(true);
     run.Request(fi, border + "/f", true);
     run.Setup(fi);
     EXPECT_EQ(fi.IsBorderStorage(), 1);
@@ -206,9 +206,9 @@ TEST(FieldIntegrated, MultiFrequencyFilesEqualSingleFrequencyFrameRuns) {
 
   for (double f : {f1, f2}) {
     SCOPED_TRACE(f);
-    ForceBorder force(true);
     std::string single = FreshDir("multi_single");
     CFieldIntegrated one;
+    one.SetForceBorder(true);
     run.Request(one, single + "/p", true);
     one.SetFrequency(f);
     run.Setup(one);
@@ -371,10 +371,10 @@ TEST(FieldIntegrated, ExportOfFilesFromAnotherGridDoesNotOutgrowTheMemorySums) {
 // later frequencies: the pattern files of those end in the error, and the
 // accumulation never writes past the sums.
 TEST(FieldIntegrated, FrequencyListWithoutItsSumsEndsInAnError) {
-  ForceBorder force(true);
   SinusoidRun run;
   std::string dir = FreshDir("list_late");
   CFieldIntegrated fi;
+  fi.SetForceBorder(true);
   run.Request(fi, dir + "/p", true);
   run.Setup(fi);
   ASSERT_EQ(fi.IsBorderStorage(), 1);

@@ -46,18 +46,6 @@ inline std::vector<std::string> ListDir(const std::string& dir) {
   return names;
 }
 
-// Sets KOR_FORCE_BORDER for its lifetime.
-class ForceBorder {
- public:
-  explicit ForceBorder(bool on) {
-    if (on)
-      setenv("KOR_FORCE_BORDER", "1", 1);
-    else
-      unsetenv("KOR_FORCE_BORDER");
-  }
-  ~ForceBorder() { unsetenv("KOR_FORCE_BORDER"); }
-};
-
 // A grid whose node (i, j) carries A(i, j)·cos(2π·f·t + φ(i, j)) in its
 // integrated component; the window covers `periods` whole periods of
 // `samples` time steps each, starting at step `firstStep`.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
 #include "solver/core/calculation/status_texts.h"
 
@@ -10,7 +11,6 @@ namespace kor::app {
 namespace {
 
 constexpr double kLightSpeed = 299792458.0;
-constexpr double kPi = 3.141592653589;  // as the scheme's other formulas write it
 // Smaller magnitudes count as zero.
 constexpr double kZero = 1e-38;
 
@@ -30,7 +30,7 @@ double RoundTo3Decimals(double value) {
 }  // namespace
 
 double PhaseAccuracyPercent(double dt, double freq) {
-  const double w = std::fabs(2 * kPi * dt * freq);
+  const double w = std::fabs(2 * kPiTruncated * dt * freq);
   if (w < 1.1754943508222875e-38) return 0;
   return std::trunc((std::acos(2 * std::cos(w) - 1) / (std::sqrt(2.0) * w) - 1) * 1000000) / 10000;
 }

@@ -15,13 +15,16 @@ using namespace kor::app;
 
 namespace {
 
+constexpr const char* kVariables[] = {"KOR_GPU",         "KOR_GPU_MIN_NODES", "KOR_EPS_FAST",
+                                      "KOR_EPS_THREADS", "KOR_EPS_SMALL",     "KOR_AUTO_DN",
+                                      "KOR_FORCE_BORDER"};
+
 class RunSettingsStartUp : public ::testing::Test {
  protected:
   void SetUp() override { Clean(); }
   void TearDown() override { Clean(); }
   static void Clean() {
-    unsetenv("KOR_GPU");
-    unsetenv("KOR_GPU_MIN_NODES");
+    for (const char* name : kVariables) unsetenv(name);
     ResetServicesForTest();
   }
   static kor::core::RunSettings Of(std::vector<std::string> args) {
@@ -47,6 +50,27 @@ TEST_F(RunSettingsStartUp, MinimumNodesFromTheEnvironment) {
   EXPECT_EQ(Of({}).gpu.minNodes, std::nullopt);  // the mode's threshold holds
   setenv("KOR_GPU_MIN_NODES", "123", 1);
   EXPECT_EQ(Of({}).gpu.minNodes, 123);
+}
+
+TEST_F(RunSettingsStartUp, EngineSwitchesFromTheEnvironment) {
+  const kor::core::RunSettings unset = Of({});
+  EXPECT_TRUE(unset.epsFill.fast);
+  EXPECT_EQ(unset.epsFill.threads, 0);
+  EXPECT_EQ(unset.epsFill.smallThreshold, 1000.0);
+  EXPECT_FALSE(unset.autoPatternExport);
+  EXPECT_FALSE(unset.forceBorder);
+
+  setenv("KOR_EPS_FAST", "0", 1);
+  setenv("KOR_EPS_THREADS", "3", 1);
+  setenv("KOR_EPS_SMALL", "250.5", 1);
+  setenv("KOR_AUTO_DN", "1", 1);
+  setenv("KOR_FORCE_BORDER", "1", 1);
+  const kor::core::RunSettings set = Of({"/Ar", "a.tpl"});
+  EXPECT_FALSE(set.epsFill.fast);
+  EXPECT_EQ(set.epsFill.threads, 3);
+  EXPECT_EQ(set.epsFill.smallThreshold, 250.5);
+  EXPECT_TRUE(set.autoPatternExport);
+  EXPECT_TRUE(set.forceBorder);
 }
 
 TEST_F(RunSettingsStartUp, BatchFlagsFormatsAndMelodiesAreCopied) {

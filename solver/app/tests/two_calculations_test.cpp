@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/opencl_api.h"
 #include "solver/app/tests/document_run_support.h"
 #include "solver/core/calculation/rect_node.h"
 

@@ -5,14 +5,12 @@
 #include <sched.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
 
 #include "foundation/expression/expression_evaluator.h"
 #include "foundation/sections/indan_param.h"
-#include "platform/c_locale.h"
 #include "solver/core/blocks/block_shape.h"
 
 namespace kor::core {
@@ -81,35 +79,23 @@ int ClassifyEpsExpression(const std::string& text) {
   return copy.find_first_of("xyrf") != std::string::npos ? kEpsPositional : kEpsConstant;
 }
 
-int IsEpsFastEnabled() {
-  const char* value = std::getenv("KOR_EPS_FAST");
-  return value != nullptr && value[0] == '0' ? 0 : 1;
-}
-
-int EpsThreadCountFor(const char* setting, int processors) {
-  long n = 0;
-  if (setting != nullptr) n = std::strtol(setting, nullptr, 10);
+int EpsThreadCountFor(int requested, int processors) {
+  int n = requested;
   if (n <= 0) {
     n = processors;
     if (n >= 2) n -= (n + 7) / 8;
   }
   if (n <= 0) n = 1;
   if (n > 64) n = 64;
-  return static_cast<int>(n);
+  return n;
 }
 
-int GetEpsThreadCount() {
+int EpsThreadCount(int requested) {
   int processors = 0;
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) processors = CPU_COUNT(&set);
   if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
-  return EpsThreadCountFor(std::getenv("KOR_EPS_THREADS"), processors);
-}
-
-double GetEpsSmallThreshold() {
-  const char* value = std::getenv("KOR_EPS_SMALL");
-  if (value == nullptr) return 1000.0;
-  return platform::StrtodC(value, nullptr);
+  return EpsThreadCountFor(requested, processors);
 }
 
 bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount) {

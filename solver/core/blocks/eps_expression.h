@@ -52,17 +52,14 @@ enum EpsExpressionKind : int {
 };
 int ClassifyEpsExpression(const std::string& text);
 
-// 0 when KOR_EPS_FAST begins with "0", else 1.
-int IsEpsFastEnabled();
-// KOR_EPS_THREADS when above 0, else from the processors this process may
-// run on (p, less (p+7)/8 when p >= 2); kept within 1 .. 64.
-int GetEpsThreadCount();
-// KOR_EPS_SMALL (leading number, 0 when none), 1000 when unset: lattices of
-// fewer rows*columns are filled on the calling thread.
-double GetEpsSmallThreshold();
+// The worker threads of the fill: the settings' count when above 0, else
+// from the processors this process may run on (p, less (p+7)/8 when
+// p >= 2); kept within 1 .. 64.
+int EpsThreadCount(int requested);
 // Whether a lattice of rows*columns samples is filled on the calling thread.
 bool EpsFillRunsInline(double samples, double smallThreshold, int threadCount);
-// The thread-count rule for a given setting and processor count.
-int EpsThreadCountFor(const char* setting, int processors);
+// The thread-count rule for a given request (0: automatic) and processor
+// count.
+int EpsThreadCountFor(int requested, int processors);
 
 }  // namespace kor::core

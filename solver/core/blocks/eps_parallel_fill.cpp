@@ -88,9 +88,9 @@ void LowerThreadPriority() {
 // (every started one has been stopped and joined).
 template <class Shape>
 bool RunWorkers(CKorVXHNodeDiel& block, const Shape& shape, EpsFillJob& job) {
-  const int threadCount = GetEpsThreadCount();
+  const int threadCount = EpsThreadCount(block.epsFill.threads);
   const double samples = static_cast<double>(job.lattice->rows) * job.lattice->columns;
-  if (EpsFillRunsInline(samples, GetEpsSmallThreshold(), threadCount)) {
+  if (EpsFillRunsInline(samples, block.epsFill.smallThreshold, threadCount)) {
     EpsFillWorker(shape, job);
     return true;
   }
@@ -261,7 +261,7 @@ int FillShape(CKorVXHNodeDiel& block, const Shape& shape, const CKorVXH_BlockLis
 int CKorVXHNodeDiel::SetBlockEps(const CKorVXH_BlockList* entry, const CKorVXH_IndanParam& params,
                                  const std::string& folder, const BlockMediumView& medium,
                                  int shape, int slot) {
-  if (error.IsError() || entry == nullptr || !medium.IsValid() || !IsEpsFastEnabled()) return 0;
+  if (error.IsError() || entry == nullptr || !medium.IsValid() || !epsFill.fast) return 0;
   double* column = medium.Column(slot);
   if (column == nullptr) return 0;
   x0 = entry->GetX0();

@@ -228,7 +228,7 @@ void CKorVXHNodeDiel::AddBlockMedium(const CKorVXH_IndanParam& params,
   }
   const bool fromFile = form.shape == BlockShape::kFile;
   const bool constant =
-      !fromFile && IsEpsFastEnabled() && ClassifyEpsExpression(material) == kEpsConstant;
+      !fromFile && epsFill.fast && ClassifyEpsExpression(material) == kEpsConstant;
   StatusPane0(FormatC("Set block %d; points:%.0f; eps = {%s}", blockNumber,
                       static_cast<double>(nodeCount), material.c_str()));
   double constantValue = 0.0;

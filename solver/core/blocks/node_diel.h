@@ -38,6 +38,7 @@
 #include "foundation/sections/block_form.h"
 #include "solver/core/blocks/block_medium_view.h"
 #include "solver/core/blocks/block_node.h"
+#include "solver/core/host/eps_fill_settings.h"
 
 namespace kor {
 class CKorVXH_BlockList;
@@ -60,7 +61,7 @@ class CKorVXHNodeDiel {
   CKorVXHNodeDiel& operator=(const CKorVXHNodeDiel&) = delete;
 
   // Defaults again (runs also while error is set). Keeps the task folder,
-  // the counter pointers, messages and the link position.
+  // the counter pointers, messages, the fill settings and the link position.
   void Reset();
 
   // First step of building the block of entry (null: "Init Diel Node
@@ -154,6 +155,7 @@ class CKorVXHNodeDiel {
   int32_t* epsFilesRead = nullptr;
   kor::core::CalculationHost* messages = nullptr;  // borrowed; null shows nothing
   bool permittivityFilesOnly = false;              // EpsReadRequest's rule
+  kor::core::EpsFillSettings epsFill;              // the run's fill choices
   double y0 = 0.0, x0 = 0.0;                       // link position, metres
   CKorLibError error;
   int32_t blockNumber = 0;

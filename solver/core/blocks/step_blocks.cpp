@@ -131,6 +131,7 @@ void BuildRecordBlock(CKorVXH_BlockList* entry, const BlockBuildServices& c,
   }
   record->messages = c.messages;
   record->permittivityFilesOnly = c.permittivityFilesOnly;
+  record->epsFill = c.epsFill;
   if (record->BeginBlock(entry, *c.param, c.running, c.taskFolder)) {
     bool filled = false;
     BuildRecordShape(*record, entry, c, medium, filled);

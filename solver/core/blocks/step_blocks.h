@@ -29,6 +29,7 @@
 #include "solver/core/blocks/input_port.h"
 #include "solver/core/grid/mode_traits.h"
 #include "solver/core/grid/node_medium.h"
+#include "solver/core/host/eps_fill_settings.h"
 #include "solver/core/loop/time_step_hook.h"
 #include "solver/core/results/signal_file_writer.h"
 
@@ -75,6 +76,7 @@ struct BlockBuildServices {
   // The mode's FILE blocks read plain permittivity files only (a mode
   // without other media): any other primitive gets the short refusal.
   bool permittivityFilesOnly = false;
+  EpsFillSettings epsFill;  // the run's fill choices
 };
 
 template <class Mode>

@@ -23,8 +23,4 @@ std::unique_ptr<StepCalculation> MakeHModeCalculation(CalculationHost& host,
   return std::make_unique<CKorVXHRectNodeH>(host, settings);
 }
 
-bool IsAutoPatternExportRequested(const char* value) {
-  return value != nullptr && value[0] == '1';
-}
-
 }  // namespace kor::core

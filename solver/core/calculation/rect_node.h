@@ -198,8 +198,4 @@ std::unique_ptr<StepCalculation> MakeXModeCalculation(kor::core::CalculationHost
 std::unique_ptr<StepCalculation> MakeHModeCalculation(kor::core::CalculationHost& host,
                                                       const kor::core::RunSettings& settings);
 
-// Whether the value of KOR_AUTO_DN (null when unset) asks for the export of
-// the directional-pattern files after each step: it begins with '1'.
-bool IsAutoPatternExportRequested(const char* value);
-
 }  // namespace kor::core

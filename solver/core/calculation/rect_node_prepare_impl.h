@@ -104,6 +104,7 @@ void RectNodeCalculation<Mode>::InitCalculation() {
 template <class Mode>
 void RectNodeCalculation<Mode>::SetupFieldIntegration() {
   CFieldIntegrated* integration = task_.GetOutput()->GetFieldIntegrated();
+  integration->SetForceBorder(settings_.forceBorder);
   integration->Setup(step_.nX, step_.nY, step_.dDelta, step_.xMin, step_.yMin,
                      FieldIntegrationUnitsOf(param_), step_.dT);
   integration->SetComponentStride(ModeHooks<Mode>::kIntegrationComponentStride);
@@ -167,6 +168,7 @@ void RectNodeCalculation<Mode>::InitBlocksToDiel() {
   context.taskFolder = task_.GetTaskFolder();
   context.timing = &log_.current;
   context.messages = &host_;
+  context.epsFill = settings_.epsFill;
 
   CKorVXH_BlockList* entry = task_.GetTopology()->GetBlockList();
   for (int i = 0; i < blockCount; ++i) {

@@ -167,12 +167,12 @@ void RectNodeCalculation<Mode>::ExportPattern() {
   WritePatternFiles();
 }
 
-// After a completed step, when the mode and KOR_AUTO_DN (read anew every
-// step) ask for it. A failed export never fails the step: it becomes a
+// After a completed step, when the mode and the settings (KOR_AUTO_DN) ask
+// for it. A failed export never fails the step: it becomes a
 // console warning, so the step's S-matrix column stands.
 template <class Mode>
 void RectNodeCalculation<Mode>::AutoExportPattern() {
-  if (!IsAutoPatternExportRequested(std::getenv("KOR_AUTO_DN")) || error_.IsError()) return;
+  if (!settings_.autoPatternExport || error_.IsError()) return;
   WritePatternFiles();
   if (!error_.IsError()) return;
   host_.ConsoleLine("WARNING: KOR_AUTO_DN: " + error_.GetText());

@@ -7,7 +7,7 @@
 // Start decides, in a fixed order, whether a step runs on the card or on the
 // processor and says why in a status text that begins with "CPU" or "GPU".
 // The decision reads only its arguments: the settings record (switches and
-// environment, gpu_switches.h) and the step's card records (grid, boundary
+// environment, host/gpu_settings.h) and the step's card records (grid, boundary
 // lists, port nodes) that the step's builders made.
 //
 // Ownership of the card: one calculation at a time. Start takes the card
@@ -33,7 +33,7 @@
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "solver/core/card/gpu_step_records.h"
-#include "solver/core/card/gpu_switches.h"
+#include "solver/core/host/gpu_settings.h"
 
 namespace kor::core {
 

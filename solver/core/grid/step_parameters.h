@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "foundation/numbers/truncated_pi.h"
+
 namespace kor::core {
 
 struct StepParameters {
@@ -21,8 +23,5 @@ struct StepParameters {
   std::string timeUnitName;                               // TIME unit name shown in progress texts
   double timeUnitFactor = 1.0;                            // seconds per TIME unit
 };
-
-// pi as the formulas of this system write it (not the full double value).
-inline constexpr double kPiTruncated = 3.141592653589;
 
 }  // namespace kor::core

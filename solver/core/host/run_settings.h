@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "solver/core/card/gpu_switches.h"
-#include "solver/core/results/signal_file_writer.h"
+#include "solver/core/host/eps_fill_settings.h"
+#include "solver/core/host/gpu_settings.h"
+#include "solver/core/host/signal_file_formats.h"
 
 namespace kor::core {
 
@@ -38,6 +39,16 @@ struct RunSettings {
   // and benches set them.
   int loopThreads = 0;
   int loopBlockDepth = 0;
+
+  // How dielectric blocks fill the medium: KOR_EPS_FAST, KOR_EPS_THREADS,
+  // KOR_EPS_SMALL.
+  EpsFillSettings epsFill;
+  // KOR_AUTO_DN: the mode's directional-pattern files are exported again
+  // after each step.
+  bool autoPatternExport = false;
+  // KOR_FORCE_BORDER: in-memory field integration keeps only the frame
+  // around the pattern contour, whatever the grid's size.
+  bool forceBorder = false;
 };
 
 }  // namespace kor::core

@@ -15,21 +15,10 @@
 #include <string>
 
 #include "foundation/errors/kor_lib_error.h"
+#include "solver/core/host/signal_file_formats.h"
 #include "solver/core/results/retry_clock.h"
 
 namespace kor::core {
-
-// The user's number formats, each a printf format with exactly one
-// conversion. Requires: validated (IsValidOutputFormat of the solver
-// services; its setters only store valid ones): integer kinds take an int,
-// real kinds a double.
-struct SignalFileFormats {
-  std::string stepNumber = "%9d";   // nT
-  std::string time = "%15.7g";      // t in seconds
-  std::string blockNumber = "%4d";  // port block number
-  std::string incident = "%15.7g";  // incident value
-  std::string outgoing = "%15.7g";  // outgoing value
-};
 
 // What the port lines of the head say about one port block.
 struct SignalPortHeader {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,36 +22,6 @@
 
 using namespace kor;
 using namespace kor::core;
-
-// Sets an environment variable for one scope (tests run single-threaded
-// around it) and restores it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old) {
-      had_ = true;
-      old_ = old;
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 using NodeWeights = std::vector<std::pair<int64_t, double>>;
 
@@ -106,6 +75,7 @@ class BlockTest : public ::testing::Test {
     context.running = &running_;
     context.taskFolder = folder_;
     context.messages = &messages_;
+    context.epsFill = epsFill_;
     error_.Clear();
     const size_t before = blocks_.order.size();
     kor::core::BuildStepBlock(entry, context, blocks_, error_);
@@ -128,6 +98,7 @@ class BlockTest : public ::testing::Test {
   kor::core::NodeMedium<kor::core::XModeTraits> medium_;
   kor::core::testing::RecordingMessages messages_;
   std::atomic<int> running_{1};
+  kor::core::EpsFillSettings epsFill_;  // the run's fill choices for the next builds
   std::string folder_ = KOR_TEST_TMP_DIR;
   kor::core::StepBlocks blocks_;
   CKorLibError error_;

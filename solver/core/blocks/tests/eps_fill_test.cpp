@@ -32,29 +32,18 @@ TEST(EpsExpression, Classification) {
 }
 
 TEST(EpsExpression, ThreadCountAndInlineThreshold) {
-  EXPECT_EQ(EpsThreadCountFor("200", 8), 64);
-  EXPECT_EQ(EpsThreadCountFor("3", 8), 3);
-  EXPECT_EQ(EpsThreadCountFor("0", 8), 7);
-  EXPECT_EQ(EpsThreadCountFor("abc", 16), 14);
-  EXPECT_EQ(EpsThreadCountFor(nullptr, 64), 56);
-  EXPECT_EQ(EpsThreadCountFor(nullptr, 128), 64);
-  EXPECT_EQ(EpsThreadCountFor(nullptr, 1), 1);
-  EXPECT_EQ(EpsThreadCountFor(nullptr, 2), 1);
+  EXPECT_EQ(EpsThreadCountFor(64, 8), 64);
+  EXPECT_EQ(EpsThreadCountFor(200, 8), 64);
+  EXPECT_EQ(EpsThreadCountFor(3, 8), 3);
+  EXPECT_EQ(EpsThreadCountFor(0, 8), 7);
+  EXPECT_EQ(EpsThreadCountFor(0, 16), 14);
+  EXPECT_EQ(EpsThreadCountFor(0, 64), 56);
+  EXPECT_EQ(EpsThreadCountFor(0, 128), 64);
+  EXPECT_EQ(EpsThreadCountFor(0, 1), 1);
+  EXPECT_EQ(EpsThreadCountFor(0, 2), 1);
   EXPECT_TRUE(EpsFillRunsInline(30 * 30, 1000, 4));
   EXPECT_FALSE(EpsFillRunsInline(32 * 32, 1000, 4));
   EXPECT_TRUE(EpsFillRunsInline(32 * 32, 1000, 1));
-  {
-    ScopedEnv small("KOR_EPS_SMALL", "250.5x");
-    EXPECT_EQ(GetEpsSmallThreshold(), 250.5);
-  }
-  {
-    ScopedEnv small("KOR_EPS_SMALL", nullptr);
-    EXPECT_EQ(GetEpsSmallThreshold(), 1000.0);
-  }
-  ScopedEnv fast("KOR_EPS_FAST", "0abc");
-  EXPECT_EQ(IsEpsFastEnabled(), 0);
-  ScopedEnv fastOn("KOR_EPS_FAST", "1");
-  EXPECT_EQ(IsEpsFastEnabled(), 1);
 }
 
 int ThreadsOfProcess() {
@@ -105,19 +94,12 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 TEST_F(EpsFillTest, ThreadedFillEqualsTheNodeListPathBitForBit) {
   AddBlocks();
   std::vector<double> listPath, oneThread, threads;
-  {
-    ScopedEnv fast("KOR_EPS_FAST", "0");
-    listPath = Build();
-  }
-  {
-    ScopedEnv count("KOR_EPS_THREADS", "1");
-    oneThread = Build();
-  }
-  {
-    ScopedEnv count("KOR_EPS_THREADS", "5");
-    ScopedEnv small("KOR_EPS_SMALL", "0");
-    threads = Build();
-  }
+  epsFill_ = {.fast = false};
+  listPath = Build();
+  epsFill_ = {.threads = 1};
+  oneThread = Build();
+  epsFill_ = {.threads = 5, .smallThreshold = 0};
+  threads = Build();
   int nonZero = 0;
   for (double v : listPath) nonZero += v != 0.0;
   EXPECT_GT(nonZero, 5000);
@@ -126,8 +108,7 @@ TEST_F(EpsFillTest, ThreadedFillEqualsTheNodeListPathBitForBit) {
 }
 
 TEST_F(EpsFillTest, ParallelBlockShowsItsCountAndRecordsTheRecordAlone) {
-  ScopedEnv count("KOR_EPS_THREADS", "2");
-  ScopedEnv small("KOR_EPS_SMALL", "0");
+  epsFill_ = {.threads = 2, .smallThreshold = 0};
   CKorVXH_BlockList* e = Add(1, "RECT_STAT 2+x; 0; 3; 0; 2;\n", 1, 1);
   const CKorVXHNodeDiel& block = BuildBlock(e);
   ASSERT_FALSE(error_.IsError()) << error_.GetText();
@@ -143,7 +124,7 @@ TEST_F(EpsFillTest, ParallelBlockShowsItsCountAndRecordsTheRecordAlone) {
 }
 
 TEST_F(EpsFillTest, NodeListBlocksKeepOrDropTheirLists) {
-  ScopedEnv fast("KOR_EPS_FAST", "0");
+  epsFill_.fast = false;
   CKorVXH_BlockList* e1 = Add(1, "RECT_MOVE 2; 0; 3; 0; 2; s; p; w;\n", 1, 1);
   const CKorVXHNodeDiel& move = BuildBlock(e1);
   ASSERT_FALSE(error_.IsError()) << error_.GetText();
@@ -165,8 +146,7 @@ TEST_F(EpsFillTest, CancelBeforeAndDuringTheFillJoinsEveryThread) {
   // first thread has been made, so the process's thread count says nothing.
   GTEST_SKIP() << "thread count of the process is not ours under ThreadSanitizer";
 #endif
-  ScopedEnv count("KOR_EPS_THREADS", "3");
-  ScopedEnv small("KOR_EPS_SMALL", "0");
+  epsFill_ = {.threads = 3, .smallThreshold = 0};
   const int before = ThreadsOfProcess();
   CKorVXH_BlockList* e = Add(1, "RECT_STAT 1+sqrt(x*x+y*y)*sin(x)*cos(y); 0; 119; 0; 89;\n", 0, 0);
   running_ = 0;
@@ -189,8 +169,7 @@ TEST_F(EpsFillTest, CancelBeforeAndDuringTheFillJoinsEveryThread) {
 }
 
 TEST_F(EpsFillTest, FailingTextOnWorkersNamesTheFirstFailingNode) {
-  ScopedEnv count("KOR_EPS_THREADS", "4");
-  ScopedEnv small("KOR_EPS_SMALL", "0");
+  epsFill_ = {.threads = 4, .smallThreshold = 0};
   BuildBlock(Add(1, "RECT_STAT 1 + sqrt(x-3); 0; 50; 0; 50;\n", 0, 0));
   EXPECT_EQ(error_.GetText(), "In{1+sqrt(x-3)}argument SQRT < 0 (bad); r=0;f=0; x=0; y=0");
 }

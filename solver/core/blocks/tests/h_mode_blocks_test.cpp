@@ -86,10 +86,8 @@ TEST_F(HModeBlockTest, BuilderPathGivesTheFastPathsMediumBitForBit) {
   };
   const std::vector<double> fast = build();
   std::vector<double> builders;
-  {
-    ScopedEnv off("KOR_EPS_FAST", "0");
-    builders = build();
-  }
+  epsFill_.fast = false;
+  builders = build();
   int nonZero = 0;
   for (double v : fast) nonZero += v != 0.0;
   EXPECT_GT(nonZero, 30);
@@ -97,7 +95,7 @@ TEST_F(HModeBlockTest, BuilderPathGivesTheFastPathsMediumBitForBit) {
 }
 
 TEST_F(HModeBlockTest, StopWhileAddingTheMediumIsTheBlocksError) {
-  ScopedEnv off("KOR_EPS_FAST", "0");
+  epsFill_.fast = false;
   running_ = 0;
   Build(Add(4, "RECT_STAT 2; 0; 4; 0; 2;\n", 0, 0));
   EXPECT_EQ(error_.GetText(), "User cancel calculated eps array thread in Block 4");

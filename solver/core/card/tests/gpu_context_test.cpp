@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tests/fake_opencl.h"
+#include "solver/core/card/gpu_switches.h"
 #include "solver/core/card/tests/fake_card_test.h"
 
 using namespace kor;

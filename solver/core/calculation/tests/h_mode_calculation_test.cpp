@@ -9,9 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/services/solver_services.h"
-#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
+#include "solver/core/calculation/tests/calculation_test_support.h"
 #include "solver/core/host/tests/recording_host.h"
 
 using namespace kor;
@@ -20,15 +19,15 @@ using namespace kor::core;
 namespace {
 
 namespace fs = std::filesystem;
-using kor::app::testing::ReadAll;
-using kor::app::testing::StoppingHost;
+using kor::core::testing::ReadAll;
+using kor::core::testing::StoppingHost;
 
-class HModeCalculation : public kor::app::testing::CalculationFolderTest {
+class HModeCalculation : public kor::core::testing::CalculationFolderTest {
  protected:
   // The cavity task in a fresh folder, with one text replaced.
   fs::path Task(const std::string& folder, const std::string& from = "",
                 const std::string& to = "") {
-    std::string text = ReadAll(fs::path(KOR_TEST_DATA_DIR) / "h_mode" / "h_cavity.tpl");
+    std::string text = ReadAll(fs::path(KOR_SOLVER_TASKS_DIR) / "h_mode" / "h_cavity.tpl");
     if (!from.empty()) text.replace(text.find(from), from.size(), to);
     const fs::path dir = root_ / folder;
     fs::create_directories(dir);
@@ -115,22 +114,34 @@ class BlockingPatternHost : public kor::core::testing::RecordingHost {
 
 // A failing KOR_AUTO_DN export is a console warning; the step stays clean.
 TEST_F(HModeCalculation, FailedAutomaticExportWarnsAndKeepsTheStep) {
-  const char* old = std::getenv("KOR_AUTO_DN");
-  const std::string kept = old ? old : "";
-  setenv("KOR_AUTO_DN", "1", 1);
+  RunSettings settings = settings_;
+  settings.autoPatternExport = true;
   const fs::path task = Task("blocked");
   BlockingPatternHost host;
   host.pattern = task.parent_path() / "h_cavity.DAT";
-  CKorVXHRectNodeH calc(host, settings_);
+  CKorVXHRectNodeH calc(host, settings);
   calc.LoadStep(task.string(), 1);
   calc.Run();
-  old ? setenv("KOR_AUTO_DN", kept.c_str(), 1) : unsetenv("KOR_AUTO_DN");
   EXPECT_TRUE(host.blocked);
   EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
   EXPECT_GE(calc.GetNT(), calc.GetNTmax());
   ASSERT_EQ(host.console.size(), 1u);
   EXPECT_EQ(host.console[0].rfind("WARNING: KOR_AUTO_DN: ", 0), 0u) << host.console[0];
   EXPECT_GT(host.console[0].size(), std::string("WARNING: KOR_AUTO_DN: ").size());
+}
+
+// The run's forced border reaches the step's in-memory field integration:
+// the cavity's grid alone would keep the whole grid.
+TEST_F(HModeCalculation, ForcedBorderOfTheSettingsKeepsOnlyTheFrame) {
+  for (const bool force : {false, true}) {
+    RunSettings settings = settings_;
+    settings.forceBorder = force;
+    CKorVXHRectNodeH calc(quiet_, settings);
+    calc.LoadStep(Task(force ? "border" : "whole").string(), 1);
+    calc.Run();
+    ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+    EXPECT_EQ(calc.GetOutput()->GetFieldIntegrated()->IsBorderStorage(), force ? 1 : 0) << force;
+  }
 }
 
 TEST_F(HModeCalculation, StopDuringPreparationPreparesAgain) {
@@ -146,16 +157,6 @@ TEST_F(HModeCalculation, StopDuringPreparationPreparesAgain) {
   calc.Run();
   ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
   EXPECT_GE(calc.GetNT(), calc.GetNTmax());
-}
-
-TEST(AutoPatternExport, RequestedWhenTheValueBeginsWithOne) {
-  struct Case {
-    const char* value;
-    bool requested;
-  } cases[] = {{"1", true}, {"10", true}, {"1x", true},  {nullptr, false},
-               {"", false}, {"0", false}, {" 1", false}, {"01", false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(IsAutoPatternExportRequested(c.value), c.requested) << (c.value ? c.value : "null");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
+#include "solver/core/calculation/tests/calculation_test_support.h"
 #include "solver/core/host/tests/recording_host.h"
 
 using namespace kor;
@@ -19,13 +19,13 @@ using namespace kor::core;
 namespace {
 
 namespace fs = std::filesystem;
-using kor::app::testing::ReadAll;
+using kor::core::testing::ReadAll;
 
 constexpr const char* kParm =
     "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 10;\nY_MIN 0;\n"
     "Y_MAX 10;\nDELTA 1;\nTIME 0; 0.004;\nFREQ 10;\n#END_PARM\n";
 
-class HModeFiles : public kor::app::testing::CalculationFolderTest {
+class HModeFiles : public kor::core::testing::CalculationFolderTest {
  protected:
   // Runs a one-step task of the given topology, links and outputs in a
   // folder of its own; the calculation's error text.
@@ -114,7 +114,7 @@ TEST_F(HModeFiles, TopologyHoldsTheRelativePermittivityMap) {
 // rows 2 .. 9 of the 0 .. 11 mm grid, FREQ, from a file, MAGNETIC ends).
 TEST_F(HModeFiles, SignalHeadOfAPortFedFromASignalFile) {
   fs::create_directories(root_ / "sig");
-  fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "gauss_pulse_tones.sig",
+  fs::copy_file(fs::path(KOR_SOLVER_TASKS_DIR) / "gauss_pulse_tones.sig",
                 root_ / "sig" / "gauss_pulse_tones.sig");
   const std::string error =
       Run("sig",

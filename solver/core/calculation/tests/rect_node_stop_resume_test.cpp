@@ -9,9 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/services/solver_services.h"
-#include "solver/app/tests/calculation_test_support.h"
 #include "solver/core/calculation/rect_node.h"
+#include "solver/core/calculation/tests/calculation_test_support.h"
 #include "solver/core/host/tests/recording_host.h"
 
 using namespace kor;
@@ -20,16 +19,16 @@ using namespace kor::core;
 namespace {
 
 namespace fs = std::filesystem;
-using kor::app::testing::ReadAll;
-using kor::app::testing::StoppingHost;
+using kor::core::testing::ReadAll;
+using kor::core::testing::StoppingHost;
 
-class RectNodeStopResume : public kor::app::testing::CalculationFolderTest {
+class RectNodeStopResume : public kor::core::testing::CalculationFolderTest {
  protected:
   // A fresh folder with the task; returns the task path.
   fs::path Folder(const std::string& name) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
-    fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "matched_line.tpl", dir / "matched_line.tpl");
+    fs::copy_file(fs::path(KOR_SOLVER_TASKS_DIR) / "matched_line.tpl", dir / "matched_line.tpl");
     return dir / "matched_line.tpl";
   }
 
