@@ -29,12 +29,12 @@ void SetNumber(QLineEdit* edit, int value) {
 
 void FitNumberWidth(QLineEdit* edit) {
   // The longest text of "%.15g" (sign, 15 digits, point, 3-digit
-  // exponent), and the frame and margins of the edit's own size hint (made
-  // for 17 'x').
+  // exponent) with the cursor's pixel after it, and the frame and margins
+  // of the edit's own size hint (made for 17 'x').
   const QFontMetrics metrics = edit->fontMetrics();
   const int frame = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
   const int text = metrics.horizontalAdvance(QStringLiteral("-8.88888888888889e-308"));
-  edit->setMinimumWidth(text + frame);
+  edit->setMinimumWidth(text + 1 + frame);
 }
 
 QString FieldName(const QLineEdit* edit) {

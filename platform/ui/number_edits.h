@@ -6,6 +6,7 @@
 // locale), and a refusal names the field.
 
 #include <QString>
+#include <string>
 
 class QLineEdit;
 

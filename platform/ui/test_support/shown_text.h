@@ -22,9 +22,10 @@ inline int TextRoom(const QLineEdit* edit) {
   return contents.width() - margins.left() - margins.right() - 4;
 }
 
-// True when the whole text of edit fits in its width as laid out now.
+// True when the whole text of edit, with the cursor's pixel after it, fits
+// in its width as laid out now (else the edit scrolls it).
 inline bool ShowsWholeText(const QLineEdit* edit) {
-  return edit->fontMetrics().horizontalAdvance(edit->text()) <= TextRoom(edit);
+  return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= TextRoom(edit);
 }
 
 // True when edit shows its text from the first character: the cursor is at
