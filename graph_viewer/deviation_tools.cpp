@@ -1,10 +1,10 @@
 #include "graph_viewer/deviation_tools.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "graph_viewer/pattern_array.h"
 #include "platform/c_locale.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor {
 
@@ -17,31 +17,21 @@ std::string NameTooLong(const std::string& name) {
 
 }  // namespace
 
-bool ParseFieldNumber(const std::string& text, double& value) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double parsed = platform::StrtodC(begin, &end);
-  if (end == begin) return false;
-  while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0' || static_cast<size_t>(end - begin) != text.size() || !std::isfinite(parsed))
-    return false;
-  value = parsed;
-  return true;
-}
-
 std::string BuildDeviationInputs(const DeviationFields& fields, DeviationInputs& inputs) {
   for (const std::string* name : {&fields.source, &fields.destination}) {
     if (std::string message = NameTooLong(*name); !message.empty()) return message;
   }
   const struct {
+    const char* field;
     const std::string& text;
     double& value;
-  } numbers[] = {{fields.xRangeMm, inputs.xRangeMm},
-                 {fields.yRangeMm, inputs.yRangeMm},
-                 {fields.amplitudePercent, inputs.amplitudePercent},
-                 {fields.phaseDegrees, inputs.phaseDegrees}};
+  } numbers[] = {{"X mm", fields.xRangeMm, inputs.xRangeMm},
+                 {"Y mm", fields.yRangeMm, inputs.yRangeMm},
+                 {"Amplitude %", fields.amplitudePercent, inputs.amplitudePercent},
+                 {"Faza degree", fields.phaseDegrees, inputs.phaseDegrees}};
   for (const auto& number : numbers) {
-    if (!ParseFieldNumber(number.text, number.value)) return "Please enter a number.";
+    if (std::string message = ReadDoubleField(number.text, number.value); !message.empty())
+      return NameFieldMessage(number.field, message);
   }
   inputs.source = fields.source;
   inputs.destination = fields.destination;

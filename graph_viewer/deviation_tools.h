@@ -38,10 +38,8 @@ struct DeviationPatternInputs {
 // 1000 characters).
 inline constexpr size_t kDeviationNameLimit = 999;
 
-// A number typed into an edit (C locale, blanks around allowed, finite).
-bool ParseFieldNumber(const std::string& text, double& value);
-// Checks the fields and fills inputs; the message of the first bad field, or
-// an empty text.
+// Checks the fields and fills inputs; the message of the first bad field
+// (numbers are read by the dialogs' one rule), or an empty text.
 std::string BuildDeviationInputs(const DeviationFields& fields, DeviationInputs& inputs);
 // The message for a name that is too long, or an empty text.
 std::string CheckDeviationPatternNames(const DeviationPatternInputs& inputs);

@@ -5,9 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "field_viewer/shell/dialog_controls.h"
+#include "platform/ui/color_ref.h"
+#include "platform/ui/swatch.h"
 
 namespace kor {
+
+using platform::ui::ToQColor;
+
 namespace {
 
 constexpr int kSwatchWidth = 30;

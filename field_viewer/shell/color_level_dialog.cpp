@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "field_viewer/shell/dialog_controls.h"
+#include "platform/ui/color_ref.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/swatch.h"
 
 namespace kor {
+
+using platform::ui::ToQColor;
 
 CColorLevelDlg::CColorLevelDlg(const LevelColors& colours, const int& resolution,
                                std::function<void(int)> ended, QWidget* parent)
@@ -27,6 +31,8 @@ CColorLevelDlg::CColorLevelDlg(const LevelColors& colours, const int& resolution
         this);
     QLineEdit*& edit = edits_[kLevelCount - 1 - r];
     edit = new QLineEdit(this);
+    edit->setAccessibleName(tr("Level %1").arg(kLevelCount - 1 - r));
+    FitNumberWidth(edit);
     layout->addWidget(swatch, r, 0);
     layout->addWidget(edit, r, 1);
   }

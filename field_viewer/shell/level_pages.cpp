@@ -8,9 +8,14 @@
 #include <QRadioButton>
 
 #include "field_viewer/shell/auto_color_dialog.h"
-#include "field_viewer/shell/dialog_controls.h"
+#include "platform/ui/color_ref.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/swatch.h"
 
 namespace kor {
+
+using platform::ui::ToQColor;
+
 namespace {
 
 constexpr int kUnit = 15;
@@ -30,6 +35,7 @@ LevelColorsPage::LevelColorsPage(bool fieldPage, QWidget* parent)
   f->addWidget(line, 1, 0);
   f->addWidget(new QLabel(tr("Blend"), flags), 2, 0);
   blend = new QLineEdit(flags);
+  blend->setAccessibleName(tr("Blend"));
   f->addWidget(blend, 2, 1);
   dimension = new QButtonGroup(this);
   auto* twoD = new QRadioButton(tr("2D"), flags);
@@ -52,6 +58,8 @@ LevelColorsPage::LevelColorsPage(bool fieldPage, QWidget* parent)
   autoZ = new QCheckBox(tr("Auto size"), zAxis);
   zMin = new QLineEdit(zAxis);
   zMax = new QLineEdit(zAxis);
+  zMin->setAccessibleName(tr("Z axies min"));
+  zMax->setAccessibleName(tr("Z axies max"));
   zScale = new QCheckBox(tr("Draw size flag"), zAxis);
   z->addWidget(autoZ, 0, 0, 1, 2);
   z->addWidget(new QLabel(tr("min"), zAxis), 1, 0);
@@ -115,11 +123,8 @@ void LevelColorsPage::LoadLayer(const LayerRefs<const int, const double, const L
 
 bool LevelColorsPage::StoreLayer(const LayerRefs<int, double, LevelColors>& v,
                                  QString& error) const {
-  if (!TakeNumber(blend, v.blend, error)) return false;
-  if (fieldPage_ && (v.blend < 0 || v.blend > 100)) {
-    error = QStringLiteral("Please enter an integer between 0 and 100.");
+  if (fieldPage_ ? !TakeInteger(blend, 0, 100, v.blend, error) : !TakeNumber(blend, v.blend, error))
     return false;
-  }
   if (!TakeNumber(zMin, v.zMin, error) || !TakeNumber(zMax, v.zMax, error)) return false;
   v.colors = colors_;
   v.surface = Checked(surface);

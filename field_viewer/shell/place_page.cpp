@@ -9,9 +9,14 @@
 
 #include "field_viewer/display_text.h"
 #include "field_viewer/render/gl_text.h"
-#include "field_viewer/shell/dialog_controls.h"
+#include "platform/ui/color_ref.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/swatch.h"
 
 namespace kor {
+
+using platform::ui::ToQColor;
+
 namespace {
 
 constexpr int kSwatchSize = 20;
@@ -49,6 +54,8 @@ CKORDialogPlace::CKORDialogPlace(QWidget* parent) : QWidget(parent) {
     automatic = new QCheckBox(tr("Auto size"), group);
     low = Edit(group);
     high = Edit(group);
+    low->setAccessibleName(title + tr(" min"));
+    high->setAccessibleName(title + tr(" max"));
     angle = Edit(group, false);
     translate = Edit(group, false);
     sizeFlag = new QCheckBox(tr("Draw size flag"), group);

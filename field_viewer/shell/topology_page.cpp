@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "field_viewer/shell/dialog_controls.h"
+#include "platform/ui/color_ref.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/swatch.h"
 
 namespace kor {
+
+using platform::ui::ToQColor;
 
 CKORDialogTopology::CKORDialogTopology(QWidget* parent) : QWidget(parent) {
   auto* layout = new QGridLayout(this);
@@ -78,6 +82,7 @@ CKORDialogTopology::CKORDialogTopology(QWidget* parent) : QWidget(parent) {
   auto* blendGroup = new QGroupBox(tr("Blend"), this);
   auto* b = new QGridLayout(blendGroup);
   blend = new QLineEdit(blendGroup);
+  blend->setAccessibleName(tr("Blend"));
   b->addWidget(blend, 0, 0);
   layout->addWidget(blendGroup, 3, 1);
 }

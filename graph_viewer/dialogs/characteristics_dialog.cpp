@@ -10,9 +10,9 @@
 
 #include "graph_viewer/dialogs/deviation_dialog.h"
 #include "graph_viewer/dialogs/deviation_pattern_dialog.h"
-#include "graph_viewer/dialogs/dialog_controls.h"
-#include "graph_viewer/dialogs/dialog_rows.h"
-#include "graph_viewer/dialogs/logic/field_checks.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/dialog_rows.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor {
 

@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "graph_viewer/dialogs/dialog_rows.h"
+#include "platform/ui/dialog_rows.h"
 
 namespace kor {
 

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 
-#include "graph_viewer/dialogs/dialog_rows.h"
+#include "platform/ui/dialog_rows.h"
 
 namespace kor {
 

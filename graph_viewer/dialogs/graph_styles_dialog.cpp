@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "graph_viewer/dialogs/dialog_controls.h"
-#include "graph_viewer/dialogs/dialog_rows.h"
 #include "graph_viewer/dialogs/line_style_dialog.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/dialog_rows.h"
 
 namespace kor {
 

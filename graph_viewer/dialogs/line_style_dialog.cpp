@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "graph_viewer/dialogs/dialog_controls.h"
-#include "graph_viewer/dialogs/dialog_rows.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/dialog_rows.h"
 
 namespace kor {
 

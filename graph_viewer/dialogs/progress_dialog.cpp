@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <chrono>
 
-#include "graph_viewer/dialogs/dialog_controls.h"
+#include "platform/ui/dialog_controls.h"
 
 namespace kor {
 

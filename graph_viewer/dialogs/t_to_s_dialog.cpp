@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "graph_viewer/dialogs/dialog_rows.h"
-#include "graph_viewer/dialogs/logic/field_checks.h"
 #include "graph_viewer/lists/list_paths.h"
+#include "platform/ui/dialog_rows.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor {
 

@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <array>
 
-#include "graph_viewer/dialogs/dialog_controls.h"
 #include "graph_viewer/dialogs/file_request.h"
 #include "graph_viewer/dialogs/logic/t_to_s_export.h"
+#include "platform/ui/dialog_controls.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "graph_viewer/dialogs/dialog_controls.h"
-#include "graph_viewer/dialogs/dialog_rows.h"
-#include "graph_viewer/dialogs/logic/field_checks.h"
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/dialog_rows.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor {
 

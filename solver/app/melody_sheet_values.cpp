@@ -1,24 +1,14 @@
 #include "solver/app/melody_sheet_values.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "foundation/services/solver_services.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor::app {
 
 std::optional<int> ParseNoteLength(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return std::nullopt;
-  const char* start = text.c_str() + begin;
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(start, &end, 10);
-  if (end == start || errno == ERANGE) return std::nullopt;
-  for (const char* p = end; *p; ++p)
-    if (*p != ' ' && *p != '\t') return std::nullopt;
-  if (value < kMinNoteLength || value > kMaxNoteLength) return std::nullopt;
-  return static_cast<int>(value);
+  int value = 0;
+  if (!ReadIntField(text, kMinNoteLength, kMaxNoteLength, value).empty()) return std::nullopt;
+  return value;
 }
 
 MelodySheetValues CurrentMelodies() {

@@ -16,7 +16,8 @@ inline constexpr int kMelodyNotes = 12;
 inline constexpr int kEndNote = 12;  // the choice "End"
 inline constexpr const char* kStepMelodyDescription = "Step finish calculation";
 inline constexpr const char* kFinalMelodyDescription = "All finish calculation";
-inline constexpr const char* kNoteLengthMessage = "Enter an integer between 1 and 60000.";
+inline constexpr const char* kNoteLengthMessage =
+    "Interval ms: Enter an integer between 1 and 60000.";
 
 struct MelodyPageValues {
   std::string description;

@@ -12,10 +12,10 @@
 #include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/control/view_commands.h"
 #include "field_viewer/shell/auto_color_dialog.h"
-#include "field_viewer/shell/dialog_controls.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/shell/ornavux_shell.h"
 #include "field_viewer/shell/parameters_sheet.h"
+#include "platform/ui/swatch.h"
 #include "platform/ui/tests/ui_test_app.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(ViewWindowTest, TheFieldPageRefusesABlendOf101AndTheEpsPageTakesIt) {
   sheet.field().blend->setText(QStringLiteral("101"));
   sheet.okButton()->click();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("Please enter an integer between 0 and 100."));
+  EXPECT_EQ(messages[0], QStringLiteral("Blend: Enter an integer between 0 and 100."));
   EXPECT_FALSE(accepted);
   EXPECT_EQ(sheet.CurrentPage(), 3);
 

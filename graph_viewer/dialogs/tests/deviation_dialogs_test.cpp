@@ -171,7 +171,7 @@ TEST_F(DeviationDialogs, DeviationFailuresStayOpen) {
   Edit(dialog, 1137)->setText("0");
   ClickOk(dialog);
   ASSERT_EQ(errors_.size(), 2u);
-  EXPECT_EQ(errors_[0], "Please enter a number.");
+  EXPECT_EQ(errors_[0], "Y mm: Enter a number.");
   EXPECT_EQ(errors_[1].toStdString(), "Error when open input data file " + missing);
   EXPECT_TRUE(dialog.isVisible());
 }

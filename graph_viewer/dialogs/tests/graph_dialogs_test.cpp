@@ -229,7 +229,7 @@ TEST_F(GraphDialogs, ViewportRequestsDefaultFormatAndRefusals) {
     Button(d, 5)->click();
   });
   EXPECT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kPattern));
-  EXPECT_EQ(errors_, (std::vector<std::string>{"Enter a number between 0 and 100."}));
+  EXPECT_EQ(errors_, (std::vector<std::string>{"Point Size: Enter a number between 0 and 100."}));
   EXPECT_EQ(record.gridRequest, 1);
   EXPECT_EQ(record.pointSize, 2.5);
   EXPECT_EQ(record.xTypeIndex, -1);

@@ -2,11 +2,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
 
-#include "solver/app/dialogs/dialog_fields.h"
+#include "platform/ui/display_fields.h"
 
 namespace kor::app {
 
@@ -62,23 +63,23 @@ void CKorVXH_DialogBlock::SetBlockData(const CKorVXH_IndanParam* param,
   values_ = kor::app::SetBlockData(param, block);
   const BlockDisplayValues& v = values_;
   auto text = [this](int control, const std::string& value) {
-    Field(control)->setText(QString::fromStdString(value));
+    SetFieldText(Field(control), QString::fromStdString(value));
   };
-  Field(1002)->setText(QString::number(v.number));
-  Field(1037)->setText(QString::number(v.type));
-  Field(1036)->setText(QString::number(v.pointCount));
-  Field(1041)->setText(DisplayNumber(v.memoryMb));
+  SetNumber(Field(1002), v.number);
+  SetNumber(Field(1037), v.type);
+  SetNumber(Field(1036), v.pointCount);
+  SetNumber(Field(1041), v.memoryMb);
   text(1005, v.keyword);
   text(1012, v.inputSignal);
   text(1014, v.inputPhase);
   text(1013, v.inputFrequency);
   text(1007, v.material);
   text(1006, v.lengthUnit);
-  Field(1003)->setText(DisplayNumber(v.x0));
-  Field(1004)->setText(DisplayNumber(v.y0));
+  SetNumber(Field(1003), v.x0);
+  SetNumber(Field(1004), v.y0);
   for (int i = 0; i < 4; ++i) {
     text(kCaptions[i], v.captions[i]);
-    Field(kCoordinates[i])->setText(DisplayNumber(v.coordinates[i]));
+    SetNumber(Field(kCoordinates[i]), v.coordinates[i]);
   }
   for (int i = 0; i < kShownBlockPoints; ++i) {
     text(kPointX[i], v.pointX[i]);

@@ -3,13 +3,15 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/display_fields.h"
 #include "solver/app/dialogs/block_dialog.h"
 #include "solver/app/dialogs/calc_time_dialog.h"
-#include "solver/app/dialogs/dialog_fields.h"
 
 namespace kor::app {
 
@@ -67,6 +69,9 @@ CKorDialogStatistics::CKorDialogStatistics(const kor::core::ModeIdentity& mode, 
   error_->setObjectName("edit1000");
   error_->setReadOnly(true);
   error_->setMaximumHeight(60);
+  auto* errorLabel = new QLabel("Error message", this);
+  errorLabel->setObjectName("label1000");
+  errorLabel->setBuddy(error_);
 
   using Button = DialogButton<CKorDialogStatistics>;
   QHBoxLayout* buttons = MakeButtonRow(
@@ -76,6 +81,7 @@ CKorDialogStatistics::CKorDialogStatistics(const kor::core::ModeIdentity& mode, 
              Button{"View block list", 5, &CKorDialogStatistics::OnViewBlockList},
              Button{"Calc. time...", 1900, &CKorDialogStatistics::OnCalcTime}});
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(errorLabel);
   layout->addWidget(error_);
   layout->addWidget(values);
   layout->addLayout(buttons);
@@ -90,12 +96,10 @@ void CKorDialogStatistics::ShowValues() {
   const StatisticsValues& v = data_.values;
   const CKorVXH_IndanParam& p = data_.param();
   auto text = [this](int control, const std::string& value) {
-    Field(control)->setText(QString::fromStdString(value));
+    SetFieldText(Field(control), QString::fromStdString(value));
   };
-  auto number = [this](int control, double value) {
-    Field(control)->setText(DisplayNumber(value));
-  };
-  Field(1001)->setText(QString::number(v.step));
+  auto number = [this](int control, double value) { SetNumber(Field(control), value); };
+  SetNumber(Field(1001), v.step);
   error_->setPlainText(QString::fromStdString(v.errorText));
   text(1003, p.GetUnitName(UnitKind::kLength));
   text(1005, p.GetUnitName(UnitKind::kTime));
@@ -120,7 +124,7 @@ void CKorDialogStatistics::ShowValues() {
   number(1021, v.periodPerT0);
   number(1024, v.timePerT0);
   number(1025, v.timePerPeriod);
-  Field(1016)->setText(QString::number(v.blocks));
+  SetNumber(Field(1016), v.blocks);
   text(1029, v.modelText);
   const CKorVXH_IndanOutput* output = data_.output();
   text(1017, output ? output->GetSignalFileName() : std::string());

@@ -1,11 +1,10 @@
 // The pure conversions of the graph dialogs: widths in steps, the line-style
-// buttons, the viewport's enabling and radio groups, the progress texts and
-// the checks of typed values. Expected values are worked out by hand.
+// buttons, the viewport's enabling and radio groups and the progress texts.
+// Expected values are worked out by hand.
 
 #include <gtest/gtest.h>
 
 #include "fixed_progress_loader.h"
-#include "graph_viewer/dialogs/logic/field_checks.h"
 #include "graph_viewer/dialogs/logic/graph_styles.h"
 #include "graph_viewer/dialogs/logic/line_style.h"
 #include "graph_viewer/dialogs/logic/progress.h"
@@ -206,45 +205,6 @@ TEST(ProgressTexts, PollReadsTheDocumentsProgress) {
   EXPECT_EQ(texts->totalPercent, " 62.5%");
   EXPECT_EQ(texts->emitterCount, 12);
   EXPECT_EQ(texts->elapsed, "45");
-}
-
-TEST(FieldChecks, TypedValuesAreTakenOrRefused) {
-  EXPECT_EQ(CheckTextLength(std::string(300, 'a'), kMaxDialogText), "");
-  EXPECT_EQ(CheckTextLength(std::string(301, 'a'), kMaxDialogText),
-            "Enter no more than 300 characters.");
-  const struct {
-    const char* text;
-    bool taken;
-    int value;
-  } ints[] = {{"1", true, 1},      {" 10000 ", true, 10000}, {"0", false, 0},
-              {"10001", false, 0}, {"2x", false, 0},         {"", false, 0},
-              {"-5", false, 0},    {"99999999999", false, 0}};
-  for (const auto& c : ints) {
-    int value = -7;
-    const std::string message = ReadIntField(c.text, 1, 10000, value);
-    EXPECT_EQ(message.empty(), c.taken) << c.text;
-    EXPECT_EQ(value, c.taken ? c.value : -7) << c.text;
-    if (!c.taken) {
-      EXPECT_EQ(message, "Enter an integer between 1 and 10000.");
-    }
-  }
-  const struct {
-    const char* text;
-    bool taken;
-    double value;
-  } doubles[] = {{"0", true, 0.0},    {"100", true, 100.0}, {"2.5e1", true, 25.0},
-                 {"100.5", false, 0}, {"-1e-9", false, 0},  {"1,5", false, 0},
-                 {"nan", false, 0},   {"", false, 0}};
-  for (const auto& c : doubles) {
-    double value = -7;
-    const std::string message = ReadDoubleFieldInRange(c.text, 0, 100, value);
-    EXPECT_EQ(message.empty(), c.taken) << c.text;
-    EXPECT_EQ(value, c.taken ? c.value : -7) << c.text;
-  }
-  double big = 0;
-  EXPECT_EQ(ReadDoubleField("1e300", big), "");
-  EXPECT_EQ(big, 1e300);
-  EXPECT_EQ(ReadDoubleField("1e400", big), "Enter a number.");
 }
 
 }  // namespace

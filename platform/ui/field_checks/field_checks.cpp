@@ -1,4 +1,4 @@
-#include "graph_viewer/dialogs/logic/field_checks.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 #include <cerrno>
 #include <climits>
@@ -35,6 +35,10 @@ std::string ReadIntField(const std::string& text, int lowest, int highest, int& 
   return {};
 }
 
+std::string ReadIntField(const std::string& text, int& value) {
+  return ReadIntField(text, INT_MIN, INT_MAX, value).empty() ? std::string() : "Enter an integer.";
+}
+
 std::string ReadDoubleField(const std::string& text, double& value) {
   const std::string word = Trimmed(text);
   char* end = nullptr;
@@ -51,6 +55,11 @@ std::string ReadDoubleFieldInRange(const std::string& text, double lowest, doubl
   if (!ReadDoubleField(text, number).empty() || number < lowest || number > highest) return range;
   value = number;
   return {};
+}
+
+std::string NameFieldMessage(const std::string& field, const std::string& message) {
+  if (field.empty() || message.empty()) return message;
+  return field + ": " + message;
 }
 
 }  // namespace kor

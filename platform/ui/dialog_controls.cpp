@@ -1,5 +1,6 @@
-#include "graph_viewer/dialogs/dialog_controls.h"
+#include "platform/ui/dialog_controls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -7,7 +8,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "graph_viewer/dialogs/logic/field_checks.h"
+#include "platform/ui/field_checks/field_checks.h"
 
 namespace kor {
 
@@ -43,9 +44,21 @@ QString MultiLineCaption(const QString& text) {
   return text.trimmed().replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral("\n"));
 }
 
+void CheckRadio(QButtonGroup* group, int id) {
+  // Exclusive groups keep one button checked: lift that while clearing.
+  group->setExclusive(false);
+  for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+  group->setExclusive(true);
+  if (QAbstractButton* button = group->button(id)) button->setChecked(true);
+}
+
+int Checked(const QCheckBox* box) {
+  return box->isChecked() ? 1 : 0;
+}
+
 bool FieldReader::Check(QLineEdit* edit, std::string message) {
   if (message.empty()) return true;
-  message_ = std::move(message);
+  message_ = FromQt(NamedMessage(edit, message));
   failed_ = edit;
   return false;
 }

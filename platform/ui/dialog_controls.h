@@ -1,12 +1,16 @@
 #pragma once
-// Controls of the graph dialogs, named after their resource numbers
+// Controls of every program's dialogs, named after their resource numbers
 // ("edit1001", "check1004", "radio1039", "button1035", "progress1020") so
-// that tests and the integrator find them.
+// that tests and the integrator find them. Typed values are read by the one
+// rule of field_checks.h; a refusal names its field (number_edits.h).
 
 #include <QString>
 #include <functional>
 #include <string>
 
+#include "platform/ui/number_edits.h"
+
+class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +28,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int id,
 // A caption whose runs of blanks lay out the lines of a multi-line button:
 // each such run becomes a line break.
 QString MultiLineCaption(const QString& text);
+// Checks the button id of group; an id of none checks no button.
+void CheckRadio(QButtonGroup* group, int id);
+// 1 when box is checked, else 0.
+int Checked(const QCheckBox* box);
 
 // Control number of row k (0-based) of a column of 20 rows whose row 1 has
 // its own number and rows 2 to 20 run from second.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ui/number_edits.h"
+
 class QBoxLayout;
 class QDialog;
 class QLineEdit;
@@ -16,7 +18,5 @@ QLineEdit* AddFileGroup(QDialog* dialog, QBoxLayout* layout, const QString& titl
                         int buttonId, std::function<void()> onChange);
 // OK and Cancel, wired to accept and reject.
 void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
-// A number as the edit shows it.
-QString NumberText(double value);
 
 }  // namespace kor

@@ -1,4 +1,4 @@
-#include "graph_viewer/dialogs/dialog_rows.h"
+#include "platform/ui/dialog_rows.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -6,8 +6,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "platform/c_locale.h"
 
 namespace kor {
 
@@ -34,10 +32,6 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   layout->addWidget(buttons);
-}
-
-QString NumberText(double value) {
-  return QString::fromStdString(platform::FormatC("%.15g", value));
 }
 
 }  // namespace kor

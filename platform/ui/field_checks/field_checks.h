@@ -13,9 +13,12 @@ inline constexpr size_t kMaxDialogText = 300;
 std::string CheckTextLength(const std::string& text, size_t most);
 // A whole integer from lowest to highest.
 std::string ReadIntField(const std::string& text, int lowest, int highest, int& value);
-// A whole number in the C locale.
+std::string ReadIntField(const std::string& text, int& value);
+// A finite number in the C locale.
 std::string ReadDoubleField(const std::string& text, double& value);
 std::string ReadDoubleFieldInRange(const std::string& text, double lowest, double highest,
                                    double& value);
+// message led by the field's name when it has one ("X min: Enter a number.").
+std::string NameFieldMessage(const std::string& field, const std::string& message);
 
 }  // namespace kor
