@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "graph_viewer/dialogs/characteristics_dialog.h"
-#include "graph_viewer/dialogs/graph_styles_dialog.h"
-#include "graph_viewer/dialogs/t_to_s_dialog.h"
-#include "graph_viewer/dialogs/viewport_dialog.h"
 #include "graph_viewer/random_sequence.h"
+#include "plot_framework/dialogs/characteristics_dialog.h"
+#include "plot_framework/dialogs/graph_styles_dialog.h"
+#include "plot_framework/dialogs/t_to_s_dialog.h"
+#include "plot_framework/dialogs/viewport_dialog.h"
 
 namespace kor {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "graph_viewer/plot_view/plot_commands.h"
-#include "graph_viewer/plot_view/plot_view.h"
+#include "plot_framework/plot_view/plot_commands.h"
+#include "plot_framework/plot_view/plot_view.h"
 
 namespace kor {
 

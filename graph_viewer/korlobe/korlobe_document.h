@@ -3,7 +3,7 @@
 // emitter file that becomes one at its first reload), read by the view's
 // first update.
 
-#include "graph_viewer/plot_view/list_window_document.h"
+#include "plot_framework/plot_view/list_window_document.h"
 
 namespace kor {
 

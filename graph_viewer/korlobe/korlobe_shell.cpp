@@ -7,9 +7,9 @@
 
 #include "graph_viewer/korlobe/korlobe_dialogs.h"
 #include "graph_viewer/korlobe/korlobe_document.h"
-#include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
+#include "plot_framework/plot_view/plot_menus.h"
 
 namespace kor {
 namespace {

@@ -1,11 +1,11 @@
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 
-#include "graph_viewer/lists/korplot_flavour.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/c_locale.h"
+#include "plot_framework/plot/plot_mapping.h"
 #include "smatrix_viewer/characteristics/characteristic.h"
 #include "smatrix_viewer/characteristics/point_pinning.h"
 #include "smatrix_viewer/characteristics/x_range_commands.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
 
 namespace kor {
 

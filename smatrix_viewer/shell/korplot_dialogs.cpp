@@ -1,10 +1,10 @@
 #include "smatrix_viewer/shell/korplot_dialogs.h"
 
-#include "graph_viewer/dialogs/characteristics_dialog.h"
-#include "graph_viewer/dialogs/graph_styles_dialog.h"
-#include "graph_viewer/dialogs/viewport_dialog.h"
-#include "graph_viewer/lists/korplot_flavour.h"
 #include "platform/c_locale.h"
+#include "plot_framework/dialogs/characteristics_dialog.h"
+#include "plot_framework/dialogs/graph_styles_dialog.h"
+#include "plot_framework/dialogs/viewport_dialog.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
 
 namespace kor {
 

@@ -4,8 +4,8 @@
 // unit, and the graph styles (107). Each applies what its OK gives to the
 // view and the list, saves the list and redraws.
 
-#include "graph_viewer/lists/profile_store.h"
-#include "graph_viewer/plot_view/plot_view.h"
+#include "plot_framework/lists/profile_store.h"
+#include "plot_framework/plot_view/plot_view.h"
 
 namespace kor {
 

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "graph_viewer/plot_view/list_window_document.h"
-#include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
+#include "plot_framework/plot_view/list_window_document.h"
+#include "plot_framework/plot_view/plot_menus.h"
 #include "smatrix_viewer/plot/smatrix_graph_loader.h"
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 #include "smatrix_viewer/shell/korplot_dialogs.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "graph_viewer/plot_view/plot_view.h"
 #include "platform/ui/about_box.h"
 #include "platform/ui/main_frame.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/window_placement.h"
+#include "plot_framework/plot_view/plot_view.h"
 
 namespace kor {
 

@@ -17,16 +17,16 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "graph_viewer/dialogs/characteristics_dialog.h"
-#include "graph_viewer/dialogs/graph_styles_dialog.h"
-#include "graph_viewer/dialogs/progress_dialog.h"
-#include "graph_viewer/dialogs/t_to_s_dialog.h"
-#include "graph_viewer/dialogs/viewport_dialog.h"
 #include "graph_viewer/korlobe/emitter_pattern_loader.h"
 #include "graph_viewer/korlobe/progress_reload_waiter.h"
 #include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/ui/test_support/modal_script.h"
+#include "plot_framework/dialogs/characteristics_dialog.h"
+#include "plot_framework/dialogs/graph_styles_dialog.h"
+#include "plot_framework/dialogs/progress_dialog.h"
+#include "plot_framework/dialogs/t_to_s_dialog.h"
+#include "plot_framework/dialogs/viewport_dialog.h"
+#include "plot_framework/plot/plot_mapping.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <iterator>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/ini_settings.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "plot_framework/plot/plot_mapping.h"
 
 namespace {
 
