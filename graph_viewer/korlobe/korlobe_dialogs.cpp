@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "graph_viewer/korlobe/deviation_tool_buttons.h"
 #include "graph_viewer/random_sequence.h"
 #include "plot_framework/dialogs/characteristics_dialog.h"
 #include "plot_framework/dialogs/graph_styles_dialog.h"
@@ -17,7 +18,7 @@ constexpr DialogForm kForm = DialogForm::kPattern;
 void RunCharacteristics(PlotView& view) {
   GraphListDocument& document = view.document();
   CharacteristicsRecord record = CharacteristicsFromDocument(document, kForm);
-  if (RunCharacteristicsDialog(&view, record, kForm, &UiRandomSequence())) {
+  if (RunCharacteristicsDialog(&view, record, kForm, DeviationToolButtons(UiRandomSequence()))) {
     ApplyCharacteristics(record, kForm, document);
     view.CopyViewToDocument();
     document.SaveParameters();

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "plot_framework/dialogs/deviation_dialog.h"
-#include "plot_framework/dialogs/deviation_pattern_dialog.h"
 #include "plot_framework/dialogs/dialog_controls.h"
 #include "plot_framework/dialogs/dialog_rows.h"
 #include "plot_framework/dialogs/logic/field_checks.h"
@@ -32,7 +30,8 @@ int* NumberField(GraphNumbers& n, int column) {
 }
 }  // namespace
 
-CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form, QWidget* parent)
+CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form,
+                       const std::vector<CharacteristicsTool>& tools, QWidget* parent)
     : QDialog(parent), record_(record), form_(form) {
   setWindowTitle("Characteristics");
   const bool sMatrix = form == DialogForm::kSMatrix;
@@ -85,25 +84,15 @@ CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form, QWi
     record_.addRequest = 1;
     QDialog::accept();
   }));
-  if (!sMatrix) {
-    buttons->addWidget(
-        MakeButton(this, MultiLineCaption("    Make Distribution   Deviation"), 1041, [this] {
-          if (makeDeviation_) makeDeviation_();
-        }));
-    buttons->addWidget(MakeButton(
-        this, MultiLineCaption(" Calculate Directional      Pattern   Deviation"), 1042, [this] {
-          if (calculateDeviation_) calculateDeviation_();
-        }));
+  for (const CharacteristicsTool& tool : tools) {
+    buttons->addWidget(MakeButton(this, MultiLineCaption(ToQt(tool.caption)), tool.controlId,
+                                  [this, open = tool.open] {
+                                    if (open) open(this);
+                                  }));
   }
   layout->addLayout(buttons);
   AddOkCancel(this, layout);
   RefreshControls();
-}
-
-void CDialogDoc::SetDeviationOpeners(std::function<void()> makeDeviation,
-                                     std::function<void()> calculateDeviation) {
-  makeDeviation_ = std::move(makeDeviation);
-  calculateDeviation_ = std::move(calculateDeviation);
 }
 
 void CDialogDoc::RefreshControls() {
@@ -152,23 +141,8 @@ void CDialogDoc::accept() {
 }
 
 bool RunCharacteristicsDialog(QWidget* parent, CharacteristicsRecord& record, DialogForm form,
-                              RandomSequence* random) {
-  CDialogDoc dialog(record, form, parent);
-  if (random) {
-    dialog.SetDeviationOpeners(
-        [&dialog, random] {
-          cDeviation deviation(*random, &dialog);
-          DeviationInputs inputs;
-          inputs.amplitudePercent = 10;
-          inputs.phaseDegrees = 10;
-          deviation.SetValues(inputs);
-          deviation.exec();
-        },
-        [&dialog] {
-          CDeviatDirPat pattern(&dialog);
-          pattern.exec();
-        });
-  }
+                              const std::vector<CharacteristicsTool>& tools) {
+  CDialogDoc dialog(record, form, tools, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   record = dialog.Record();
   return true;

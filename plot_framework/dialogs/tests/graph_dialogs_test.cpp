@@ -270,25 +270,32 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
   EXPECT_EQ(record.addRequest, 0);
 }
 
-TEST_F(GraphDialogs, CharacteristicsPatternAddAndDeviationButtons) {
+TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
   CharacteristicsRecord record;
   record.rows[0] = {"a.dat", "A", 1, 0, {}};
-  int deviationsOpened = 0;
-  AnswerNextDialog([&deviationsOpened](QDialog& d) {
-    auto& dialog = static_cast<CDialogDoc&>(d);
-    dialog.SetDeviationOpeners([&] { ++deviationsOpened; }, [&] { deviationsOpened += 10; });
+  int toolsOpened = 0;
+  QWidget* toolParent = nullptr;
+  const std::vector<CharacteristicsTool> tools = {
+      {"  First   tool", 1041,
+       [&](QWidget* parent) {
+         ++toolsOpened;
+         toolParent = parent;
+       }},
+      {"Second", 1042, [&](QWidget*) { toolsOpened += 10; }}};
+  AnswerNextDialog([&](QDialog& d) {
     EXPECT_FALSE(Check(d, 1036)->isChecked());
-    // The blanks of the two captions lay out their lines.
-    EXPECT_EQ(Button(d, 1041)->text(), "Make Distribution\nDeviation");
-    EXPECT_EQ(Button(d, 1042)->text(), "Calculate Directional\nPattern\nDeviation");
+    // The blanks of a caption lay out its lines.
+    EXPECT_EQ(Button(d, 1041)->text(), "First\ntool");
+    EXPECT_EQ(Button(d, 1042)->text(), "Second");
     Button(d, 1041)->click();
+    EXPECT_EQ(toolParent, &d);
     Button(d, 1042)->click();
     Check(d, 1193)->click();  // "Reduce" of row 2
     Edit(d, 1049)->setText("b.dat");
     Button(d, 1035)->click();  // "Add"
   });
-  EXPECT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kPattern));
-  EXPECT_EQ(deviationsOpened, 11);
+  EXPECT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kPattern, tools));
+  EXPECT_EQ(toolsOpened, 11);
   EXPECT_EQ(record.addRequest, 1);
   EXPECT_EQ(record.rows[0].reduce, 0);
   EXPECT_EQ(record.rows[1].fileName, "b.dat");

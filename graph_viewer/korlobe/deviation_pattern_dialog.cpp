@@ -1,4 +1,4 @@
-#include "plot_framework/dialogs/deviation_pattern_dialog.h"
+#include "graph_viewer/korlobe/deviation_pattern_dialog.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

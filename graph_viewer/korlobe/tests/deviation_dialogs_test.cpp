@@ -4,12 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "graph_viewer/korlobe/deviation_dialog.h"
+#include "graph_viewer/korlobe/deviation_pattern_dialog.h"
+#include "graph_viewer/korlobe/deviation_tool_buttons.h"
 #include "graph_viewer/random_sequence.h"
+#include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
-#include "plot_framework/dialogs/deviation_dialog.h"
-#include "plot_framework/dialogs/deviation_pattern_dialog.h"
+#include "plot_framework/dialogs/characteristics_dialog.h"
 
 using namespace kor;
 
@@ -200,6 +204,38 @@ TEST_F(DeviationDialogs, DeviationChangeDestinationMakesIt) {
   EXPECT_EQ(requests[1].filter, "Zalen Directional Pattern");
   EXPECT_TRUE(errors_.empty());
   EXPECT_FALSE(ReadText(destination).empty());
+}
+
+// KORLOBE's Characteristics dialog carries the two tools: their captions, and
+// the dialog each opens (the distribution with amplitude and phase 10).
+TEST_F(DeviationDialogs, CharacteristicsButtonsOpenTheTwoTools) {
+  RandomSequence random;
+  CDialogDoc characteristics(CharacteristicsRecord{}, DialogForm::kPattern,
+                             DeviationToolButtons(random));
+  // The blanks of the two captions lay out their lines.
+  EXPECT_EQ(Button(characteristics, 1041)->text(), "Make Distribution\nDeviation");
+  EXPECT_EQ(Button(characteristics, 1042)->text(), "Calculate Directional\nPattern\nDeviation");
+  std::vector<std::string> opened;
+  platform::ui::test_support::ModalScript script(
+      {[&](QWidget* d) {
+         auto* deviation = dynamic_cast<cDeviation*>(d);
+         opened.push_back(deviation && deviation->Values().amplitudePercent == 10 &&
+                                  deviation->Values().phaseDegrees == 10
+                              ? "distribution"
+                              : "other");
+         static_cast<QDialog*>(d)->reject();
+         return true;
+       },
+       [&](QWidget* d) {
+         opened.push_back(dynamic_cast<CDeviatDirPat*>(d) ? "pattern" : "other");
+         static_cast<QDialog*>(d)->reject();
+         return true;
+       }});
+  characteristics.show();
+  Button(characteristics, 1041)->click();
+  Button(characteristics, 1042)->click();
+  EXPECT_EQ(opened, (std::vector<std::string>{"distribution", "pattern"}));
+  EXPECT_EQ(script.done(), 2u);
 }
 
 }  // namespace
