@@ -6,9 +6,11 @@
 
 #include "plot_framework/lists/profile_store.h"
 #include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/viewer/dialog_runners.h"
 
 namespace kor {
 
+DialogFlavour KorplotDialogFlavour();
 // Runs the dialog of command (Characteristics, Viewport or Graphics; any
 // other command does nothing). The view's profile keeps its label formats
 // and marker size.
