@@ -16,10 +16,6 @@ DialogFlavour KorlobeDialogFlavour() {
   return flavour;
 }
 
-void RunKorlobeDialog(PlotView& view, PlotCommand dialog) {
-  RunPlotDialog(view, dialog, KorlobeDialogFlavour());
-}
-
 std::vector<PlotCommandInfo> KorlobeMenuCommands() {
   using C = PlotCommand;
   const PlotCommandInfo characteristics{C::kCharacteristics, "Edit", "&Characteristics\tCtrl+D",

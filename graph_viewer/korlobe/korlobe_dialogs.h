@@ -12,7 +12,6 @@
 namespace kor {
 
 DialogFlavour KorlobeDialogFlavour();
-void RunKorlobeDialog(PlotView& view, PlotCommand dialog);
 
 // The view's commands with KORLOBE's dialogs in their menu places:
 // Characteristics first in Edit, Viewport first in View, Graphics after

@@ -10,7 +10,7 @@ namespace kor {
 class KorlobeDocument : public ListWindowDocument {
  public:
   // profile is borrowed and outlives the document.
-  explicit KorlobeDocument(ProfileStore& profile);
+  KorlobeDocument(GraphListFlavour flavour, ProfileStore& profile);
 };
 
 }  // namespace kor

@@ -71,6 +71,8 @@ PlotFlavour PatternPlotFlavour() {
                          envelope);
   };
   flavour.legend = PatternLegend;
+  flavour.addTitle = "Add *.dat characteristics";
+  flavour.addFilter = "Zalen Directional Pattern (*.dat *.DAT)";
   flavour.fullXRange = [](const PlotState& state, double& xmin, double& xmax) {
     xmax = HalfTurn(state.nXType);
     xmin = -xmax;

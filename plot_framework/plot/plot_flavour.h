@@ -52,11 +52,9 @@ struct PlotFlavour {
       const PlotState& state, std::span<const GraphRecord> graphs,
       std::vector<ViewGraphPoints>& points, std::vector<int>& markerCounts)>
       buildLogicalPoints;
-  // Add characteristics: the open dialog's title and filter; Save As: the
-  // list's extension.
-  std::string addTitle = "Add *.dat characteristics";
-  std::string addFilter = "Zalen Directional Pattern (*.dat *.DAT)";
-  std::string listExtension = "dop";
+  // Add characteristics: the open dialog's title and filter.
+  std::string addTitle;
+  std::string addFilter;
 };
 
 // The figures of a file graph's loader, or of the last file of an expression

@@ -150,7 +150,7 @@ void PlotView::AddCharacteristics() {
 }
 
 void PlotView::SaveAs() {
-  const QString extension = QString::fromStdString(flavour_.listExtension);
+  const QString extension = QString::fromStdString(document_.Flavour().listExtension);
   QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.") + extension);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(extension);

@@ -135,7 +135,6 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
   flavour.buildLogicalPoints = PinnedLogicalPoints;
   flavour.addTitle = "Add *.s characteristics";
   flavour.addFilter = "Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)";
-  flavour.listExtension = "soc";
   return flavour;
 }
 

@@ -21,8 +21,4 @@ DialogFlavour KorplotDialogFlavour() {
   return flavour;
 }
 
-void RunKorplotDialog(PlotView& view, PlotCommand command) {
-  RunPlotDialog(view, command, KorplotDialogFlavour());
-}
-
 }  // namespace kor

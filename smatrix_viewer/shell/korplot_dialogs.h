@@ -11,9 +11,5 @@
 namespace kor {
 
 DialogFlavour KorplotDialogFlavour();
-// Runs the dialog of command (Characteristics, Viewport or Graphics; any
-// other command does nothing). The view's profile keeps its label formats
-// and marker size.
-void RunKorplotDialog(PlotView& view, PlotCommand command);
 
 }  // namespace kor

@@ -14,6 +14,7 @@
 #include "platform/ui/qt_settings_store.h"
 #include "platform/window_placement.h"
 #include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/viewer/viewer_flavour.h"
 
 namespace kor {
 
@@ -46,6 +47,7 @@ class KorplotShell {
   QWidget* MakeView(platform::ui::Document& document);
   void AddCommands();
 
+  const ViewerFlavour flavour_;
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
 };

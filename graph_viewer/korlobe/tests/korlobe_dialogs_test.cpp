@@ -145,6 +145,37 @@ TEST_F(KorlobeDialogsTest, AddWithACancelledFileChoiceKeepsTheRows) {
   EXPECT_EQ(view->document().Graph(0).GraphicsName, "renamed");
 }
 
+// The file dialogs of Save As and Add offer KORLOBE's lists and data files.
+TEST_F(KorlobeDialogsTest, SaveAsAndAddOfferTheProgramsFiles) {
+  KorlobeShell shell;
+  PlotView* view = StartWithArrayOfEight(shell);
+  ASSERT_NE(view, nullptr);
+  QStringList saveFilters, addFilters;
+  QString suffix, addTitle;
+  {
+    ModalScript script({On<QFileDialog>([&](QFileDialog& d) {
+      saveFilters = d.nameFilters();
+      suffix = d.defaultSuffix();
+      d.reject();
+    })});
+    view->ExecuteCommand(PlotCommand::kSaveAs);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  {
+    ModalScript script({On<QFileDialog>([&](QFileDialog& d) {
+      addTitle = d.windowTitle();
+      addFilters = d.nameFilters();
+      d.reject();
+    })});
+    view->ExecuteCommand(PlotCommand::kAddCharacteristics);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  EXPECT_EQ(saveFilters, QStringList{"*.dop"});
+  EXPECT_EQ(suffix, "dop");
+  EXPECT_EQ(addTitle, "Add *.dat characteristics");
+  EXPECT_EQ(addFilters, QStringList{"Zalen Directional Pattern (*.dat *.DAT)"});
+}
+
 // Right click: Viewport inside the plot, Characteristics outside.
 TEST_F(KorlobeDialogsTest, ARightClickOpensViewportInsideAndCharacteristicsOutside) {
   KorlobeShell shell;

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,6 +311,45 @@ TEST_F(KorplotShellTest, GraphStylesOkRestylesTheGraphAndIsSaved) {
   const size_t points = soc.find("#sDrawPointColor ");
   ASSERT_NE(points, std::string::npos);
   EXPECT_EQ(soc.substr(soc.find(';', points) + 1, 10), " 16711935;");
+}
+
+// The file dialogs of Save As and Add offer KORPLOT's lists and S-matrix
+// files.
+TEST_F(KorplotShellTest, SaveAsAndAddOfferTheProgramsFiles) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  QStringList saveFilters, addFilters;
+  QString suffix, addTitle;
+  const auto answer = [](std::function<void(QFileDialog&)> read) {
+    return [read](QWidget* d) {
+      auto* files = dynamic_cast<QFileDialog*>(d);
+      if (!files) return false;
+      read(*files);
+      files->reject();
+      return true;
+    };
+  };
+  {
+    platform::ui::test_support::ModalScript script({answer([&](QFileDialog& d) {
+      saveFilters = d.nameFilters();
+      suffix = d.defaultSuffix();
+    })});
+    view->ExecuteCommand(kor::PlotCommand::kSaveAs);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  {
+    platform::ui::test_support::ModalScript script({answer([&](QFileDialog& d) {
+      addTitle = d.windowTitle();
+      addFilters = d.nameFilters();
+    })});
+    view->ExecuteCommand(kor::PlotCommand::kAddCharacteristics);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  EXPECT_EQ(saveFilters, QStringList{"*.soc"});
+  EXPECT_EQ(suffix, "soc");
+  EXPECT_EQ(addTitle, "Add *.s characteristics");
+  EXPECT_EQ(addFilters, QStringList{"Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)"});
 }
 
 TEST_F(KorplotShellTest, F1OpensTheAboutBox) {
