@@ -6,8 +6,8 @@
 #include <atomic>
 #include <memory>
 
-#include "graph_viewer/lists/file_graph_loader.h"
 #include "graph_viewer/pattern_array.h"
+#include "plot_framework/lists/file_graph_loader.h"
 
 namespace kor {
 

@@ -1,18 +1,17 @@
 #pragma once
-// The plot view's dialogs in KORLOBE: Characteristics (then "Add" when it
-// was pressed), Viewport (and the command a button of it asked for, then
-// Viewport again), the graph styles and the export to an S-matrix. Each
-// fills its record from the view and its document and applies what OK
-// leaves.
+// The plot view's dialogs in KORLOBE: Characteristics with the deviation
+// tools, Viewport in the pattern form (it opens again after the command a
+// button of it asked for), the graph styles and the export to an S-matrix.
 
 #include <vector>
 
-#include "graph_viewer/plot_view/plot_commands.h"
-#include "graph_viewer/plot_view/plot_view.h"
+#include "plot_framework/plot_view/plot_commands.h"
+#include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/viewer/dialog_runners.h"
 
 namespace kor {
 
-void RunKorlobeDialog(PlotView& view, PlotCommand dialog);
+DialogFlavour KorlobeDialogFlavour();
 
 // The view's commands with KORLOBE's dialogs in their menu places:
 // Characteristics first in Edit, Viewport first in View, Graphics after

@@ -1,12 +1,8 @@
 #include "graph_viewer/korlobe/korlobe_document.h"
 
-#include "graph_viewer/korlobe/emitter_pattern_loader.h"
-#include "graph_viewer/lists/korlobe_flavour.h"
-
 namespace kor {
 
-KorlobeDocument::KorlobeDocument(ProfileStore& profile)
-    : ListWindowDocument(KorlobeFlavour([] { return std::make_unique<EmitterPatternLoader>(); }),
-                         profile) {}
+KorlobeDocument::KorlobeDocument(GraphListFlavour flavour, ProfileStore& profile)
+    : ListWindowDocument(std::move(flavour), profile) {}
 
 }  // namespace kor

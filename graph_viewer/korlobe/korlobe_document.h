@@ -3,14 +3,14 @@
 // emitter file that becomes one at its first reload), read by the view's
 // first update.
 
-#include "graph_viewer/plot_view/list_window_document.h"
+#include "plot_framework/plot_view/list_window_document.h"
 
 namespace kor {
 
 class KorlobeDocument : public ListWindowDocument {
  public:
   // profile is borrowed and outlives the document.
-  explicit KorlobeDocument(ProfileStore& profile);
+  KorlobeDocument(GraphListFlavour flavour, ProfileStore& profile);
 };
 
 }  // namespace kor

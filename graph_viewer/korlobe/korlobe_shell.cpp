@@ -7,9 +7,10 @@
 
 #include "graph_viewer/korlobe/korlobe_dialogs.h"
 #include "graph_viewer/korlobe/korlobe_document.h"
-#include "graph_viewer/plot_view/plot_menus.h"
+#include "graph_viewer/korlobe/korlobe_viewer_flavour.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
+#include "plot_framework/plot_view/plot_menus.h"
 
 namespace kor {
 namespace {
@@ -35,6 +36,7 @@ platform::ui::AboutBoxInfo KorlobeAboutInfo() {
 
 KorlobeShell::KorlobeShell(std::function<std::unique_ptr<ReloadWaiter>()> makeWaiter)
     : makeWaiter_(std::move(makeWaiter)),
+      flavour_(KorlobeViewerFlavour()),
       profile_(platform::ui::QtSettingsStore::ProfilePath(kKorlobeProfileKey)) {
   platform::ui::MainFrameOptions options;
   options.title = QString::fromUtf8(kKorlobeTitle);
@@ -42,7 +44,9 @@ KorlobeShell::KorlobeShell(std::function<std::unique_ptr<ReloadWaiter>()> makeWa
   options.recentFileCount = kKorlobeRecentFiles;
   options.placementKey = KorlobePlacementKey();
   options.acceptDrops = false;
-  options.documents.makeDocument = [this] { return std::make_unique<KorlobeDocument>(profile_); };
+  options.documents.makeDocument = [this] {
+    return std::make_unique<KorlobeDocument>(flavour_.list, profile_);
+  };
   options.documents.makeView = [this](platform::ui::Document& document) {
     return MakeView(document);
   };
@@ -66,9 +70,11 @@ QWidget* KorlobeShell::MakeView(platform::ui::Document& document) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
-  hooks.dialog = [](PlotView& view, PlotCommand dialog) { RunKorlobeDialog(view, dialog); };
-  auto* view =
-      new PlotView(korlobe.list(), PatternPlotFlavour(), profile_, std::move(hooks), makeWaiter_());
+  hooks.dialog = [this](PlotView& view, PlotCommand dialog) {
+    RunPlotDialog(view, dialog, flavour_.dialogs);
+  };
+  auto* view = new PlotView(korlobe.list(), flavour_.plot(korlobe.list()), profile_,
+                            std::move(hooks), makeWaiter_());
   // The first update reloads with a modal wait: after the window is in place.
   QTimer::singleShot(0, view, [view] { view->InitialUpdate(); });
   return view;

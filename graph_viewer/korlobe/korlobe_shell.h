@@ -11,11 +11,12 @@
 #include <string>
 
 #include "graph_viewer/korlobe/progress_reload_waiter.h"
-#include "graph_viewer/plot_view/plot_view.h"
 #include "platform/ui/about_box.h"
 #include "platform/ui/main_frame.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/window_placement.h"
+#include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/viewer/viewer_flavour.h"
 
 namespace kor {
 
@@ -47,6 +48,7 @@ class KorlobeShell {
   void AddCommands();
 
   std::function<std::unique_ptr<ReloadWaiter>()> makeWaiter_;
+  const ViewerFlavour flavour_;
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
 };

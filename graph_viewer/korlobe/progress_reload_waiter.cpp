@@ -1,6 +1,6 @@
 #include "graph_viewer/korlobe/progress_reload_waiter.h"
 
-#include "graph_viewer/dialogs/progress_dialog.h"
+#include "plot_framework/dialogs/progress_dialog.h"
 
 namespace kor {
 

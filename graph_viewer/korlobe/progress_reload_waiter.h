@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "graph_viewer/plot_view/reload_wait.h"
+#include "plot_framework/plot_view/reload_wait.h"
 
 namespace kor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graph_viewer/expressions/complex_functions.h"
+#include "plot_framework/expressions/complex_functions.h"
 
 namespace kor {
 

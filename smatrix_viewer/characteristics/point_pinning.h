@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "graph_viewer/plot/view_graph_points.h"
+#include "plot_framework/plot/view_graph_points.h"
 
 namespace kor {
 

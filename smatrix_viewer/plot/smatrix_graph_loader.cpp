@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "graph_viewer/lists/korplot_flavour.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
 #include "smatrix_viewer/readers/element_override.h"
 #include "smatrix_viewer/readers/smatrix_graph.h"
 

@@ -4,8 +4,8 @@
 // frequency in hertz. The readers clamp the element numbers themselves; the
 // document keeps the clamped numbers only after a successful read.
 
-#include "graph_viewer/lists/file_graph_loader.h"
-#include "graph_viewer/lists/graph_list_flavour.h"
+#include "plot_framework/lists/file_graph_loader.h"
+#include "plot_framework/lists/graph_list_flavour.h"
 
 namespace kor {
 

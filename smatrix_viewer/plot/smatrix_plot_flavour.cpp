@@ -1,11 +1,11 @@
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 
-#include "graph_viewer/lists/korplot_flavour.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/c_locale.h"
+#include "plot_framework/plot/plot_mapping.h"
 #include "smatrix_viewer/characteristics/characteristic.h"
 #include "smatrix_viewer/characteristics/point_pinning.h"
 #include "smatrix_viewer/characteristics/x_range_commands.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
 
 namespace kor {
 
@@ -135,7 +135,6 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
   flavour.buildLogicalPoints = PinnedLogicalPoints;
   flavour.addTitle = "Add *.s characteristics";
   flavour.addFilter = "Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)";
-  flavour.listExtension = "soc";
   return flavour;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "graph_viewer/lists/graph_list_document.h"
-#include "graph_viewer/plot/plot_flavour.h"
+#include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/plot/plot_flavour.h"
 #include "smatrix_viewer/characteristics/x_units.h"
 
 namespace kor {

@@ -4,14 +4,12 @@
 // unit, and the graph styles (107). Each applies what its OK gives to the
 // view and the list, saves the list and redraws.
 
-#include "graph_viewer/lists/profile_store.h"
-#include "graph_viewer/plot_view/plot_view.h"
+#include "plot_framework/lists/profile_store.h"
+#include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/viewer/dialog_runners.h"
 
 namespace kor {
 
-// Runs the dialog of command (Characteristics, Viewport or Graphics; any
-// other command does nothing). The view's profile keeps its label formats
-// and marker size.
-void RunKorplotDialog(PlotView& view, PlotCommand command);
+DialogFlavour KorplotDialogFlavour();
 
 }  // namespace kor

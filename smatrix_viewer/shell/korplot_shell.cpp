@@ -5,13 +5,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "graph_viewer/plot_view/list_window_document.h"
-#include "graph_viewer/plot_view/plot_menus.h"
 #include "platform/ui/application.h"
 #include "platform/ui/viewer_commands.h"
-#include "smatrix_viewer/plot/smatrix_graph_loader.h"
-#include "smatrix_viewer/plot/smatrix_plot_flavour.h"
-#include "smatrix_viewer/shell/korplot_dialogs.h"
+#include "plot_framework/plot_view/list_window_document.h"
+#include "plot_framework/plot_view/plot_menus.h"
+#include "plot_framework/viewer/dialog_runners.h"
+#include "smatrix_viewer/shell/korplot_viewer_flavour.h"
 
 namespace kor {
 namespace {
@@ -55,7 +54,8 @@ std::vector<PlotCommandInfo> KorplotCommandTable() {
 }
 
 KorplotShell::KorplotShell()
-    : profile_(platform::ui::QtSettingsStore::ProfilePath(kKorplotProfileKey)) {
+    : flavour_(KorplotViewerFlavour()),
+      profile_(platform::ui::QtSettingsStore::ProfilePath(kKorplotProfileKey)) {
   platform::ui::MainFrameOptions options;
   options.title = QString::fromUtf8(kKorplotTitle);
   options.paneCount = kKorplotPanes;
@@ -63,7 +63,7 @@ KorplotShell::KorplotShell()
   options.placementKey = KorplotPlacementKey();
   options.acceptDrops = false;
   options.documents.makeDocument = [this] {
-    return std::make_unique<ListWindowDocument>(SMatrixListFlavour(), profile_);
+    return std::make_unique<ListWindowDocument>(flavour_.list, profile_);
   };
   options.documents.makeView = [this](platform::ui::Document& document) {
     return MakeView(document);
@@ -90,9 +90,11 @@ QWidget* KorplotShell::MakeView(platform::ui::Document& document) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
-  hooks.dialog = [this](PlotView& view, PlotCommand command) { RunKorplotDialog(view, command); };
+  hooks.dialog = [this](PlotView& view, PlotCommand command) {
+    RunPlotDialog(view, command, flavour_.dialogs);
+  };
   // Reloads run at once on this thread: the view never waits.
-  auto* view = new PlotView(korplot.list(), SMatrixPlotFlavour(korplot.list()), profile_,
+  auto* view = new PlotView(korplot.list(), flavour_.plot(korplot.list()), profile_,
                             std::move(hooks), MakeReloadWaiter());
   // The first update may give the document another path: after the window
   // is in place.

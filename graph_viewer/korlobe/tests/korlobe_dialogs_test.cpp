@@ -17,16 +17,16 @@
 #include <QRadioButton>
 #include <cmath>
 
-#include "graph_viewer/dialogs/characteristics_dialog.h"
-#include "graph_viewer/dialogs/graph_styles_dialog.h"
-#include "graph_viewer/dialogs/progress_dialog.h"
-#include "graph_viewer/dialogs/t_to_s_dialog.h"
-#include "graph_viewer/dialogs/viewport_dialog.h"
 #include "graph_viewer/korlobe/emitter_pattern_loader.h"
 #include "graph_viewer/korlobe/progress_reload_waiter.h"
 #include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/ui/test_support/modal_script.h"
+#include "plot_framework/dialogs/characteristics_dialog.h"
+#include "plot_framework/dialogs/graph_styles_dialog.h"
+#include "plot_framework/dialogs/progress_dialog.h"
+#include "plot_framework/dialogs/t_to_s_dialog.h"
+#include "plot_framework/dialogs/viewport_dialog.h"
+#include "plot_framework/plot/plot_mapping.h"
 
 namespace {
 
@@ -143,6 +143,37 @@ TEST_F(KorlobeDialogsTest, AddWithACancelledFileChoiceKeepsTheRows) {
   EXPECT_EQ(script.done(), 2u);
   ASSERT_EQ(view->document().GraphCount(), 1);
   EXPECT_EQ(view->document().Graph(0).GraphicsName, "renamed");
+}
+
+// The file dialogs of Save As and Add offer KORLOBE's lists and data files.
+TEST_F(KorlobeDialogsTest, SaveAsAndAddOfferTheProgramsFiles) {
+  KorlobeShell shell;
+  PlotView* view = StartWithArrayOfEight(shell);
+  ASSERT_NE(view, nullptr);
+  QStringList saveFilters, addFilters;
+  QString suffix, addTitle;
+  {
+    ModalScript script({On<QFileDialog>([&](QFileDialog& d) {
+      saveFilters = d.nameFilters();
+      suffix = d.defaultSuffix();
+      d.reject();
+    })});
+    view->ExecuteCommand(PlotCommand::kSaveAs);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  {
+    ModalScript script({On<QFileDialog>([&](QFileDialog& d) {
+      addTitle = d.windowTitle();
+      addFilters = d.nameFilters();
+      d.reject();
+    })});
+    view->ExecuteCommand(PlotCommand::kAddCharacteristics);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  EXPECT_EQ(saveFilters, QStringList{"*.dop"});
+  EXPECT_EQ(suffix, "dop");
+  EXPECT_EQ(addTitle, "Add *.dat characteristics");
+  EXPECT_EQ(addFilters, QStringList{"Zalen Directional Pattern (*.dat *.DAT)"});
 }
 
 // Right click: Viewport inside the plot, Characteristics outside.

@@ -14,11 +14,11 @@
 #include <filesystem>
 
 #include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "graph_viewer/tests/pattern_test_files.h"
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "plot_framework/plot/plot_mapping.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "graph_viewer/lists/graph_list_document.h"
-#include "graph_viewer/lists/tests/open_list.h"
 #include "platform/settings_store.h"
+#include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/lists/tests/open_list.h"
 #include "smatrix_viewer/plot/smatrix_graph_loader.h"
 #include "smatrix_viewer/readers/tests/reader_test_files.h"
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "graph_viewer/lists/korplot_flavour.h"
-#include "graph_viewer/plot/plot_transform.h"
-#include "graph_viewer/plot/range_commands.h"
 #include "platform/settings_store.h"
+#include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot/range_commands.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
 #include "smatrix_viewer/plot/smatrix_graph_loader.h"
 
 using namespace kor;

@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,9 +28,12 @@
 #include <iterator>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
-#include "graph_viewer/plot/plot_mapping.h"
 #include "platform/ini_settings.h"
+#include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "plot_framework/dialogs/graph_styles_dialog.h"
+#include "plot_framework/dialogs/viewport_dialog.h"
+#include "plot_framework/plot/plot_mapping.h"
 
 namespace {
 
@@ -249,6 +254,102 @@ TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
   EXPECT_EQ(view->Picture().xAxisName, "ns");
   const std::string soc = ReadText(view->document().GetPathName());
   EXPECT_NE(soc.find("\r\n#dXAxiesUnit 1e-09\r\n#dXAxiesName ns\r\n"), std::string::npos);
+}
+
+// "Background" leaves the Viewport dialog with its request: the colour
+// dialog follows, and the Viewport dialog does not open again.
+TEST_F(KorplotShellTest, AViewportRequestRunsItsCommandOnce) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  const QColor chosen(10, 20, 30);
+  platform::ui::test_support::ModalScript script({[](QWidget* d) {
+                                                    if (!dynamic_cast<kor::CKORPLOTDIALOGView*>(d))
+                                                      return false;
+                                                    Control<QPushButton>(*d, "button", 7)->click();
+                                                    return true;
+                                                  },
+                                                  [&](QWidget* d) {
+                                                    auto* colour = dynamic_cast<QColorDialog*>(d);
+                                                    if (!colour) return false;
+                                                    colour->setCurrentColor(chosen);
+                                                    colour->accept();
+                                                    return true;
+                                                  },
+                                                  [](QWidget* d) {
+                                                    static_cast<QDialog*>(d)->reject();
+                                                    return true;
+                                                  }});
+  view->ExecuteCommand(kor::PlotCommand::kViewport);
+  EXPECT_EQ(script.done(), 2u);
+  EXPECT_EQ(view->document().Parameters().sDrawBckgrdColor, 0x1E140Au);
+  EXPECT_NE(ReadText(view->document().GetPathName()).find("#sDrawBckgrdColor 1971210;"),
+            std::string::npos);
+}
+
+// The graph styles: OK gives the graph its slot's new colour, and the list
+// keeps the slot.
+TEST_F(KorplotShellTest, GraphStylesOkRestylesTheGraphAndIsSaved) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  const kor::ColorRef magenta = 0xFF00FF;
+  ASSERT_NE(view->document().Graph(0).Style.Color, magenta);
+  AnswerNextDialog([&](QDialog& d) {
+    auto& styles = static_cast<kor::CKorPlotColorGraphDialog&>(d);
+    styles.SetLineStyleEditor([&](QWidget*, kor::LineStyle& style) {
+      style.color = magenta;
+      return true;
+    });
+    styles.EditSlot(0);
+    styles.accept();
+  });
+  view->ExecuteCommand(kor::PlotCommand::kGraphics);
+  EXPECT_EQ(view->document().Graph(0).Style.Color, magenta);
+  // The first slot after the point colour.
+  const std::string soc = ReadText(view->document().GetPathName());
+  const size_t points = soc.find("#sDrawPointColor ");
+  ASSERT_NE(points, std::string::npos);
+  EXPECT_EQ(soc.substr(soc.find(';', points) + 1, 10), " 16711935;");
+}
+
+// The file dialogs of Save As and Add offer KORPLOT's lists and S-matrix
+// files.
+TEST_F(KorplotShellTest, SaveAsAndAddOfferTheProgramsFiles) {
+  KorplotShell shell;
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  QStringList saveFilters, addFilters;
+  QString suffix, addTitle;
+  const auto answer = [](std::function<void(QFileDialog&)> read) {
+    return [read](QWidget* d) {
+      auto* files = dynamic_cast<QFileDialog*>(d);
+      if (!files) return false;
+      read(*files);
+      files->reject();
+      return true;
+    };
+  };
+  {
+    platform::ui::test_support::ModalScript script({answer([&](QFileDialog& d) {
+      saveFilters = d.nameFilters();
+      suffix = d.defaultSuffix();
+    })});
+    view->ExecuteCommand(kor::PlotCommand::kSaveAs);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  {
+    platform::ui::test_support::ModalScript script({answer([&](QFileDialog& d) {
+      addTitle = d.windowTitle();
+      addFilters = d.nameFilters();
+    })});
+    view->ExecuteCommand(kor::PlotCommand::kAddCharacteristics);
+    EXPECT_EQ(script.done(), 1u);
+  }
+  EXPECT_EQ(saveFilters, QStringList{"*.soc"});
+  EXPECT_EQ(suffix, "soc");
+  EXPECT_EQ(addTitle, "Add *.s characteristics");
+  EXPECT_EQ(addFilters, QStringList{"Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)"});
 }
 
 TEST_F(KorplotShellTest, F1OpensTheAboutBox) {

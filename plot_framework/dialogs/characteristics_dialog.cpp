@@ -1,0 +1,151 @@
+#include "plot_framework/dialogs/characteristics_dialog.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ui/dialog_controls.h"
+#include "platform/ui/dialog_rows.h"
+#include "platform/ui/field_checks/field_checks.h"
+
+namespace kor {
+
+namespace {
+// The legend names skip 1163.
+int GraphNameId(int k) {
+  return k == 0 ? 1153 : (k <= 9 ? 1153 + k : 1154 + k);
+}
+
+const int kNumberFirst[4] = {1068, 1089, 1110, 1131};
+const int kNumberSecond[4] = {1069, 1090, 1111, 1132};
+const char* const kNumberTitles[4] = {"Input 1", "Mod 1", "Input 2", "Mod 2"};
+
+int* NumberField(GraphNumbers& n, int column) {
+  int* const fields[] = {&n.Input1, &n.Mod1, &n.Input2, &n.Mod2};
+  return fields[column];
+}
+}  // namespace
+
+CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form,
+                       const std::vector<CharacteristicsTool>& tools, QWidget* parent)
+    : QDialog(parent), record_(record), form_(form) {
+  setWindowTitle("Characteristics");
+  const bool sMatrix = form == DialogForm::kSMatrix;
+  auto* layout = new QVBoxLayout(this);
+  auto* nameGroup = new QGroupBox(
+      sMatrix ? "S-matrix output characteristics file name" : "File name for draw Pattern", this);
+  auto* nameRow = new QHBoxLayout(nameGroup);
+  documentName_ = MakeEdit(nameGroup, 1034);
+  documentName_->setReadOnly(true);
+  nameRow->addWidget(documentName_);
+  layout->addWidget(nameGroup);
+
+  auto* grid = new QGridLayout;
+  int column = 0;
+  grid->addWidget(new QLabel(sMatrix ? "S FileName or expression" : "Data FileName", this), 0,
+                  column++);
+  if (sMatrix) {
+    for (const char* title : kNumberTitles) grid->addWidget(new QLabel(title, this), 0, column++);
+  }
+  grid->addWidget(new QLabel("GraphName", this), 0, column++);
+  grid->addWidget(new QLabel("Visible", this), 0, column++);
+  if (!sMatrix) grid->addWidget(new QLabel("Reduce", this), 0, column++);
+  for (int k = 0; k < kCharacteristicsRows; ++k) {
+    RowControls& row = rows_[static_cast<size_t>(k)];
+    column = 0;
+    row.fileName = MakeEdit(this, RowControlId(1032, 1049, k));
+    row.fileName->setMinimumWidth(240);
+    grid->addWidget(row.fileName, k + 1, column++);
+    if (sMatrix) {
+      for (int n = 0; n < 4; ++n) {
+        row.numbers[static_cast<size_t>(n)] =
+            MakeEdit(this, RowControlId(kNumberFirst[n], kNumberSecond[n], k));
+        row.numbers[static_cast<size_t>(n)]->setMaximumWidth(60);
+        grid->addWidget(row.numbers[static_cast<size_t>(n)], k + 1, column++);
+      }
+    }
+    row.graphName = MakeEdit(this, GraphNameId(k));
+    grid->addWidget(row.graphName, k + 1, column++);
+    row.visible = MakeCheck(this, QString(), RowControlId(1033, 1174, k));
+    grid->addWidget(row.visible, k + 1, column++);
+    if (!sMatrix) {
+      row.reduce = MakeCheck(this, QString(), RowControlId(1036, 1193, k));
+      grid->addWidget(row.reduce, k + 1, column++);
+    }
+  }
+  layout->addLayout(grid);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(MakeButton(this, "Add", 1035, [this] {
+    if (!ReadControls()) return;
+    record_.addRequest = 1;
+    QDialog::accept();
+  }));
+  for (const CharacteristicsTool& tool : tools) {
+    buttons->addWidget(MakeButton(this, MultiLineCaption(ToQt(tool.caption)), tool.controlId,
+                                  [this, open = tool.open] {
+                                    if (open) open(this);
+                                  }));
+  }
+  layout->addLayout(buttons);
+  AddOkCancel(this, layout);
+  RefreshControls();
+}
+
+void CDialogDoc::RefreshControls() {
+  documentName_->setText(ToQt(record_.documentName));
+  for (size_t k = 0; k < rows_.size(); ++k) {
+    RowControls& controls = rows_[k];
+    CharacteristicsRow& row = record_.rows[k];
+    controls.fileName->setText(ToQt(row.fileName));
+    controls.graphName->setText(ToQt(row.graphName));
+    controls.visible->setChecked(row.visible != 0);
+    if (controls.reduce) controls.reduce->setChecked(row.reduce != 0);
+    for (int n = 0; n < 4; ++n) {
+      if (QLineEdit* edit = controls.numbers[static_cast<size_t>(n)]) {
+        edit->setText(QString::number(*NumberField(row.numbers, n)));
+      }
+    }
+  }
+}
+
+bool CDialogDoc::ReadControls() {
+  CharacteristicsRecord read = record_;
+  FieldReader reader;
+  std::string documentName;
+  reader.Text(documentName_, kMaxDialogText, documentName);
+  for (size_t k = 0; k < rows_.size(); ++k) {
+    RowControls& controls = rows_[k];
+    CharacteristicsRow& row = read.rows[k];
+    reader.Text(controls.fileName, kMaxDialogText, row.fileName);
+    reader.Text(controls.graphName, kMaxDialogText, row.graphName);
+    row.visible = controls.visible->isChecked() ? 1 : 0;
+    if (controls.reduce) row.reduce = controls.reduce->isChecked() ? 1 : 0;
+    for (int n = 0; n < 4; ++n) {
+      if (QLineEdit* edit = controls.numbers[static_cast<size_t>(n)]) {
+        reader.Integer(edit, kLowestElementNumber, kHighestElementNumber,
+                       *NumberField(row.numbers, n));
+      }
+    }
+  }
+  if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
+  record_ = read;
+  return true;
+}
+
+void CDialogDoc::accept() {
+  if (ReadControls()) QDialog::accept();
+}
+
+bool RunCharacteristicsDialog(QWidget* parent, CharacteristicsRecord& record, DialogForm form,
+                              const std::vector<CharacteristicsTool>& tools) {
+  CDialogDoc dialog(record, form, tools, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  record = dialog.Record();
+  return true;
+}
+
+}  // namespace kor

@@ -1,0 +1,134 @@
+// The Characteristics dialog's rows against a list document: what the rows
+// show, and the graph lines the list holds after OK, read from the saved file.
+
+#include "plot_framework/dialogs/logic/characteristics.h"
+
+#include <gtest/gtest.h>
+
+#include "plot_framework/lists/korlobe_flavour.h"
+#include "plot_framework/lists/tests/list_test_fixture.h"
+#include "smatrix_viewer/plot/korplot_flavour.h"
+
+namespace {
+
+class CharacteristicsTest : public ListTest {
+ protected:
+  std::unique_ptr<GraphListDocument> OpenWith(GraphListFlavour flavour, const std::string& path) {
+    auto doc = std::make_unique<GraphListDocument>(std::move(flavour), profile_);
+    doc->SetPathName(path);
+    doc->ReadParameters();
+    doc->ReloadAll();
+    return doc;
+  }
+  std::unique_ptr<GraphListDocument> OpenSoc(const std::string& path) {
+    return OpenWith(KorplotFlavour([this] { return std::make_unique<TableLoader>(&log_, true); }),
+                    path);
+  }
+  // OK as the view applies it: rows into graphs, save, reload.
+  static void ApplyAndReload(const CharacteristicsRecord& record, DialogForm form,
+                             GraphListDocument& doc) {
+    ApplyCharacteristics(record, form, doc);
+    ASSERT_EQ(doc.SaveParameters(), 0);
+    doc.ReloadAll();
+  }
+  // The graph lines of a saved list: the lines after the four header lines.
+  std::vector<std::string> GraphLinesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    const std::string text = Read(path);
+    size_t start = text.find("!SFileName");
+    if (start == std::string::npos) start = text.find("!TFileName");
+    start = text.find("\r\n", start) + 2;
+    for (size_t end = text.find("\r\n", start); end != std::string::npos;
+         start = end + 2, end = text.find("\r\n", start)) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+};
+
+TEST_F(CharacteristicsTest, SMatrixRowsBecomeGraphLinesAndEmptyRowsDrop) {
+  std::string list = "#KORPLOT\n";
+  for (int k = 1; k <= 5; ++k) {
+    Write("f" + std::to_string(k) + ".s", kThreePoints);
+    list += "f" + std::to_string(k) + ".s G" + std::to_string(k) + " 1 1 1 1 1\n";
+  }
+  Write("l.soc", list);
+  auto doc = OpenSoc(Path("l.soc"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  EXPECT_EQ(record.documentName, Path("l.soc"));
+  EXPECT_EQ(record.rows[4].fileName, "f5.s");
+  EXPECT_EQ(record.rows[5].fileName, "");
+  record.rows[1].fileName.clear();  // graph 2 goes
+  record.rows[0].numbers = {2, 1, 1, 1};
+  record.rows[0].graphName = "A";
+  record.rows[3].visible = 0;
+  record.rows[7] = {"f1.s", "again", 1, 1, {1, 1, 2, 1}};  // a new graph after a gap
+  ApplyAndReload(record, DialogForm::kSMatrix, *doc);
+  EXPECT_EQ(GraphLinesOf(Path("l.soc")),
+            (std::vector<std::string>{"f1.s A 1 2 1 1 1", "f3.s G3 1 1 1 1 1", "f4.s G4 0 1 1 1 1",
+                                      "f5.s G5 1 1 1 1 1", "f1.s again 1 1 1 2 1"}));
+  ASSERT_EQ(doc->GraphCount(), 5);
+  EXPECT_EQ(doc->Graph(0).Input1, 2);
+  EXPECT_EQ(doc->Graph(4).PointCount(), 3);
+}
+
+TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
+  Write("a.s", kThreePoints);
+  std::string list = "#KORPLOT\n";
+  std::vector<std::string> tail;
+  for (int k = 1; k <= 25; ++k) {
+    const std::string line = "a.s G" + std::to_string(k) + " " + std::to_string(k % 2) + " " +
+                             std::to_string(k) + " 1 " + std::to_string(k + 1) + " 1";
+    list += line + "\n";
+    if (k > 20) tail.push_back(line);
+  }
+  Write("l.soc", list);
+  auto doc = OpenSoc(Path("l.soc"));
+  ASSERT_EQ(doc->GraphCount(), 25);
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  EXPECT_EQ(record.rows[19].graphName, "G20");
+  record.rows[0].graphName = "First";
+  ApplyCharacteristics(record, DialogForm::kSMatrix, *doc);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  const std::vector<std::string> lines = GraphLinesOf(Path("l.soc"));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "a.s First 1 1 1 2 1");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 20, lines.end()), tail);
+}
+
+TEST_F(CharacteristicsTest, EmptyingEveryRowLeavesNoGraph) {
+  Write("a.s", kThreePoints);
+  Write("l.soc", "#KORPLOT\na.s A 1 1 1 1 1\na.s B 1 1 1 1 1\n");
+  auto doc = OpenSoc(Path("l.soc"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  for (CharacteristicsRow& row : record.rows) row.fileName.clear();
+  ApplyAndReload(record, DialogForm::kSMatrix, *doc);
+  EXPECT_TRUE(GraphLinesOf(Path("l.soc")).empty());
+  EXPECT_EQ(doc->GraphCount(), 0);
+  EXPECT_EQ(doc->ErrorText(), "number of graphic = 0");
+}
+
+TEST_F(CharacteristicsTest, PatternRowsCarryReduceAsTheSectorFlag) {
+  Write("a.dat", kThreePoints);
+  Write("l.dop", "#KORGROTS\na.dat A 1 3 0 1 0\na.dat B 0 1 1 1 1\n");
+  auto doc = OpenWith(Flavour(), Path("l.dop"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kPattern);
+  EXPECT_EQ(record.rows[0].reduce, 0);
+  EXPECT_EQ(record.rows[1].reduce, 1);
+  EXPECT_EQ(record.rows[1].visible, 0);
+  record.rows[0].reduce = 1;
+  record.rows[1].reduce = 0;
+  record.rows[1].visible = 1;
+  ApplyCharacteristics(record, DialogForm::kPattern, *doc);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  // The other numbers are those of a fresh style slot until the load
+  // clamps them.
+  EXPECT_EQ(GraphLinesOf(Path("l.dop")),
+            (std::vector<std::string>{"a.dat A 1 0 1 0 0", "a.dat B 1 0 0 0 0"}));
+  doc->ReloadAll();
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  EXPECT_EQ(GraphLinesOf(Path("l.dop")),
+            (std::vector<std::string>{"a.dat A 1 1 1 1 0", "a.dat B 1 1 0 1 0"}));
+}
+
+}  // namespace

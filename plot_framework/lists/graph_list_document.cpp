@@ -1,0 +1,82 @@
+#include "plot_framework/lists/graph_list_document.h"
+
+#include "platform/file_time.h"
+#include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_paths.h"
+
+namespace kor {
+
+GraphListDocument::GraphListDocument(GraphListFlavour flavour, ProfileStore& profile)
+    : flavour_(std::move(flavour)), profile_(profile), params_(flavour_.defaults) {
+  params_.extras.resize(flavour_.extraKeys.size());
+}
+
+void GraphListDocument::SetError(const std::string& text) {
+  errorText_ = text.substr(0, 299);
+}
+
+void GraphListDocument::ReadDefaultParameters() {
+  std::optional<std::string> mirror =
+      profile_.ReadString(flavour_.mirrorSection, flavour_.mirrorEntry);
+  if (!mirror) return;
+  for (const std::string& line : ProfileLines(mirror->substr(0, 9999))) {
+    ParseParameterLine(params_, line, flavour_.extraKeys);
+  }
+}
+
+int GraphListDocument::ReadParameters() {
+  std::vector<std::string> lines;
+  if (!ReadListLines(path_, lines)) return 0;
+  for (const std::string& line : lines) ParseParameterLine(params_, line, flavour_.extraKeys);
+  ApplyPointColor();
+  return 1;
+}
+
+void GraphListDocument::ApplyPointColor() {
+  for (GraphRecord& graph : graphs_) graph.Style.MarkerColor = params_.sDrawPointColor;
+}
+
+GraphRange GraphListDocument::Range() const {
+  return GraphRange{params_.Xmin, params_.Xmax, params_.nXType};
+}
+
+void GraphListDocument::RebaseRelativeNames(const std::string& previousPath) {
+  for (GraphRecord& graph : graphs_) {
+    // A number prefix stays in front of the rebased file name.
+    GraphNumbers unused;
+    const size_t prefix =
+        flavour_.numberPrefix ? flavour_.numberPrefix(graph.TFileName, unused) : 0;
+    graph.TFileName = graph.TFileName.substr(0, prefix) +
+                      RebaseDataName(graph.TFileName.substr(prefix), previousPath, path_);
+  }
+}
+
+int GraphListDocument::UpdateTimes(const std::string& listPath, int64_t& listTime,
+                                   std::vector<GraphRecord>& graphs) {
+  int changed = 0;
+  // Any difference counts, an earlier time or a file gone (0) included.
+  const auto check = [&changed](const std::string& path, int64_t& seen) {
+    const int64_t now = platform::GetFileWriteTime(path);
+    if (now != seen) {
+      seen = now;
+      changed = 1;
+    }
+  };
+  check(listPath, listTime);
+  for (GraphRecord& graph : graphs) {
+    // An expression graph's DataPath is that of its last file.
+    if (graph.DrawFlag != 0) check(graph.DataPath, graph.FileTime);
+  }
+  return changed;
+}
+
+int GraphListDocument::UpdateFileTimes() {
+  return UpdateTimes(path_, documentFileTime_, graphs_);
+}
+
+EditorStartResult GraphListDocument::OpenInEditor(const EditorQuestion& ask) {
+  const std::string& document = path_.empty() ? title_ : path_;
+  return StartEditor(params_.EditorFileName, document, profile_, ask);
+}
+
+}  // namespace kor

@@ -1,0 +1,110 @@
+#pragma once
+// GraphListDocument: a list of graphs kept in a text file (".dop" for
+// KORLOBE) with the plot's parameter block. Each graph line names a data
+// file or a "{...}" expression over several files, with a legend name, a
+// visibility flag and four numbers. The document reads and writes the file
+// itself, mirrors the parameter block in the profile, turns an opened data
+// file into a new one-graph list, keeps data names relative to the list's
+// folder, watches the write times of the list and the visible graphs' files
+// and starts the user's editor on the list. The flavour holds what differs
+// between the programs that use it.
+//
+// Threads: BuildGraphSet runs on the reloading thread while the
+// user-interface thread waits; it reads the path and parameters and writes
+// only the set it returns and the progress. Everything else runs on the
+// user-interface thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plot_framework/lists/editor_start.h"
+#include "plot_framework/lists/graph_list_flavour.h"
+#include "plot_framework/lists/graph_record.h"
+#include "plot_framework/lists/parameter_block.h"
+#include "plot_framework/lists/profile_store.h"
+
+namespace kor {
+
+class GraphListDocument {
+ public:
+  // profile is borrowed and must outlive the document.
+  GraphListDocument(GraphListFlavour flavour, ProfileStore& profile);
+
+  void SetPathName(const std::string& path) { path_ = path; }
+  const std::string& GetPathName() const { return path_; }
+  // Name of an untitled document; its list is made in the current folder.
+  void SetTitle(const std::string& title) { title_ = title; }
+
+  ParameterBlock& Parameters() { return params_; }
+  const ParameterBlock& Parameters() const { return params_; }
+  const GraphListFlavour& Flavour() const { return flavour_; }
+
+  int GraphCount() const { return static_cast<int>(graphs_.size()); }
+  GraphRecord& Graph(int i) { return graphs_.at(static_cast<size_t>(i)); }
+  const GraphRecord& Graph(int i) const { return graphs_.at(static_cast<size_t>(i)); }
+  // The graphs as the Characteristics dialog leaves them: the next save
+  // writes their lines, the next reload reads them back.
+  void ReplaceGraphs(std::vector<GraphRecord> graphs) { graphs_ = std::move(graphs); }
+  const std::string& ErrorText() const { return errorText_; }
+  // Keeps the first 299 characters.
+  void SetError(const std::string& text);
+  double Frequency() const { return frequencyHz_; }
+  const LoadProgress& Progress() const { return progress_; }
+
+  // Parameters: the profile mirror first, then the file's lines (keys in the
+  // file win). ReadParameters returns 0 when the file cannot be read.
+  void ReadDefaultParameters();
+  int ReadParameters();
+  void ApplyPointColor();
+
+  // Full reload: BuildGraphSet on the reloading thread, AdoptGraphSet on the
+  // user-interface thread; ReloadAll does both here.
+  GraphSet BuildGraphSet();
+  void AdoptGraphSet(GraphSet set);
+  void ReloadAll() { AdoptGraphSet(BuildGraphSet()); }
+
+  // Every graph over the current X range, without reading files.
+  void RecomputeAll();
+
+  // Writes the whole list and the profile mirror. 0 on success, 1 on failure
+  // (ErrorText then says why and the old file is unchanged).
+  int SaveParameters();
+  // Appends a graph line for dataPath (made relative). 0 on success, else 1.
+  int AddDataFile(const std::string& dataPath);
+  // After Save As: relative names made relative to the new folder.
+  void RebaseRelativeNames(const std::string& previousPath);
+  // 1 when the list's or a visible graph's file time differs from the one
+  // seen last (all are stored anew).
+  int UpdateFileTimes();
+
+  // Starts the editor named by the parameter block on the list file; a
+  // command not confirmed on this machine is started only after ask says yes.
+  EditorStartResult OpenInEditor(const EditorQuestion& ask);
+
+ private:
+  std::string PrepareDocumentFile(std::string& path) const;
+  std::string WriteNewList(const std::string& dataPath, const std::string& listPath) const;
+  void LoadGraph(GraphSet& set, int index, const GraphLine& line);
+  double LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
+  // Loads one data file; the points, or empty with a reason in errorName.
+  GraphPoints LoadDataFile(const std::string& listPath, GraphRecord& graph, FileGraphLoader& loader,
+                           const std::string& name, std::string& errorName);
+  void RecomputeExpressionGraph(GraphRecord& graph);
+  GraphRange Range() const;
+  static int UpdateTimes(const std::string& listPath, int64_t& listTime,
+                         std::vector<GraphRecord>& graphs);
+
+  GraphListFlavour flavour_;
+  ProfileStore& profile_;
+  ParameterBlock params_;
+  std::string path_;
+  std::string title_;
+  std::vector<GraphRecord> graphs_;
+  std::string errorText_;
+  double frequencyHz_ = 1e10;
+  int64_t documentFileTime_ = 0;
+  LoadProgress progress_;
+};
+
+}  // namespace kor

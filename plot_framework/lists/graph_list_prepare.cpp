@@ -1,0 +1,90 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/c_locale.h"
+#include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/lists/list_file_name.h"
+#include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_line.h"
+
+namespace kor {
+
+using platform::FormatC;
+
+namespace {
+std::string CurrentFolder() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::string WriteError(const std::string& path, bool writeFailed) {
+  return writeFailed ? FormatC("when write in data file %s", path.c_str())
+                     : FormatC("when open file for write %s", path.c_str());
+}
+}  // namespace
+
+// Makes sure path names a list: a data file becomes a new one-graph list
+// beside it (path then names the list), a file of another program is
+// refused. Returns the document error, or an empty text.
+std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
+  if (path.empty()) {
+    if (title_.empty()) return {};
+    // An untitled document gets its list in the current folder.
+    path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
+    bool writeFailed = false;
+    const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
+    if (!ReplaceListFile(path, text, writeFailed)) {
+      return writeFailed ? FormatC("when write data file %s", path.c_str())
+                         : FormatC("when open file for write %s", path.c_str());
+    }
+    return {};
+  }
+  // Only a regular file that can be read is a document (a folder would open
+  // too, a pipe would block).
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return FormatC("file not found %s", path.c_str());
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return FormatC("file not found %s", path.c_str());
+  std::fclose(file);
+  if (flavour_.refused && HasExtension(path, flavour_.refused->extension)) {
+    std::string message = flavour_.refused->message;
+    const size_t slot = message.find("%s");
+    if (slot != std::string::npos) message.replace(slot, 2, path);
+    return message;
+  }
+  if (IsGraphList(path, flavour_.signature)) return {};
+  const std::string listPath =
+      MakeListFileName(path, flavour_.listExtension, flavour_.spareExtension);
+  std::string error = WriteNewList(path, listPath);
+  if (error.empty()) path = listPath;
+  return error;
+}
+
+// A list with one graph line for the data file; its parameters come from the
+// profile mirror, or from the document's own keys when the flavour writes them.
+std::string GraphListDocument::WriteNewList(const std::string& dataPath,
+                                            const std::string& listPath) const {
+  const size_t slash = dataPath.rfind('/');
+  const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
+  std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
+  if (flavour_.newListCarriesKeys) {
+    for (std::string& line : FormatNewListKeys(params_)) lines.push_back(std::move(line));
+  }
+  for (std::string& line :
+       DataHeaderLines(listPath, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {
+    lines.push_back(std::move(line));
+  }
+  lines.push_back(FormatGraphLine(GraphLine{bare, bare, 1, GraphNumbers{}}));
+  bool writeFailed = false;
+  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed)) {
+    return WriteError(listPath, writeFailed);
+  }
+  return {};
+}
+
+}  // namespace kor

@@ -1,0 +1,237 @@
+#include <new>
+
+#include "foundation/expression/expression_evaluator.h"
+#include "platform/c_locale.h"
+#include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_line.h"
+#include "plot_framework/lists/list_paths.h"
+
+namespace kor {
+
+using platform::FormatC;
+
+namespace {
+constexpr size_t kMaxName = 9999;
+// More graphs than any plot can show; a list claiming more is refused before
+// their records are made.
+constexpr size_t kMaxGraphs = 100000;
+
+std::string CutName(std::string name) {
+  if (name.size() > kMaxName) name.resize(kMaxName);
+  return name;
+}
+
+// The name a graph gets when its data file cannot be read.
+std::string ReadErrorName(const std::string& name, const std::string& errorText) {
+  return errorText.empty() ? "Error_when_read_" + name
+                           : "Error_when_read_" + name + ":_" + errorText;
+}
+
+// The graph lines of a list: cleaned, not empty, not a parameter line.
+std::vector<std::string> GraphLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> graphLines;
+  for (std::string line : lines) {
+    CleanListLine(line);
+    if (!line.empty() && line[0] != '#') graphLines.push_back(std::move(line));
+  }
+  return graphLines;
+}
+}  // namespace
+
+GraphSet GraphListDocument::BuildGraphSet() {
+  // This thread's own variables and angle mode for the loaders and
+  // expressions it runs.
+  ScopedExpressionContext context;
+  GraphSet set;
+  set.listPath = path_;
+  progress_.count = 0;
+  progress_.index = 0;
+  set.errorText = PrepareDocumentFile(set.listPath);
+  if (!set.errorText.empty()) return set;
+
+  std::vector<std::string> lines;
+  const bool readable = ReadListLines(set.listPath, lines);
+  const std::vector<std::string> graphLines = GraphLines(lines);
+  if (!readable || graphLines.empty()) {
+    set.errorText = "number of graphic = 0";
+    return set;
+  }
+  try {
+    if (graphLines.size() > kMaxGraphs) throw std::bad_alloc();
+    set.graphs.resize(graphLines.size());
+  } catch (const std::bad_alloc&) {
+    set.graphs.clear();
+    set.errorText = "fatal - not memory for graphics array";
+    return set;
+  }
+  for (size_t i = 0; i < set.graphs.size(); ++i) {
+    set.graphs[i].Style = params_.Slots[i % kStyleSlotCount];
+  }
+  progress_.count = static_cast<int>(set.graphs.size());
+  for (size_t i = 0; i < graphLines.size(); ++i) {
+    std::optional<GraphLine> line = ParseGraphLine(graphLines[i]);
+    if (!line) {
+      set.errorText = FormatC("when read line number %d in data file %s", static_cast<int>(i),
+                              set.listPath.c_str());
+      break;
+    }
+    LoadGraph(set, static_cast<int>(i), *line);
+  }
+  UpdateTimes(set.listPath, set.listFileTime, set.graphs);
+  return set;
+}
+
+void GraphListDocument::AdoptGraphSet(GraphSet set) {
+  // The old graphs (and the loaders with their files) go when set does.
+  graphs_.swap(set.graphs);
+  path_ = set.listPath;
+  SetError(set.errorText);
+  if (set.frequencyHz > 0.0) frequencyHz_ = set.frequencyHz;
+  documentFileTime_ = set.listFileTime;
+  progress_.count = 0;
+  progress_.index = 0;
+}
+
+void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& line) {
+  GraphRecord& graph = set.graphs[static_cast<size_t>(index)];
+  graph.TFileName = CutName(line.TFileName);
+  graph.GraphicsName = CutName(line.GraphicsName);
+  graph.DrawFlag = line.DrawFlag;
+  graph.SetNumbers(line.numbers);
+  progress_.index = index;
+  if (IsExpressionName(graph.TFileName)) {
+    const double frequencyHz = LoadExpressionGraph(set, graph);
+    if (index == 0) set.frequencyHz = frequencyHz;
+    return;
+  }
+  graph.Loader = flavour_.makeLoader();
+  std::string errorName;
+  GraphPoints points = LoadDataFile(set.listPath, graph, *graph.Loader, graph.TFileName, errorName);
+  if (points.x.empty()) {
+    graph.GraphicsName = CutName(errorName);
+    return;
+  }
+  graph.XValues = std::move(points.x);
+  graph.YValues = std::move(points.y);
+  if (index == 0) set.frequencyHz = points.frequencyHz;
+}
+
+GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRecord& graph,
+                                            FileGraphLoader& loader, const std::string& name,
+                                            std::string& errorName) {
+  GraphNumbers requested = graph.Numbers();
+  const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, requested) : 0;
+  const ResolvedDataName resolved = ResolveDataName(listPath, name.substr(prefix));
+  if (resolved.tooLong) {
+    errorName = "Error_file_name_too_long";
+    return {};
+  }
+  graph.DataPath = resolved.path;
+  if (!resolved.usable) {
+    errorName = ReadErrorName(name, "");
+    return {};
+  }
+  GraphNumbers numbers = graph.Numbers();
+  if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
+  graph.SetNumbers(numbers);
+  // The prefix's numbers are read as they are: its flavour's reader clamps.
+  if (prefix > 0) numbers = requested;
+  progress_.loader = &loader;
+  GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
+  progress_.loader = nullptr;
+  if (points.x.empty() || points.x.size() != points.y.size()) {
+    errorName = ReadErrorName(name, points.errorText);
+    return {};
+  }
+  if (points.numbers) graph.SetNumbers(*points.numbers);
+  return points;
+}
+
+// Returns the frequency of the files' data, 0 when the graph failed.
+double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph) {
+  const std::string& text = graph.TFileName;
+  if (flavour_.refuseDoubleBraces && text.compare(0, 2, "{{") == 0) {
+    graph.GraphicsName = CutName("Error_expression_double_braces_write_one_pair_{...}_" + text);
+    return 0.0;
+  }
+  try {
+    graph.Expression = std::make_unique<CKORGrExpression>(text);
+  } catch (const std::bad_alloc&) {
+    set.errorText = "memory allocation error for Expression class";
+    return 0.0;
+  }
+  CKORGrExpression& expression = *graph.Expression;
+  if (!expression.Parse().empty()) {
+    graph.GraphicsName = CutName("Error_expression_absent_or_bad_file_name_" + text);
+    return 0.0;
+  }
+  double frequencyHz = 0.0;
+  for (int item = 0; item < expression.GetFileCount(); ++item) {
+    const std::string name = *expression.GetFileName(item);
+    graph.ItemLoaders.push_back(flavour_.makeLoader());
+    std::string errorName;
+    GraphPoints points =
+        LoadDataFile(set.listPath, graph, *graph.ItemLoaders.back(), name, errorName);
+    if (points.x.empty()) {
+      graph.GraphicsName = CutName("Error_when_read_file_" + name);
+      return 0.0;
+    }
+    frequencyHz = points.frequencyHz;
+    expression.SetItemPoints(item, std::move(points.x), std::move(points.y));
+  }
+  if (!expression.HasEqualXArrays()) {
+    graph.GraphicsName = CutName("Error_expression_different_freq_array_" + text);
+    return 0.0;
+  }
+  graph.XValues = *expression.GetXArray(expression.GetFileCount() - 1);
+  return frequencyHz;
+}
+
+void GraphListDocument::RecomputeAll() {
+  for (GraphRecord& graph : graphs_) {
+    if (graph.Expression) {
+      RecomputeExpressionGraph(graph);
+      continue;
+    }
+    if (!graph.Loader) continue;
+    GraphNumbers numbers = graph.Numbers();
+    if (flavour_.clampNumbers) flavour_.clampNumbers(numbers);
+    graph.SetNumbers(numbers);
+    GraphPoints points = graph.Loader->Recompute(numbers, Range());
+    if (points.x.empty() || points.x.size() != points.y.size()) {
+      graph.XValues.clear();
+      graph.YValues.clear();
+      graph.GraphicsName = CutName(ReadErrorName(graph.TFileName, points.errorText));
+      continue;
+    }
+    graph.XValues = std::move(points.x);
+    graph.YValues = std::move(points.y);
+  }
+}
+
+// Each file of the expression has its own loader, so a range change
+// recomputes them all and the graph follows the new range like a file graph.
+void GraphListDocument::RecomputeExpressionGraph(GraphRecord& graph) {
+  CKORGrExpression& expression = *graph.Expression;
+  const int count = expression.GetFileCount();
+  if (count < 1 || static_cast<int>(graph.ItemLoaders.size()) != count) return;
+  for (int item = 0; item < count; ++item) {
+    GraphPoints points =
+        graph.ItemLoaders[static_cast<size_t>(item)]->Recompute(graph.Numbers(), Range());
+    if (points.x.empty() ||
+        !expression.SetItemPoints(item, std::move(points.x), std::move(points.y))) {
+      graph.XValues.clear();
+      graph.GraphicsName = CutName("Error_when_read_file_" + *expression.GetFileName(item));
+      return;
+    }
+  }
+  if (!expression.HasEqualXArrays()) {
+    graph.XValues.clear();
+    graph.GraphicsName = CutName("Error_expression_different_freq_array_" + graph.TFileName);
+    return;
+  }
+  graph.XValues = *expression.GetXArray(count - 1);
+}
+
+}  // namespace kor

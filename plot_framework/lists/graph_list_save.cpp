@@ -1,0 +1,61 @@
+#include "platform/c_locale.h"
+#include "platform/paths.h"
+#include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_line.h"
+#include "plot_framework/lists/list_paths.h"
+
+namespace kor {
+
+using platform::FormatC;
+
+int GraphListDocument::SaveParameters() {
+  std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
+  const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
+  lines.insert(lines.end(), block.begin(), block.end());
+  for (std::string& line :
+       DataHeaderLines(path_, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {
+    lines.push_back(std::move(line));
+  }
+  for (GraphRecord& graph : graphs_) {
+    // The file never keeps an error text: the legend falls back to the name.
+    if (graph.GraphicsName.empty() || graph.GraphicsName.compare(0, 6, "Error_") == 0) {
+      graph.GraphicsName = graph.TFileName;
+    }
+    lines.push_back(FormatGraphLine(
+        GraphLine{graph.TFileName, graph.GraphicsName, graph.DrawFlag, graph.Numbers()}));
+  }
+  bool writeFailed = false;
+  if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed)) {
+    SetError(writeFailed ? FormatC("when write in data file %s", path_.c_str())
+                         : FormatC("when open file for write %s", path_.c_str()));
+    return 1;
+  }
+  std::string mirror;
+  for (const std::string& line : block) mirror += line + '\x01';
+  profile_.WriteString(flavour_.mirrorSection, flavour_.mirrorEntry, mirror);
+  return 0;
+}
+
+int GraphListDocument::AddDataFile(const std::string& dataPath) {
+  std::string text;
+  if (!ReadListText(path_, text)) {
+    SetError(FormatC("when open file for add %s to %s", dataPath.c_str(), path_.c_str()));
+    return 1;
+  }
+  const std::string relative = MakeRelativePath(path_, dataPath);
+  const std::string forward = platform::ForwardSlashes(relative);
+  const std::string bare = forward.substr(forward.rfind('/') + 1);
+  // The line end in front ends an unterminated last line, else leaves an
+  // empty line.
+  text += "\r\n" + JoinListLines({"!New S_Matrix file was add.",
+                                  FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
+  bool writeFailed = false;
+  if (!ReplaceListFile(path_, text, writeFailed)) {
+    SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kor

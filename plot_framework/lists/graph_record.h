@@ -1,0 +1,57 @@
+#pragma once
+// GraphRecord: one graph of a list, with its points, names, numbers, style
+// and the loader that keeps its data; GraphSet: everything a full reload
+// builds, so that the reloading thread builds it whole and the user-interface
+// thread swaps it in at once.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot_framework/expressions/complex_value.h"
+#include "plot_framework/expressions/gr_expression.h"
+#include "plot_framework/lists/file_graph_loader.h"
+#include "plot_framework/lists/graph_style.h"
+
+namespace kor {
+
+struct GraphRecord {
+  double ExportX = 0.0;  // row value offered by the time-signal export
+  std::vector<double> XValues;
+  // Pattern graphs: normalised amplitude and 0. Empty for expression graphs,
+  // which the view evaluates point by point.
+  std::vector<ComplexValue> YValues;
+  std::unique_ptr<CKORGrExpression> Expression;  // "{...}" graphs
+  int Input1 = 0;
+  int Mod1 = 0;
+  int Input2 = 0;
+  int Mod2 = 0;
+  std::string DataPath;      // resolved path of the data file last loaded
+  std::string TFileName;     // first column: data-file name or expression
+  std::string GraphicsName;  // legend text, or an "Error_..." text
+  GraphStyle Style;
+  int DrawFlag = 1;
+  int64_t FileTime = 0;                     // write time of DataPath seen at the last check
+  std::unique_ptr<FileGraphLoader> Loader;  // file graphs
+  std::vector<std::unique_ptr<FileGraphLoader>> ItemLoaders;  // expression files
+
+  int PointCount() const { return static_cast<int>(XValues.size()); }
+  GraphNumbers Numbers() const { return {Input1, Mod1, Input2, Mod2}; }
+  void SetNumbers(const GraphNumbers& n) {
+    Input1 = n.Input1;
+    Mod1 = n.Mod1;
+    Input2 = n.Input2;
+    Mod2 = n.Mod2;
+  }
+};
+
+struct GraphSet {
+  std::vector<GraphRecord> graphs;
+  std::string errorText;
+  std::string listPath;      // the document's path, new when a data file became a list
+  double frequencyHz = 0.0;  // first graph's data frequency; 0 when it has none
+  int64_t listFileTime = 0;
+};
+
+}  // namespace kor

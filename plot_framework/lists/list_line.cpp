@@ -1,0 +1,69 @@
+#include "plot_framework/lists/list_line.h"
+
+#include <algorithm>
+
+namespace kor {
+
+namespace {
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+}  // namespace
+
+void CleanListLine(std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  size_t k = 0;
+  while (k < line.size() && IsBlankChar(line[k])) ++k;
+  if (k < line.size() && line[k] == '!') {
+    line.clear();
+    return;
+  }
+  int depth = 0;
+  bool quoted = false;
+  for (; k < line.size(); ++k) {
+    const char c = IsBlankChar(line[k]) ? ' ' : line[k];
+    const bool literal = depth > 0 || quoted;
+    if (!literal && c == ' ' && !out.empty() && out.back() == ' ') continue;
+    if (!literal && c == '!' && IsBlankChar(line[k - 1])) break;
+    if (c == '[' && !quoted) ++depth;
+    if (c == ']' && !quoted && depth > 0) --depth;
+    if (c == '"' && depth == 0) quoted = !quoted;
+    out.push_back(c);
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  line = std::move(out);
+}
+
+std::vector<std::string> SplitListWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t k = 0;
+  while (k < line.size()) {
+    if (line[k] == ' ') {
+      ++k;
+      continue;
+    }
+    if (line[k] == '"') {
+      const size_t end = line.find('"', k + 1);
+      const size_t stop = end == std::string::npos ? line.size() : end;
+      words.push_back(line.substr(k + 1, stop - k - 1));
+      k = stop == line.size() ? stop : stop + 1;
+      continue;
+    }
+    const size_t end = std::min(line.find(' ', k), line.size());
+    words.push_back(line.substr(k, end - k));
+    k = end;
+  }
+  return words;
+}
+
+std::string ListWord(std::string name) {
+  std::erase_if(name, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+  const bool needsQuotes =
+      name.empty() || name.find(' ') != std::string::npos || name.front() == '"';
+  if (!needsQuotes) return name;
+  std::erase(name, '"');
+  return "\"" + name + "\"";
+}
+
+}  // namespace kor

@@ -1,0 +1,73 @@
+#include "platform/c_locale.h"
+#include "plot_framework/lists/parameter_block.h"
+
+namespace kor {
+
+namespace {
+using platform::FormatC;
+
+// A text value as it may stand in one line: no line ends, no 0x01 (the
+// profile mirror's line separator), no leading blanks (the key's one blank
+// separates it).
+std::string LineValue(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r' && c != '\n' && c != '\x01') out.push_back(c);
+  }
+  const size_t first = out.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+std::string ColorLine(const char* key, ColorRef color) {
+  return FormatC("%s %d;", key, static_cast<int32_t>(color));
+}
+}  // namespace
+
+std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
+                                              const std::vector<ExtraParameterKey>& extraKeys) {
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < extraKeys.size(); ++k) {
+    const ExtraParameterValue value = k < b.extras.size() ? b.extras[k] : ExtraParameterValue{};
+    lines.push_back(extraKeys[k].isText ? extraKeys[k].key + " " + LineValue(value.text)
+                                        : FormatC("%s %g", extraKeys[k].key.c_str(), value.number));
+  }
+  lines.push_back(FormatC("#PointDrawFlag %d; %d;", b.DrawPoint, b.Reduct));
+  lines.push_back(FormatC("#nXType %d", b.nXType));
+  lines.push_back(FormatC("#nYType %d", b.nYType));
+  lines.push_back(FormatC("#Xmin %g", b.Xmin));
+  lines.push_back(FormatC("#Xmax %g", b.Xmax));
+  lines.push_back(FormatC("#Ymin %g", b.Ymin));
+  lines.push_back(FormatC("#Ymax %g", b.Ymax));
+  lines.push_back(FormatC("#nAFlagX %d", b.nAFlagX));
+  lines.push_back(FormatC("#nAFlagY %d", b.nAFlagY));
+  lines.push_back("#EditorFileName " + LineValue(b.EditorFileName));
+  const FontSpec& f = b.sDrawTextFont;
+  lines.push_back(FormatC("#sDrawTextFont %s;%ld;%ld;%ld;%ld;%ld;%d;%d;%d;%d;",
+                          LineValue(f.face).c_str(), f.height, f.width, f.escapement, f.orientation,
+                          f.weight, f.italic, f.underline, f.strikeOut, f.quality));
+  lines.push_back(ColorLine("#sDrawTextColor", b.sDrawTextColor));
+  lines.push_back(ColorLine("#sDrawBckgrdColor", b.sDrawBckgrdColor));
+  lines.push_back(ColorLine("#sDrawAxiesColor", b.sDrawAxiesColor));
+  lines.push_back(ColorLine("#sDrawGridColor", b.sDrawGridColor));
+  std::string points = FormatC("#sDrawPointColor %d;", static_cast<int32_t>(b.sDrawPointColor));
+  for (const GraphStyle& slot : b.Slots) {
+    points +=
+        FormatC(" %d; %d; %d;", static_cast<int32_t>(slot.Color), slot.PenStyle, slot.PenWidth);
+  }
+  lines.push_back(points);
+  return lines;
+}
+
+std::vector<std::string> FormatNewListKeys(const ParameterBlock& b) {
+  return {FormatC("#PointDrawFlag %d", b.DrawPoint),
+          FormatC("#nXType %d", b.nXType),
+          FormatC("#nYType %d", b.nYType),
+          FormatC("#Xmin %g", b.Xmin),
+          FormatC("#Xmax %g", b.Xmax),
+          FormatC("#Ymin %g", b.Ymin),
+          FormatC("#Ymax %g", b.Ymax),
+          FormatC("#nAFlagX %d", b.nAFlagX),
+          FormatC("#nAFlagY %d", b.nAFlagY)};
+}
+
+}  // namespace kor

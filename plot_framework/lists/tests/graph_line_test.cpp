@@ -1,0 +1,63 @@
+#include "plot_framework/lists/graph_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot_framework/lists/list_line.h"
+
+using namespace kor;
+
+namespace {
+struct LineCase {
+  std::string text;
+  std::string tfile;
+  std::string name;
+  int drawFlag;
+  int input1, mod1, input2, mod2;
+};
+
+TEST(ParseGraphLineTest, FourFormsTheFirstFullOneWins) {
+  const LineCase cases[] = {
+      {"a.dat", "a.dat", "a.dat", 1, 1, 1, 1, 1},
+      {"a.dat 0 1 1 1", "a.dat", "a.dat", 1, 0, 1, 1, 1},
+      {"a.dat Pattern_A 1 1 5 7 -3", "a.dat", "Pattern_A", 1, 1, 5, 7, -3},
+      {"a.dat Pattern_A 0 2 3 4 5", "a.dat", "Pattern_A", 0, 2, 3, 4, 5},
+      {"a.dat Pattern_A 2 3 4 5", "a.dat", "Pattern_A", 1, 2, 3, 4, 5},
+      {"a.dat Pattern_A", "a.dat", "a.dat", 1, 1, 1, 1, 1},
+      {"a.dat 1 2 x 4", "a.dat", "a.dat", 1, 1, 1, 1, 1},
+      {"a.dat Pattern_A 1 1 1 1 1 extra", "a.dat", "Pattern_A", 1, 1, 1, 1, 1},
+      {"\"my pattern.dat\" \"my legend\" 1 2 3 4 5", "my pattern.dat", "my legend", 1, 2, 3, 4, 5},
+      {"a.dat b 1 99999999999 1 1 1", "a.dat", "a.dat", 1, 1, 1, 1, 1},
+  };
+  for (const LineCase& c : cases) {
+    std::string text = c.text;
+    CleanListLine(text);
+    const std::optional<GraphLine> line = ParseGraphLine(text);
+    ASSERT_TRUE(line) << c.text;
+    EXPECT_EQ(line->TFileName, c.tfile) << c.text;
+    EXPECT_EQ(line->GraphicsName, c.name) << c.text;
+    EXPECT_EQ(line->DrawFlag, c.drawFlag) << c.text;
+    EXPECT_EQ(line->numbers.Input1, c.input1) << c.text;
+    EXPECT_EQ(line->numbers.Mod1, c.mod1) << c.text;
+    EXPECT_EQ(line->numbers.Input2, c.input2) << c.text;
+    EXPECT_EQ(line->numbers.Mod2, c.mod2) << c.text;
+  }
+  EXPECT_FALSE(ParseGraphLine(""));
+}
+
+TEST(FormatGraphLineTest, NamesWithBlanksAreQuoted) {
+  EXPECT_EQ(FormatGraphLine({"a.dat", "A", 0, {1, 2, 3, 4}}), "a.dat A 0 1 2 3 4");
+  EXPECT_EQ(FormatGraphLine({"my pattern.dat", "my pattern.dat", 1, {}}),
+            "\"my pattern.dat\" \"my pattern.dat\" 1 1 1 1 1");
+}
+
+TEST(IsExpressionNameTest, BracesAtBothEnds) {
+  EXPECT_TRUE(IsExpressionName("{[a.s]}"));
+  EXPECT_TRUE(IsExpressionName("{}"));
+  EXPECT_FALSE(IsExpressionName("{"));
+  EXPECT_FALSE(IsExpressionName("{[a.s]"));
+  EXPECT_FALSE(IsExpressionName("a.dat"));
+  EXPECT_FALSE(IsExpressionName(""));
+}
+}  // namespace

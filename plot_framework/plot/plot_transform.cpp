@@ -1,0 +1,133 @@
+#include "plot_framework/plot/plot_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot_framework/plot/plot_mapping.h"
+
+namespace kor {
+
+void PadRange(double& low, double& high) {
+  const bool usable = std::isfinite(low) && std::isfinite(high) && low <= high &&
+                      low > -kExtentLimit && high < kExtentLimit;
+  if (!usable) {
+    low = 0.0;
+    high = 1.0;
+  } else if (low == high) {
+    const double margin = low == 0.0 ? 0.5 : 0.05 * std::fabs(low);
+    low -= margin;
+    high += margin;
+  }
+}
+
+std::vector<double> PeakEnvelope(const std::vector<ComplexValue>& values) {
+  // Below this sum the amplitude counts as zero, which also marks an extremum.
+  constexpr double kTiny = 6.675221575521604e-308;
+  std::vector<double> plotted(values.size(), 0.0);
+  double e = 0.0, f = 0.0, g = 0.0;
+  bool extremumSeen = false;
+  for (size_t j = 0; j < values.size(); ++j) {
+    plotted[j] = e;
+    if (j == 2) {
+      f = values[1].re;
+      g = values[2].re;
+    } else if (j > 2) {
+      const double v = values[j].re;
+      if ((v - g) * (g - f) < 0.0 || std::fabs(f) + std::fabs(g) + std::fabs(v) < kTiny) {
+        e = std::fabs(g);
+        extremumSeen = true;
+      } else if (!extremumSeen) {
+        e = std::fabs(g);
+      }
+      f = g;
+      g = v;
+    }
+  }
+  return plotted;
+}
+
+std::vector<ViewGraphPoints> MakeGraphPoints(std::span<const GraphRecord> graphs) {
+  std::vector<ViewGraphPoints> points(graphs.size());
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const size_t count = static_cast<size_t>(std::max(graphs[i].PointCount(), 0));
+    points[i].world.resize(count);
+    points[i].logical.resize(count);
+  }
+  return points;
+}
+
+namespace {
+struct Extent {
+  double low = kExtentLimit;
+  double high = -kExtentLimit;
+  void Take(double v) {
+    if (!std::isfinite(v)) return;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+};
+}  // namespace
+
+void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFlavour& flavour,
+                   std::vector<ViewGraphPoints>& points) {
+  Extent xExtent, yExtent;
+  const size_t count = std::min(graphs.size(), points.size());
+  for (size_t i = 0; i < count; ++i) {
+    GraphRecord& graph = graphs[i];
+    ViewGraphPoints& view = points[i];
+    if (!graph.DrawFlag) continue;
+    // Buffers made for an earlier count never get more points than they hold.
+    const size_t n = std::min({view.world.size(), graph.XValues.size(),
+                               graph.Expression ? graph.XValues.size() : graph.YValues.size()});
+    const GraphFigures figures = FiguresOf(graph);
+    const std::vector<double> envelope = PeakEnvelope(graph.YValues);
+    for (size_t j = 0; j < n; ++j) {
+      WorldPoint& p = view.world[j];
+      const int index = static_cast<int>(j);
+      p.x = flavour.worldX(state.nXType, graph.XValues[j], index);
+      xExtent.Take(p.x);
+      const double e = j < envelope.size() ? envelope[j] : 0.0;
+      p.y = flavour.worldY(graph, figures, index, state.nYType, state.nXType, e);
+      if (state.nAFlagX || (state.Xmin <= p.x && p.x <= state.Xmax)) yExtent.Take(p.y);
+    }
+  }
+  if (state.nAFlagX) {
+    state.Xmin = xExtent.low;
+    state.Xmax = xExtent.high;
+  }
+  if (state.nAFlagY) {
+    state.Ymin = yExtent.low;
+    state.Ymax = yExtent.high;
+  }
+  PadRange(state.Xmin, state.Xmax);
+  PadRange(state.Ymin, state.Ymax);
+}
+
+std::vector<DrawnGraphPoints> BuildLogicalPoints(const PlotState& state,
+                                                 std::span<const GraphRecord> graphs,
+                                                 std::vector<ViewGraphPoints>& points) {
+  std::vector<DrawnGraphPoints> drawn(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i >= graphs.size() || !graphs[i].DrawFlag) continue;
+    ViewGraphPoints& view = points[i];
+    const size_t n = std::min(view.world.size(), view.logical.size());
+    for (size_t j = 0; j < n; ++j)
+      view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
+    DrawnGraphPoints& kept = drawn[i];
+    for (size_t j = 0; j < n; ++j) {
+      const double x = view.world[j].x;
+      if (!(state.Xmin <= x && x <= state.Xmax)) continue;
+      const bool innerOfRun =
+          !kept.empty() && j > 0 && j + 1 < n && view.world[j + 1].x < state.Xmax &&
+          view.logical[j].y == view.logical[j - 1].y && view.logical[j].y == view.logical[j + 1].y;
+      if (!innerOfRun) kept.push_back(view.logical[j]);
+    }
+  }
+  return drawn;
+}
+
+int MarkerStep(int keptCount, int reduce) {
+  return reduce ? keptCount / 20 + 1 : 1;
+}
+
+}  // namespace kor

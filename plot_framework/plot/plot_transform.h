@@ -1,0 +1,49 @@
+#pragma once
+// From a list's stored points to the plot: world points by the axis types,
+// automatic ranges and the padding of degenerate ranges (TransformData);
+// logical points, clipping and the dropping of the inner points of
+// horizontal runs (BuildLogicalPoints); the markers' step.
+
+#include <span>
+#include <vector>
+
+#include "plot_framework/lists/graph_record.h"
+#include "plot_framework/plot/plot_flavour.h"
+#include "plot_framework/plot/plot_state.h"
+#include "plot_framework/plot/view_graph_points.h"
+
+namespace kor {
+
+// The largest float: the extents start beyond it, and a range end at or
+// beyond it is no range.
+inline constexpr double kExtentLimit = 3.4028234663852886e38;
+
+// Equal ends 0 become -0.5..0.5, other equal ends v become v -/+ 0.05|v|;
+// a reversed, non-finite or float-overflowing range becomes 0..1.
+void PadRange(double& low, double& high);
+
+// The value plotted for Y types 4 and 5 at each point: the magnitude of the
+// amplitude at the last local extremum found before the point (before the
+// first, that of the point two places back; 0 for points 0 to 3).
+std::vector<double> PeakEnvelope(const std::vector<ComplexValue>& values);
+
+// One entry per graph, sized by the graph's point count.
+std::vector<ViewGraphPoints> MakeGraphPoints(std::span<const GraphRecord> graphs);
+
+// World points of every visible graph; with the automatic flags the ranges
+// follow the points (Y only from points within the X range unless X is
+// automatic too); then both ranges are padded.
+void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFlavour& flavour,
+                   std::vector<ViewGraphPoints>& points);
+
+// Logical points of every visible graph and the drawn ones: the points
+// within the X range without the inner points of horizontal runs.
+std::vector<DrawnGraphPoints> BuildLogicalPoints(const PlotState& state,
+                                                 std::span<const GraphRecord> graphs,
+                                                 std::vector<ViewGraphPoints>& points);
+
+// Markers go on every step-th kept point: each one, or about 20 per graph
+// when reduce is set.
+int MarkerStep(int keptCount, int reduce);
+
+}  // namespace kor

@@ -1,0 +1,330 @@
+// The plot model against hand-computed values: the mapping, the plotted
+// values of each Y type, the envelope, range padding, clipping and
+// thinning, markers, legends and label formats.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot/viewport_y_type.h"
+
+using namespace kor;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A loader that only reports figures, as a computed pattern does.
+class FiguresLoader : public FileGraphLoader {
+ public:
+  explicit FiguresLoader(GraphFigures figures) : figures_(figures) {}
+  GraphPoints Load(const std::string&, const GraphNumbers&, const GraphRange&,
+                   LoadProgress&) override {
+    return {};
+  }
+  GraphPoints Recompute(const GraphNumbers&, const GraphRange&) override { return {}; }
+  GraphFigures Figures() const override { return figures_; }
+
+ private:
+  GraphFigures figures_;
+};
+
+GraphRecord PatternGraph(std::vector<double> x, std::vector<double> y, double normalization = 1) {
+  GraphRecord graph;
+  graph.XValues = std::move(x);
+  for (double v : y) graph.YValues.push_back({v, 0.0});
+  GraphFigures figures;
+  figures.normalization = normalization;
+  figures.knd = 100;
+  figures.kip = 0.5;
+  graph.Loader = std::make_unique<FiguresLoader>(figures);
+  return graph;
+}
+
+PlotState RangeState(double xmin, double xmax, double ymin, double ymax) {
+  PlotState s;
+  s.Xmin = xmin;
+  s.Xmax = xmax;
+  s.Ymin = ymin;
+  s.Ymax = ymax;
+  s.nAFlagX = 0;
+  s.nAFlagY = 0;
+  return s;
+}
+
+// The plot runs from 2000 to 18000 in x and from -18000 to -2000 in y.
+TEST(PlotMapping, WorldToLogicalAndBack) {
+  struct Case {
+    double xmin, xmax, x;
+    int logicalX;
+  };
+  for (const Case& c :
+       {Case{0, 4, 1, 6000}, Case{4, 0, 1, 14000}, Case{0, 4, 4, 18000}, Case{0, 4, -1, 2000},
+        Case{0, 4, 9, 18000}, Case{0, 4, kNaN, 2000}, Case{0, 4, kInf, 18000},
+        Case{0, 4, -kInf, 2000}, Case{4, 0, kInf, 2000}, Case{4, 0, -kInf, 18000}}) {
+    const PlotState s = RangeState(c.xmin, c.xmax, 0, 1);
+    EXPECT_EQ(ToLogicalX(s, c.x), c.logicalX) << c.xmin << ".." << c.xmax << " at " << c.x;
+    if (std::isfinite(c.x) && c.x >= std::min(c.xmin, c.xmax) && c.x <= std::max(c.xmin, c.xmax)) {
+      EXPECT_DOUBLE_EQ(ToWorldX(s, c.logicalX), c.x);
+    }
+  }
+  struct YCase {
+    double ymin, ymax, y;
+    int logicalY;
+  };
+  for (const YCase& c :
+       {YCase{0, 1, 0.25, -14000}, YCase{1, 0, 0.25, -6000}, YCase{0, 1, 0, -18000},
+        YCase{0, 1, 1, -2000}, YCase{0, 1, kNaN, -18000}, YCase{0, 1, kInf, -2000},
+        YCase{0, 1, -kInf, -18000}, YCase{0, 1, 5, -2000}}) {
+    const PlotState s = RangeState(0, 1, c.ymin, c.ymax);
+    EXPECT_EQ(ToLogicalY(s, c.y), c.logicalY) << c.ymin << ".." << c.ymax << " at " << c.y;
+    if (std::isfinite(c.y) && c.y >= std::min(c.ymin, c.ymax) && c.y <= std::max(c.ymin, c.ymax)) {
+      EXPECT_DOUBLE_EQ(ToWorldY(s, c.logicalY), c.y);
+    }
+  }
+}
+
+TEST(PlotMapping, TruncationStaysWithinInt) {
+  EXPECT_EQ(TruncateToInt(2.9), 2);
+  EXPECT_EQ(TruncateToInt(-2.9), -2);
+  EXPECT_EQ(TruncateToInt(kNaN), 0);
+  EXPECT_EQ(TruncateToInt(kInf), std::numeric_limits<int>::max());
+  EXPECT_EQ(TruncateToInt(-1e300), std::numeric_limits<int>::min());
+}
+
+TEST(PlotMapping, LogicalToWorldIsClampedAndComputedInDouble) {
+  const PlotState s = RangeState(0, 4, 0, 1);
+  EXPECT_EQ(ToWorldX(s, 0), 0.0);
+  EXPECT_EQ(ToWorldX(s, 30000), 4.0);
+  EXPECT_EQ(ToWorldY(s, -30000), 0.0);
+  EXPECT_EQ(ToWorldY(s, 0), 1.0);
+  // One unit above the lower edge is 1/16000 of the Y width, not 0.
+  EXPECT_DOUBLE_EQ(ToWorldY(s, -17999), 1.0 / 16000);
+}
+
+TEST(PadRange, DegenerateAndBadRanges) {
+  struct Case {
+    double low, high, paddedLow, paddedHigh;
+  };
+  for (const Case& c :
+       {Case{0, 0, -0.5, 0.5}, Case{2, 2, 1.9, 2.1}, Case{-2, -2, -2.1, -1.9}, Case{1, 3, 1, 3},
+        Case{3, 1, 0, 1}, Case{-FLT_MAX, 1, 0, 1}, Case{0, FLT_MAX, 0, 1}, Case{kNaN, 1, 0, 1},
+        Case{0, kInf, 0, 1}, Case{kExtentLimit, -kExtentLimit, 0, 1}}) {
+    double low = c.low, high = c.high;
+    PadRange(low, high);
+    EXPECT_DOUBLE_EQ(low, c.paddedLow) << c.low << ".." << c.high;
+    EXPECT_DOUBLE_EQ(high, c.paddedHigh) << c.low << ".." << c.high;
+  }
+}
+
+// Three points of amplitude 0.5, 1, 0.25 with the normalisation 4.
+TEST(TransformData, YTypesOfAPatternGraph) {
+  struct Case {
+    int yType;
+    std::vector<double> y;
+  };
+  const double db2 = 6.020599913279624;  // 20 log10 2
+  for (const Case& c : {Case{0, {2, 4, 1}}, Case{1, {db2, 2 * db2, 0}}, Case{2, {0.5, 1, 0.25}},
+                        Case{3, {-db2, 0, -2 * db2}}, Case{9, {2, 4, 1}}}) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph({0, 1, 2}, {0.5, 1, 0.25}, 4));
+    PlotState s;
+    s.nYType = c.yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    for (size_t j = 0; j < 3; ++j) {
+      EXPECT_NEAR(points[0].world[j].y, c.y[j], 1e-12) << "type " << c.yType << " point " << j;
+      EXPECT_EQ(points[0].world[j].x, static_cast<double>(j));
+    }
+    const auto [low, high] = std::minmax_element(c.y.begin(), c.y.end());
+    EXPECT_NEAR(s.Ymin, *low, 1e-12);
+    EXPECT_NEAR(s.Ymax, *high, 1e-12);
+    EXPECT_EQ(s.Xmin, 0.0);
+    EXPECT_EQ(s.Xmax, 2.0);
+  }
+}
+
+// Amplitudes 1 2 3 2 1 2 3 2: extrema at points 2 (3), 4 (1), 6 (3), each
+// found one point later and shown from the point after that.
+TEST(TransformData, EnvelopeOfTypesFourAndFive) {
+  const std::vector<double> amplitude = {1, 2, 3, 2, 1, 2, 3, 2};
+  struct Case {
+    int yType;
+    std::vector<double> y;
+  };
+  for (const Case& c :
+       {Case{5, {0, 0, 0, 0, 3, 3, 1, 1}}, Case{4, {1, 1, 1, 1, -2, -2, 19999, 19999}}}) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph({0, 1, 2, 3, 4, 5, 6, 7}, amplitude));
+    PlotState s;
+    s.nYType = c.yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    for (size_t j = 0; j < amplitude.size(); ++j)
+      EXPECT_NEAR(points[0].world[j].y, c.y[j], 1e-6) << "type " << c.yType << " point " << j;
+  }
+  // Before the first extremum: the point two places back.
+  const std::vector<double> rising = PeakEnvelope({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}});
+  EXPECT_EQ(rising, (std::vector<double>{0, 0, 0, 0, 3, 4}));
+}
+
+TEST(TransformData, AutomaticRanges) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    int autoX;
+    double xmin, xmax, ymin, ymax;
+  };
+  for (const Case& c : {
+           Case{"one point at 0,0", {0}, {0}, 1, -0.5, 0.5, -0.5, 0.5},
+           Case{"constant 2", {0, 1, 2}, {2, 2, 2}, 1, 0, 2, 1.9, 2.1},
+           // X stays 1..3: the points at 0 and 4 do not count for Y.
+           Case{"manual X", {0, 1, 2, 3, 4}, {9, 1, 5, 2, -7}, 0, 1, 3, 1, 5},
+           Case{"no finite Y", {0, 1}, {0, 0}, 1, 0, 1, 0, 1},
+       }) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph(c.x, c.y));
+    PlotState s = RangeState(1, 3, 7, 8);
+    s.nAFlagX = c.autoX;
+    s.nAFlagY = 1;
+    // Amplitudes 0 give -inf in dB: no part in the extents.
+    s.nYType = std::string(c.what) == "no finite Y" ? 3 : 2;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    EXPECT_DOUBLE_EQ(s.Xmin, c.xmin) << c.what;
+    EXPECT_DOUBLE_EQ(s.Xmax, c.xmax) << c.what;
+    EXPECT_DOUBLE_EQ(s.Ymin, c.ymin) << c.what;
+    EXPECT_DOUBLE_EQ(s.Ymax, c.ymax) << c.what;
+  }
+}
+
+TEST(TransformData, HiddenGraphsAndReversedManualRanges) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(PatternGraph({5, 6}, {1, 2}));
+  graphs[0].DrawFlag = 0;
+  PlotState automatic;
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  TransformData(automatic, graphs, PatternPlotFlavour(), points);
+  EXPECT_EQ(std::vector<double>({automatic.Xmin, automatic.Xmax, automatic.Ymin, automatic.Ymax}),
+            std::vector<double>({0, 1, 0, 1}));
+  PlotState reversed = RangeState(3, 1, 2, 1);
+  TransformData(reversed, graphs, PatternPlotFlavour(), points);
+  EXPECT_EQ(std::vector<double>({reversed.Xmin, reversed.Xmax, reversed.Ymin, reversed.Ymax}),
+            std::vector<double>({0, 1, 0, 1}));
+}
+
+// An expression over one file whose amplitude is 0.5: VSWR 3, return loss
+// 20 log10 2 (types 4 and 5); the envelope plays no part.
+TEST(TransformData, ExpressionGraphsAsReflections) {
+  const double lossDb = 6.020599913279624;
+  for (const auto& [yType, expected] :
+       {std::pair{0, 3.0}, std::pair{3, 3.0}, std::pair{4, lossDb}, std::pair{5, lossDb}}) {
+    std::vector<GraphRecord> graphs(1);
+    GraphRecord& graph = graphs[0];
+    graph.Expression = std::make_unique<CKORGrExpression>("{[a.dat]}");
+    ASSERT_EQ(graph.Expression->Parse(), "");
+    ASSERT_TRUE(graph.Expression->SetItemPoints(0, {1, 2}, {{0.5, 0}, {0, 0.5}}));
+    graph.XValues = {1, 2};
+    PlotState s;
+    s.nYType = yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    EXPECT_NEAR(points[0].world[0].y, expected, 1e-9) << yType;
+    EXPECT_NEAR(points[0].world[1].y, expected, 1e-9) << yType;
+  }
+}
+
+TEST(TransformData, XTypes) {
+  struct Case {
+    int xType;
+    double x;  // of the stored X 0.5 as point 1
+  };
+  for (const Case& c : {Case{0, 0.5}, Case{1, 0.5 * 180 / 3.141592653589}, Case{2, 0.5e9},
+                        Case{3, 0.5e6}, Case{4, 500}, Case{5, 0.5}, Case{7, 1}, Case{-1, 1}}) {
+    EXPECT_DOUBLE_EQ(PatternWorldX(c.xType, 0.5, 1), c.x) << c.xType;
+  }
+  const PlotFlavour flavour = PatternPlotFlavour();
+  EXPECT_EQ(AxisTypeName(flavour.xTypes, 7), "Angle radian");
+  EXPECT_EQ(AxisTypeName(flavour.xTypes, 1), "Angle degree");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 3), "Pattern dB");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 4), "WSVR");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 99), "Pattern");
+}
+
+// Points at x 0..5 with y 0 1 1 1 1 0 over X 0..5, Y 0..1: the inner points
+// of the run at 1 are dropped.
+TEST(BuildLogicalPoints, RunsKeepTheirEndsAndClippingKeepsTheRange) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(PatternGraph({0, 1, 2, 3, 4, 5}, {0, 1, 1, 1, 1, 0}));
+  graphs.push_back(PatternGraph({0, 1, 2, 3, 4, 5}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}));
+  graphs.push_back(PatternGraph({0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}));
+  graphs[2].DrawFlag = 0;
+  PlotState s = RangeState(0, 5, 0, 1);
+  s.nYType = 2;
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  TransformData(s, graphs, PatternPlotFlavour(), points);
+  std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0],
+            (DrawnGraphPoints{{2000, -18000}, {5200, -2000}, {14800, -2000}, {18000, -18000}}));
+  // The point before the one on the range's end stays too.
+  EXPECT_EQ(drawn[1], (DrawnGraphPoints{{2000, -10000}, {14800, -10000}, {18000, -10000}}));
+  EXPECT_TRUE(drawn[2].empty());
+  // X 1.5..3.5 keeps the points at 2 and 3 only.
+  s.Xmin = 1.5;
+  s.Xmax = 3.5;
+  drawn = BuildLogicalPoints(s, graphs, points);
+  EXPECT_EQ(drawn[0], (DrawnGraphPoints{{6000, -2000}, {14000, -2000}}));
+}
+
+TEST(MarkerStep, AboutTwentyMarkersWhenReduced) {
+  EXPECT_EQ(MarkerStep(100, 1), 6);  // 0, 6, ..., 96
+  EXPECT_EQ(MarkerStep(19, 1), 1);
+  EXPECT_EQ(MarkerStep(20, 1), 2);
+  EXPECT_EQ(MarkerStep(100, 0), 1);
+}
+
+TEST(PatternLegend, NameKndAndKip) {
+  GraphRecord graph = PatternGraph({0, 1}, {1, 1});
+  graph.GraphicsName = "a";
+  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "- a Knd =     20dB; Kip =  0.5;");
+  graph.Mod1 = 1;
+  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "-a; Knd =     20dB; Kip =  0.5;");
+  GraphFigures large = FiguresOf(graph);
+  large.largeArray = true;
+  EXPECT_EQ(PatternLegend(graph, large), "-a; Knd =     20dB; Emitted Power =  0.5;");
+  graph.XValues.clear();
+  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "-a; ");
+}
+
+TEST(ValidateAxisFormat, OneFloatingConversionOnly) {
+  struct Case {
+    std::string format;
+    bool accepted;
+  };
+  for (const Case& c :
+       {Case{"%4.3lg", true}, Case{"%5.2lf%%", true}, Case{"x=%-+ #08.3E s", true},
+        Case{"%g", true}, Case{"%d", false}, Case{"%g %g", false}, Case{"%s", false},
+        Case{"%5.2l", false}, Case{"no conversion", false}, Case{"%%", false}, Case{"%n", false},
+        Case{"%lg" + std::string(61, 'x'), true}, Case{"%lg" + std::string(62, 'x'), false}}) {
+    EXPECT_EQ(ValidateAxisFormat(c.format), c.accepted ? c.format : "%4.3lg") << c.format;
+  }
+}
+
+TEST(ViewportYType, NormirovkaIsTheCodeTwoAbove) {
+  EXPECT_EQ(ViewportYChoiceOf(3), (ViewportYChoice{1, true}));
+  EXPECT_EQ(ViewportYChoiceOf(2), (ViewportYChoice{0, true}));
+  EXPECT_EQ(ViewportYChoiceOf(1), (ViewportYChoice{1, false}));
+  EXPECT_EQ(YTypeOfViewportChoice({1, true}), 3);
+  EXPECT_EQ(YTypeOfViewportChoice({0, false}), 0);
+}
+
+}  // namespace

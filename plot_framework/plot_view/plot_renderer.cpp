@@ -1,0 +1,221 @@
+#include "plot_framework/plot_view/plot_renderer.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPolygonF>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/c_locale.h"
+#include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot/plot_transform.h"
+
+namespace kor {
+
+namespace {
+
+constexpr int kGridLines = 10;
+constexpr ColorRef kRubberBandColor = 0xC8C800;
+constexpr int kLegendRow = 700;
+
+Qt::PenStyle ToQtPenStyle(int style) {
+  switch (style) {
+    case 1:
+      return Qt::DashLine;
+    case 2:
+      return Qt::DotLine;
+    case 3:
+      return Qt::DashDotLine;
+    case 4:
+      return Qt::DashDotDotLine;
+    case 5:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+class PlotPainter {
+ public:
+  PlotPainter(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture)
+      : p_(painter), m_(mapping), pic_(picture), s_(picture.state) {}
+
+  void Draw() {
+    switch (pic_.content) {
+      case PlotPicture::Content::kWait:
+        Text(10, 0, kPlotWaitText);
+        return;
+      case PlotPicture::Content::kError:
+        Text(10, 0, "Error : " + pic_.errorText);
+        return;
+      case PlotPicture::Content::kPlot:
+        break;
+    }
+    if (s_.ZoomBoxActive) RubberBand();
+    Grid();
+    Axes();
+    Graphs();
+  }
+
+ private:
+  // A pen of a logical width; any width shows at least one pixel.
+  void SetPen(ColorRef color, int logicalWidth, int style) {
+    QPen pen(ToQColor(color));
+    pen.setStyle(ToQtPenStyle(style));
+    pen.setWidthF(std::max(1.0, m_.Length(logicalWidth)));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p_.setPen(pen);
+  }
+
+  void Line(int x1, int y1, int x2, int y2) {
+    p_.drawLine(m_.ToDevice(x1, y1), m_.ToDevice(x2, y2));
+  }
+
+  void Text(int x, int y, const std::string& text) {
+    p_.save();
+    QFont font(QString::fromStdString(pic_.font.face));
+    font.setPixelSize(std::max(1, static_cast<int>(m_.Length(TextHeightUnits(pic_.font, m_, p_)))));
+    // The font's weights are the same 1..1000 scale; 0 means "any".
+    const long weight = pic_.font.weight > 0 ? pic_.font.weight : long{QFont::Normal};
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<long>(weight, 1, 1000)));
+    font.setItalic(pic_.font.italic != 0);
+    font.setUnderline(pic_.font.underline != 0);
+    font.setStrikeOut(pic_.font.strikeOut != 0);
+    p_.setFont(font);
+    p_.setPen(ToQColor(pic_.text));
+    const QPointF at = m_.ToDevice(x, y);
+    p_.drawText(QRectF(at, QSizeF(1e5, 1e5)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                QString::fromLocal8Bit(text.c_str()));
+    p_.restore();
+  }
+
+  void RubberBand() {
+    SetPen(kRubberBandColor, 0, 4);
+    p_.setBrush(QColor(128, 128, 128));
+    const LogicalRect& b = s_.ZoomBox;
+    p_.drawRect(QRectF(m_.ToDevice(b.left, b.top), m_.ToDevice(b.right, b.bottom)).normalized());
+    p_.setBrush(Qt::NoBrush);
+  }
+
+  void Grid() {
+    const std::string xFormat = ValidateAxisFormat(s_.XAxisFormat);
+    const std::string yFormat = ValidateAxisFormat(s_.YAxisFormat);
+    const int xStep = (s_.PlotRight - s_.PlotLeft) / kGridLines;
+    const int yStep = (s_.PlotBottom - s_.PlotTop) / kGridLines;
+    double xLabel = s_.Xmin;
+    double yLabel = s_.Ymax;
+    for (int k = 0; k <= kGridLines; ++k) {
+      const int x = s_.PlotLeft + k * xStep;
+      SetPen(pic_.grid, 0, 2);
+      Line(x, -s_.PlotTop, x, -s_.PlotBottom);
+      Text(x, -s_.PlotBottom, platform::FormatC(xFormat.c_str(), xLabel));
+      xLabel += (s_.Xmax - s_.Xmin) / kGridLines;
+
+      const int y = -(s_.PlotTop + k * yStep);
+      SetPen(pic_.grid, 0, 2);
+      Line(100, y, s_.PlotRight, y);
+      Text(100, y + 500, platform::FormatC(yFormat.c_str(), yLabel));
+      yLabel -= (s_.Ymax - s_.Ymin) / kGridLines;
+    }
+  }
+
+  void Axes() {
+    const int bottom = -s_.PlotBottom;
+    const int xEnd = s_.PlotRight + 1200;
+    SetPen(pic_.axes, 50, 0);
+    Line(s_.PlotLeft, bottom, xEnd, bottom);
+    Line(xEnd, bottom, s_.PlotRight + 900, bottom - 200);
+    Line(xEnd, bottom, s_.PlotRight + 900, bottom + 200);
+    const int yEnd = -s_.PlotTop + 1000;
+    Line(s_.PlotLeft, bottom, s_.PlotLeft, yEnd);
+    Line(s_.PlotLeft, yEnd, s_.PlotLeft - 200, -s_.PlotTop + 500);
+    Line(s_.PlotLeft, yEnd, s_.PlotLeft + 200, -s_.PlotTop + 500);
+    Text(xEnd, bottom + 700, pic_.xAxisName);
+    Text(s_.PlotLeft + 500, yEnd, pic_.yAxisName);
+  }
+
+  void GraphPen(const GraphStyle& style) {
+    SetPen(style.Color, style.PenStyle == 0 ? style.PenWidth : 1, style.PenStyle);
+  }
+
+  void Marker(const GraphStyle& style, int x, int y) {
+    SetPen(pic_.point, style.MarkerPenWidth, style.MarkerPenStyle);
+    QPolygonF outline;
+    for (const MarkerPoint& point : style.MarkerPoints)
+      // The point size comes from the profile: any double.
+      outline << m_.ToDevice(TruncateToInt(x + std::trunc(point.x * s_.PointSize)),
+                             TruncateToInt(y + std::trunc(point.y * s_.PointSize)));
+    p_.drawPolyline(outline);
+  }
+
+  bool Shown(size_t i) const {
+    return i < pic_.graphs.size() && i < pic_.drawn.size() && pic_.graphs[i].drawFlag;
+  }
+
+  void Graphs() {
+    if (pic_.drawn.empty()) return;
+    for (size_t i = 0; i < pic_.graphs.size(); ++i) {
+      if (!Shown(i) || pic_.drawn[i].empty()) continue;
+      GraphPen(pic_.graphs[i].style);
+      QPolygonF line;
+      for (const LogicalPoint& point : pic_.drawn[i]) line << m_.ToDevice(point.x, point.y);
+      p_.drawPolyline(line);
+    }
+    if (s_.DrawPoint) {
+      for (size_t i = 0; i < pic_.graphs.size(); ++i) {
+        if (!Shown(i)) continue;
+        const DrawnGraphPoints& kept = pic_.drawn[i];
+        const int count =
+            i < pic_.markerCounts.size() ? pic_.markerCounts[i] : static_cast<int>(kept.size());
+        const size_t step = static_cast<size_t>(MarkerStep(count, s_.Reduct));
+        for (size_t j = 0; j < kept.size(); j += step)
+          Marker(pic_.graphs[i].style, kept[j].x, kept[j].y);
+      }
+    }
+    for (size_t i = 0; i < pic_.graphs.size(); ++i) {
+      if (!Shown(i)) continue;
+      const GraphStyle& style = pic_.graphs[i].style;
+      const int y = -static_cast<int>(i + 1) * kLegendRow;
+      const int x1 = static_cast<int>(1.1 * s_.PlotRight);
+      const int x2 = static_cast<int>(1.15 * s_.PlotRight);
+      GraphPen(style);
+      Line(x1, y, x2, y);
+      if (s_.DrawPoint) {
+        Marker(style, x1, y);
+        Marker(style, x2, y);
+      }
+      Text(x2 + 400, static_cast<int>(-(static_cast<double>(i) + 0.5) * kLegendRow),
+           pic_.graphs[i].legend);
+    }
+  }
+
+  QPainter& p_;
+  const HimetricMapping& m_;
+  const PlotPicture& pic_;
+  const PlotState& s_;
+};
+
+}  // namespace
+
+int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter) {
+  long height = std::labs(font.height);
+  if (height == 0) {
+    // The current font's height in logical units, in twentieths.
+    const double pixels = QFontMetricsF(painter.font()).height();
+    height = static_cast<long>(pixels / mapping.Length(1.0)) / 20;
+  }
+  return static_cast<int>(std::min(height, 100000L) * 20);
+}
+
+void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
+                const QRect& area) {
+  painter.save();
+  painter.fillRect(area, ToQColor(picture.background));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  PlotPainter(painter, mapping, picture).Draw();
+  painter.restore();
+}
+
+}  // namespace kor

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a plot with a QPainter, the same on a widget, an image or a
+// printer: the wait or error text, or the rubber band, the grid with its
+// labels, the axes with their names, and each visible graph's polyline,
+// markers and legend row.
+
+#include <QColor>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "platform/ui/color_ref.h"
+#include "plot_framework/lists/graph_style.h"
+#include "plot_framework/lists/parameter_block.h"
+#include "plot_framework/plot/plot_state.h"
+#include "plot_framework/plot/view_graph_points.h"
+#include "plot_framework/plot_view/himetric_mapping.h"
+
+namespace kor {
+
+inline constexpr const char* kPlotWaitText = "Please wait ... Data calculate";
+
+struct PlotGraphLook {
+  GraphStyle style;
+  int drawFlag = 1;
+  std::string legend;
+};
+
+// Everything one drawing needs, copied out of the view and its document.
+struct PlotPicture {
+  enum class Content { kWait, kError, kPlot };
+  Content content = Content::kWait;
+  std::string errorText;
+  PlotState state;
+  std::vector<DrawnGraphPoints> drawn;  // per graph
+  // Per graph, the count the marker step is reckoned from; the drawn count
+  // for a graph without one.
+  std::vector<int> markerCounts;
+  std::vector<PlotGraphLook> graphs;
+  ColorRef background = 0xFFFFFF;
+  ColorRef grid = 0;
+  ColorRef axes = 0;
+  ColorRef point = 255;
+  ColorRef text = 0;
+  FontSpec font;
+  std::string xAxisName;
+  std::string yAxisName;
+};
+
+using platform::ui::ToQColor;
+
+// The text height in logical units for font: its height × 20; a height of 0
+// stands for the painter's current font.
+int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter);
+
+// Fills area (device pixels) with the background, then draws the picture.
+void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
+                const QRect& area);
+
+}  // namespace kor

@@ -1,0 +1,334 @@
+#include "plot_framework/plot_view/plot_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/c_locale.h"
+#include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot/plot_transform.h"
+
+namespace kor {
+
+namespace {
+// The scrolled area and its steps, in logical units.
+constexpr int kTotalWidth = 24300;
+constexpr int kTotalHeight = 18900;
+constexpr int kLineWidth = 486;
+constexpr int kLineHeight = 378;
+constexpr int kLargestPlotEdge = 100000;
+constexpr int kFinishPollMs = 50;
+}  // namespace
+
+PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStore& profile,
+                   PlotViewHooks hooks, std::unique_ptr<ReloadWaiter> waiter, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      document_(document),
+      flavour_(std::move(flavour)),
+      profile_(profile),
+      hooks_(std::move(hooks)),
+      waiter_(std::move(waiter)) {
+  state_.CursorX = state_.Xmin;
+  state_.CursorY = state_.Ymin;
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  fileTimer_.setInterval(kFileTimerMs);
+  connect(&fileTimer_, &QTimer::timeout, this, [this] { OnFileTimer(); });
+  finishPoll_.setInterval(kFinishPollMs);
+  connect(&finishPoll_, &QTimer::timeout, this, [this] { FinishCalculation(); });
+}
+
+PlotView::~PlotView() {
+  fileTimer_.stop();
+  finishPoll_.stop();
+  ending_ = true;
+  // What the worker reads belongs to the document and this view.
+  worker_.WaitUntilDone();
+}
+
+std::span<GraphRecord> PlotView::Graphs() {
+  const int count = document_.GraphCount();
+  if (count <= 0) return {};
+  return {&document_.Graph(0), static_cast<size_t>(count)};
+}
+
+HimetricMapping PlotView::Mapping() const {
+  return HimetricMapping(logicalDpiX(), logicalDpiY(),
+                         QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+}
+
+void PlotView::InitialUpdate() {
+  UpdateScrollBars();
+  document_.ReadDefaultParameters();
+  document_.ReadParameters();
+  StartCalculation();
+  TakeFromDocument();
+  ReadViewSettings();
+  TransformAndBuild();
+  fileTimer_.start();
+  viewport()->update();
+}
+
+void PlotView::TakeFromDocument() {
+  const ParameterBlock& p = document_.Parameters();
+  state_.DrawPoint = p.DrawPoint;
+  state_.nXType = p.nXType;
+  state_.nYType = p.nYType;
+  state_.Xmin = p.Xmin;
+  state_.Xmax = p.Xmax;
+  state_.Ymin = p.Ymin;
+  state_.Ymax = p.Ymax;
+  state_.nAFlagX = p.nAFlagX;
+  state_.nAFlagY = p.nAFlagY;
+  state_.Reduct = p.Reduct;
+  FollowParameters();
+}
+
+void PlotView::FollowParameters() {
+  if (flavour_.followParameters) flavour_.followParameters(document_.Parameters(), flavour_);
+}
+
+void PlotView::CopyRangesToDocument() {
+  ParameterBlock& p = document_.Parameters();
+  p.Xmin = state_.Xmin;
+  p.Xmax = state_.Xmax;
+  p.Ymin = state_.Ymin;
+  p.Ymax = state_.Ymax;
+  p.nAFlagX = state_.nAFlagX;
+  p.nAFlagY = state_.nAFlagY;
+}
+
+void PlotView::CopyViewToDocument() {
+  ParameterBlock& p = document_.Parameters();
+  p.DrawPoint = state_.DrawPoint;
+  p.nXType = state_.nXType;
+  p.nYType = state_.nYType;
+  CopyRangesToDocument();
+}
+
+void PlotView::ReadViewSettings() {
+  const std::string section = kViewSettingsSection;
+  if (auto text = profile_.ReadString(section, "#INIWNDVIEWPORT")) {
+    int right = 0, bottom = 0;
+    // Beyond a metre the plot is no window's: a damaged value is ignored.
+    const auto sane = [](int v) { return v > 0 && v <= kLargestPlotEdge; };
+    if (platform::SscanfC(text->c_str(), "%d %d", &right, &bottom) == 2 && sane(right) &&
+        sane(bottom)) {
+      state_.PlotRight = right;
+      state_.PlotBottom = bottom;
+      state_.ResizeAtFirstDraw = 0;
+    }
+  }
+  if (auto text = profile_.ReadString(section, "#KORGROTS_X_AXIES_FORMAT"); text && !text->empty())
+    state_.XAxisFormat = *text;
+  if (auto text = profile_.ReadString(section, "#KORGROTS_Y_AXIES_FORMAT"); text && !text->empty())
+    state_.YAxisFormat = *text;
+  if (auto text = profile_.ReadString(section, "#KORGROTS_POINTSIZE"); text && !text->empty()) {
+    double size = 0;
+    if (platform::SscanfC(text->c_str(), "%lg", &size) == 1) state_.PointSize = size;
+  }
+}
+
+void PlotView::SaveViewSettings() {
+  profile_.WriteString(kViewSettingsSection, "#INIWNDVIEWPORT",
+                       platform::FormatC("%d %d", state_.PlotRight, state_.PlotBottom));
+}
+
+void PlotView::SaveLabelSettings() {
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_X_AXIES_FORMAT", state_.XAxisFormat);
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_Y_AXIES_FORMAT", state_.YAxisFormat);
+  profile_.WriteString(kViewSettingsSection, "#KORGROTS_POINTSIZE",
+                       platform::FormatC("%lg", state_.PointSize));
+}
+
+bool PlotView::StartCalculation() {
+  if (dataReady_ || CalcBusyFlag.load()) return false;
+  viewport()->repaint();
+  calcStartTime_ = std::time(nullptr);
+  if (!flavour_.reloadOnWorker) {
+    const std::string previousPath = document_.GetPathName();
+    document_.ReloadAll();
+    ShowReloadedDocument(previousPath);
+    return true;
+  }
+  waiter_->Starting(document_.Progress(), calcStartTime_);
+  if (!worker_.Start(document_, [waiter = waiter_.get()] { waiter->Finished(); })) {
+    waiter_->Finished();
+    viewport()->update();
+    return false;
+  }
+  waiter_->Wait(this, [this] { return worker_.Done(); });
+  FinishCalculation();
+  // A waiter that returned early: the set is taken when the worker is done.
+  if (worker_.Running()) finishPoll_.start();
+  return true;
+}
+
+void PlotView::FinishCalculation() {
+  if (ending_) return;
+  const std::string previousPath = document_.GetPathName();
+  if (!worker_.Adopt(document_)) return;
+  finishPoll_.stop();
+  ShowReloadedDocument(previousPath);
+}
+
+void PlotView::ShowReloadedDocument(const std::string& previousPath) {
+  if (document_.GetPathName() != previousPath && hooks_.pathChanged)
+    hooks_.pathChanged(document_.GetPathName());
+  graphPoints_ = MakeGraphPoints(Graphs());
+  dataReady_ = 1;
+  TransformAndBuild();
+  viewport()->update();
+}
+
+void PlotView::RecomputeRange() {
+  if (CalcBusyFlag.load() || worker_.Running()) return;
+  document_.RecomputeAll();
+  graphPoints_ = MakeGraphPoints(Graphs());
+}
+
+void PlotView::TransformAndBuild() {
+  if (!dataReady_) return;
+  ShowTypeStatus();
+  TransformData(state_, Graphs(), flavour_, graphPoints_);
+  markerCounts_.clear();
+  drawnPoints_ = flavour_.buildLogicalPoints
+                     ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
+                     : BuildLogicalPoints(state_, Graphs(), graphPoints_);
+  UpdateLayout(state_);
+}
+
+void PlotView::Rescale() {
+  TransformAndBuild();
+  viewport()->update();
+}
+
+void PlotView::ReloadAndRescale() {
+  dataReady_ = 0;
+  StartCalculation();
+  Rescale();
+}
+
+void PlotView::OnFileTimer() {
+  if (CalcBusyFlag.load()) return;
+  if (document_.UpdateFileTimes()) ReloadAndRescale();
+}
+
+void PlotView::FollowRangeCommand(RangeFollowUp followUp) {
+  if (followUp == RangeFollowUp::kNothing) return;
+  CopyRangesToDocument();
+  document_.SaveParameters();
+  if (followUp == RangeFollowUp::kRecompute && flavour_.rangeRecomputes) RecomputeRange();
+  Rescale();
+}
+
+void PlotView::ShowTypeStatus() {
+  if (!hooks_.status) return;
+  const std::string& name = AxisTypeName(flavour_.yTypes, state_.nYType);
+  const std::string text =
+      flavour_.typeStatusWithFrequency
+          ? platform::FormatC("%s; Freq=%lg GHz", name.c_str(), document_.Frequency() / 1e9)
+          : name;
+  hooks_.status(1, QString::fromLocal8Bit(text.c_str()));
+}
+
+void PlotView::ShowCursorStatus() {
+  if (!hooks_.status) return;
+  const std::string x = platform::FormatC(
+      "%s=%lg", AxisTypeName(flavour_.xTypes, state_.nXType).c_str(), state_.CursorX);
+  const std::string y = platform::FormatC(
+      "%s=%lg", AxisTypeName(flavour_.yTypes, state_.nYType).c_str(), state_.CursorY);
+  hooks_.status(0,
+                QString::fromLocal8Bit(platform::FormatC("%s; %s", x.c_str(), y.c_str()).c_str()));
+}
+
+PlotPicture PlotView::Picture() {
+  PlotPicture picture;
+  ParameterBlock& p = document_.Parameters();
+  if (p.sDrawTextFont.height == 0) {
+    // Settled once, as the font the text was first drawn in.
+    QPainter probe;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    probe.begin(&scratch);
+    probe.setFont(font());
+    p.sDrawTextFont.height = TextHeightUnits(p.sDrawTextFont, Mapping(), probe) / 20;
+    probe.end();
+  }
+  // A view that reloads at once never waits: before its first reload it
+  // shows an empty plot.
+  if (flavour_.reloadOnWorker && (!dataReady_ || CalcBusyFlag.load() || worker_.Running())) {
+    picture.content = PlotPicture::Content::kWait;
+  } else if (!document_.ErrorText().empty()) {
+    picture.content = PlotPicture::Content::kError;
+    picture.errorText = document_.ErrorText();
+  } else {
+    picture.content = PlotPicture::Content::kPlot;
+  }
+  picture.state = state_;
+  picture.drawn = drawnPoints_;
+  picture.markerCounts = markerCounts_;
+  for (const GraphRecord& graph : Graphs())
+    picture.graphs.push_back(
+        {graph.Style, graph.DrawFlag, flavour_.legend(graph, FiguresOf(graph))});
+  picture.background = p.sDrawBckgrdColor;
+  picture.grid = p.sDrawGridColor;
+  picture.axes = p.sDrawAxiesColor;
+  picture.point = p.sDrawPointColor;
+  picture.text = p.sDrawTextColor;
+  picture.font = p.sDrawTextFont;
+  picture.xAxisName = AxisTypeName(flavour_.xTypes, state_.nXType);
+  picture.yAxisName = AxisTypeName(flavour_.yTypes, state_.nYType);
+  return picture;
+}
+
+QImage PlotView::RenderImage(QSize size, double dotsPerInch) {
+  QImage image(size, QImage::Format_RGB32);
+  const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  const PlotPicture picture = Picture();
+  QPainter painter(&image);
+  RenderPlot(painter, HimetricMapping(dotsPerInch, dotsPerInch), picture, image.rect());
+  return image;
+}
+
+void PlotView::FitToWindow() {
+  const QPoint corner = Mapping().ToLogical(QPoint(viewport()->width(), viewport()->height()));
+  FitViewport(state_, corner.x(), corner.y());
+}
+
+void PlotView::paintEvent(QPaintEvent* event) {
+  if (state_.ResizeAtFirstDraw) {
+    state_.ResizeAtFirstDraw = 0;
+    FitToWindow();
+    TransformAndBuild();
+  }
+  const PlotPicture picture = Picture();
+  QPainter painter(viewport());
+  RenderPlot(painter, Mapping(), picture, event->rect());
+}
+
+void PlotView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void PlotView::UpdateScrollBars() {
+  const HimetricMapping unscrolled(logicalDpiX(), logicalDpiY());
+  const QSize page = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsX(kTotalWidth) - page.width()));
+  verticalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsY(kTotalHeight) - page.height()));
+  horizontalScrollBar()->setPageStep(page.width());
+  verticalScrollBar()->setPageStep(page.height());
+  horizontalScrollBar()->setSingleStep(std::max(1, unscrolled.PixelsX(kLineWidth)));
+  verticalScrollBar()->setSingleStep(std::max(1, unscrolled.PixelsY(kLineHeight)));
+}
+
+void PlotView::InvalidateLogicalRect(const LogicalRect& rect) {
+  const HimetricMapping mapping = Mapping();
+  const QRectF area(mapping.ToDevice(rect.left, rect.top),
+                    mapping.ToDevice(rect.right, rect.bottom));
+  viewport()->update(area.normalized().toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+}  // namespace kor

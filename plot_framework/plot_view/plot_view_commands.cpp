@@ -1,0 +1,187 @@
+// The plot view's commands: ranges, reload, colours, font, editor, saving
+// and printing.
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "plot_framework/plot_view/plot_view.h"
+
+namespace kor {
+
+void PlotView::ExecuteCommand(PlotCommand command) {
+  using C = PlotCommand;
+  switch (command) {
+    case C::kZoomIn:
+    case C::kZoomOut:
+      return FollowRangeCommand(ZoomBoth(state_, command == C::kZoomIn));
+    case C::kZoomInX:
+    case C::kZoomOutX:
+      return FollowRangeCommand(ZoomX(state_, command == C::kZoomInX));
+    case C::kZoomInY:
+    case C::kZoomOutY:
+      return FollowRangeCommand(ZoomY(state_, command == C::kZoomInY));
+    case C::kXDecrement:
+    case C::kXIncrement:
+      return FollowRangeCommand(ShiftX(state_, command == C::kXIncrement ? 1 : -1));
+    case C::kYDecrement:
+    case C::kYIncrement:
+      return FollowRangeCommand(ShiftY(state_, command == C::kYIncrement ? 1 : -1));
+    case C::kHome:
+    case C::kEnd:
+      return FollowRangeCommand(MoveXToEdge(state_, flavour_, command == C::kEnd));
+    case C::kAutoX:
+      return FollowRangeCommand(ToggleAutoX(state_, flavour_));
+    case C::kAutoY:
+      return FollowRangeCommand(ToggleAutoY(state_));
+    case C::kResizeWindow:
+      return FollowRangeCommand(ResizeWindow(state_, flavour_));
+    case C::kResizeViewport:
+      FitToWindow();
+      return Rescale();
+    case C::kRedraw:
+      return ReloadAndRescale();
+    case C::kSave:
+      document_.SaveParameters();
+      return Rescale();
+    case C::kSaveAs:
+      return SaveAs();
+    case C::kPrint:
+    case C::kPrintPreview:
+      return Print(command == C::kPrintPreview);
+    case C::kBackground:
+      return ChooseColor(document_.Parameters().sDrawBckgrdColor);
+    case C::kGrid:
+      return ChooseColor(document_.Parameters().sDrawGridColor);
+    case C::kAxes:
+      return ChooseColor(document_.Parameters().sDrawAxiesColor);
+    case C::kPoint:
+      return ChooseColor(document_.Parameters().sDrawPointColor);
+    case C::kFont:
+      return ChooseFont();
+    case C::kConfigEditor:
+      return ChooseEditor();
+    case C::kEditor:
+      return OpenEditor();
+    case C::kAddCharacteristics:
+      return AddCharacteristics();
+    case C::kCharacteristics:
+    case C::kViewport:
+    case C::kGraphics:
+    case C::kToSMatrix:
+      return RunDialog(command);
+  }
+}
+
+void PlotView::RunDialog(PlotCommand dialog) {
+  // The list's dialogs change the graphs the worker reads.
+  if (CalcBusyFlag.load()) return;
+  if (hooks_.dialog) hooks_.dialog(*this, dialog);
+}
+
+void PlotView::ChooseColor(ColorRef& color) {
+  const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
+  if (!chosen.isValid()) return;
+  color = platform::ui::FromQColor(chosen);
+  if (&color == &document_.Parameters().sDrawPointColor) document_.ApplyPointColor();
+  document_.SaveParameters();
+  Rescale();
+}
+
+void PlotView::ChooseFont() {
+  FontSpec& spec = document_.Parameters().sDrawTextFont;
+  QFont initial(QString::fromStdString(spec.face));
+  initial.setItalic(spec.italic != 0);
+  if (spec.weight > 0)
+    initial.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1L, 1000L)));
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, initial, this);
+  if (!ok) return;
+  spec.face = chosen.family().toStdString().substr(0, 31);
+  if (chosen.pointSizeF() > 0) {
+    // Points to the list's height in pixels of a 96-dpi screen, negative as
+    // a character height.
+    spec.height = -std::lround(chosen.pointSizeF() * 96.0 / 72.0);
+  }
+  spec.weight = chosen.weight();
+  spec.italic = chosen.italic();
+  spec.underline = chosen.underline();
+  spec.strikeOut = chosen.strikeOut();
+  const QColor text = QColorDialog::getColor(ToQColor(document_.Parameters().sDrawTextColor), this,
+                                             tr("Text colour"));
+  if (text.isValid()) document_.Parameters().sDrawTextColor = platform::ui::FromQColor(text);
+  document_.SaveParameters();
+  Rescale();
+}
+
+void PlotView::ChooseEditor() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*"));
+  if (path.isEmpty()) return;
+  document_.Parameters().EditorFileName = path.toStdString();
+  document_.SaveParameters();
+}
+
+void PlotView::OpenEditor() {
+  const EditorStartResult result = document_.OpenInEditor([this](const std::string& question) {
+    return QMessageBox::question(this, window()->windowTitle(),
+                                 QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
+  });
+  if (!result.started && !result.statusText.empty() && hooks_.status)
+    hooks_.status(0, QString::fromLocal8Bit(result.statusText.c_str()));
+}
+
+void PlotView::AddCharacteristics() {
+  if (CalcBusyFlag.load()) return;
+  const std::string list = document_.GetPathName();
+  const QString folder = QString::fromStdString(list.substr(0, list.find_last_of('/') + 1));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QString::fromStdString(flavour_.addTitle), folder,
+                                   QString::fromStdString(flavour_.addFilter));
+  if (path.isEmpty()) return;
+  document_.AddDataFile(path.toStdString());
+  ReloadAndRescale();
+  RunDialog(PlotCommand::kCharacteristics);
+}
+
+void PlotView::SaveAs() {
+  const QString extension = QString::fromStdString(document_.Flavour().listExtension);
+  QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.") + extension);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string previous = document_.GetPathName();
+  const std::string chosen = dialog.selectedFiles().front().toStdString();
+  document_.SetPathName(chosen);
+  if (hooks_.pathChanged) hooks_.pathChanged(chosen);
+  document_.RebaseRelativeNames(previous);
+  document_.SaveParameters();
+  Rescale();
+}
+
+void PlotView::PrintTo(QPrinter& printer) {
+  const PlotPicture picture = Picture();
+  QPainter painter(&printer);
+  const HimetricMapping mapping(printer.logicalDpiX(), printer.logicalDpiY());
+  RenderPlot(painter, mapping, picture, painter.viewport());
+}
+
+void PlotView::Print(bool preview) {
+  QPrinter printer(QPrinter::HighResolution);
+  const auto paint = [this](QPrinter* target) { PrintTo(*target); };
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+    dialog.exec();
+    return;
+  }
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) paint(&printer);
+}
+
+}  // namespace kor

@@ -1,0 +1,156 @@
+// The renderer on a QImage at 127 dpi, where one logical unit is 0.05 pixel:
+// the plot spans x 100..900 and y 100..900, so every element lies at a pixel
+// computed by hand.
+
+#include "plot_framework/plot_view/plot_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/ui/test_support/offscreen_test_app.h"
+
+using namespace kor;
+
+namespace {
+
+constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kRed = 0x0000FF;
+constexpr ColorRef kGreen = 0x00FF00;
+constexpr ColorRef kBlue = 0xFF0000;
+constexpr ColorRef kMagenta = 0xFF00FF;
+
+PlotPicture HorizontalLinePicture() {
+  PlotPicture picture;
+  picture.content = PlotPicture::Content::kPlot;
+  picture.state.Xmin = 0;
+  picture.state.Xmax = 1;
+  picture.state.Ymin = 0;
+  picture.state.Ymax = 1;
+  picture.state.DrawPoint = 0;
+  picture.background = kWhite;
+  picture.grid = kBlue;
+  picture.axes = kGreen;
+  picture.point = kMagenta;
+  picture.text = 0;
+  picture.font.height = -13;
+  PlotGraphLook look;
+  look.style.Color = kRed;
+  look.style.PenWidth = 50;  // 2.5 pixels
+  look.style.MarkerPoints = {{{-100, -100},
+                              {100, -100},
+                              {100, 100},
+                              {-100, 100},
+                              {-100, -100},
+                              {-100, -100},
+                              {-100, -100},
+                              {-100, -100},
+                              {-100, -100},
+                              {-100, -100}}};
+  look.legend = "- line";
+  picture.graphs = {look};
+  picture.drawn = {{{2000, -10000}, {18000, -10000}}};
+  picture.xAxisName = "Angle radian";
+  picture.yAxisName = "Pattern";
+  return picture;
+}
+
+QImage Render(const PlotPicture& picture) {
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  QImage image(1300, 1000, QImage::Format_RGB32);
+  QPainter painter(&image);
+  RenderPlot(painter, HimetricMapping(127, 127), picture, image.rect());
+  return image;
+}
+
+QRgb Rgb(ColorRef color) {
+  return ToQColor(color).rgb();
+}
+
+// Pixels darker than mid-grey: text, whose edges are smoothed.
+int CountDark(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++count;
+  return count;
+}
+
+int CountColour(const QImage& image, const QRect& area, ColorRef color) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixel(x, y) == Rgb(color)) ++count;
+  return count;
+}
+
+TEST(PlotRenderer, GraphAxesGridAndBackgroundWhereComputed) {
+  const QImage image = Render(HorizontalLinePicture());
+  // The graph at y 0.5: pixel row 500, from x 100 to 900.
+  EXPECT_EQ(image.pixel(540, 500), Rgb(kRed));
+  EXPECT_EQ(image.pixel(880, 500), Rgb(kRed));
+  // Between grid lines (every 80 pixels) and away from the graph.
+  EXPECT_EQ(image.pixel(540, 460), Rgb(kWhite));
+  EXPECT_EQ(image.pixel(620, 300), Rgb(kWhite));
+  // The X axis on the lower edge runs on to 960; the Y axis up to 50.
+  EXPECT_EQ(image.pixel(700, 900), Rgb(kGreen));
+  EXPECT_EQ(image.pixel(950, 900), Rgb(kGreen));
+  EXPECT_EQ(image.pixel(100, 700), Rgb(kGreen));
+  EXPECT_EQ(image.pixel(100, 60), Rgb(kGreen));
+  EXPECT_EQ(image.pixel(700, 980), Rgb(kWhite));
+  // A dotted grid line at x 180 and one at y 420.
+  EXPECT_GT(CountColour(image, QRect(180, 110, 1, 60), kBlue), 10);
+  EXPECT_GT(CountColour(image, QRect(110, 420, 60, 1), kBlue), 10);
+  EXPECT_EQ(CountColour(image, QRect(181, 110, 1, 60), kBlue), 0);
+  // The legend's line at y 35 from x 990 to 1035.
+  EXPECT_EQ(image.pixel(1010, 35), Rgb(kRed));
+  EXPECT_EQ(image.pixel(980, 35), Rgb(kWhite));
+}
+
+TEST(PlotRenderer, MarkersAndHiddenGraphs) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.state.DrawPoint = 1;
+  const QImage marked = Render(picture);
+  // A square of ±100 units (±5 pixels) around each end point.
+  EXPECT_EQ(marked.pixel(105, 498), Rgb(kMagenta));
+  EXPECT_EQ(marked.pixel(895, 503), Rgb(kMagenta));
+  EXPECT_EQ(marked.pixel(500, 495), Rgb(kWhite));
+  picture.graphs[0].drawFlag = 0;
+  const QImage hidden = Render(picture);
+  EXPECT_EQ(CountColour(hidden, QRect(0, 0, 1300, 1000), kRed), 0);
+  EXPECT_EQ(CountColour(hidden, QRect(0, 0, 1300, 1000), kMagenta), 0);
+}
+
+TEST(PlotRenderer, RubberBandIsFilledGray) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.state.ZoomBoxActive = 1;
+  picture.state.ZoomBox = {4000, -4000, 8000, -8000};  // 200..400 pixels
+  const QImage image = Render(picture);
+  EXPECT_EQ(image.pixel(300, 300), qRgb(128, 128, 128));
+  EXPECT_EQ(image.pixel(450, 300), Rgb(kWhite));
+}
+
+TEST(PlotRenderer, WaitAndErrorTextsReplaceThePlot) {
+  for (const auto content : {PlotPicture::Content::kWait, PlotPicture::Content::kError}) {
+    PlotPicture picture = HorizontalLinePicture();
+    picture.content = content;
+    picture.errorText = "number of graphic = 0";
+    const QImage image = Render(picture);
+    EXPECT_EQ(CountColour(image, QRect(0, 0, 1300, 1000), kRed), 0);
+    EXPECT_EQ(CountColour(image, QRect(0, 0, 1300, 1000), kGreen), 0);
+    // The text in black from the top-left corner, nothing else.
+    EXPECT_GT(CountDark(image, QRect(0, 0, 300, 30)), 100);
+    EXPECT_EQ(CountDark(image, QRect(0, 30, 1300, 970)), 0);
+    if (content == PlotPicture::Content::kError) image.save(KOR_TEST_TMP_DIR "/error_text.png");
+  }
+}
+
+TEST(PlotRenderer, AFormatThatIsNoFloatingConversionFallsBack) {
+  PlotPicture good = HorizontalLinePicture();
+  PlotPicture bad = good;
+  bad.state.XAxisFormat = "%d %s";
+  good.state.XAxisFormat = "%4.3lg";
+  EXPECT_EQ(Render(bad), Render(good));
+}
+
+}  // namespace

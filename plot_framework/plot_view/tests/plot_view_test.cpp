@@ -1,0 +1,418 @@
+// The plot view offscreen over a list of small table files: the keys move
+// the ranges as computed by hand, a changed file reloads at the timer, and
+// a view destroyed during a reload waits for its worker.
+
+#include "plot_framework/plot_view/plot_view.h"
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/c_locale.h"
+#include "platform/settings_store.h"
+#include "platform/ui/test_support/offscreen_test_app.h"
+#include "plot_framework/lists/korlobe_flavour.h"
+#include "plot_framework/lists/tests/table_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Returns at once: the tests drive the end of a reload themselves.
+class NoWait : public ReloadWaiter {
+ public:
+  void Wait(QWidget*, const std::function<bool()>&) override {}
+};
+
+// Waits as the program does, without a window.
+class EventWait : public ReloadWaiter {
+ public:
+  void Wait(QWidget*, const std::function<bool()>& done) override {
+    while (!done()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+};
+
+// Counts the loads and range recomputations of every graph of a list.
+struct LoadCounts {
+  std::atomic<int> loads{0};
+  std::atomic<int> recomputes{0};
+};
+
+class CountingLoader : public TableLoader {
+ public:
+  explicit CountingLoader(LoadCounts& counts) : TableLoader(nullptr), counts_(counts) {}
+  GraphPoints Load(const std::string& path, const GraphNumbers& numbers, const GraphRange& range,
+                   LoadProgress& progress) override {
+    ++counts_.loads;
+    return TableLoader::Load(path, numbers, range, progress);
+  }
+  GraphPoints Recompute(const GraphNumbers& numbers, const GraphRange& range) override {
+    ++counts_.recomputes;
+    return TableLoader::Recompute(numbers, range);
+  }
+
+ private:
+  LoadCounts& counts_;
+};
+
+// Holds every load until released.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  bool entered = false;
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+class GatedLoader : public TableLoader {
+ public:
+  explicit GatedLoader(Gate& gate) : TableLoader(nullptr), gate_(gate) {}
+  GraphPoints Load(const std::string& path, const GraphNumbers& numbers, const GraphRange& range,
+                   LoadProgress& progress) override {
+    std::unique_lock lock(gate_.mutex);
+    gate_.entered = true;
+    gate_.changed.wait(lock, [this] { return gate_.open; });
+    lock.unlock();
+    return TableLoader::Load(path, numbers, range, progress);
+  }
+
+ private:
+  Gate& gate_;
+};
+
+class PlotViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ui::test_support::EnsureOffscreenTestApplication();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::string(KOR_TEST_TMP_DIR) + "/view_" + info->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    Write("a.txt", "1 0\n2 0\n3 0\n2 0\n1 0\n");
+    Write("hidden.txt", "1 0\n1 0\n");
+    Write("l.dop",
+          "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+          "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n");
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::FILE* f = std::fopen(Path(name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  // Moves a file's write time by seconds.
+  void Touch(const std::string& name, int seconds) {
+    struct stat st {};
+    ASSERT_EQ(stat(Path(name).c_str(), &st), 0);
+    timeval times[2] = {{st.st_mtime + seconds, 0}, {st.st_mtime + seconds, 0}};
+    ASSERT_EQ(utimes(Path(name).c_str(), times), 0);
+  }
+
+  std::unique_ptr<GraphListDocument> MakeDocument(
+      std::function<std::unique_ptr<FileGraphLoader>()> make) {
+    auto doc = std::make_unique<GraphListDocument>(KorlobeFlavour(std::move(make)), profile_);
+    doc->SetPathName(Path("l.dop"));
+    return doc;
+  }
+
+  std::unique_ptr<PlotView> MakeView(GraphListDocument& doc, std::unique_ptr<ReloadWaiter> waiter =
+                                                                 std::make_unique<EventWait>()) {
+    auto view = std::make_unique<PlotView>(doc, PatternPlotFlavour(), profile_, PlotViewHooks{},
+                                           std::move(waiter));
+    view->resize(800, 600);
+    return view;
+  }
+
+  std::string folder_;
+  platform::MemorySettingsStore profile_;
+  LoadCounts counts_;
+};
+
+void SendMouse(QWidget& viewport, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), viewport.mapToGlobal(QPointF(at)), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&viewport, &event);
+}
+
+void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&widget, &press);
+}
+
+TEST_F(PlotViewTest, KeysMoveTheRangesAsComputed) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  ASSERT_EQ(doc->ErrorText(), "");
+  PlotState& s = view->state();
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    double xmin, xmax, ymin, ymax;  // before
+    int autoX;
+    double newXmin, newXmax, newYmin, newYmax;
+    bool recomputes;
+  };
+  const Case cases[] = {
+      {"Zoom +X", Qt::Key_X, Qt::NoModifier, 0, 4, 0, 1, 0, 1, 3, 0, 1, true},
+      {"Zoom -X", Qt::Key_X, Qt::ShiftModifier, 0, 4, 0, 1, 0, -2, 6, 0, 1, true},
+      {"Zoom +", Qt::Key_Plus, Qt::ShiftModifier, 0, 4, 0, 1, 0, 1, 3, 0.25, 0.75, false},
+      {"Zoom -", Qt::Key_Minus, Qt::NoModifier, 0, 4, 0, 1, 0, -2, 6, -0.5, 1.5, false},
+      {"X decrement", Qt::Key_Left, Qt::NoModifier, 0, 10, 0, 1, 0, -1, 9, 0, 1, true},
+      {"X increment <", Qt::Key_Greater, Qt::ShiftModifier, 0, 10, 0, 1, 0, 1, 11, 0, 1, true},
+      {"Y increment", Qt::Key_Up, Qt::NoModifier, 0, 4, 0, 1, 0, 0, 4, 0.1, 1.1, false},
+      {"Y decrement V", Qt::Key_V, Qt::NoModifier, 0, 4, 0, 1, 0, 0, 4, -0.1, 0.9, false},
+      {"Home", Qt::Key_Home, Qt::NoModifier, 1, 3, 0, 1, 0, 0, 2, 0, 1, true},
+      {"End radians", Qt::Key_End, Qt::NoModifier, 1, 3, 0, 1, 0, 1.141592653589, 3.141592653589, 0,
+       1, true},
+      {"Home while X automatic", Qt::Key_Home, Qt::NoModifier, 1, 3, 0, 1, 1, 1, 3, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    s.Xmin = c.xmin;
+    s.Xmax = c.xmax;
+    s.Ymin = c.ymin;
+    s.Ymax = c.ymax;
+    s.nAFlagX = c.autoX;
+    s.nAFlagY = 0;
+    const int recomputesBefore = counts_.recomputes;
+    PressKey(*view, c.key, c.modifiers);
+    if (c.autoX) {
+      // Automatic X follows the points of the graph again; the command did nothing.
+      EXPECT_EQ(counts_.recomputes, recomputesBefore) << c.what;
+      continue;
+    }
+    EXPECT_NEAR(s.Xmin, c.newXmin, 1e-12) << c.what;
+    EXPECT_NEAR(s.Xmax, c.newXmax, 1e-12) << c.what;
+    EXPECT_NEAR(s.Ymin, c.newYmin, 1e-12) << c.what;
+    EXPECT_NEAR(s.Ymax, c.newYmax, 1e-12) << c.what;
+    EXPECT_EQ(s.nAFlagX, 0) << c.what;
+    EXPECT_EQ(counts_.recomputes > recomputesBefore, c.recomputes) << c.what;
+    // Every command wrote the ranges to the list.
+    EXPECT_DOUBLE_EQ(doc->Parameters().Xmin, c.newXmin) << c.what;
+  }
+  // End in degrees.
+  s.nXType = 1;
+  s.nAFlagX = 0;
+  s.Xmin = 1;
+  s.Xmax = 3;
+  PressKey(*view, Qt::Key_End);
+  EXPECT_DOUBLE_EQ(s.Xmin, 178);
+  EXPECT_DOUBLE_EQ(s.Xmax, 180);
+}
+
+TEST_F(PlotViewTest, AChangedVisibleFileReloadsAtTheTimerButNotWhileBusy) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  EXPECT_TRUE(view->fileTimer().isActive());
+  EXPECT_EQ(view->fileTimer().interval(), 10000);
+  const int loads = counts_.loads;
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads) << "nothing changed";
+  Touch("hidden.txt", -5);
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads) << "a hidden graph's file is not watched";
+  Touch("a.txt", -5);
+  CalcBusyFlag = 1;  // another view's worker
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads);
+  CalcBusyFlag = 0;
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads + 2) << "both graphs of the list are read again";
+  EXPECT_TRUE(view->dataReady());
+}
+
+TEST_F(PlotViewTest, AViewDestroyedDuringAReloadWaitsForItsWorker) {
+  Gate gate;
+  auto doc = MakeDocument([&gate] { return std::make_unique<GatedLoader>(gate); });
+  auto view = MakeView(*doc, std::make_unique<NoWait>());
+  EXPECT_TRUE(view->StartCalculation());
+  EXPECT_FALSE(view->dataReady());
+  EXPECT_EQ(CalcBusyFlag.load(), 1);
+  // Another start while the worker runs does nothing.
+  EXPECT_FALSE(view->StartCalculation());
+  // Opened by the events the destruction dispatches while it waits.
+  QTimer::singleShot(0, [&gate] { gate.Open(); });
+  view.reset();
+  EXPECT_TRUE(gate.entered);
+  EXPECT_EQ(CalcBusyFlag.load(), 0);
+  // The document never adopted the set: the view that wanted it is gone.
+  EXPECT_EQ(doc->GraphCount(), 0);
+}
+
+// X 0..4 and Y 0..1 over the plot 2000..18000 and -18000..-2000: a drag
+// from (1, 0.75) to (3, 0.25) zooms both ranges; the read-out follows.
+TEST_F(PlotViewTest, DraggingABoxZoomsAndReadsTheCursor) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<std::pair<int, QString>> panes;
+  PlotViewHooks hooks;
+  hooks.status = [&panes](int pane, const QString& text) { panes.emplace_back(pane, text); };
+  auto view = std::make_unique<PlotView>(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+                                         std::make_unique<EventWait>());
+  view->resize(800, 600);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  const HimetricMapping mapping = view->Mapping();
+  const QPoint from = mapping.ToDevice(6000, -14000).toPoint();
+  const QPoint to = mapping.ToDevice(14000, -6000).toPoint();
+  QWidget& viewport = *view->viewport();
+  SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, from);
+  EXPECT_EQ(view->state().ZoomBoxActive, 1);
+  EXPECT_NEAR(view->state().CursorX, 1.0, 0.01);
+  EXPECT_NEAR(view->state().CursorY, 0.25, 0.01);
+  ASSERT_FALSE(panes.empty());
+  EXPECT_EQ(panes.back().first, 0);
+  EXPECT_TRUE(panes.back().second.startsWith("Angle radian=1"))
+      << panes.back().second.toStdString();
+  EXPECT_TRUE(panes.back().second.contains("; Pattern=0.25")) << panes.back().second.toStdString();
+  SendMouse(viewport, QEvent::MouseMove, Qt::LeftButton, to);
+  SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, to);
+  const PlotState& s = view->state();
+  EXPECT_EQ(s.ZoomBoxActive, 0);
+  EXPECT_NEAR(s.Xmin, 1.0, 0.01);
+  EXPECT_NEAR(s.Xmax, 3.0, 0.01);
+  EXPECT_NEAR(s.Ymin, 0.25, 0.01);
+  EXPECT_NEAR(s.Ymax, 0.75, 0.01);
+  EXPECT_EQ(s.nAFlagX, 0);
+  EXPECT_EQ(s.nAFlagY, 0);
+  EXPECT_DOUBLE_EQ(doc->Parameters().Xmax, s.Xmax);
+}
+
+TEST_F(PlotViewTest, ARightClickAsksForTheDialogOfItsPlace) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<PlotCommand> asked;
+  PlotViewHooks hooks;
+  hooks.dialog = [&asked](PlotView&, PlotCommand dialog) { asked.push_back(dialog); };
+  PlotView view(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+                std::make_unique<EventWait>());
+  view.resize(800, 600);
+  const HimetricMapping mapping = view.Mapping();
+  SendMouse(*view.viewport(), QEvent::MouseButtonPress, Qt::RightButton,
+            mapping.ToDevice(10000, -10000).toPoint());
+  SendMouse(*view.viewport(), QEvent::MouseButtonPress, Qt::RightButton,
+            mapping.ToDevice(500, -500).toPoint());
+  PressKey(view, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(asked, (std::vector<PlotCommand>{PlotCommand::kViewport, PlotCommand::kCharacteristics,
+                                             PlotCommand::kCharacteristics}));
+}
+
+TEST_F(PlotViewTest, AReloadThatOutlivesItsWaitIsShownWhenDone) {
+  Gate gate;
+  auto doc = MakeDocument([&gate] { return std::make_unique<GatedLoader>(gate); });
+  auto view = MakeView(*doc, std::make_unique<NoWait>());
+  EXPECT_TRUE(view->StartCalculation());
+  EXPECT_FALSE(view->dataReady());
+  gate.Open();
+  QElapsedTimer clock;
+  clock.start();
+  // A bound for a hung worker only.
+  while (!view->dataReady() && clock.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(view->dataReady());
+  EXPECT_EQ(doc->GraphCount(), 2);
+  EXPECT_EQ(CalcBusyFlag.load(), 0);
+}
+
+// Outside the plot a double click fits the plot to the window and keeps it
+// in the profile; inside it makes both ranges automatic.
+TEST_F(PlotViewTest, DoubleClicksByPlace) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  const HimetricMapping mapping = view->Mapping();
+  SendMouse(*view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+            mapping.ToDevice(500, -500).toPoint());
+  const QPoint corner =
+      mapping.ToLogical(QPoint(view->viewport()->width(), view->viewport()->height()));
+  const PlotState& s = view->state();
+  EXPECT_EQ(s.PlotRight, static_cast<int>(0.7 * corner.x()));
+  EXPECT_EQ(s.PlotBottom, static_cast<int>(-0.9 * corner.y()));
+  EXPECT_EQ(profile_.ReadString("#KORGROTS", "#INIWNDVIEWPORT"),
+            platform::FormatC("%d %d", s.PlotRight, s.PlotBottom));
+  ASSERT_EQ(s.nAFlagX, 0);
+  SendMouse(*view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+            mapping.ToDevice(s.PlotLeft + 100, -s.PlotBottom + 100).toPoint());
+  EXPECT_EQ(s.nAFlagX, 1);
+  EXPECT_EQ(s.nAFlagY, 1);
+  // Automatic X over the points, which the loader spread over -pi..pi.
+  EXPECT_NEAR(s.Xmin, -3.141592653589, 1e-12);
+  EXPECT_NEAR(s.Xmax, 3.141592653589, 1e-12);
+}
+
+TEST_F(PlotViewTest, PrintingDrawsThePlotOnAPdfPage) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  const std::string pdf = Path("plot.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  view->PrintTo(printer);
+  std::FILE* f = std::fopen(pdf.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[5] = {};
+  EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+  std::fseek(f, 0, SEEK_END);
+  EXPECT_GT(std::ftell(f), 1000);
+  std::fclose(f);
+  EXPECT_STREQ(head, "%PDF");
+}
+
+TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  struct Case {
+    const char* viewport;
+    int right, bottom, resizeAtFirstDraw;
+  };
+  for (const Case& c :
+       {Case{"12000 9000", 12000, 9000, 0}, Case{"3000000000 9000", 18000, 18000, 1},
+        Case{"12000", 18000, 18000, 1}, Case{"-5 9000", 18000, 18000, 1}}) {
+    profile_.WriteString("#KORGROTS", "#INIWNDVIEWPORT", c.viewport);
+    profile_.WriteString("#KORGROTS", "#KORGROTS_X_AXIES_FORMAT", "%5.2lf%%");
+    profile_.WriteString("#KORGROTS", "#KORGROTS_POINTSIZE", "2.5");
+    auto view = MakeView(*doc);
+    view->InitialUpdate();
+    EXPECT_EQ(view->state().PlotRight, c.right) << c.viewport;
+    EXPECT_EQ(view->state().PlotBottom, c.bottom) << c.viewport;
+    EXPECT_EQ(view->state().ResizeAtFirstDraw, c.resizeAtFirstDraw) << c.viewport;
+    EXPECT_EQ(view->state().XAxisFormat, "%5.2lf%%");
+    EXPECT_EQ(view->state().YAxisFormat, "%4.3lg");
+    EXPECT_EQ(view->state().PointSize, 2.5);
+  }
+}
+
+TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  PlotFlavour flavour = PatternPlotFlavour();
+  flavour.reloadOnWorker = false;
+  PlotView view(*doc, flavour, profile_, PlotViewHooks{}, std::make_unique<NoWait>());
+  EXPECT_TRUE(view.StartCalculation());
+  EXPECT_TRUE(view.dataReady());
+  EXPECT_EQ(doc->GraphCount(), 2);
+  EXPECT_EQ(counts_.loads, 2);
+  EXPECT_EQ(CalcBusyFlag.load(), 0);
+}
+
+}  // namespace
