@@ -54,6 +54,7 @@ void c2DArray::WriteCache() {
       return rowFailed(i + 1);
   }
   if (!writer.Commit()) return rowFailed(gridCount_);
+  writtenCache_.Claim(cacheName_);
   if (emitters_.size() >= static_cast<size_t>(kLargeArrayThreshold)) {
     std::string signature;
     // Without a signature or check file the cache is only unused next time.

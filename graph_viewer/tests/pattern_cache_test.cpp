@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
@@ -317,3 +318,27 @@ TEST(PatternResult, CacheSignatureText) {
 }
 
 }  // namespace
+
+// A reload builds the new arrays before the old ones go: the files the new
+// arrays wrote under the same names stay, only a file an array still owns
+// is removed with it.
+TEST(PatternCache, AnArrayRemovesOnlyTheFilesItStillOwns) {
+  for (int count : {8, 401}) {
+    SCOPED_TRACE(count);
+    CacheFiles files("cache_owner_" + std::to_string(count));
+    WriteText(files.input, ArrayText(count));
+    auto older = std::make_unique<c2DArray>();
+    older->LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(older->HasError()) << older->GetErrorText();
+    {
+      c2DArray newer;
+      newer.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(newer.HasError()) << newer.GetErrorText();
+      older.reset();
+      EXPECT_TRUE(Exists(files.base + "1"));
+      EXPECT_TRUE(Exists(files.cache));
+    }
+    EXPECT_FALSE(Exists(files.base + "1"));
+    EXPECT_EQ(Exists(files.cache), count >= 400);
+  }
+}
