@@ -319,6 +319,27 @@ TEST(PatternResult, CacheSignatureText) {
 
 }  // namespace
 
+// A cache row with a value no computation gives ("nan", "inf") is read like
+// a broken row: the pattern is recomputed from the emitter file, and the
+// cache written anew.
+TEST(PatternCache, ACacheWithNonFiniteValuesIsRecomputed) {
+  for (const char* bad : {"nan\t1\t1\t0", "0\tnan\t1\t0", "0\t1\t1\tnan", "0\tinf\t1\t0"}) {
+    SCOPED_TRACE(bad);
+    CacheFiles files("cache_nan");
+    WriteText(files.input, ArrayText(400));
+    LoadOnce(files);
+    std::vector<std::string> lines = Lines(files.cache);
+    const std::string goodRow = lines[200];
+    lines[200] = bad;
+    WriteLines(files.cache, lines);
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_DOUBLE_EQ(Raw(array, 200), FreshRaw(files.input));
+    EXPECT_EQ(Lines(files.cache)[200], goodRow);
+  }
+}
+
 // A reload builds the new arrays before the old ones go: the files the new
 // arrays wrote under the same names stay, only a file an array still owns
 // is removed with it.
