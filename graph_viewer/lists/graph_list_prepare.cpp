@@ -3,12 +3,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "graph_viewer/lists/graph_list_document.h"
 #include "graph_viewer/lists/list_file_name.h"
 #include "graph_viewer/lists/list_file_text.h"
 #include "graph_viewer/lists/list_line.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -44,11 +46,12 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
   }
   // Only a regular file that can be read is a document (a folder would open
   // too, a pipe would block).
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return FormatC("file not found %s", path.c_str());
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularFile(path, &notRegular);
+  // A folder is no file at all; a FIFO or a device is refused by name.
+  std::error_code ignored;
+  if (notRegular && !std::filesystem::is_directory(path, ignored))
+    return FormatC("file %s: not a regular file", path.c_str());
   if (!file) return FormatC("file not found %s", path.c_str());
   std::fclose(file);
   if (flavour_.refused && HasExtension(path, flavour_.refused->extension)) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -33,7 +34,7 @@ bool ReadListLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool IsGraphList(const std::string& path, const std::string& signature) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFile(path);
   if (!file) return false;
   std::string first(signature.size(), '\0');
   const size_t got = std::fread(first.data(), 1, first.size(), file);
