@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "graph_viewer/plot/axis_format.h"
+#include "graph_viewer/plot/grid_labels.h"
 #include "graph_viewer/plot/plot_mapping.h"
 #include "graph_viewer/plot/plot_transform.h"
+#include "graph_viewer/plot_view/pen_style_table.h"
 #include "platform/c_locale.h"
 
 namespace kor {
@@ -104,20 +106,20 @@ class PlotPainter {
     const std::string yFormat = ValidateAxisFormat(s_.YAxisFormat);
     const int xStep = (s_.PlotRight - s_.PlotLeft) / kGridLines;
     const int yStep = (s_.PlotBottom - s_.PlotTop) / kGridLines;
-    double xLabel = s_.Xmin;
-    double yLabel = s_.Ymax;
     for (int k = 0; k <= kGridLines; ++k) {
       const int x = s_.PlotLeft + k * xStep;
       SetPen(pic_.grid, 0, 2);
       Line(x, -s_.PlotTop, x, -s_.PlotBottom);
-      Text(x, -s_.PlotBottom, platform::FormatC(xFormat.c_str(), xLabel));
-      xLabel += (s_.Xmax - s_.Xmin) / kGridLines;
+      Text(x, -s_.PlotBottom,
+           platform::FormatC(xFormat.c_str(), GridLabelValue(s_.Xmin, s_.Xmax, k, kGridLines)));
 
+      // Top line first: the top is the high end of the range.
       const int y = -(s_.PlotTop + k * yStep);
       SetPen(pic_.grid, 0, 2);
       Line(100, y, s_.PlotRight, y);
-      Text(100, y + 500, platform::FormatC(yFormat.c_str(), yLabel));
-      yLabel -= (s_.Ymax - s_.Ymin) / kGridLines;
+      Text(100, y + 500,
+           platform::FormatC(yFormat.c_str(),
+                             GridLabelValue(s_.Ymin, s_.Ymax, kGridLines - k, kGridLines)));
     }
   }
 
