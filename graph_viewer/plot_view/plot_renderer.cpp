@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPolygonF>
 #include <cmath>
 #include <cstdlib>
@@ -20,23 +21,6 @@ namespace {
 constexpr int kGridLines = 10;
 constexpr ColorRef kRubberBandColor = 0xC8C800;
 constexpr int kLegendRow = 700;
-
-Qt::PenStyle ToQtPenStyle(int style) {
-  switch (style) {
-    case 1:
-      return Qt::DashLine;
-    case 2:
-      return Qt::DotLine;
-    case 3:
-      return Qt::DashDotLine;
-    case 4:
-      return Qt::DashDotDotLine;
-    case 5:
-      return Qt::NoPen;
-    default:
-      return Qt::SolidLine;
-  }
-}
 
 class PlotPainter {
  public:
@@ -64,8 +48,10 @@ class PlotPainter {
   // A pen of a logical width; any width shows at least one pixel.
   void SetPen(ColorRef color, int logicalWidth, int style) {
     QPen pen(ToQColor(color));
-    pen.setStyle(ToQtPenStyle(style));
     pen.setWidthF(std::max(1.0, m_.Length(logicalWidth)));
+    // Dashes as long as on a screen of 96 dots per inch.
+    const QPaintDevice* device = p_.device();
+    SetScaledPenStyle(pen, style, device ? device->logicalDpiX() / 96.0 : 1.0);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p_.setPen(pen);
@@ -139,7 +125,7 @@ class PlotPainter {
   }
 
   void GraphPen(const GraphStyle& style) {
-    SetPen(style.Color, style.PenStyle == 0 ? style.PenWidth : 1, style.PenStyle);
+    SetPen(style.Color, ClampPenStyle(style.PenStyle) == 0 ? style.PenWidth : 1, style.PenStyle);
   }
 
   void Marker(const GraphStyle& style, int x, int y) {
