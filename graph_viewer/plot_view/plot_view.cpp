@@ -196,6 +196,9 @@ void PlotView::TransformAndBuild() {
                      ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
                      : BuildLogicalPoints(state_, Graphs(), graphPoints_);
   UpdateLayout(state_);
+  // A read-out in units no longer shown is read again at its point.
+  if (cursorXType_ >= 0 && (cursorXType_ != state_.nXType || cursorYType_ != state_.nYType))
+    ReadCursorAt(cursorAt_);
 }
 
 void PlotView::Rescale() {
@@ -230,6 +233,16 @@ void PlotView::ShowTypeStatus() {
           ? platform::FormatC("%s; Freq=%lg GHz", name.c_str(), document_.Frequency() / 1e9)
           : name;
   hooks_.status(1, QString::fromLocal8Bit(text.c_str()));
+}
+
+void PlotView::ReadCursorAt(QPoint at) {
+  state_.CursorX = ToWorldX(state_, at.x());
+  state_.CursorY = ToWorldY(state_, at.y());
+  cursorAt_ = at;
+  cursorXType_ = state_.nXType;
+  cursorYType_ = state_.nYType;
+  ShowTypeStatus();
+  ShowCursorStatus();
 }
 
 void PlotView::ShowCursorStatus() {

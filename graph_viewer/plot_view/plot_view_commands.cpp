@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "graph_viewer/plot_view/editor_question.h"
 #include "graph_viewer/plot_view/plot_view.h"
 
 namespace kor {
@@ -129,8 +130,8 @@ void PlotView::ChooseEditor() {
 
 void PlotView::OpenEditor() {
   const EditorStartResult result = document_.OpenInEditor([this](const std::string& question) {
-    return QMessageBox::question(this, window()->windowTitle(),
-                                 QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
+    return AskToStartEditor(this, window()->windowTitle(),
+                            QString::fromLocal8Bit(question.c_str()));
   });
   if (!result.started && !result.statusText.empty() && hooks_.status)
     hooks_.status(0, QString::fromLocal8Bit(result.statusText.c_str()));
