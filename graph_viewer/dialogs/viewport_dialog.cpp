@@ -12,6 +12,7 @@
 #include "graph_viewer/dialogs/dialog_controls.h"
 #include "graph_viewer/dialogs/dialog_rows.h"
 #include "graph_viewer/dialogs/logic/field_checks.h"
+#include "graph_viewer/dialogs/logic/user_unit_check.h"
 
 namespace kor {
 
@@ -220,6 +221,10 @@ bool CKORPLOTDIALOGView::ReadControls() {
   if (userUnit_) reader.Number(userUnit_, read.userUnit);
   if (userName_) reader.Text(userName_, kMaxUserUnitName, read.userName);
   if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
+  if (const std::string message = CheckUserUnit(read, form_); !message.empty()) {
+    reportError_(this, QString::fromStdString(message));
+    return false;
+  }
   record_ = read;
   return true;
 }
