@@ -74,6 +74,7 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
                                             const std::string& listPath) const {
   const size_t slash = dataPath.rfind('/');
   const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
+  if (!ListWordKeeps(bare)) return UnlistableNameError(bare);
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   if (flavour_.newListCarriesKeys) {
     for (std::string& line : FormatNewListKeys(params_)) lines.push_back(std::move(line));

@@ -46,9 +46,13 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
   const std::string relative = MakeRelativePath(path_, dataPath);
   const std::string forward = platform::ForwardSlashes(relative);
   const std::string bare = forward.substr(forward.rfind('/') + 1);
+  if (!ListWordKeeps(relative)) {
+    SetError(UnlistableNameError(relative));
+    return 1;
+  }
   // The line end in front ends an unterminated last line, else leaves an
   // empty line.
-  text += "\r\n" + JoinListLines({"!New S_Matrix file was add.",
+  text += "\r\n" + JoinListLines({kAddedFileComment,
                                   FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
   bool writeFailed = false;
   if (!ReplaceListFile(path_, text, writeFailed)) {

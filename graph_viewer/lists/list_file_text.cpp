@@ -65,7 +65,11 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
 
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,
                                          const std::string& line4) {
-  return {"!Graphics data", "!file name : " + listPath, line3, line4};
+  // A line end in the path would end the comment and start a graph line.
+  std::string shown = listPath;
+  for (char& c : shown)
+    if (c == '\r' || c == '\n') c = '?';
+  return {"!Graphics data", "!file name : " + shown, line3, line4};
 }
 
 }  // namespace kor
