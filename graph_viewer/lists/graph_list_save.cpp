@@ -1,4 +1,5 @@
 #include "graph_viewer/lists/graph_list_document.h"
+#include "graph_viewer/lists/list_extra_lines.h"
 #include "graph_viewer/lists/list_file_text.h"
 #include "graph_viewer/lists/list_line.h"
 #include "graph_viewer/lists/list_paths.h"
@@ -9,6 +10,10 @@ namespace kor {
 
 using platform::FormatC;
 
+namespace {
+constexpr const char* kAddedFileComment = "!New S_Matrix file was add.";
+}  // namespace
+
 int GraphListDocument::SaveParameters() {
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
@@ -18,12 +23,18 @@ int GraphListDocument::SaveParameters() {
     lines.push_back(std::move(line));
   }
   for (GraphRecord& graph : graphs_) {
-    // The file never keeps an error text: the legend falls back to the name.
-    if (graph.GraphicsName.empty() || graph.GraphicsName.compare(0, 6, "Error_") == 0) {
-      graph.GraphicsName = graph.TFileName;
-    }
+    // The file never keeps an error text; the legend goes on showing it.
     lines.push_back(FormatGraphLine(
-        GraphLine{graph.TFileName, graph.GraphicsName, graph.DrawFlag, graph.Numbers()}));
+        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.Numbers()}));
+  }
+  // The user's comments and keys of other tools stay where they were.
+  std::vector<std::string> previous;
+  if (ReadListLines(path_, previous)) {
+    const ListLineKinds kinds{flavour_.signature,
+                              {"!Graphics parameters", "!Graphics data", flavour_.dataHeaderLine3,
+                               flavour_.dataHeaderLine4, kAddedFileComment},
+                              "!file name : "};
+    lines = KeepExtraLines(previous, lines, kinds);
   }
   bool writeFailed = false;
   if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed)) {

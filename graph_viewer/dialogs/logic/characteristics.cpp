@@ -13,7 +13,7 @@ CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& docum
     const GraphRecord& graph = document.Graph(k);
     CharacteristicsRow& row = record.rows[static_cast<size_t>(k)];
     row.fileName = graph.TFileName;
-    row.graphName = graph.GraphicsName;
+    row.graphName = graph.NameToSave();
     row.visible = graph.DrawFlag;
     if (form == DialogForm::kPattern) {
       row.reduce = graph.Mod1 != 0 ? 1 : 0;
@@ -32,6 +32,7 @@ void ApplyCharacteristics(const CharacteristicsRecord& record, DialogForm form,
     GraphRecord graph;
     graph.TFileName = row.fileName;
     graph.GraphicsName = row.graphName;
+    graph.ListedName = row.graphName;
     graph.DrawFlag = row.visible;
     if (form == DialogForm::kPattern) {
       graph.SetNumbers(GraphNumbers{0, row.reduce ? 1 : 0, 0, 0});
