@@ -196,6 +196,7 @@ void PlotView::TransformAndBuild() {
                      ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
                      : BuildLogicalPoints(state_, Graphs(), graphPoints_);
   UpdateLayout(state_);
+  UpdateScrollBars();
   // A read-out in units no longer shown is read again at its point.
   if (cursorXType_ >= 0 && (cursorXType_ != state_.nXType || cursorYType_ != state_.nYType))
     ReadCursorAt(cursorAt_);
@@ -329,8 +330,12 @@ void PlotView::resizeEvent(QResizeEvent* event) {
 void PlotView::UpdateScrollBars() {
   const HimetricMapping unscrolled(logicalDpiX(), logicalDpiY());
   const QSize page = viewport()->size();
-  horizontalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsX(kTotalWidth) - page.width()));
-  verticalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsY(kTotalHeight) - page.height()));
+  // The scrolled area reaches as far as the legend does.
+  const QSize extent = PictureExtent(Picture());
+  const int width = std::max(kTotalWidth, extent.width());
+  const int height = std::max(kTotalHeight, extent.height());
+  horizontalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsX(width) - page.width()));
+  verticalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsY(height) - page.height()));
   horizontalScrollBar()->setPageStep(page.width());
   verticalScrollBar()->setPageStep(page.height());
   horizontalScrollBar()->setSingleStep(std::max(1, unscrolled.PixelsX(kLineWidth)));

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 
 #include "graph_viewer/plot_view/editor_question.h"
 #include "graph_viewer/plot_view/plot_view.h"
@@ -168,8 +169,16 @@ void PlotView::SaveAs() {
 void PlotView::PrintTo(QPrinter& printer) {
   const PlotPicture picture = Picture();
   QPainter painter(&printer);
-  const HimetricMapping mapping(printer.logicalDpiX(), printer.logicalDpiY());
-  RenderPlot(painter, mapping, picture, painter.viewport());
+  // At true size (0.01 mm a unit) when the whole picture, legend included,
+  // fits on the page; smaller so that it does otherwise.
+  const QSize extent = PictureExtent(picture);
+  const QRect page = painter.viewport();
+  const HimetricMapping trueSize(printer.logicalDpiX(), printer.logicalDpiY());
+  const double scale =
+      std::min({1.0, page.width() / std::max(1.0, double(trueSize.PixelsX(extent.width()))),
+                page.height() / std::max(1.0, double(trueSize.PixelsY(extent.height())))});
+  const HimetricMapping mapping(printer.logicalDpiX() * scale, printer.logicalDpiY() * scale);
+  RenderPlot(painter, mapping, picture, page);
 }
 
 void PlotView::Print(bool preview) {

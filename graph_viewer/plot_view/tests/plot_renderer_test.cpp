@@ -217,4 +217,47 @@ TEST(PlotRenderer, DashesKeepTheirScreenLengthOnAFineDevice) {
   }
 }
 
+// The picture's extent holds everything drawn: a long legend text ends
+// inside it, so the window's scroll range and the printed page can hold it.
+TEST(PlotRenderer, TheExtentHoldsTheWholeLegend) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.graphs[0].legend =
+      "- Error_when_read_ula8.DAT:_Number of emitter N = 9 does not match the size of input";
+  const QSize extent = PictureExtent(picture);
+  const HimetricMapping mapping(127, 127);
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  QImage wide(mapping.PixelsX(extent.width()) + 400, mapping.PixelsY(extent.height()) + 200,
+              QImage::Format_RGB32);
+  {
+    QPainter painter(&wide);
+    RenderPlot(painter, mapping, picture, wide.rect());
+  }
+  const int right = mapping.PixelsX(extent.width());
+  EXPECT_GT(CountDark(wide, QRect(right - 300, 0, 300, 60)), 20);  // the text reaches far
+  EXPECT_EQ(CountDark(wide, QRect(right, 0, wide.width() - right, wide.height())), 0);
+}
+
+// Legend rows keep their places above the band of the X axis's name; the
+// rows beyond go on below the axis and its labels, never over the name.
+TEST(PlotRenderer, LegendRowsBeyondThePlotGoBelowTheAxis) {
+  PlotState s;
+  s.PlotRight = 18000;
+  s.PlotBottom = 18000;
+  for (size_t i = 0; i < 40; ++i) {
+    const LegendRowPlace row = LegendRow(s, i);
+    EXPECT_EQ(row.lineLeft, 19800);
+    EXPECT_EQ(row.textLeft, 21100);
+    const bool above = row.textTop - 700 > -s.PlotBottom + 700;  // clear of the name
+    const bool below = row.textTop < -s.PlotBottom - 500;        // clear of the labels
+    EXPECT_TRUE(above || below) << i << " at " << row.textTop;
+    if (i < 24) {
+      EXPECT_EQ(row.lineY, -static_cast<int>(i + 1) * 700) << i;
+      EXPECT_EQ(row.textTop, static_cast<int>(-(i + 0.5) * 700)) << i;
+    }
+    if (i > 0) {
+      EXPECT_NE(row.textTop, LegendRow(s, i - 1).textTop);
+    }
+  }
+}
+
 }  // namespace
