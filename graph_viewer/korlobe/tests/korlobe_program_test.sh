@@ -8,8 +8,8 @@
 # Usage: korlobe_program_test.sh KORLOBE KORPLOT scratch-folder
 # Exit 77 (skipped) when a tool is missing.
 set -u
-korlobe=$1
-korplot=$2
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
 dir=$3
 
 for tool in xdotool stat mkfifo; do
@@ -115,7 +115,7 @@ else
   both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
   # The emitter file changes: the file timer reloads within 10 s.
-  written=$(stat -c %y "$result")
+  written=$(stat -c %y "$result" 2>/dev/null)
   sleep 0.1
   touch "$dir/pattern/ula8.DAT"
   if ! until_true 15 changed_since "$result" "$written"; then
