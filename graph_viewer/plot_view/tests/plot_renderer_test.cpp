@@ -223,9 +223,9 @@ TEST(PlotRenderer, TheExtentHoldsTheWholeLegend) {
   PlotPicture picture = HorizontalLinePicture();
   picture.graphs[0].legend =
       "- Error_when_read_ula8.DAT:_Number of emitter N = 9 does not match the size of input";
+  platform::ui::test_support::EnsureOffscreenTestApplication();
   const QSize extent = PictureExtent(picture);
   const HimetricMapping mapping(127, 127);
-  platform::ui::test_support::EnsureOffscreenTestApplication();
   QImage wide(mapping.PixelsX(extent.width()) + 400, mapping.PixelsY(extent.height()) + 200,
               QImage::Format_RGB32);
   {
