@@ -73,9 +73,11 @@ void c2DArray::ReadEmitterFile() {
     return;
   }
   const char* name = inputName_.c_str();
-  InputFile file = OpenForReading(inputName_);
+  bool notRegular = false;
+  InputFile file = OpenForReading(inputName_, &notRegular);
   if (!file) {
-    SetError(platform::FormatC("Error when open input data file %s", name));
+    SetError(platform::FormatC("Error when open input data file %s%s", name,
+                               notRegular ? ": not a regular file" : ""));
     return;
   }
   std::string line;

@@ -29,9 +29,8 @@ c2DArray::c2DArray()
 }
 
 c2DArray::~c2DArray() {
-  if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) && !cacheName_.empty())
-    std::remove(cacheName_.c_str());
-  if (!resultName_.empty()) std::remove(resultName_.c_str());
+  if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold)) writtenCache_.RemoveIfOwned();
+  writtenResult_.RemoveIfOwned();
 }
 
 void c2DArray::Reset() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "graph_viewer/emitter.h"
+#include "graph_viewer/owned_file.h"
 
 namespace platform {
 class AtomicFileWriter;
@@ -37,7 +38,8 @@ class c2DArray {
   // expression context, if it has one, to radians.
   c2DArray();
   // Deletes the result file, and the cache file of an array of fewer than 400
-  // emitters; a cache of 400 and more stays for the next run.
+  // emitters (a cache of 400 and more stays for the next run), each only
+  // while it is still the file this object wrote.
   virtual ~c2DArray();
   c2DArray(const c2DArray&) = delete;
   c2DArray& operator=(const c2DArray&) = delete;
@@ -157,6 +159,8 @@ class c2DArray {
   double frequencyHz_ = 0.0;
   int errorFlag_ = 0;
   std::vector<cIzl> emitters_;
+  OwnedFile writtenResult_;
+  OwnedFile writtenCache_;
 };
 
 // Integration points for KND: 64 per radian of k·rmax plus one, between

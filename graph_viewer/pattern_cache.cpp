@@ -3,6 +3,7 @@
 // emitter file in "<cache>.chk", so that reopening an unchanged file skips
 // the grid pass.
 
+#include <cmath>
 #include <cstdio>
 
 #include "graph_viewer/pattern_array.h"
@@ -55,6 +56,7 @@ void c2DArray::WriteCache() {
       return rowFailed(i + 1);
   }
   if (!writer.Commit()) return rowFailed(gridCount_);
+  writtenCache_.Claim(cacheName_);
   if (emitters_.size() >= static_cast<size_t>(kLargeArrayThreshold)) {
     std::string signature;
     // Without a signature or check file the cache is only unused next time.
@@ -101,7 +103,9 @@ c2DArray::CacheRead c2DArray::ReadCache() {
     double degrees = 0, raw = 0, normalised = 0, phaseDegrees = 0;
     if (!ReadLinePiece(cache.get(), line) ||
         platform::SscanfC(line.c_str(), "%lg\t%lg\t%lg\t%lg", &degrees, &raw, &normalised,
-                          &phaseDegrees) != 4) {
+                          &phaseDegrees) != 4 ||
+        !std::isfinite(degrees) || !std::isfinite(raw) || !std::isfinite(phaseDegrees)) {
+      // A row no computation gives is read like a broken one: recomputed.
       SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", i + 1,
                                  cacheName_.c_str()));
       return CacheRead::kCorrupt;

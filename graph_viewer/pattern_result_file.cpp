@@ -105,6 +105,7 @@ void c2DArray::WriteResultFile() {
                                name));
     return;
   }
+  writtenResult_.Claim(resultName_);
   WriteCache();
 }
 

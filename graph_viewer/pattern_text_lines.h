@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/regular_file.h"
+
 namespace kor {
 
 namespace pattern {
@@ -23,10 +25,11 @@ inline bool PutText(std::FILE* file, const std::string& text) {
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-// A file opened for reading ("rb"), closed when it goes.
+// A file opened for reading ("rb"), closed when it goes. Only a regular
+// file opens (a FIFO would block the open); notRegular tells why not.
 using InputFile = std::unique_ptr<std::FILE, FileCloser>;
-inline InputFile OpenForReading(const std::string& path) {
-  return InputFile(std::fopen(path.c_str(), "rb"));
+inline InputFile OpenForReading(const std::string& path, bool* notRegular = nullptr) {
+  return InputFile(platform::OpenRegularFile(path, notRegular));
 }
 
 }  // namespace pattern

@@ -8,7 +8,8 @@ namespace platform {
 
 int64_t GetFileWriteTime(const std::string& path) {
   // Opened, not only examined: a file we may not read has no usable time.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: the open of a FIFO would wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return 0;
   struct stat st;
   const bool ok = fstat(fd, &st) == 0;

@@ -8,6 +8,7 @@
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -21,7 +22,7 @@ class BoundedReader {
     if (file_) std::fclose(file_);
   }
   bool Open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = platform::OpenRegularFile(path);  // a FIFO would block the open
     if (!file_) return false;
     struct stat info;
     if (fstat(fileno(file_), &info) != 0) return false;

@@ -2,6 +2,7 @@
 // and hostile files that must end in a text, never a crash.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -163,6 +164,33 @@ TEST(EmitterFileMessages, GlobalEvaluatorStaysInDegrees) {
   double value = 0;
   ASSERT_EQ(EvaluateExpression(text, &value), 0);
   EXPECT_NEAR(value, 1.0, 1e-15);
+}
+
+// A FIFO in place of the emitter file, or of the cache of a large array,
+// opens without waiting for a writer: the emitter file is refused by name,
+// the cache is passed over and the pattern computed.
+TEST(EmitterFileMessages, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = Scratch("fifo_input.dat");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  c2DArray array;
+  array.LoadComputeWrite(fifo, Scratch("fifo_input"));
+  EXPECT_EQ(array.GetErrorText(),
+            "Error when open input data file " + fifo + ": not a regular file");
+
+  std::vector<TestEmitter> emitters(400);
+  for (int i = 0; i < 400; ++i) emitters[static_cast<size_t>(i)].xMm = i;
+  const std::string input = Scratch("fifo_cache.dat");
+  WriteText(input, DatText(1.0, emitters));
+  const std::string cache = input + "_Temp1";
+  std::remove(cache.c_str());
+  std::remove((cache + ".chk").c_str());
+  ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
+  WriteText(cache + ".chk", "anything\r\n");
+  c2DArray large;
+  large.LoadComputeWrite(input, Scratch("fifo_cache"));
+  EXPECT_FALSE(large.HasError()) << large.GetErrorText();
+  EXPECT_EQ(large.GetAmplitude(0), large.GetAmplitude(0));  // computed, not NaN
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
@@ -317,3 +318,48 @@ TEST(PatternResult, CacheSignatureText) {
 }
 
 }  // namespace
+
+// A cache row with a value no computation gives ("nan", "inf") is read like
+// a broken row: the pattern is recomputed from the emitter file, and the
+// cache written anew.
+TEST(PatternCache, ACacheWithNonFiniteValuesIsRecomputed) {
+  for (const char* bad : {"nan\t1\t1\t0", "0\tnan\t1\t0", "0\t1\t1\tnan", "0\tinf\t1\t0"}) {
+    SCOPED_TRACE(bad);
+    CacheFiles files("cache_nan");
+    WriteText(files.input, ArrayText(400));
+    LoadOnce(files);
+    std::vector<std::string> lines = Lines(files.cache);
+    const std::string goodRow = lines[200];
+    lines[200] = bad;
+    WriteLines(files.cache, lines);
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_DOUBLE_EQ(Raw(array, 200), FreshRaw(files.input));
+    EXPECT_EQ(Lines(files.cache)[200], goodRow);
+  }
+}
+
+// A reload builds the new arrays before the old ones go: the files the new
+// arrays wrote under the same names stay, only a file an array still owns
+// is removed with it.
+TEST(PatternCache, AnArrayRemovesOnlyTheFilesItStillOwns) {
+  for (int count : {8, 401}) {
+    SCOPED_TRACE(count);
+    CacheFiles files("cache_owner_" + std::to_string(count));
+    WriteText(files.input, ArrayText(count));
+    auto older = std::make_unique<c2DArray>();
+    older->LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(older->HasError()) << older->GetErrorText();
+    {
+      c2DArray newer;
+      newer.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(newer.HasError()) << newer.GetErrorText();
+      older.reset();
+      EXPECT_TRUE(Exists(files.base + "1"));
+      EXPECT_TRUE(Exists(files.cache));
+    }
+    EXPECT_FALSE(Exists(files.base + "1"));
+    EXPECT_EQ(Exists(files.cache), count >= 400);
+  }
+}

@@ -47,21 +47,6 @@ class LineSamples : public QWidget {
 };
 }  // namespace
 
-Qt::PenStyle QtPenStyle(int penStyle) {
-  switch (penStyle) {
-    case 1:
-      return Qt::DashLine;
-    case 2:
-      return Qt::DotLine;
-    case 3:
-      return Qt::DashDotLine;
-    case 4:
-      return Qt::DashDotDotLine;
-    default:
-      return Qt::SolidLine;
-  }
-}
-
 std::optional<ColorRef> ChooseColorWithDialog(QWidget* parent, ColorRef current) {
   const QColor color = QColorDialog::getColor(ToQColor(current), parent);
   if (!color.isValid()) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "platform/ui/color_ref.h"
 #include "plot_framework/dialogs/logic/dialog_form.h"
 #include "plot_framework/dialogs/logic/line_style.h"
+#include "plot_framework/plot_view/pen_style_table.h"
 
 class QRadioButton;
 
@@ -45,10 +46,8 @@ class CKorGrParColTypWid : public QDialog {
 // Shows the dialog for style; on OK style takes the choice. True on OK.
 bool RunLineStyleDialog(QWidget* parent, LineStyle& style, DialogForm form);
 
-// A pen of a graph style as Qt draws it: pen styles 0 to 4 and a colour
-// 0x00BBGGRR.
+// Colours 0x00BBGGRR as Qt draws them.
 using platform::ui::FromQColor;
 using platform::ui::ToQColor;
-Qt::PenStyle QtPenStyle(int penStyle);
 
 }  // namespace kor

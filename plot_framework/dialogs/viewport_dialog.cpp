@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_controls.h"
 #include "platform/ui/dialog_rows.h"
 #include "platform/ui/field_checks/field_checks.h"
+#include "plot_framework/dialogs/logic/user_unit_check.h"
 
 namespace kor {
 
@@ -220,6 +221,10 @@ bool CKORPLOTDIALOGView::ReadControls() {
   if (userUnit_) reader.Number(userUnit_, read.userUnit);
   if (userName_) reader.Text(userName_, kMaxUserUnitName, read.userName);
   if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
+  if (const std::string message = CheckUserUnit(read, form_); !message.empty()) {
+    reportError_(this, QString::fromStdString(message));
+    return false;
+  }
   record_ = read;
   return true;
 }

@@ -1,6 +1,8 @@
 #include "plot_framework/lists/graph_list_document.h"
 
 #include "platform/file_time.h"
+#include "plot_framework/lists/expression_names.h"
+#include "plot_framework/lists/graph_line.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_paths.h"
 
@@ -41,13 +43,20 @@ GraphRange GraphListDocument::Range() const {
 }
 
 void GraphListDocument::RebaseRelativeNames(const std::string& previousPath) {
-  for (GraphRecord& graph : graphs_) {
-    // A number prefix stays in front of the rebased file name.
+  // A number prefix stays in front of the rebased file name.
+  const auto rebase = [&](const std::string& name) {
     GraphNumbers unused;
-    const size_t prefix =
-        flavour_.numberPrefix ? flavour_.numberPrefix(graph.TFileName, unused) : 0;
-    graph.TFileName = graph.TFileName.substr(0, prefix) +
-                      RebaseDataName(graph.TFileName.substr(prefix), previousPath, path_);
+    const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, unused) : 0;
+    return name.substr(0, prefix) + RebaseDataName(name.substr(prefix), previousPath, path_);
+  };
+  for (GraphRecord& graph : graphs_) {
+    // The files of an expression are found by the same rule as plain names.
+    if (!IsExpressionName(graph.TFileName)) {
+      graph.TFileName = rebase(graph.TFileName);
+      continue;
+    }
+    const std::string rebased = MapBracketedNames(graph.TFileName, rebase);
+    if (rebased.size() <= 9999) graph.TFileName = rebased;
   }
 }
 

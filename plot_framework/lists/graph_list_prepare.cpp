@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_file_name.h"
 #include "plot_framework/lists/list_file_text.h"
@@ -44,11 +46,12 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
   }
   // Only a regular file that can be read is a document (a folder would open
   // too, a pipe would block).
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return FormatC("file not found %s", path.c_str());
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularFile(path, &notRegular);
+  // A folder is no file at all; a FIFO or a device is refused by name.
+  std::error_code ignored;
+  if (notRegular && !std::filesystem::is_directory(path, ignored))
+    return FormatC("file %s: not a regular file", path.c_str());
   if (!file) return FormatC("file not found %s", path.c_str());
   std::fclose(file);
   if (flavour_.refused && HasExtension(path, flavour_.refused->extension)) {
@@ -71,6 +74,7 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
                                             const std::string& listPath) const {
   const size_t slash = dataPath.rfind('/');
   const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
+  if (!ListWordKeeps(bare)) return UnlistableNameError(bare);
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   if (flavour_.newListCarriesKeys) {
     for (std::string& line : FormatNewListKeys(params_)) lines.push_back(std::move(line));

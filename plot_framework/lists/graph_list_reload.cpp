@@ -97,6 +97,7 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
   GraphRecord& graph = set.graphs[static_cast<size_t>(index)];
   graph.TFileName = CutName(line.TFileName);
   graph.GraphicsName = CutName(line.GraphicsName);
+  graph.ListedName = graph.GraphicsName;
   graph.DrawFlag = line.DrawFlag;
   graph.SetNumbers(line.numbers);
   progress_.index = index;

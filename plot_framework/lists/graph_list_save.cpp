@@ -1,6 +1,7 @@
 #include "platform/c_locale.h"
 #include "platform/paths.h"
 #include "plot_framework/lists/graph_list_document.h"
+#include "plot_framework/lists/list_extra_lines.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_line.h"
 #include "plot_framework/lists/list_paths.h"
@@ -8,6 +9,10 @@
 namespace kor {
 
 using platform::FormatC;
+
+namespace {
+constexpr const char* kAddedFileComment = "!New S_Matrix file was add.";
+}  // namespace
 
 int GraphListDocument::SaveParameters() {
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
@@ -18,12 +23,18 @@ int GraphListDocument::SaveParameters() {
     lines.push_back(std::move(line));
   }
   for (GraphRecord& graph : graphs_) {
-    // The file never keeps an error text: the legend falls back to the name.
-    if (graph.GraphicsName.empty() || graph.GraphicsName.compare(0, 6, "Error_") == 0) {
-      graph.GraphicsName = graph.TFileName;
-    }
+    // The file never keeps an error text; the legend goes on showing it.
     lines.push_back(FormatGraphLine(
-        GraphLine{graph.TFileName, graph.GraphicsName, graph.DrawFlag, graph.Numbers()}));
+        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.Numbers()}));
+  }
+  // The user's comments and keys of other tools stay where they were.
+  std::vector<std::string> previous;
+  if (ReadListLines(path_, previous)) {
+    const ListLineKinds kinds{flavour_.signature,
+                              {"!Graphics parameters", "!Graphics data", flavour_.dataHeaderLine3,
+                               flavour_.dataHeaderLine4, kAddedFileComment},
+                              "!file name : "};
+    lines = KeepExtraLines(previous, lines, kinds);
   }
   bool writeFailed = false;
   if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed)) {
@@ -46,9 +57,13 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
   const std::string relative = MakeRelativePath(path_, dataPath);
   const std::string forward = platform::ForwardSlashes(relative);
   const std::string bare = forward.substr(forward.rfind('/') + 1);
+  if (!ListWordKeeps(relative)) {
+    SetError(UnlistableNameError(relative));
+    return 1;
+  }
   // The line end in front ends an unterminated last line, else leaves an
   // empty line.
-  text += "\r\n" + JoinListLines({"!New S_Matrix file was add.",
+  text += "\r\n" + JoinListLines({kAddedFileComment,
                                   FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
   bool writeFailed = false;
   if (!ReplaceListFile(path_, text, writeFailed)) {

@@ -30,11 +30,24 @@ struct GraphRecord {
   std::string DataPath;      // resolved path of the data file last loaded
   std::string TFileName;     // first column: data-file name or expression
   std::string GraphicsName;  // legend text, or an "Error_..." text
+  // The name the list gives the graph: kept while GraphicsName shows why
+  // the graph failed, so that a save writes the user's name back.
+  std::string ListedName;
   GraphStyle Style;
   int DrawFlag = 1;
   int64_t FileTime = 0;                     // write time of DataPath seen at the last check
   std::unique_ptr<FileGraphLoader> Loader;  // file graphs
   std::vector<std::unique_ptr<FileGraphLoader>> ItemLoaders;  // expression files
+
+  // The name a save writes: never an error text.
+  std::string NameToSave() const {
+    const auto usable = [](const std::string& name) {
+      return !name.empty() && name.compare(0, 6, "Error_") != 0;
+    };
+    if (usable(GraphicsName)) return GraphicsName;
+    if (usable(ListedName)) return ListedName;
+    return TFileName;
+  }
 
   int PointCount() const { return static_cast<int>(XValues.size()); }
   GraphNumbers Numbers() const { return {Input1, Mod1, Input2, Mod2}; }

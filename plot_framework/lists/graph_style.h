@@ -2,6 +2,7 @@
 // How one graph is drawn, and the 16 style slots that graph i takes its
 // style from (slot i mod 16). Colours are 0x00BBGGRR values.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -23,6 +24,12 @@ struct GraphStyle {
   int MarkerPenStyle = 0;
   int MarkerPenWidth = 10;
 };
+
+// Pen styles 0 to 4 exist; a number read from a list is clamped to them.
+inline constexpr int kPenStyleCount = 5;
+inline int ClampPenStyle(int penStyle) {
+  return std::clamp(penStyle, 0, kPenStyleCount - 1);
+}
 
 constexpr int kStyleSlotCount = 16;
 using StyleSlots = std::array<GraphStyle, kStyleSlotCount>;

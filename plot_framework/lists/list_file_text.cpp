@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -33,7 +34,7 @@ bool ReadListLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool IsGraphList(const std::string& path, const std::string& signature) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFile(path);
   if (!file) return false;
   std::string first(signature.size(), '\0');
   const size_t got = std::fread(first.data(), 1, first.size(), file);
@@ -64,7 +65,11 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
 
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,
                                          const std::string& line4) {
-  return {"!Graphics data", "!file name : " + listPath, line3, line4};
+  // A line end in the path would end the comment and start a graph line.
+  std::string shown = listPath;
+  for (char& c : shown)
+    if (c == '\r' || c == '\n') c = '?';
+  return {"!Graphics data", "!file name : " + shown, line3, line4};
 }
 
 }  // namespace kor

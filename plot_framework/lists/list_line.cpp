@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/c_locale.h"
+
 namespace kor {
 
 namespace {
@@ -55,6 +57,20 @@ std::vector<std::string> SplitListWords(const std::string& line) {
     k = end;
   }
   return words;
+}
+
+bool ListWordKeeps(const std::string& name) {
+  return name.find_first_of("\"\t\r\n") == std::string::npos;
+}
+
+std::string UnlistableNameError(const std::string& name) {
+  std::string shown = name;
+  for (char& c : shown)
+    if (c == '\r' || c == '\n' || c == '\t') c = '?';
+  return platform::FormatC(
+      "the file name %s holds a quote, a tab or a line end, which a list cannot hold; "
+      "rename the file",
+      shown.c_str());
 }
 
 std::string ListWord(std::string name) {

@@ -26,5 +26,10 @@ std::vector<std::string> SplitListWords(const std::string& line);
 // that is empty, holds a blank or begins with '"' is written in double quotes
 // (any '"' in it dropped, as a quoted word cannot hold one).
 std::string ListWord(std::string name);
+// True when ListWord writes name so that the list reads it back unchanged:
+// no quote, tab or line end in it.
+bool ListWordKeeps(const std::string& name);
+// The document error for a data file that a list cannot name.
+std::string UnlistableNameError(const std::string& name);
 
 }  // namespace kor

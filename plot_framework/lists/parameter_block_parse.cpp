@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -72,7 +73,8 @@ void ApplyPointColors(ParameterBlock& b, const char* text) {
     for (size_t s = 0; s < b.Slots.size(); ++s) {
       GraphStyle& slot = b.Slots[s];
       slot.Color = static_cast<ColorRef>(values[1 + 3 * s]);
-      slot.PenStyle = static_cast<int>(values[2 + 3 * s]);
+      slot.PenStyle = ClampPenStyle(
+          static_cast<int>(std::clamp<long long>(values[2 + 3 * s], -1, kPenStyleCount)));
       slot.PenWidth = static_cast<int>(values[3 + 3 * s]);
     }
     return;

@@ -2,14 +2,18 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPolygonF>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/c_locale.h"
 #include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/grid_labels.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot_view/pen_style_table.h"
 
 namespace kor {
 
@@ -18,23 +22,6 @@ namespace {
 constexpr int kGridLines = 10;
 constexpr ColorRef kRubberBandColor = 0xC8C800;
 constexpr int kLegendRow = 700;
-
-Qt::PenStyle ToQtPenStyle(int style) {
-  switch (style) {
-    case 1:
-      return Qt::DashLine;
-    case 2:
-      return Qt::DotLine;
-    case 3:
-      return Qt::DashDotLine;
-    case 4:
-      return Qt::DashDotDotLine;
-    case 5:
-      return Qt::NoPen;
-    default:
-      return Qt::SolidLine;
-  }
-}
 
 class PlotPainter {
  public:
@@ -62,8 +49,10 @@ class PlotPainter {
   // A pen of a logical width; any width shows at least one pixel.
   void SetPen(ColorRef color, int logicalWidth, int style) {
     QPen pen(ToQColor(color));
-    pen.setStyle(ToQtPenStyle(style));
     pen.setWidthF(std::max(1.0, m_.Length(logicalWidth)));
+    // Dashes as long as on a screen of 96 dots per inch.
+    const QPaintDevice* device = p_.device();
+    SetScaledPenStyle(pen, style, device ? device->logicalDpiX() / 96.0 : 1.0);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p_.setPen(pen);
@@ -104,20 +93,20 @@ class PlotPainter {
     const std::string yFormat = ValidateAxisFormat(s_.YAxisFormat);
     const int xStep = (s_.PlotRight - s_.PlotLeft) / kGridLines;
     const int yStep = (s_.PlotBottom - s_.PlotTop) / kGridLines;
-    double xLabel = s_.Xmin;
-    double yLabel = s_.Ymax;
     for (int k = 0; k <= kGridLines; ++k) {
       const int x = s_.PlotLeft + k * xStep;
       SetPen(pic_.grid, 0, 2);
       Line(x, -s_.PlotTop, x, -s_.PlotBottom);
-      Text(x, -s_.PlotBottom, platform::FormatC(xFormat.c_str(), xLabel));
-      xLabel += (s_.Xmax - s_.Xmin) / kGridLines;
+      Text(x, -s_.PlotBottom,
+           platform::FormatC(xFormat.c_str(), GridLabelValue(s_.Xmin, s_.Xmax, k, kGridLines)));
 
+      // Top line first: the top is the high end of the range.
       const int y = -(s_.PlotTop + k * yStep);
       SetPen(pic_.grid, 0, 2);
       Line(100, y, s_.PlotRight, y);
-      Text(100, y + 500, platform::FormatC(yFormat.c_str(), yLabel));
-      yLabel -= (s_.Ymax - s_.Ymin) / kGridLines;
+      Text(100, y + 500,
+           platform::FormatC(yFormat.c_str(),
+                             GridLabelValue(s_.Ymin, s_.Ymax, kGridLines - k, kGridLines)));
     }
   }
 
@@ -137,7 +126,7 @@ class PlotPainter {
   }
 
   void GraphPen(const GraphStyle& style) {
-    SetPen(style.Color, style.PenStyle == 0 ? style.PenWidth : 1, style.PenStyle);
+    SetPen(style.Color, ClampPenStyle(style.PenStyle) == 0 ? style.PenWidth : 1, style.PenStyle);
   }
 
   void Marker(const GraphStyle& style, int x, int y) {
@@ -177,17 +166,14 @@ class PlotPainter {
     for (size_t i = 0; i < pic_.graphs.size(); ++i) {
       if (!Shown(i)) continue;
       const GraphStyle& style = pic_.graphs[i].style;
-      const int y = -static_cast<int>(i + 1) * kLegendRow;
-      const int x1 = static_cast<int>(1.1 * s_.PlotRight);
-      const int x2 = static_cast<int>(1.15 * s_.PlotRight);
+      const LegendRowPlace row = LegendRow(s_, i);
       GraphPen(style);
-      Line(x1, y, x2, y);
+      Line(row.lineLeft, row.lineY, row.lineRight, row.lineY);
       if (s_.DrawPoint) {
-        Marker(style, x1, y);
-        Marker(style, x2, y);
+        Marker(style, row.lineLeft, row.lineY);
+        Marker(style, row.lineRight, row.lineY);
       }
-      Text(x2 + 400, static_cast<int>(-(static_cast<double>(i) + 0.5) * kLegendRow),
-           pic_.graphs[i].legend);
+      Text(row.textLeft, row.textTop, pic_.graphs[i].legend);
     }
   }
 
@@ -198,6 +184,56 @@ class PlotPainter {
 };
 
 }  // namespace
+
+LegendRowPlace LegendRow(const PlotState& s, size_t i) {
+  LegendRowPlace row;
+  row.lineLeft = static_cast<int>(1.1 * s.PlotRight);
+  row.lineRight = static_cast<int>(1.15 * s.PlotRight);
+  row.textLeft = row.lineRight + 400;
+  // The rows above the band of the X axis's name keep their places; the
+  // others go on below the axis and its labels instead of over the name.
+  const size_t above = static_cast<size_t>(std::max(1, (s.PlotBottom - 800) / kLegendRow));
+  if (i < above) {
+    row.lineY = -static_cast<int>(i + 1) * kLegendRow;
+    row.textTop = static_cast<int>(-(static_cast<double>(i) + 0.5) * kLegendRow);
+    return row;
+  }
+  const int below = static_cast<int>(i - above);
+  row.textTop = -(s.PlotBottom + 800 + below * kLegendRow);
+  row.lineY = row.textTop - kLegendRow / 2;
+  return row;
+}
+
+QSize PictureExtent(const PlotPicture& picture) {
+  const PlotState& s = picture.state;
+  int right = s.PlotRight + 1200;
+  int bottom = s.PlotBottom + 1000;
+  if (picture.content != PlotPicture::Content::kPlot) return QSize(right, bottom);
+  // Text widths in logical units, measured where whole pixel sizes round
+  // least (a coarse device draws its fonts a little smaller, never larger),
+  // with a twentieth to spare for hinting.
+  QImage probeImage(1, 1, QImage::Format_RGB32);
+  QPainter probe(&probeImage);
+  const HimetricMapping mapping(1200, 1200);
+  QFont font(QString::fromStdString(picture.font.face));
+  font.setPixelSize(
+      std::max(1, static_cast<int>(mapping.Length(TextHeightUnits(picture.font, mapping, probe)))));
+  const QFontMetricsF metrics(font);
+  const double unitsPerPixel = 1.05 / mapping.Length(1.0);
+  const auto width = [&](const std::string& text) {
+    return static_cast<int>(
+        metrics.horizontalAdvance(QString::fromLocal8Bit(text.c_str())) * unitsPerPixel + 0.5);
+  };
+  const int textHeight = static_cast<int>(metrics.height() * unitsPerPixel + 0.5);
+  right = std::max(right, s.PlotRight + 1200 + width(picture.xAxisName));
+  for (size_t i = 0; i < picture.graphs.size(); ++i) {
+    if (!picture.graphs[i].drawFlag) continue;
+    const LegendRowPlace row = LegendRow(s, i);
+    right = std::max(right, row.textLeft + width(picture.graphs[i].legend));
+    bottom = std::max(bottom, -row.textTop + textHeight);
+  }
+  return QSize(right + 400, bottom + 400);
+}
 
 int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter) {
   long height = std::labs(font.height);

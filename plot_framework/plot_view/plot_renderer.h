@@ -53,6 +53,21 @@ using platform::ui::ToQColor;
 // stands for the painter's current font.
 int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const QPainter& painter);
 
+// Where legend row i goes (logical units): its line and the top left of its
+// text.
+struct LegendRowPlace {
+  int lineLeft = 0;
+  int lineRight = 0;
+  int lineY = 0;
+  int textLeft = 0;
+  int textTop = 0;
+};
+LegendRowPlace LegendRow(const PlotState& state, size_t i);
+
+// The width and height (logical units, from the origin) that the picture
+// covers, its legend texts included.
+QSize PictureExtent(const PlotPicture& picture);
+
 // Fills area (device pixels) with the background, then draws the picture.
 void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
                 const QRect& area);

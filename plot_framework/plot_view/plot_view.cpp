@@ -196,6 +196,10 @@ void PlotView::TransformAndBuild() {
                      ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
                      : BuildLogicalPoints(state_, Graphs(), graphPoints_);
   UpdateLayout(state_);
+  UpdateScrollBars();
+  // A read-out in units no longer shown is read again at its point.
+  if (cursorXType_ >= 0 && (cursorXType_ != state_.nXType || cursorYType_ != state_.nYType))
+    ReadCursorAt(cursorAt_);
 }
 
 void PlotView::Rescale() {
@@ -230,6 +234,16 @@ void PlotView::ShowTypeStatus() {
           ? platform::FormatC("%s; Freq=%lg GHz", name.c_str(), document_.Frequency() / 1e9)
           : name;
   hooks_.status(1, QString::fromLocal8Bit(text.c_str()));
+}
+
+void PlotView::ReadCursorAt(QPoint at) {
+  state_.CursorX = ToWorldX(state_, at.x());
+  state_.CursorY = ToWorldY(state_, at.y());
+  cursorAt_ = at;
+  cursorXType_ = state_.nXType;
+  cursorYType_ = state_.nYType;
+  ShowTypeStatus();
+  ShowCursorStatus();
 }
 
 void PlotView::ShowCursorStatus() {
@@ -316,8 +330,12 @@ void PlotView::resizeEvent(QResizeEvent* event) {
 void PlotView::UpdateScrollBars() {
   const HimetricMapping unscrolled(logicalDpiX(), logicalDpiY());
   const QSize page = viewport()->size();
-  horizontalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsX(kTotalWidth) - page.width()));
-  verticalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsY(kTotalHeight) - page.height()));
+  // The scrolled area reaches as far as the legend does.
+  const QSize extent = PictureExtent(Picture());
+  const int width = std::max(kTotalWidth, extent.width());
+  const int height = std::max(kTotalHeight, extent.height());
+  horizontalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsX(width) - page.width()));
+  verticalScrollBar()->setRange(0, std::max(0, unscrolled.PixelsY(height) - page.height()));
   horizontalScrollBar()->setPageStep(page.width());
   verticalScrollBar()->setPageStep(page.height());
   horizontalScrollBar()->setSingleStep(std::max(1, unscrolled.PixelsX(kLineWidth)));

@@ -122,6 +122,8 @@ class PlotView : public QAbstractScrollArea {
   void FitToWindow();
   void ShowTypeStatus();
   void ShowCursorStatus();
+  // The read-out of the plot point at (logical).
+  void ReadCursorAt(QPoint at);
   void InvalidateLogicalRect(const LogicalRect& rect);
   void UpdateScrollBars();
   void ChooseColor(ColorRef& color);
@@ -145,6 +147,11 @@ class PlotView : public QAbstractScrollArea {
   std::vector<ViewGraphPoints> graphPoints_;
   std::vector<DrawnGraphPoints> drawnPoints_;
   std::vector<int> markerCounts_;
+  // The plot point of the last cursor read-out and the axis types it was
+  // shown in: a change of type shows it anew in the new units.
+  QPoint cursorAt_;
+  int cursorXType_ = -1;
+  int cursorYType_ = -1;
   QTimer fileTimer_;
   QTimer finishPoll_;
 };

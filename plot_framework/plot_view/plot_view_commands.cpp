@@ -9,7 +9,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 
+#include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/plot_view/plot_view.h"
 
 namespace kor {
@@ -129,8 +131,8 @@ void PlotView::ChooseEditor() {
 
 void PlotView::OpenEditor() {
   const EditorStartResult result = document_.OpenInEditor([this](const std::string& question) {
-    return QMessageBox::question(this, window()->windowTitle(),
-                                 QString::fromLocal8Bit(question.c_str())) == QMessageBox::Yes;
+    return AskToStartEditor(this, window()->windowTitle(),
+                            QString::fromLocal8Bit(question.c_str()));
   });
   if (!result.started && !result.statusText.empty() && hooks_.status)
     hooks_.status(0, QString::fromLocal8Bit(result.statusText.c_str()));
@@ -167,8 +169,16 @@ void PlotView::SaveAs() {
 void PlotView::PrintTo(QPrinter& printer) {
   const PlotPicture picture = Picture();
   QPainter painter(&printer);
-  const HimetricMapping mapping(printer.logicalDpiX(), printer.logicalDpiY());
-  RenderPlot(painter, mapping, picture, painter.viewport());
+  // At true size (0.01 mm a unit) when the whole picture, legend included,
+  // fits on the page; smaller so that it does otherwise.
+  const QSize extent = PictureExtent(picture);
+  const QRect page = painter.viewport();
+  const HimetricMapping trueSize(printer.logicalDpiX(), printer.logicalDpiY());
+  const double scale =
+      std::min({1.0, page.width() / std::max(1.0, double(trueSize.PixelsX(extent.width()))),
+                page.height() / std::max(1.0, double(trueSize.PixelsY(extent.height())))});
+  const HimetricMapping mapping(printer.logicalDpiX() * scale, printer.logicalDpiY() * scale);
+  RenderPlot(painter, mapping, picture, page);
 }
 
 void PlotView::Print(bool preview) {

@@ -40,10 +40,7 @@ void PlotView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   state_.ZoomBox = {at.x(), at.y(), at.x(), at.y()};
   if (IsInsidePlot(state_, at.x(), at.y())) {
-    state_.CursorX = ToWorldX(state_, at.x());
-    state_.CursorY = ToWorldY(state_, at.y());
-    ShowTypeStatus();
-    ShowCursorStatus();
+    ReadCursorAt(at);
     state_.ReadoutActive = 1;
     state_.ZoomBoxActive = 1;
   } else {
@@ -57,10 +54,7 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = Mapping().ToLogical(event->position().toPoint());
   state_.ZoomBox.right = std::clamp(at.x(), state_.PlotLeft, state_.PlotRight);
   state_.ZoomBox.bottom = std::clamp(at.y(), -state_.PlotBottom, -state_.PlotTop);
-  state_.CursorX = ToWorldX(state_, at.x());
-  state_.CursorY = ToWorldY(state_, at.y());
-  ShowTypeStatus();
-  ShowCursorStatus();
+  ReadCursorAt(at);
   InvalidateLogicalRect(state_.ZoomBox);
 }
 

@@ -19,7 +19,11 @@ GraphPoints SMatrixGraphLoader::Load(const std::string& path, const GraphNumbers
   last_ = {};
   SMatrixElement element = ElementOf(numbers);
   SMatrixGraph graph = ReadSMatrixGraph(element, path);
-  if (graph.count < 1) return {};
+  if (graph.count < 1) {
+    GraphPoints failed;
+    failed.errorText = graph.errorText;
+    return failed;
+  }
   try {
     last_.x = std::move(graph.frequenciesHz);
     last_.y.reserve(graph.values.size());

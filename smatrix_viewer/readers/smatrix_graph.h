@@ -27,6 +27,8 @@ struct SMatrixGraph {
   // table's number as the file has it, used as Hz all the same.
   std::vector<double> frequenciesHz;
   std::vector<std::complex<double>> values;
+  // Why a read failed, where the reader can say more than that it did.
+  std::string errorText;
 };
 
 // The readers clamp the element into the range the file offers, in place,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/numbers/truncated_pi.h"
+#include "platform/c_locale.h"
 #include "platform/text_lines.h"
 #include "smatrix_viewer/readers/c_number_scan.h"
 #include "smatrix_viewer/readers/graph_points.h"
@@ -76,7 +77,15 @@ SMatrixGraph ReadWavePortGraph(SMatrixElement& element, const std::string& path)
     const std::string line(lines[k]);
     const char* cursor = line.c_str();
     double frequency;
-    if (!ReadDoubleC(cursor, frequency)) return FailedGraph();
+    if (!ReadDoubleC(cursor, frequency)) {
+      SMatrixGraph failed = FailedGraph();
+      // A blank line (often one after the last row) is no point: say so.
+      if (line.find_first_not_of(" \t\r") == std::string::npos)
+        failed.errorText = platform::FormatC(
+            "line %d of the WavePort table is blank; a table may not hold blank lines",
+            static_cast<int>(k + 1));
+      return failed;
+    }
     std::complex<double> value;
     for (uint64_t pair = 0; pair < n * n; ++pair) {
       double magnitude, phaseDegrees;

@@ -1,6 +1,7 @@
 #include "smatrix_viewer/shell/korplot_shell.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -102,6 +103,12 @@ QWidget* KorplotShell::MakeView(platform::ui::Document& document) {
   return view;
 }
 
+void KorplotShell::ShowDocumentCommands() {
+  if (!frame_) return;
+  const bool open = !frame_->mdiArea()->subWindowList().isEmpty();
+  for (QAction* action : documentCommands_) action->setVisible(open);
+}
+
 PlotView* KorplotShell::ActiveView() const {
   QMdiSubWindow* child = frame_->mdiArea()->activeSubWindow();
   return child ? dynamic_cast<PlotView*>(child->widget()) : nullptr;
@@ -109,7 +116,26 @@ PlotView* KorplotShell::ActiveView() const {
 
 void KorplotShell::AddCommands() {
   platform::ui::MainFrame& frame = *frame_;
+  const QList<QAction*> fileBefore = frame.fileMenu()->actions();
+  const QList<QAction*> viewBefore = frame.viewMenu()->actions();
+  const QList<QAction*> barBefore = frame.menuBar()->actions();
   AddPlotCommandMenus(frame, KorplotCommandTable(), [this] { return ActiveView(); });
+  // What the plot's menus added, and Close, need a document.
+  const auto added = [this](const QList<QAction*>& now, const QList<QAction*>& before) {
+    for (QAction* action : now)
+      if (!before.contains(action)) documentCommands_.push_back(action);
+  };
+  added(frame.fileMenu()->actions(), fileBefore);
+  added(frame.viewMenu()->actions(), viewBefore);
+  added(frame.menuBar()->actions(), barBefore);
+  if (frame.actions().fileClose) documentCommands_.push_back(frame.actions().fileClose);
+  QObject::connect(frame.mdiArea(), &QMdiArea::subWindowActivated, &frame,
+                   [this, &frame](QMdiSubWindow*) {
+                     // A closing window is still listed while it is deactivated;
+                     // a frame that ends takes the pending call with it.
+                     if (frame_) QTimer::singleShot(0, &frame, [this] { ShowDocumentCommands(); });
+                   });
+  ShowDocumentCommands();
   // The Edit menu begins with a separator.
   for (QAction* menu : frame.menuBar()->actions()) {
     if (menu->text() == "&Edit" && menu->menu())

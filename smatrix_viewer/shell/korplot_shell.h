@@ -46,10 +46,14 @@ class KorplotShell {
  private:
   QWidget* MakeView(platform::ui::Document& document);
   void AddCommands();
+  // Without a document only File, View and Help are offered, and of them
+  // only what needs no document.
+  void ShowDocumentCommands();
 
   const ViewerFlavour flavour_;
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
+  std::vector<QAction*> documentCommands_;
 };
 
 // The program: the application, the shell, the event loop. The exit code.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QScrollBar>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -184,8 +185,15 @@ TEST(KorlobeWindow, ScreenshotUnderX) {
   patterntest::WriteText(
       dat, patterntest::DatText(1.0, patterntest::LinearArray(std::vector<double>(8, 1.0),
                                                               patterntest::WavelengthMm(1.0) / 2)));
+  // A list whose legend is long: a name with blanks, and the reason a
+  // missing file failed.
+  const std::string list = folder + "/files/three.dop";
+  patterntest::WriteText(list,
+                         "#KORGROTS\r\narray8.DAT \"Eight emitters half a wavelength apart\" 1 1 "
+                         "1 1 1\r\narray8.DAT Whole_circle 1 1 0 1 1\r\n"
+                         "missing.DAT Missing 1 1 1 1 1\r\n");
   KorlobeShell shell;
-  ASSERT_TRUE(shell.StartUp(dat));
+  ASSERT_TRUE(shell.StartUp(list));
   QElapsedTimer clock;
   clock.start();
   PlotView* view = nullptr;
@@ -200,6 +208,14 @@ TEST(KorlobeWindow, ScreenshotUnderX) {
   const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
   ASSERT_FALSE(screen.isNull());
   EXPECT_TRUE(screen.save(KOR_SCREENSHOT_DIR "/korlobe_window_xvfb.png"));
+  // The scroll range reaches the end of the longest legend row.
+  const kor::HimetricMapping unscrolled(view->logicalDpiX(), view->logicalDpiY());
+  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(),
+            unscrolled.PixelsX(kor::PictureExtent(view->Picture()).width()));
+  view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+      KOR_SCREENSHOT_DIR "/korlobe_window_xvfb_scrolled.png"));
   shell.frame().close();
 }
 

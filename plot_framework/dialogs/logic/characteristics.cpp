@@ -27,11 +27,16 @@ CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& docum
 void ApplyCharacteristics(const CharacteristicsRecord& record, DialogForm form,
                           GraphListDocument& document) {
   std::vector<GraphRecord> graphs;
-  for (const CharacteristicsRow& row : record.rows) {
+  for (size_t k = 0; k < record.rows.size(); ++k) {
+    const CharacteristicsRow& row = record.rows[k];
     if (row.fileName.empty()) continue;
     GraphRecord graph;
     graph.TFileName = row.fileName;
     graph.GraphicsName = row.graphName;
+    graph.ListedName = row.graphName;
+    // A row that still shows its graph's error keeps the name of the list.
+    if (row.graphName.compare(0, 6, "Error_") == 0 && static_cast<int>(k) < document.GraphCount())
+      graph.ListedName = document.Graph(static_cast<int>(k)).ListedName;
     graph.DrawFlag = row.visible;
     if (form == DialogForm::kPattern) {
       graph.SetNumbers(GraphNumbers{0, row.reduce ? 1 : 0, 0, 0});

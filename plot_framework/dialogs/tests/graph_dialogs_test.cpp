@@ -197,6 +197,38 @@ TEST_F(GraphDialogs, ViewportUserUnitIsEnabledByUserAndKept) {
   EXPECT_EQ(record.drawPoint, 0);
 }
 
+// With "User" chosen the unit divides every frequency: 0 (the default) or a
+// negative factor is refused with a message and the dialog stays open; with
+// another unit the factor is not used and stays as typed.
+TEST_F(GraphDialogs, ViewportRefusesAUserUnitThatIsNotPositive) {
+  ViewportRecord record;
+  record.xTypeIndex = 4;  // "User"
+  record.yTypeIndex = 0;
+  record.userUnit = 0;
+  record.autoX = 1;
+  record.autoY = 1;
+  AnswerNextDialog([this](QDialog& d) {
+    static_cast<CKORPLOTDIALOGView&>(d).SetErrorReporter(Recorder());
+    for (const char* refused : {"0", "-1e6"}) {
+      Edit(d, 1006)->setText(refused);
+      Box(d, QDialogButtonBox::Ok)->click();
+      EXPECT_TRUE(d.isVisible()) << refused;
+    }
+    Edit(d, 1006)->setText("1e6");
+    Box(d, QDialogButtonBox::Ok)->click();
+  });
+  EXPECT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kSMatrix));
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[0], "The unit factor of the user unit must be a number greater than 0.");
+  EXPECT_EQ(record.userUnit, 1e6);
+
+  record.xTypeIndex = 0;  // "GHz": the unit is not used
+  record.userUnit = 0;
+  AnswerNextDialog([](QDialog& d) { Box(d, QDialogButtonBox::Ok)->click(); });
+  EXPECT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_EQ(errors_.size(), 2u);
+}
+
 TEST_F(GraphDialogs, ViewportRequestsDefaultFormatAndRefusals) {
   ViewportRecord record;
   record.xTypeIndex = 3;  // no button in KORLOBE's form

@@ -1,8 +1,13 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "list_test_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/file_time.h"
+#include "platform/text_lines.h"
 
 namespace {
 const char* kHeader = "!Graphics data\r\n";
@@ -47,6 +52,31 @@ TEST_F(GraphListDocumentTest, DataFileNameWithBlanksIsQuotedInTheNewList) {
             std::string::npos);
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).PointCount(), 3);
+}
+
+// A list names its graphs' files in words that cannot hold a quote, a tab
+// or a line end: such a data file is refused with the reason instead of a
+// list that names another file, and so is adding it to a list.
+TEST_F(GraphListDocumentTest, DataFileNamesAListCannotHoldAreRefused) {
+  for (const std::string name : {"a\"b.dat", "\"q.dat", "two\nlines.dat", "tab\tbed.dat"}) {
+    SCOPED_TRACE(name);
+    Write(name, kThreePoints);
+    auto doc = Open(Path(name));
+    std::string shown = name;
+    for (char& c : shown)
+      if (c == '\n' || c == '\t') c = '?';
+    EXPECT_EQ(doc->ErrorText(), "the file name " + shown +
+                                    " holds a quote, a tab or a line end, which a list cannot "
+                                    "hold; rename the file");
+    EXPECT_EQ(doc->GraphCount(), 0);
+    const std::string stem = name.substr(0, name.size() - 4);
+    EXPECT_FALSE(std::filesystem::exists(Path(stem + ".dop")));
+
+    Write("l.dop", "#KORGROTS\n");
+    auto list = Open(Path("l.dop"));
+    EXPECT_EQ(list->AddDataFile(Path(name)), 1);
+    EXPECT_EQ(Read(Path("l.dop")), "#KORGROTS\n");
+  }
 }
 
 TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
@@ -137,7 +167,7 @@ TEST_F(GraphListDocumentTest, NumbersAreClampedAndSavedBack) {
   EXPECT_NE(text.find("\r\na.dat a.dat 1 1 1 1 1\r\n"), std::string::npos);
 }
 
-TEST_F(GraphListDocumentTest, ErrorNamesAreReplacedOnSave) {
+TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
   Write("bad.dat", "FAIL Error when read Frequence from input data file bad.dat\n");
   Write("l.dop",
         "#KORGROTS\nmissing.dat Legend 1 1 1 1 1\nbad.dat B 1 1 1 1 1\nC:\\d\\a.dat\n"
@@ -153,11 +183,60 @@ TEST_F(GraphListDocumentTest, ErrorNamesAreReplacedOnSave) {
   EXPECT_EQ(doc->Graph(3).GraphicsName.rfind("Error_when_read_{[a.dat]:_", 0), 0u);
   EXPECT_EQ(doc->Graph(0).PointCount(), 0);
   ASSERT_EQ(doc->SaveParameters(), 0);
+  // The names the list gave stay in it; a graph without one keeps its file
+  // name. The legend goes on saying why the graph failed.
   const std::string text = Read(Path("l.dop"));
-  EXPECT_NE(text.find("\r\nmissing.dat missing.dat 1 1 1 1 1\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nbad.dat bad.dat 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nmissing.dat Legend 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nbad.dat B 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nC:\\d\\a.dat C:\\d\\a.dat 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Error_"), std::string::npos);
+  EXPECT_EQ(doc->Graph(0).GraphicsName.rfind("Error_when_read_missing.dat", 0), 0u);
+
+  // The file back: the typed names show again, even after further saves
+  // while it was missing.
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  Write("missing.dat", kThreePoints);
+  auto again = Open(Path("l.dop"));
+  EXPECT_EQ(again->Graph(0).GraphicsName, "Legend");
+  EXPECT_EQ(again->Graph(0).PointCount(), 3);
+}
+
+// A list annotated by hand keeps its comments and the keys of other tools
+// through a save, each after the line it followed; the program's own
+// headings are written once, as before.
+TEST_F(GraphListDocumentTest, SavingKeepsCommentsAndUnknownLinesWhereTheyWere) {
+  Write("a.dat", kThreePoints);
+  Write("b.dat", kThreePoints);
+  Write("l.dop",
+        "#KORGROTS\r\n! my notes on this list\r\n#Xmin 3\r\n#MyOwnKey 42\r\n"
+        "!Graphics data\r\n! first port\r\na.dat A 1 1 1 1 1\r\n\r\n"
+        "   ! about b\r\nb.dat B 1 1 1 1 1\r\n! the end\r\n");
+  auto doc = Open(Path("l.dop"));
+  ASSERT_EQ(doc->GraphCount(), 2);
+  doc->Parameters().Xmin = 7;
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  std::vector<std::string> lines;
+  platform::ForEachLine(Read(Path("l.dop")),
+                        [&](std::string_view line) { lines.emplace_back(line); });
+  const auto at = [&](const std::string& line) {
+    const auto found = std::find(lines.begin(), lines.end(), line);
+    EXPECT_NE(found, lines.end()) << line;
+    return found - lines.begin();
+  };
+  EXPECT_EQ(at("! my notes on this list"), 1);
+  EXPECT_EQ(at("#MyOwnKey 42"), at("#Xmin 7") + 1);
+  EXPECT_EQ(at("! first port"), at("!Graphics data") + 1);
+  EXPECT_EQ(at("a.dat A 1 1 1 1 1"), at("! first port") + 1 + 3);  // after the headings
+  EXPECT_EQ(at("   ! about b"), at("a.dat A 1 1 1 1 1") + 1);
+  EXPECT_EQ(at("b.dat B 1 1 1 1 1"), at("   ! about b") + 1);
+  EXPECT_EQ(at("! the end"), static_cast<long>(lines.size()) - 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "!Graphics data"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0);
+
+  // A second save changes nothing.
+  const std::string once = Read(Path("l.dop"));
+  ASSERT_EQ(Open(Path("l.dop"))->SaveParameters(), 0);
+  EXPECT_EQ(Read(Path("l.dop")), once);
 }
 
 TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
@@ -208,16 +287,27 @@ TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
 
 TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {
   Write("f.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n");
+  Write("g.dat", kThreePoints);
+  Write("l.dop",
+        "#KORGROTS\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n"
+        "{[f.dat]*2-[sub/g.dat]+[g.dat]} S 1 1 1 1 1\n{[f.dat]]} Bad 1 1 1 1 1\n");
   auto doc = Open(Path("l.dop"));
   doc->SetPathName(Path("b/l.dop"));
   doc->RebaseRelativeNames(Path("l.dop"));
   EXPECT_EQ(doc->Graph(0).TFileName, "../f.dat");
-  EXPECT_EQ(doc->Graph(1).TFileName, "{[f.dat]}");
+  // Names in brackets follow the same rule; a text whose brackets do not
+  // pair stays.
+  EXPECT_EQ(doc->Graph(1).TFileName, "{[../f.dat]}");
+  EXPECT_EQ(doc->Graph(2).TFileName, "{[../f.dat]*2-[../sub/g.dat]+[../g.dat]}");
+  EXPECT_EQ(doc->Graph(3).TFileName, "{[f.dat]]}");
   std::filesystem::create_directories(Path("b"));
   ASSERT_EQ(doc->SaveParameters(), 0);
   EXPECT_NE(Read(Path("b/l.dop")).find("\r\n../f.dat F 1 1 1 1 1\r\n"), std::string::npos);
-  EXPECT_EQ(Open(Path("b/l.dop"))->Graph(0).PointCount(), 3);
+  auto reopened = Open(Path("b/l.dop"));
+  EXPECT_EQ(reopened->Graph(0).PointCount(), 3);
+  // The expression reads its file from the old folder again.
+  EXPECT_EQ(reopened->Graph(1).GraphicsName, "E");
+  EXPECT_EQ(reopened->Graph(1).PointCount(), 3);
 }
 
 TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
@@ -273,6 +363,18 @@ TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
   ASSERT_EQ(doc.SaveParameters(), 0);
   const std::string text = Read(Path("l.soc"));
   EXPECT_NE(text.find("\r\na.dat A 1 1 1 1 1\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nmissing.dat missing.dat 1 0 0 0 0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nmissing.dat M 1 0 0 0 0\r\n"), std::string::npos);
 }
+// A FIFO named as the document opens without waiting for a writer and is
+// refused by name; its write time is taken without waiting too.
+TEST_F(GraphListDocumentTest, AFifoIsRefusedAsNotARegularFile) {
+  for (const char* name : {"fifo.dop", "fifo.dat"}) {
+    ASSERT_EQ(mkfifo(Path(name).c_str(), 0600), 0);
+    auto doc = Open(Path(name));
+    EXPECT_EQ(doc->ErrorText(), "file " + Path(name) + ": not a regular file");
+    EXPECT_EQ(doc->GraphCount(), 0);
+    EXPECT_NE(platform::GetFileWriteTime(Path(name)), 0);
+  }
+}
+
 }  // namespace

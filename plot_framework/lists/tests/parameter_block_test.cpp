@@ -41,6 +41,24 @@ TEST(ParseParameterLineTest, FontKeepsWhatTheLineDoesNotGive) {
   EXPECT_EQ(b.sDrawTextFont.face, std::string(31, 'F'));
 }
 
+// Pen styles 0 to 4 exist; any other number a list holds becomes the
+// nearest of them (style 5 drew nothing in the plot but a solid sample).
+TEST(ParseParameterLineTest, PenStylesAreClampedToTheStylesThatExist) {
+  const struct {
+    long long read;
+    int kept;
+  } cases[] = {{0, 0}, {3, 3}, {4, 4}, {5, 4}, {6, 4}, {-1, 0}, {-7, 0}, {99, 4}};
+  for (const auto& c : cases) {
+    std::string line = "#sDrawPointColor 255;";
+    for (int slot = 0; slot < 16; ++slot)
+      line += " 0; " + std::to_string(slot == 7 ? c.read : 1) + "; 10;";
+    ParameterBlock b;
+    ParseParameterLine(b, line);
+    EXPECT_EQ(b.Slots[7].PenStyle, c.kept) << c.read;
+    EXPECT_EQ(b.Slots[6].PenStyle, 1);
+  }
+}
+
 TEST(ParseParameterLineTest, PointColourTakesSlotsOnlyWithExactly49Values) {
   struct Case {
     int count;
@@ -54,7 +72,7 @@ TEST(ParseParameterLineTest, PointColourTakesSlotsOnlyWithExactly49Values) {
     const ParameterBlock defaults;
     if (c.slotsSet) {
       EXPECT_EQ(b.Slots[0].Color, 1001u);
-      EXPECT_EQ(b.Slots[0].PenStyle, 1002);
+      EXPECT_EQ(b.Slots[0].PenStyle, 4);  // 1002 clamped to the last style
       EXPECT_EQ(b.Slots[15].PenWidth, 1048);
     } else {
       EXPECT_EQ(b.Slots[0].Color, defaults.Slots[0].Color) << c.count;

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/c_locale.h"
 #include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/grid_labels.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/viewport_y_type.h"
@@ -328,3 +331,30 @@ TEST(ViewportYType, NormirovkaIsTheCodeTwoAbove) {
 }
 
 }  // namespace
+
+// Labels summed line by line printed "5.55e-17" or "2.22e-16" for zero;
+// the expected texts are the decimal values of the range's tenths.
+TEST(GridLabelValue, EachLabelFromTheRangeAndZeroIsZero) {
+  struct Case {
+    double low, high;
+    const char* labels;  // the 11 labels, "%.3g", from low to high
+  } cases[] = {
+      {-1, 1, "-1 -0.8 -0.6 -0.4 -0.2 0 0.2 0.4 0.6 0.8 1"},
+      {-0.5, 0.5, "-0.5 -0.4 -0.3 -0.2 -0.1 0 0.1 0.2 0.3 0.4 0.5"},
+      {-0.3, 0.7, "-0.3 -0.2 -0.1 0 0.1 0.2 0.3 0.4 0.5 0.6 0.7"},
+      {-1.2, 0.8, "-1.2 -1 -0.8 -0.6 -0.4 -0.2 0 0.2 0.4 0.6 0.8"},
+      {-0.6, 0.4, "-0.6 -0.5 -0.4 -0.3 -0.2 -0.1 0 0.1 0.2 0.3 0.4"},
+      {-180, 180, "-180 -144 -108 -72 -36 0 36 72 108 144 180"},
+      // A range of tiny numbers keeps its labels: only zero is snapped.
+      {-1e-20, 1e-20, "-1e-20 -8e-21 -6e-21 -4e-21 -2e-21 0 2e-21 4e-21 6e-21 8e-21 1e-20"},
+      {1, 2, "1 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2"},
+  };
+  for (const Case& c : cases) {
+    std::string labels;
+    for (int k = 0; k <= 10; ++k)
+      labels += (k ? " " : "") + platform::FormatC("%.3g", GridLabelValue(c.low, c.high, k, 10));
+    EXPECT_EQ(labels, c.labels) << c.low << " .. " << c.high;
+  }
+  EXPECT_EQ(GridLabelValue(-0.3, 0.7, 3, 10), 0.0);
+  EXPECT_FALSE(std::signbit(GridLabelValue(-1.2, 0.8, 6, 10)));
+}

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <vector>
 
 #include "platform/ui/test_support/offscreen_test_app.h"
+#include "plot_framework/plot_view/pen_style_table.h"
 
 using namespace kor;
 
@@ -151,6 +153,111 @@ TEST(PlotRenderer, AFormatThatIsNoFloatingConversionFallsBack) {
   bad.state.XAxisFormat = "%d %s";
   good.state.XAxisFormat = "%4.3lg";
   EXPECT_EQ(Render(bad), Render(good));
+}
+
+// One graph pen style after another: style 5 and others that do not exist
+// draw as the last style that does, never invisibly; the samples of the
+// dialogs take the same table.
+TEST(PlotRenderer, PenStylesOutsideTheTableDrawAsTheNearestStyle) {
+  const auto redPixels = [](int penStyle) {
+    PlotPicture picture = HorizontalLinePicture();
+    picture.graphs[0].style.PenStyle = penStyle;
+    return CountColour(Render(picture), QRect(100, 495, 800, 11), kRed);
+  };
+  const int dashDotDot = redPixels(4);
+  EXPECT_GT(dashDotDot, 100);
+  EXPECT_LT(dashDotDot, redPixels(0));
+  EXPECT_EQ(redPixels(5), dashDotDot);
+  EXPECT_EQ(redPixels(99), dashDotDot);
+  EXPECT_EQ(redPixels(-1), redPixels(0));
+  EXPECT_EQ(QtPenStyle(5), Qt::DashDotDotLine);
+  EXPECT_EQ(QtPenStyle(1), Qt::DashLine);
+  EXPECT_EQ(QtPenStyle(-7), Qt::SolidLine);
+}
+
+// The runs of red pixels along row y from x0 on.
+std::vector<int> RedRuns(const QImage& image, int y, int x0) {
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = x0; x < image.width(); ++x) {
+    if (image.pixel(x, y) == Rgb(kRed)) {
+      ++run;
+    } else if (run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  if (run > 0) runs.push_back(run);
+  return runs;
+}
+
+// On a 1200 dpi device a dash is as long as on a 96 dpi screen: 4 screen
+// pixels, 1.06 mm, 50 device pixels; not 4 device pixels of a hairline.
+TEST(PlotRenderer, DashesKeepTheirScreenLengthOnAFineDevice) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.graphs[0].style.PenStyle = 1;              // dash: 4 on, 2 off
+  picture.drawn = {{{2000, -1000}, {3000, -1000}}};  // 10 mm from x 20 mm
+  picture.graphs[0].drawFlag = 1;
+  picture.state.DrawPoint = 0;
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  const double dpi = 1200;
+  QImage image(1600, 600, QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+  {
+    QPainter painter(&image);
+    RenderPlot(painter, HimetricMapping(dpi, dpi), picture, image.rect());
+  }
+  // Row of y = 10 mm: 472 pixels; x 20 mm = 945 pixels.
+  const std::vector<int> runs = RedRuns(image, 472, 940);
+  ASSERT_GE(runs.size(), 3u);
+  for (size_t i = 1; i + 1 < runs.size(); ++i) {
+    EXPECT_GT(runs[i], 40) << i;
+    EXPECT_LT(runs[i], 70) << i;
+  }
+}
+
+// The picture's extent holds everything drawn: a long legend text ends
+// inside it, so the window's scroll range and the printed page can hold it.
+TEST(PlotRenderer, TheExtentHoldsTheWholeLegend) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.graphs[0].legend =
+      "- Error_when_read_ula8.DAT:_Number of emitter N = 9 does not match the size of input";
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  const QSize extent = PictureExtent(picture);
+  const HimetricMapping mapping(127, 127);
+  QImage wide(mapping.PixelsX(extent.width()) + 400, mapping.PixelsY(extent.height()) + 200,
+              QImage::Format_RGB32);
+  {
+    QPainter painter(&wide);
+    RenderPlot(painter, mapping, picture, wide.rect());
+  }
+  const int right = mapping.PixelsX(extent.width());
+  EXPECT_GT(CountDark(wide, QRect(right - 300, 0, 300, 60)), 20);  // the text reaches far
+  EXPECT_EQ(CountDark(wide, QRect(right, 0, wide.width() - right, wide.height())), 0);
+}
+
+// Legend rows keep their places above the band of the X axis's name; the
+// rows beyond go on below the axis and its labels, never over the name.
+TEST(PlotRenderer, LegendRowsBeyondThePlotGoBelowTheAxis) {
+  PlotState s;
+  s.PlotRight = 18000;
+  s.PlotBottom = 18000;
+  for (size_t i = 0; i < 40; ++i) {
+    const LegendRowPlace row = LegendRow(s, i);
+    EXPECT_EQ(row.lineLeft, 19800);
+    EXPECT_EQ(row.textLeft, 21100);
+    const bool above = row.textTop - 700 > -s.PlotBottom + 700;  // clear of the name
+    const bool below = row.textTop < -s.PlotBottom - 500;        // clear of the labels
+    EXPECT_TRUE(above || below) << i << " at " << row.textTop;
+    if (i < 24) {
+      EXPECT_EQ(row.lineY, -static_cast<int>(i + 1) * 700) << i;
+      EXPECT_EQ(row.textTop, static_cast<int>(-(i + 0.5) * 700)) << i;
+    }
+    if (i > 0) {
+      EXPECT_NE(row.textTop, LegendRow(s, i - 1).textTop);
+    }
+  }
 }
 
 }  // namespace

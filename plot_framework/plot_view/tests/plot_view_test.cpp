@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -22,6 +24,7 @@
 #include "platform/ui/test_support/offscreen_test_app.h"
 #include "plot_framework/lists/korlobe_flavour.h"
 #include "plot_framework/lists/tests/table_loader.h"
+#include "plot_framework/plot_view/editor_question.h"
 
 namespace {
 
@@ -416,3 +419,54 @@ TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
 }
 
 }  // namespace
+
+// A read-out taken before the axis units change is shown again in the new
+// units at once, not only at the next click.
+TEST_F(PlotViewTest, TheCursorReadOutFollowsAUnitChange) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<std::pair<int, QString>> panes;
+  PlotViewHooks hooks;
+  hooks.status = [&panes](int pane, const QString& text) { panes.emplace_back(pane, text); };
+  auto view = std::make_unique<PlotView>(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+                                         std::make_unique<EventWait>());
+  view->resize(800, 600);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  const QPoint at = view->Mapping().ToDevice(6000, -14000).toPoint();
+  SendMouse(*view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+  SendMouse(*view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, at);
+  const std::string oldX = AxisTypeName(view->flavour().xTypes, view->state().nXType);
+  const std::string oldY = AxisTypeName(view->flavour().yTypes, view->state().nYType);
+  const int newXType = view->state().nXType == 0 ? 1 : 0;
+  const std::string newX = AxisTypeName(view->flavour().xTypes, newXType);
+  ASSERT_NE(oldX, newX);
+  panes.clear();
+  view->state().nXType = newXType;
+  view->Rescale();
+  std::vector<QString> readOuts;
+  for (const auto& [pane, text] : panes)
+    if (pane == 0) readOuts.push_back(text);
+  ASSERT_FALSE(readOuts.empty());
+  EXPECT_TRUE(readOuts.back().startsWith(QString::fromStdString(newX + "=")))
+      << readOuts.back().toStdString();
+  EXPECT_TRUE(readOuts.back().contains(QString::fromStdString("; " + oldY + "=")));
+  // Without a change of unit a redraw leaves the read-out alone.
+  panes.clear();
+  view->Rescale();
+  for (const auto& [pane, text] : panes) EXPECT_NE(pane, 0) << text.toStdString();
+}
+
+// An Enter pressed by habit on the question before a list's editor command
+// runs answers No; only the Yes button says yes.
+TEST(EditorQuestion, EnterAnswersNo) {
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  for (const bool clickYes : {false, true}) {
+    QTimer::singleShot(0, [clickYes] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      if (clickYes) return box->button(QMessageBox::Yes)->click();
+      PressKey(*box, Qt::Key_Return);
+    });
+    EXPECT_EQ(AskToStartEditor(nullptr, "KORLOBE", "Start the editor?"), clickYes);
+  }
+}

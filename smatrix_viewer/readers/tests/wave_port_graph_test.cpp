@@ -129,4 +129,27 @@ TEST(WavePortGraph, ATableIsFoundAfterTheOtherReadersRefuseIt) {
   EXPECT_NEAR(graph.values[0].imag(), -0.5, 1e-12);
 }
 
+// Every line from the third on is a point, so a blank line fails the graph
+// as before; the failure now says which line and why.
+TEST(WavePortGraph, ABlankLineFailsTheGraphAndSaysWhy) {
+  for (const char* rows : {"1 0.5 -90 1 0 1 0 1 0\n\n", "1 0.5 -90 1 0 1 0 1 0\r\n  \r\n",
+                           "\n1 0.5 -90 1 0 1 0 1 0\n"}) {
+    const std::string path =
+        reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab", Table(rows));
+    SMatrixElement element{1, 1, 1, 1};
+    const SMatrixGraph graph = ReadSMatrixGraph(element, path);
+    EXPECT_LT(graph.count, 1) << rows;
+    const int line = rows[0] == '\n' ? 3 : 4;
+    EXPECT_EQ(graph.errorText, "line " + std::to_string(line) +
+                                   " of the WavePort table is blank; a table may not hold blank "
+                                   "lines")
+        << rows;
+  }
+  // A line that is not blank but wrong fails without such a text.
+  const std::string path = reader_test::WriteFile(smatrix_test::ScratchDir(), "t.tab",
+                                                  Table("1 0.5 -90 1 0 1 0 1 0\nx\n"));
+  SMatrixElement element{1, 1, 1, 1};
+  EXPECT_EQ(ReadSMatrixGraph(element, path).errorText, "");
+}
+
 }  // namespace

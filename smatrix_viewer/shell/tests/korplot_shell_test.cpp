@@ -15,9 +15,13 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -366,6 +370,39 @@ TEST_F(KorplotShellTest, F1OpensTheAboutBox) {
   EXPECT_EQ(caption, "About  Zalen S-matrix Viewer");
 }
 
+// The menus offered: without a document File, View and Help, and in them
+// only what needs no document; with one the plot's commands as well.
+TEST_F(KorplotShellTest, WithoutADocumentOnlyFileViewAndHelpAreOffered) {
+  const auto visibleTexts = [](const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* action : actions)
+      if (action->isVisible() && !action->isSeparator()) texts << action->text();
+    return texts;
+  };
+  KorplotShell shell;
+  platform::ui::MainFrame& frame = shell.frame();
+  EXPECT_EQ(visibleTexts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
+  const QStringList file = visibleTexts(frame.fileMenu()->actions());
+  for (const char* documentCommand : {"&Close", "&Save\tCtrl+S", "&Print...\tCtrl+P"})
+    EXPECT_FALSE(file.contains(documentCommand)) << documentCommand << file.join("|").toStdString();
+  EXPECT_TRUE(file.contains(frame.actions().fileOpen->text()));
+  EXPECT_TRUE(file.contains(frame.actions().exit->text()));
+  const QStringList view = visibleTexts(frame.viewMenu()->actions());
+  EXPECT_EQ(view.size(), 2) << view.join("|").toStdString();  // tool bar, status bar
+
+  PlotView* plot = OpenExample(shell);
+  ASSERT_NE(plot, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QStringList bar = visibleTexts(frame.menuBar()->actions());
+  EXPECT_TRUE(bar.contains("&Edit")) << bar.join("|").toStdString();
+  EXPECT_TRUE(bar.contains("&Config"));
+  EXPECT_TRUE(visibleTexts(frame.fileMenu()->actions()).contains("&Print...\tCtrl+P"));
+
+  frame.mdiArea()->closeAllSubWindows();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(visibleTexts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
+}
+
 TEST_F(KorplotShellTest, AnEmptyRecentListGivesANewDocument) {
   KorplotShell shell;
   ASSERT_TRUE(shell.StartUp(""));
@@ -397,8 +434,16 @@ TEST(KorplotWindow, ScreenshotUnderX) {
   }
   const std::string s = folder + "/files/waveguide_two_ports.s";
   fs::copy_file(kExampleS, s, fs::copy_options::overwrite_existing);
+  // A list of three graphs, one of them failing with its reason.
+  const std::string list = folder + "/files/filter.soc";
+  {
+    std::ofstream out(list, std::ios::binary);
+    out << "#KORPLOT\r\nwaveguide_two_ports.s \"Reflection at port 1\" 1 1 1 1 1\r\n"
+           "waveguide_two_ports.s \"Transmission from port 1 to port 2\" 1 2 1 1 1\r\n"
+           "missing.s Missing 1 1 1 1 1\r\n";
+  }
   KorplotShell shell;
-  ASSERT_TRUE(shell.StartUp(s));
+  ASSERT_TRUE(shell.StartUp(list));
   PlotView* view = WaitForPlot(shell);
   ASSERT_NE(view, nullptr);
   // Let the window manager-less server settle the last paints.
@@ -407,6 +452,13 @@ TEST(KorplotWindow, ScreenshotUnderX) {
   const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
   ASSERT_FALSE(screen.isNull());
   EXPECT_TRUE(screen.save(KOR_SCREENSHOT_DIR "/korplot_window_xvfb.png"));
+  const kor::HimetricMapping unscrolled(view->logicalDpiX(), view->logicalDpiY());
+  EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(),
+            unscrolled.PixelsX(kor::PictureExtent(view->Picture()).width()));
+  view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+      KOR_SCREENSHOT_DIR "/korplot_window_xvfb_scrolled.png"));
   shell.frame().close();
 }
 

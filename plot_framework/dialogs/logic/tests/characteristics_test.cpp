@@ -72,6 +72,19 @@ TEST_F(CharacteristicsTest, SMatrixRowsBecomeGraphLinesAndEmptyRowsDrop) {
   EXPECT_EQ(doc->Graph(4).PointCount(), 3);
 }
 
+// A graph whose file failed shows its error in the row; OK with the row as
+// it stands keeps the name the list gave it, a name typed over it wins.
+TEST_F(CharacteristicsTest, ARowShowingAnErrorKeepsTheListsName) {
+  Write("l.soc", "#KORPLOT\nmissing.s Typed 1 1 1 1 1\ngone.s Other 1 1 1 1 1\n");
+  auto doc = OpenSoc(Path("l.soc"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  EXPECT_EQ(record.rows[0].graphName.rfind("Error_when_read_missing.s", 0), 0u);
+  record.rows[1].graphName = "Renamed";
+  ApplyAndReload(record, DialogForm::kSMatrix, *doc);
+  EXPECT_EQ(GraphLinesOf(Path("l.soc")),
+            (std::vector<std::string>{"missing.s Typed 1 1 1 1 1", "gone.s Renamed 1 1 1 1 1"}));
+}
+
 TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
   Write("a.s", kThreePoints);
   std::string list = "#KORPLOT\n";

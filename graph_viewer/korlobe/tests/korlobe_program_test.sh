@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# KORLOBE and KORPLOT as a user runs them, on an X server (run under
+# xvfb-run -a), with real key presses through xdotool:
+# - the pattern's result and cache files exist after Ctrl+W and after the
+#   file timer's reload;
+# - a FIFO named on the command line (or as a list) leaves a window that
+#   still answers after the first file-time checks (15 s).
+# Usage: korlobe_program_test.sh KORLOBE KORPLOT scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
+dir=$3
+
+for tool in xdotool stat mkfifo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+if [ -z "${DISPLAY:-}" ]; then
+  echo "SKIPPED: no X display (run under xvfb-run -a)"
+  exit 77
+fi
+
+rm -rf "$dir"
+mkdir -p "$dir/pattern" "$dir/fifo_korlobe" "$dir/fifo_korplot"
+export QT_QPA_PLATFORM=xcb
+failures=0
+pids=()
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+}
+trap finish EXIT
+
+# until_true seconds command...: true as soon as the command is.
+until_true() {
+  local tenths=$(($1 * 10))
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
+changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
+
+# program folder file: started in folder with a profile of its own.
+start() {
+  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >"$2/out.txt" 2>&1 &
+  pids+=($!)
+}
+window_of() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1
+}
+visible_count() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
+}
+more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
+# Presses keys in the main window of pid.
+press() {
+  local pid=$1
+  shift
+  local window
+  window=$(window_of "$pid")
+  [ -n "$window" ] || return 1
+  xdotool windowfocus --sync "$window" key "$@"
+}
+# The window of pid opens its File menu when asked: its loop runs.
+answers() {
+  local pid=$1 before
+  until_true 20 [ -n "$(window_of "$pid")" ] || return 1
+  before=$(visible_count "$pid")
+  press "$pid" alt+f || return 1
+  until_true 5 more_windows_than "$pid" "$before" || return 1
+  press "$pid" Escape
+  return 0
+}
+
+# Eight emitters half a wavelength apart at 1 GHz.
+{
+  printf 'Frequence = 1 Ghz;\r\nN = 8;\r\n1.\r\n'
+  for i in 1 2 3 4 5 6 7 8; do
+    printf '%d   X = %d mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' "$i" $(((i - 1) * 150))
+  done
+} >"$dir/pattern/ula8.DAT"
+mkfifo "$dir/fifo_korlobe/fifo.DAT" "$dir/fifo_korplot/fifo.s" "$dir/fifo_korplot/fifo.soc"
+
+started=$SECONDS
+start "$korlobe" "$dir/pattern" ula8.DAT
+pattern=${pids[0]}
+start "$korlobe" "$dir/fifo_korlobe" fifo.DAT
+start "$korplot" "$dir/fifo_korplot" fifo.s
+start "$korplot" "$dir/fifo_korplot" fifo.soc
+
+result="$dir/pattern/ula8.DAT~~tempDia1"
+cache="$dir/pattern/ula8.DAT_Temp1"
+if ! until_true 60 both_exist "$result" "$cache"; then
+  fail "KORLOBE ula8.DAT wrote no result and cache files"
+else
+  # Ctrl+W: a full reload; the files of the shown pattern stay.
+  written=$(stat -c %y "$result")
+  until_true 20 [ -n "$(window_of "$pattern")" ]
+  press "$pattern" ctrl+w || fail "no KORLOBE window for Ctrl+W"
+  if ! until_true 20 changed_since "$result" "$written"; then
+    fail "Ctrl+W did not rewrite the result file"
+  fi
+  sleep 1
+  both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
+
+  # The emitter file changes: the file timer reloads within 10 s.
+  written=$(stat -c %y "$result" 2>/dev/null)
+  sleep 0.1
+  touch "$dir/pattern/ula8.DAT"
+  if ! until_true 15 changed_since "$result" "$written"; then
+    fail "the file timer did not reload the changed emitter file"
+  fi
+  sleep 1
+  both_exist "$result" "$cache" || fail "result or cache file gone after the timer's reload"
+fi
+
+# The FIFO windows after their file-time checks.
+waited=$((SECONDS - started))
+[ "$waited" -lt 15 ] && sleep $((15 - waited))
+answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after 15 s"
+answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after 15 s"
+answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after 15 s"
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do echo "== $log"; cat "$log"; done
+  exit 1
+fi
+echo "passed"

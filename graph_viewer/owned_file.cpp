@@ -1,0 +1,30 @@
+#include "graph_viewer/owned_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace kor {
+
+void OwnedFile::Claim(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    path_.clear();
+    return;
+  }
+  path_ = path;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+}
+
+void OwnedFile::RemoveIfOwned() {
+  if (path_.empty()) return;
+  // Every write replaces the file by a new one, so another inode means
+  // another writer.
+  struct stat info {};
+  if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+    std::remove(path_.c_str());
+  path_.clear();
+}
+
+}  // namespace kor

@@ -1,0 +1,12 @@
+#pragma once
+// The values the grid lines are labelled with: each computed on its own from
+// the range, so that no rounding piles up from one line to the next.
+
+namespace kor {
+
+// Value of grid line k of count steps from low to high: low + k·step. A
+// value within a billionth of a step of zero is zero, so the zero line
+// never reads "2.22e-16".
+double GridLabelValue(double low, double high, int k, int count);
+
+}  // namespace kor
