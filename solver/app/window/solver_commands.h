@@ -27,6 +27,8 @@ class SolverCommands {
   QAction* action(ViewCommand command) const { return actions_.at(command); }
 
  private:
+  // The toolbar's buttons with their short labels.
+  void BuildToolBar();
   QAction* Add(QMenu* menu, ViewCommand command, const char* text, const QKeySequence& key,
                const char* tooltip, void (SolverView::*handler)());
   void Connect(QAction* action, ViewCommand command, void (SolverView::*handler)());
