@@ -97,6 +97,7 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   Connect(preview, ViewCommand::kPrintPreview, &SolverView::OnPrintPreview);
 
   BuildToolBar();
+  documentMenus_ = {run, viewer, config, sound};
 
   for (QMenu* menu : {run, config, sound, file, view, viewer})
     QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
@@ -192,6 +193,8 @@ void SolverCommands::Update() {
     action->setCheckable(state.checked.has_value());
     if (state.checked) action->setChecked(*state.checked);
   }
+  // With no document the menu bar holds File, View and Help only.
+  for (QMenu* menu : documentMenus_) menu->menuAction()->setVisible(view != nullptr);
   // The frame's Close follows the same rule as the view's commands.
   frame_.actions().fileClose->setEnabled(!view || UpdateRule(ViewCommand::kClose, states).enabled);
 }

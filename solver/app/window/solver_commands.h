@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QTimer>
 #include <map>
+#include <vector>
 
 #include "platform/ui/main_frame.h"
 #include "solver/app/view_command_rules.h"
@@ -35,6 +36,8 @@ class SolverCommands {
 
   platform::ui::MainFrame& frame_;
   std::map<ViewCommand, QAction*> actions_;
+  // Run, Viewer, Config and Sound: shown only while a document is open.
+  std::vector<QMenu*> documentMenus_;
   QTimer idle_;
 };
 

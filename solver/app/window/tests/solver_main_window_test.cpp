@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -623,4 +624,27 @@ TEST_F(SolverMainWindowTest, ToolbarButtonsAreDistinctAndAllShown) {
   window->frame().grab().save(QString::fromStdString(files_ + "/toolbar.png"));
   EXPECT_EQ(distinct.size(), static_cast<size_t>(std::count_if(labels.begin(), labels.end(),
                                                                [](auto& l) { return l != "|"; })));
+}
+
+// With no document open the menu bar holds File, View and Help only; a task
+// document brings its menus, and closing it takes them away again.
+TEST_F(SolverMainWindowTest, MenusWithoutADocumentAreFileViewAndHelp) {
+  auto window = MakeWindow();
+  window->frame().show();
+  auto shownMenus = [&] {
+    std::vector<std::string> titles;
+    for (QAction* action : window->frame().menuBar()->actions())
+      if (action->isVisible()) titles.push_back(action->text().remove('&').toStdString());
+    return titles;
+  };
+  const std::vector<std::string> withoutDocument = {"File", "View", "Help"};
+  EXPECT_EQ(shownMenus(), withoutDocument);
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(shownMenus(),
+            (std::vector<std::string>{"File", "View", "Run", "Viewer", "Config", "Sound", "Help"}));
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return shownMenus() == withoutDocument; }));
 }
