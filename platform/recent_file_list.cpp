@@ -46,8 +46,12 @@ void RecentFileList::Save(SettingsStore& store) const {
 }
 
 std::optional<std::string> RecentFileList::FirstOpenable() const {
-  for (const std::string& entry : entries_)
-    if (CanOpenForReading(entry)) return entry;
+  for (const std::string& entry : entries_) {
+    // A named pipe or a device opens too, but no document is read from it.
+    struct stat info {};
+    if (CanOpenForReading(entry) && stat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      return entry;
+  }
   return std::nullopt;
 }
 

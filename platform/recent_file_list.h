@@ -31,8 +31,8 @@ class RecentFileList {
   // Writes the entries as "File1" ... and removes the values beyond them.
   void Save(SettingsStore& store) const;
 
-  // The start-up choice: the first entry, most recent first, that can be
-  // opened for reading; the rest are not tried.
+  // The start-up choice: the first entry, most recent first, that is a
+  // regular file and can be opened for reading; the rest are not tried.
   std::optional<std::string> FirstOpenable() const;
 
  private:

@@ -1,7 +1,10 @@
 // Loading the samples of a window of a signal file. Lines are read whole,
 // whatever their length; data lines begin with a blank and hold the step
-// number, the time and per port the block number, Up and Uo.
+// number, the time and per port the block number, Up and Uo. Every number
+// is a whole word: a word that holds more (columns written without a blank
+// between them) is an error, never two columns.
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -20,6 +23,27 @@ constexpr char kFrequencyTag[] = "#KOR_GROTS_Freq ";
 using signal_file::CountFields;
 using signal_file::SkipBlanks;
 using signal_file::SkipWord;
+
+// Reads the word at text (after its blanks) as one number; false when the
+// word is not wholly a number. *consumed: the blanks and the word.
+bool ReadWholeWord(const char* text, double& value, size_t& consumed) {
+  const size_t blanks = SkipBlanks(text);
+  const size_t word = SkipWord(text + blanks);
+  consumed = blanks + word;
+  if (word == 0) return false;
+  char* end = nullptr;
+  value = platform::StrtodC(text + blanks, &end);
+  return end == text + blanks + word;
+}
+
+// Whether the word at text (after its blanks) is digits with an optional sign.
+bool IsIntegerWord(const char* text) {
+  text += SkipBlanks(text);
+  if (*text == '+' || *text == '-') ++text;
+  if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+  while (std::isdigit(static_cast<unsigned char>(*text))) ++text;
+  return *text == '\0' || signal_file::IsFieldSeparator(*text);
+}
 
 class SignalFile {
  public:
@@ -101,10 +125,18 @@ int CKorSMatrix::CountInputs() {
   std::string line;
   while (file.NextLine(line)) {
     if (!IsDataLine(line)) continue;
-    const int inputs = (CountFields(line.c_str()) - 2) / 3;
+    const int fields = CountFields(line.c_str());
+    const int inputs = (fields - 2) / 3;
     if (inputs < 1) {
       SetError(platform::FormatC("Number of Input is %d ( < 1 ) in file {%s}", inputs,
                                  TFileName.c_str()));
+      return 0;
+    }
+    if ((fields - 2) % 3 != 0) {
+      SetError(platform::FormatC(
+          "Number of columns is %d (not 2 and 3 per input: columns without a blank between "
+          "them?) in file {%s}",
+          fields, TFileName.c_str()));
       return 0;
     }
     return inputs;
@@ -135,9 +167,14 @@ void CKorSMatrix::AllocSignalArrays() {
 
 double CKorSMatrix::ReadTime(const std::string& line) {
   if (errorFlag) return -1;
-  int step;
-  double t;
-  if (platform::SscanfC(line.c_str(), "%d%lg", &step, &t) != 2) {
+  double step = 0;
+  double t = 0;
+  size_t stepLength = 0;
+  size_t timeLength = 0;
+  const char* text = line.c_str();
+  // The step number is a whole integer word: a time run into it is no step.
+  const bool stepRead = ReadWholeWord(text, step, stepLength) && IsIntegerWord(text);
+  if (!stepRead || !ReadWholeWord(text + stepLength, t, timeLength)) {
     SetError(InFile("Can't read time in file {%s}"));
     return -1;
   }
@@ -145,13 +182,12 @@ double CKorSMatrix::ReadTime(const std::string& line) {
 }
 
 size_t CKorSMatrix::ReadValue(size_t cursor, const char* text) {
-  size_t consumed = SkipBlanks(text);
-  char* end = nullptr;
-  const double value = platform::StrtodC(text + consumed, &end);
-  if (end != text + consumed) {
+  double value = 0;
+  size_t consumed = 0;
+  if (ReadWholeWord(text, value, consumed))
     pdTsignal[cursor] = value;
-    consumed = static_cast<size_t>(end - text);
-  }
+  else if (consumed > SkipBlanks(text))  // a word, but not one number
+    SetError(InFile("Can't read signal value in file {%s}"));
   return consumed;
 }
 
@@ -185,6 +221,7 @@ void CKorSMatrix::ReadSignals() {
     if (t < Tmin || t > Tmax) continue;
     pdTime[static_cast<size_t>(point)] = t;
     ReadSignalLine(static_cast<size_t>(point) * static_cast<size_t>(nInput) * 2, line);
+    if (errorFlag) return;
     ++point;
   }
   if (point < nPoint) SetError(InFile("Error when read file {%s}"));

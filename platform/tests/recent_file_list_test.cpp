@@ -51,6 +51,9 @@ TEST(RecentFileList, StartUpTakesTheFirstEntryThatOpens) {
   const std::string a = dir + "/a.tpl", b = dir + "/b.tpl", deleted = dir + "/deleted.tpl";
   const std::string folder = dir + "/folder.tpl";
   mkdir(folder.c_str(), 0755);
+  const std::string fifo = dir + "/fifo.tpl";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   ASSERT_TRUE(platform::WriteFileAtomically(a, "A"));
   ASSERT_TRUE(platform::WriteFileAtomically(b, "B"));
   unlink(deleted.c_str());
@@ -60,8 +63,9 @@ TEST(RecentFileList, StartUpTakesTheFirstEntryThatOpens) {
     const char* expected;  // null: none opens
   };
   const Case cases[] = {
-      {{deleted, a, b}, "a"},       {{b, a}, "b"}, {{folder, deleted, b}, "b"},
-      {{deleted, folder}, nullptr}, {{}, nullptr},
+      {{deleted, a, b}, "a"},        {{b, a}, "b"}, {{folder, deleted, b}, "b"},
+      {{deleted, folder}, nullptr},  {{}, nullptr}, {{fifo, b}, "b"},
+      {{"/dev/null", fifo, a}, "a"},
   };
   for (const Case& c : cases) {
     platform::RecentFileList list(9);

@@ -86,11 +86,15 @@ void OpenManualOrAsk(QWidget* owner, const std::string& manualPath, const QStrin
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*manual)));
     return;
   }
+  if (onlineUrl.isEmpty()) {
+    QMessageBox::information(owner, QString::fromUtf8(kManualMissingCaption),
+                             QString::fromUtf8(kManualMissingNotice));
+    return;
+  }
   const auto answer = QMessageBox::question(owner, QString::fromUtf8(kManualMissingCaption),
                                             QString::fromUtf8(kManualMissingQuestion),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer == QMessageBox::Yes && !onlineUrl.isEmpty())
-    QDesktopServices::openUrl(QUrl(onlineUrl));
+  if (answer == QMessageBox::Yes) QDesktopServices::openUrl(QUrl(onlineUrl));
 }
 
 }  // namespace platform::ui

@@ -23,6 +23,11 @@ struct AboutBoxInfo {
 
 inline constexpr const char* kManualLinkText = "Открыть руководство пользователя";
 inline constexpr const char* kManualMissingCaption = "Документация KOR Zedud";
+// Without an online address only the notice is shown (a question whose Yes
+// does nothing would mislead).
+inline constexpr const char* kManualMissingNotice =
+    "Локальная документация не найдена.\nВозможно, она была удалена или перемещена после "
+    "установки.";
 inline constexpr const char* kManualMissingQuestion =
     "Локальная документация не найдена.\nВозможно, она была удалена или перемещена после "
     "установки.\n\nОткрыть онлайн-версию документации на сайте?";

@@ -115,6 +115,11 @@ void CSolvix_HDoc::RunAll() {
   }
 }
 
+std::string CSolvix_HDoc::StepErrorText(int step) const {
+  return platform::FormatC("Error at step %d (%lg %s): %s", step, solver_->StepFrequencyInUnit(),
+                           solver_->FrequencyUnitName().c_str(), solver_->GetErrorText().c_str());
+}
+
 void CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError,
                                     std::string& failedList, int& errorCount) {
   int zeros = solver_->WriteZeroSMatrixColumns();
@@ -126,8 +131,7 @@ void CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError
   std::string error = solver_->GetErrorText();
   ConsolePrintf("ERROR in calculation (step %d of %d, %lg %s): %s%s", step, count, freq,
                 unit.c_str(), error.c_str(), suffix);
-  std::string pane =
-      platform::FormatC("Error at step %d (%lg %s): %s", step, freq, unit.c_str(), error.c_str());
+  std::string pane = StepErrorText(step);
   Pane0(pane);
   if (errorCount == 0) firstError = pane;
   if (errorCount < kMaxListedFailedSteps) {
@@ -230,9 +234,12 @@ void CSolvix_HDoc::RunStep() {
     int step = currentStep_;
     Pane0(platform::FormatC("Start step %d", step));
     solver_->Run();
-    if (solver_->HasError()) solver_->WriteZeroSMatrixColumns();
-    Pane0(busy_ ? platform::FormatC("Finish step %d", step)
-                : platform::FormatC("User cancel run step %d thread", step));
+    const bool failed = solver_->HasError() != 0;
+    if (failed) solver_->WriteZeroSMatrixColumns();
+    // A failed step shows its error as Run does, not a plain finish.
+    Pane0(!busy_   ? platform::FormatC("User cancel run step %d thread", step)
+          : failed ? StepErrorText(step)
+                   : platform::FormatC("Finish step %d", step));
   }
   busy_ = 0;
 }

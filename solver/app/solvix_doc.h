@@ -87,6 +87,8 @@ class CSolvix_HDoc {
  private:
   void RunAllSteps();
   void StartWorker(void (CSolvix_HDoc::*body)());
+  // "Error at step %d (frequency unit): error text" of the loaded step.
+  std::string StepErrorText(int step) const;
   // Reports a failed step: zero columns, console line, pane text, list entry.
   void ReportFailedStep(int step, int count, std::string& firstError, std::string& failedList,
                         int& errorCount);

@@ -174,6 +174,74 @@ TEST(KorTtoS, SolverDefaultFormatsGiveSevenDigits) {
   ExpectNear(ttos.GetSMatrix().GetRow()[0], std::polar(0.5, 0.3), 1e-5);
 }
 
+// Columns that run together (a format that fills its width, written without
+// a blank before it) are refused, never read as two columns; the same
+// numbers with a blank between them read as with the default formats.
+TEST(KorTtoS, RunTogetherColumnsAreAnErrorNotTwoColumns) {
+  const Port p1{{1.0, 0.0}, {0.5, 0.3}};
+  const Port p2{{}, {0.9, 1.1}};
+  struct Case {
+    const char* what;
+    const char* valueFormat;
+    const char* timeFormat;
+    std::string error;          // empty: read like the defaults
+    const char* oneValue = "";  // replaces port 1's Uo at step 100
+  };
+  const std::string in = " in file {";
+  const Case cases[] = {
+      {"wide values with a blank", " %.12f", " %.12e", ""},
+      {"values run into the block numbers", "%.12f", "%24.17g", "Number of Input is 0 ( < 1 )"},
+      {"time run into the step number", "%24.17g", "%.12e", "Can't read time"},
+      {"a word that is more than a number", "%24.17g", "%24.17g", "Can't read signal value",
+       " 0.25-0.5"},
+  };
+  Fixture reference;
+  reference.Write({p1, p2});
+  CKorSMatrix expected;
+  expected.Open(reference.signal, 10 * kDt, 300 * kDt);
+  expected.Calculate();
+  ASSERT_FALSE(expected.HasError()) << expected.GetErrorText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    SignalOptions o;
+    o.valueFormat = c.valueFormat;
+    o.timeFormat = c.timeFormat;
+    const std::string oneValue = c.oneValue;
+    o.override = [oneValue](int step, int port, bool up) {
+      return step == 100 && port == 0 && !up ? oneValue : std::string();
+    };
+    f.Write({p1, p2}, o);
+    CKorSMatrix s;
+    s.Open(f.signal, 10 * kDt, 300 * kDt);
+    s.Calculate();
+    if (c.error.empty()) {
+      ASSERT_FALSE(s.HasError()) << s.GetErrorText();
+      ASSERT_EQ(s.GetInputCount(), 2);
+      for (size_t k = 0; k < 2; ++k) ExpectNear(s.GetRow()[k], expected.GetRow()[k], 1e-9);
+    } else {
+      EXPECT_TRUE(s.HasError());
+      EXPECT_EQ(s.GetErrorText(), c.error + in + f.signal + "}");
+    }
+  }
+}
+
+// A data line whose column count is not 2 and 3 per port (a block number
+// run into its value) is refused before anything is read.
+TEST(KorTtoS, ColumnsNotInTriplesAreRefused) {
+  Fixture f;
+  std::string text = "#KOR_GROTS_Freq 1e9";
+  for (int n = 0; n < 10; ++n)
+    text += platform::FormatC("\r\n %9d %15.7g   21.0000000000 0.5 %4d 0.1 0.2", n, n * kDt, 3);
+  smatrix_test::WriteBytes(f.signal, text);
+  CKorSMatrix s;
+  s.Open(f.signal, 0, 1);
+  EXPECT_EQ(s.GetErrorText(),
+            "Number of columns is 7 (not 2 and 3 per input: columns without a blank between "
+            "them?) in file {" +
+                f.signal + "}");
+}
+
 TEST(KorTtoS, LinesOfAnyLengthAndEitherLineEndReadAlike) {
   const Port p1{{1.3, 0.2}, {0.4, -0.7}};
   const Port p2{{}, {0.9, 1.1}};
@@ -230,11 +298,11 @@ TEST(KorTtoS, FailuresCarryTheirTexts) {
   };
   SignalOptions nanUo;
   nanUo.override = [](int step, int port, bool up) {
-    return step == 150 && port == 1 && !up ? "nan" : "";
+    return step == 150 && port == 1 && !up ? " nan" : "";
   };
   SignalOptions infUo;
   infUo.override = [](int step, int port, bool up) {
-    return step == 150 && port == 0 && !up ? "inf" : "";
+    return step == 150 && port == 0 && !up ? " inf" : "";
   };
   const std::vector<Case> cases = {
       {"window reversed", write({excited}), 5e-9, 5e-9, "Tmax <= Tmin"},

@@ -117,6 +117,27 @@ TEST_F(AboutBoxTest, AMissingManualOffersTheOnlineOne) {
   EXPECT_EQ(recorder_.opened.front(), QUrl("https://docs.example.org/manual"));
 }
 
+// No online address: a plain notice with OK, no question whose Yes would do
+// nothing.
+TEST_F(AboutBoxTest, AMissingManualWithoutAnOnlineAddressIsANotice) {
+  platform::ui::AboutBoxInfo info = Info("kernels/no_such_manual.html");
+  info.onlineManualUrl.clear();
+  platform::ui::AboutBox box(info);
+  QString seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(notice, nullptr);
+    seen = notice->windowTitle() + "|" + notice->text();
+    EXPECT_EQ(notice->button(QMessageBox::Yes), nullptr);
+    ASSERT_NE(notice->button(QMessageBox::Ok), nullptr);
+    notice->button(QMessageBox::Ok)->click();
+  });
+  Click(box.manualLink());
+  EXPECT_EQ(seen, QString::fromUtf8(platform::ui::kManualMissingCaption) + "|" +
+                      QString::fromUtf8(platform::ui::kManualMissingNotice));
+  EXPECT_TRUE(recorder_.opened.empty());
+}
+
 }  // namespace
 
 #include "about_box_test.moc"

@@ -1,12 +1,12 @@
 #include "solver/app/dialogs/calc_time_dialog.h"
 
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "solver/app/dialogs/report_font.h"
 #include "solver/app/time_report/time_report_file.h"
 
 namespace kor::app {
@@ -29,12 +29,8 @@ CKorDialogCalcTime::CKorDialogCalcTime(QWidget* parent) : QDialog(parent) {
   text_->setObjectName("edit1901");
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // The report's columns line up only in a fixed-width font; the hint helps
-  // where the platform names no fixed font of its own.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setStyleHint(QFont::TypeWriter);
-  fixed.setFixedPitch(true);
-  text_->setFont(fixed);
+  // The report's columns line up only in a font of equal advances.
+  text_->setFont(ColumnReportFont());
   auto* refresh = new QPushButton("Refresh", this);
   refresh->setObjectName("button1903");
   auto* exportButton = new QPushButton("Export to TXT...", this);

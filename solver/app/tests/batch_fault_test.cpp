@@ -116,9 +116,6 @@ class BatchFault : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_);
-    // A write beyond a file-size limit must fail with EFBIG, not end the
-    // program: the ignored signal is inherited by the programs started.
-    signal(SIGXFSZ, SIG_IGN);
   }
   // A fresh folder for one row.
   fs::path Folder(const std::string& name) {

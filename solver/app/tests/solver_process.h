@@ -70,8 +70,20 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
   std::vector<char*> env;
   for (auto& v : envText) env.push_back(v.data());
   env.push_back(nullptr);
+  // The program starts with the default signal dispositions, whatever this
+  // test program ignores: it must set up its own.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t everySignal;
+  sigfillset(&everySignal);
+  posix_spawnattr_setsigdefault(&attributes, &everySignal);
+  sigset_t noSignal;
+  sigemptyset(&noSignal);
+  posix_spawnattr_setsigmask(&attributes, &noSignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), env.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, all[0].c_str(), &actions, &attributes, argv.data(), env.data()), 0);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   ProcessResult result;

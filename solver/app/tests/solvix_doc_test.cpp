@@ -269,6 +269,48 @@ TEST_F(DocumentRun, WorkerRunsAndASecondRunStartsAtTheCurrentStep) {
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2, 2}));
 }
 
+// Pane 0 as the user sees it: the last text of each run.
+class LastPaneText : public platform::StatusSink {
+ public:
+  void SetPaneText(int pane, const std::string& text, bool) override {
+    if (pane == 0) last = text;
+  }
+  std::string last;
+};
+
+// Run Step ends with what happened to the step: its error as Run shows it
+// (and the zero columns), a finish, or the stop.
+TEST_F(DocumentRun, RunStepShowsHowTheStepEnded) {
+  struct Case {
+    const char* what;
+    ScriptedStep step;
+    std::string pane0;
+    std::vector<int> zeroSteps;
+  };
+  ScriptedStep failing;
+  failing.runError = "S-matrix: nPoint is 0 ( <=5 )";
+  ScriptedStep stopped;
+  stopped.stopDuringRun = true;
+  const Case cases[] = {
+      {"failed", failing, "Error at step 1 (11 GHz): S-matrix: nPoint is 0 ( <=5 )", {1}},
+      {"clean", ScriptedStep{}, "Finish step 1", {}},
+      {"stopped", stopped, "User cancel run step 1 thread", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calc_->stepCount = 1;
+    calc_->steps[1] = c.step;
+    calc_->zeroSteps.clear();
+    doc_->ReadStepData();
+    LastPaneText sink;
+    SetMainFrame(&sink);
+    doc_->RunStep();
+    SetMainFrame(nullptr);
+    EXPECT_EQ(sink.last, c.pane0);
+    EXPECT_EQ(calc_->zeroSteps, c.zeroSteps);
+  }
+}
+
 TEST_F(DocumentRun, RunStepAfterAFailedLoadRunsNothing) {
   calc_->stepCount = 1;
   calc_->steps[1].loadError = "Error: very big step number";

@@ -96,31 +96,8 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   file->insertAction(frame_.actions().fileClose, preview);
   Connect(preview, ViewCommand::kPrintPreview, &SolverView::OnPrintPreview);
 
-  QToolBar* bar = frame_.toolBar();
-  bar->addAction(frame_.actions().fileNew);
-  bar->addAction(frame_.actions().fileOpen);
-  bar->addSeparator();
-  bar->addAction(actions_.at(ViewCommand::kStatistics));
-  bar->addSeparator();
-  for (ViewCommand command :
-       {ViewCommand::kEdit, ViewCommand::kOutput, ViewCommand::kFieldAndTopology,
-        ViewCommand::kSmatrix, ViewCommand::kDirectionalPattern})
-    bar->addAction(actions_.at(command));
-  bar->addSeparator();
-  for (ViewCommand command :
-       {ViewCommand::kLoadFirstStep, ViewCommand::kRun, ViewCommand::kStop, ViewCommand::kRunStep,
-        ViewCommand::kLoadStep, ViewCommand::kSkipStep, ViewCommand::kBackStep})
-    bar->addAction(actions_.at(command));
-  bar->addSeparator();
-  for (ViewCommand command : {ViewCommand::kTopology, ViewCommand::kFieldOutput,
-                              ViewCommand::kSynchronization, ViewCommand::kExportPattern})
-    bar->addAction(actions_.at(command));
-  bar->addSeparator();
-  bar->addAction(actions_.at(ViewCommand::kSound));
-  bar->addAction(actions_.at(ViewCommand::kAutoRun));
-  bar->addSeparator();
-  bar->addAction(actions_.at(ViewCommand::kPrint));
-  bar->addAction(frame_.actions().about);
+  BuildToolBar();
+  documentMenus_ = {run, viewer, config, sound};
 
   for (QMenu* menu : {run, config, sound, file, view, viewer})
     QObject::connect(menu, &QMenu::aboutToShow, &idle_, [this] { Update(); });
@@ -128,6 +105,58 @@ SolverCommands::SolverCommands(platform::ui::MainFrame& frame) : frame_(frame) {
   QObject::connect(frame_.mdiArea(), &QMdiArea::subWindowActivated, &idle_, [this] { Update(); });
   idle_.start(kUpdateIntervalMs);
   Update();
+}
+
+void SolverCommands::BuildToolBar() {
+  // Short labels a user tells apart at a glance (the menus keep the long
+  // texts; the tooltips say more), in the menu resource's order; null: a
+  // separator.
+  struct Button {
+    QAction* action;
+    const char* label;
+  };
+  const platform::ui::MainFrame::Actions& frameActions = frame_.actions();
+  auto command = [this](ViewCommand c) { return actions_.at(c); };
+  const Button buttons[] = {
+      {frameActions.fileNew, "New"},
+      {frameActions.fileOpen, "Open"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kEdit), "Edit"},
+      {command(ViewCommand::kOutput), "Signal"},
+      {command(ViewCommand::kFieldAndTopology), "Field view"},
+      {command(ViewCommand::kSmatrix), "S-matrix"},
+      {command(ViewCommand::kDirectionalPattern), "Pattern"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kStatistics), "Stats"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kLoadFirstStep), "First"},
+      {command(ViewCommand::kRun), "Run"},
+      {command(ViewCommand::kStop), "Stop"},
+      {command(ViewCommand::kRunStep), "Step"},
+      {command(ViewCommand::kLoadStep), "Load"},
+      {command(ViewCommand::kSkipStep), "Skip"},
+      {command(ViewCommand::kBackStep), "Back"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kTopology), "Topo"},
+      {command(ViewCommand::kFieldOutput), "Fields"},
+      {command(ViewCommand::kSynchronization), "Sync"},
+      {command(ViewCommand::kExportPattern), "Export"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kSound), "Sound"},
+      {command(ViewCommand::kAutoRun), "Auto"},
+      {nullptr, nullptr},
+      {command(ViewCommand::kPrint), "Print"},
+      {frameActions.about, "About"},
+  };
+  QToolBar* bar = frame_.toolBar();
+  for (const Button& button : buttons) {
+    if (!button.action) {
+      bar->addSeparator();
+      continue;
+    }
+    button.action->setIconText(QString::fromUtf8(button.label));
+    bar->addAction(button.action);
+  }
 }
 
 QAction* SolverCommands::Add(QMenu* menu, ViewCommand command, const char* text,
@@ -164,6 +193,8 @@ void SolverCommands::Update() {
     action->setCheckable(state.checked.has_value());
     if (state.checked) action->setChecked(*state.checked);
   }
+  // With no document the menu bar holds File, View and Help only.
+  for (QMenu* menu : documentMenus_) menu->menuAction()->setVisible(view != nullptr);
   // The frame's Close follows the same rule as the view's commands.
   frame_.actions().fileClose->setEnabled(!view || UpdateRule(ViewCommand::kClose, states).enabled);
 }

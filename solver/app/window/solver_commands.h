@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QTimer>
 #include <map>
+#include <vector>
 
 #include "platform/ui/main_frame.h"
 #include "solver/app/view_command_rules.h"
@@ -27,12 +28,16 @@ class SolverCommands {
   QAction* action(ViewCommand command) const { return actions_.at(command); }
 
  private:
+  // The toolbar's buttons with their short labels.
+  void BuildToolBar();
   QAction* Add(QMenu* menu, ViewCommand command, const char* text, const QKeySequence& key,
                const char* tooltip, void (SolverView::*handler)());
   void Connect(QAction* action, ViewCommand command, void (SolverView::*handler)());
 
   platform::ui::MainFrame& frame_;
   std::map<ViewCommand, QAction*> actions_;
+  // Run, Viewer, Config and Sound: shown only while a document is open.
+  std::vector<QMenu*> documentMenus_;
   QTimer idle_;
 };
 

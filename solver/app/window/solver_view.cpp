@@ -59,6 +59,8 @@ void SolverView::InitialUpdate() {
     // "D": the view and the synchronisation are ready before the first frame is written.
     if (kor::IsViewerSyncMode()) {
       kor::SetActiveView(this);
+      // On for "D"'s own viewer only: the user's stored value is kept.
+      viewerModeStoredSync_ = document_.output().GetSynchronisation();
       document_.output().SetSynchronisation(1);
     }
     OnRun();
@@ -74,7 +76,8 @@ void SolverView::SaveSettings() {
   ViewSettings settings;
   settings.programs = document_.programs;
   settings.backgroundColor = background_;
-  settings.syncFlag = document_.output().GetSynchronisation();
+  settings.syncFlag =
+      viewerModeStoredSync_ >= 0 ? viewerModeStoredSync_ : document_.output().GetSynchronisation();
   settings.fieldOutputFlag = document_.output().GetFieldOutput();
   settings.soundFlag = document_.output().GetSound();
   SaveViewSettings(*context_.profile, settings);
@@ -256,6 +259,7 @@ void SolverView::OnFieldOutput() {
 }
 
 void SolverView::OnSynchronization() {
+  viewerModeStoredSync_ = -1;  // the user's own choice from now on
   document_.ToggleSync();
   SaveSettings();
 }

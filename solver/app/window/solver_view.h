@@ -133,6 +133,9 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   ViewContext context_;
   std::uint32_t background_ = 0;  // 0x00BBGGRR as stored
   bool viewBusy_ = false;         // re-entry guard of the GUI thread
+  // "D" mode: the synchronisation stored before the mode switched it on
+  // (saved in its place); -1 otherwise.
+  int viewerModeStoredSync_ = -1;
 };
 
 }  // namespace kor::app

@@ -11,6 +11,10 @@
 
 namespace kor::core {
 
+inline constexpr const char* kWaitingForFieldViewer =
+    "Waiting for the field viewer to take the frame (Synchronization is on)";
+
+// While a frame waits for the viewer, status pane 1 says so.
 // keepWaiting re-reads synchronisation, field output and the running flag.
 // settings and host are borrowed and must outlive the hand-off.
 FieldHandOff MakeFieldHandOff(const RunSettings& settings, CalculationHost& host,

@@ -26,7 +26,7 @@ bool WriteGridRows(std::FILE* file, int nX, int nY, const std::string& format,
       ok = ok && std::fwrite(row.data(), sizeof(double), row.size(), file) == row.size();
     } else {
       text.clear();
-      for (double value : row) AppendFormattedDouble(text, format.c_str(), value);
+      for (double value : row) AppendColumnDouble(text, format.c_str(), value);
       ok = ok && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     }
   }

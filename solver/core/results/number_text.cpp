@@ -24,7 +24,22 @@ void AppendFormatted(std::string& out, const char* format, T value) {
   out.resize(at + static_cast<size_t>(n));
 }
 
+template <typename T>
+void AppendColumn(std::string& out, const char* format, T value) {
+  const size_t at = out.size();
+  AppendFormatted(out, format, value);
+  if (out.size() == at || (out[at] != ' ' && out[at] != '\t')) out.insert(at, 1, ' ');
+}
+
 }  // namespace
+
+void AppendColumnInt(std::string& out, const char* format, int value) {
+  AppendColumn(out, format, value);
+}
+
+void AppendColumnDouble(std::string& out, const char* format, double value) {
+  AppendColumn(out, format, value);
+}
 
 void AppendFormattedInt(std::string& out, const char* format, int value) {
   AppendFormatted(out, format, value);

@@ -140,8 +140,8 @@ void WriteSignalLineStart(const std::string& signalPath, const void* owner, int 
   std::string line = "\n";
   {
     platform::ScopedCLocale cLocale;
-    AppendFormattedInt(line, formats.stepNumber.c_str(), stepNumber);
-    AppendFormattedDouble(line, formats.time.c_str(), timeS);
+    AppendColumnInt(line, formats.stepNumber.c_str(), stepNumber);
+    AppendColumnDouble(line, formats.time.c_str(), timeS);
   }
   WriteText(file, line, signalPath, error);
 }
@@ -164,9 +164,9 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
   std::string triple;
   {
     platform::ScopedCLocale cLocale;
-    AppendFormattedInt(triple, formats.blockNumber.c_str(), blockNumber);
-    AppendFormattedDouble(triple, formats.incident.c_str(), incident);
-    AppendFormattedDouble(triple, formats.outgoing.c_str(), outgoing);
+    AppendColumnInt(triple, formats.blockNumber.c_str(), blockNumber);
+    AppendColumnDouble(triple, formats.incident.c_str(), incident);
+    AppendColumnDouble(triple, formats.outgoing.c_str(), outgoing);
   }
   WriteText(file, triple, signalPath, error);
   if (ownFile) {

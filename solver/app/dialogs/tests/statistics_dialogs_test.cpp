@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -174,7 +174,10 @@ TEST_F(StatisticsDialogs, CalcTimeDialogRefreshesAndSaysNoDataWithoutALog) {
   dialog.SetReportInputs(Fixed);
   dialog.show();
   EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QPushButton*>("button1"));
-  EXPECT_TRUE(QFontInfo(dialog.findChild<QPlainTextEdit*>("edit1901")->font()).fixedPitch());
+  // The columns line up as the user sees them: "i" is as wide as "W".
+  const QFontMetrics metrics(dialog.findChild<QPlainTextEdit*>("edit1901")->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+            metrics.horizontalAdvance(QLatin1Char('W')));
   const QString before = dialog.ReportText();
   EXPECT_FALSE(before.contains('\r'));
   EXPECT_FALSE(

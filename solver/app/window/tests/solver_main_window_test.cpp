@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "fake_calculation.h"
@@ -585,4 +588,63 @@ TEST_F(SolverMainWindowTest, StatisticsMoveThroughTheSteps) {
   EXPECT_EQ(messages_.back(), kor::app::kStatisticsWhileCalculating);
   ViewOf(document).OnStop();
   ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+}
+
+// The toolbar in the menu resource's order, each button with a label of its
+// own, and every button shown (none behind the overflow) in a window as wide
+// as a screen of 1280 pixels.
+TEST_F(SolverMainWindowTest, ToolbarButtonsAreDistinctAndAllShown) {
+  auto window = MakeWindow();
+  window->frame().showNormal();
+  window->frame().resize(1280, 700);
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  QApplication::processEvents();
+  QToolBar* bar = window->frame().toolBar();
+  std::vector<std::string> labels;
+  std::set<std::string> distinct;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) {
+      labels.push_back("|");
+      continue;
+    }
+    const std::string label = action->iconText().toStdString();
+    labels.push_back(label);
+    distinct.insert(label);
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << label;
+    EXPECT_TRUE(button->isVisible()) << label << " is behind the overflow";
+  }
+  const std::vector<std::string> expected = {
+      "New",   "Open",  "|", "Edit",  "Signal", "Field view", "S-matrix", "Pattern",
+      "|",     "Stats", "|", "First", "Run",    "Stop",       "Step",     "Load",
+      "Skip",  "Back",  "|", "Topo",  "Fields", "Sync",       "Export",   "|",
+      "Sound", "Auto",  "|", "Print", "About"};
+  EXPECT_EQ(labels, expected);
+  // For a look at the bar.
+  window->frame().grab().save(QString::fromStdString(files_ + "/toolbar.png"));
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(std::count_if(labels.begin(), labels.end(),
+                                                               [](auto& l) { return l != "|"; })));
+}
+
+// With no document open the menu bar holds File, View and Help only; a task
+// document brings its menus, and closing it takes them away again.
+TEST_F(SolverMainWindowTest, MenusWithoutADocumentAreFileViewAndHelp) {
+  auto window = MakeWindow();
+  window->frame().show();
+  auto shownMenus = [&] {
+    std::vector<std::string> titles;
+    for (QAction* action : window->frame().menuBar()->actions())
+      if (action->isVisible()) titles.push_back(action->text().remove('&').toStdString());
+    return titles;
+  };
+  const std::vector<std::string> withoutDocument = {"File", "View", "Help"};
+  EXPECT_EQ(shownMenus(), withoutDocument);
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(shownMenus(),
+            (std::vector<std::string>{"File", "View", "Run", "Viewer", "Config", "Sound", "Help"}));
+  window->frame().ActiveChild()->close();
+  EndClosedWindows();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return shownMenus() == withoutDocument; }));
 }

@@ -133,7 +133,7 @@ TEST_F(SignalFile, UserFormatsAndTextModeLineFeeds) {
   EXPECT_EQ(Bytes(signal),
             Head(signal, "1e+09") +
                 "\r\n#KOR_GROTS_Wideband 0\r\n#KOR_GROTS_Port 3 0.001 0.01 1000000000 0 0"
-                "\r\n[00042]1.500e-093+0.50-2\r\n");
+                "\r\n [00042] 1.500e-09 3 +0.50 -2\r\n");
 }
 
 TEST_F(SignalFile, CreationDeletesOldFieldAndTopologyFiles) {
@@ -280,3 +280,57 @@ TEST_F(SignalFile, SecondCalculationGetsThePathWhenTheFirstEnds) {
 }
 
 }  // namespace
+
+// Formats without a width, or values that fill it, still give one column per
+// number: a blank goes before every column that does not begin with one.
+TEST_F(SignalFile, EveryColumnBeginsWithABlankWhateverTheFormat) {
+  struct Case {
+    const char* what;
+    SignalFileFormats formats;
+    std::vector<std::string> words;  // the columns of the time-step line
+  };
+  auto with = [](std::string SignalFileFormats::*member, const char* format) {
+    SignalFileFormats f;
+    f.*member = format;
+    return f;
+  };
+  const std::string defaultT = "123456", defaultTime = "1e-12", defaultBlock = "7";
+  const Case cases[] = {
+      {"incident fills its width",
+       with(&SignalFileFormats::incident, "%12.10f"),
+       {defaultT, defaultTime, defaultBlock, "10.0740315204", "-0.5"}},
+      {"block number fills its width",
+       with(&SignalFileFormats::blockNumber, "%3d"),
+       {defaultT, defaultTime, "1234", "10.07403", "-0.5"}},
+      {"integers without a width",
+       with(&SignalFileFormats::stepNumber, "%d"),
+       {defaultT, defaultTime, defaultBlock, "10.07403", "-0.5"}},
+      {"reals without a width",
+       with(&SignalFileFormats::time, "%f"),
+       {defaultT, "0.000000", defaultBlock, "10.07403", "-0.5"}},
+      {"outgoing without a width",
+       with(&SignalFileFormats::outgoing, "%e"),
+       {defaultT, defaultTime, defaultBlock, "10.07403", "-5.000000e-01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(signal);
+    CKorLibError caseError;
+    CreateSignalFile(signal, field, topology, 1e9, &owner, caseError);
+    const int block = c.words[2] == "1234" ? 1234 : 7;
+    WriteSignalLineStart(signal, &owner, 123456, 1e-12, c.formats, caseError);
+    WritePortSignal(signal, &owner, block, 10.0740315204, -0.5, c.formats, caseError);
+    CloseOutputFile(signal, &owner);
+    ASSERT_FALSE(caseError.IsError()) << caseError.GetText();
+    const std::string bytes = Bytes(signal);
+    const std::string line = bytes.substr(bytes.rfind("\r\n") + 2);
+    EXPECT_EQ(line[0], ' ') << line;  // a data line
+    std::vector<std::string> words;
+    for (size_t at = 0; (at = line.find_first_not_of(' ', at)) != std::string::npos;) {
+      const size_t end = line.find(' ', at);
+      words.push_back(line.substr(at, end - at));
+      at = end;
+    }
+    EXPECT_EQ(words, c.words) << line;
+  }
+}
