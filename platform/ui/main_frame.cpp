@@ -88,6 +88,7 @@ void MainFrame::CreateMenusAndBars() {
 
   windowMenu_ = menuBar()->addMenu(tr("&Window"));
   connect(windowMenu_, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
+  windowMenu_->menuAction()->setVisible(false);
 
   helpMenu_ = menuBar()->addMenu(tr("&Help"));
   actions_.about = helpMenu_->addAction(tr("&About..."));
@@ -199,6 +200,8 @@ void MainFrame::UpdateTitle() {
   const ChildFrame* child = ActiveChild();
   setWindowTitle(child ? options_.title + QStringLiteral(" - [") + child->windowTitle() + ']'
                        : options_.title);
+  // As the frame's menu without a document: no Window menu while nothing is open.
+  windowMenu_->menuAction()->setVisible(!children_.empty());
 }
 
 void MainFrame::UpdateChildTitles() {

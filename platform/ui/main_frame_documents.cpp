@@ -87,6 +87,7 @@ ChildFrame* MainFrame::AddChild(Document& document) {
   children_.push_back(child);
   child->SetEndHandler([this](ChildFrame* ending) {
     children_.erase(std::remove(children_.begin(), children_.end(), ending), children_.end());
+    windowMenu_->menuAction()->setVisible(!children_.empty());
   });
   document.views_.push_back(view);
   Document* owner = &document;

@@ -399,6 +399,8 @@ TEST_F(KorplotShellTest, WithoutADocumentOnlyFileViewAndHelpAreOffered) {
   EXPECT_TRUE(visibleTexts(frame.fileMenu()->actions()).contains("&Print...\tCtrl+P"));
 
   frame.mdiArea()->closeAllSubWindows();
+  // The closed windows end as the event loop would end them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(visibleTexts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
 }

@@ -642,8 +642,8 @@ TEST_F(SolverMainWindowTest, MenusWithoutADocumentAreFileViewAndHelp) {
   platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
   ASSERT_NE(document, nullptr);
   QApplication::processEvents();
-  EXPECT_EQ(shownMenus(),
-            (std::vector<std::string>{"File", "View", "Run", "Viewer", "Config", "Sound", "Help"}));
+  EXPECT_EQ(shownMenus(), (std::vector<std::string>{"File", "View", "Run", "Viewer", "Config",
+                                                    "Sound", "Window", "Help"}));
   window->frame().ActiveChild()->close();
   EndClosedWindows();
   EXPECT_TRUE(ProcessEventsUntil([&] { return shownMenus() == withoutDocument; }));
