@@ -17,7 +17,9 @@
 // splits the interior rows into one band per thread (a split that misses a
 // row ends the run with an error); each node's new value
 // comes from the same operands in the same order in any band, so results
-// do not depend on the thread count. Hooks run on the calling thread.
+// do not depend on the thread count. Hooks run on the calling thread,
+// except the parts of the hooks that split their work by rows
+// (time_step_hook.h): those run on the pool, each band on its own rows.
 // On large grids several node passes of a turn run as one block
 // (phase_blocks.h): the rows the hooks work on are stepped with them phase
 // after phase, the other rows ahead of them, with the same bits.
@@ -186,6 +188,17 @@ class TimeLoop {
   // The health check of one phase's node pass (total of its band sums).
   void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
+  // Hooks of one method list in calling order: runs of hooks split by rows
+  // (together while their regions do not overlap) and single hooks.
+  struct HookGroup {
+    std::vector<Hook*> hooks;
+    bool split = false;
+    int stages = 0;
+  };
+  struct HookRowsJob;
+  static void HookRowsBand(void* job, int band);
+  void GroupHooks(bool split);
+  void RunHooks(const std::vector<HookGroup>& groups, HookMethod method, HookCall call, int k);
   void NodePass(int k);
   void ShowProgress();
   // False with the error set when the bands do not cover the interior rows.
@@ -202,6 +215,9 @@ class TimeLoop {
 
   std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
       accumulate_;
+  std::vector<HookGroup> exciteGroups_, saveGroups_, restoreGroups_, boundaryGroups_,
+      restoreAfterBoundariesGroups_;
+  std::vector<Hook*> activeHooks_;  // of the split group being run
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;

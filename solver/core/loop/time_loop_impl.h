@@ -39,6 +39,15 @@ struct TimeLoop<Mode>::ZoneJob {
   typename Mode::PhaseArrays arrays;
 };
 
+// The split hooks of a group, stage `stage` of method, each band its rows.
+template <class Mode>
+struct TimeLoop<Mode>::HookRowsJob {
+  TimeLoop* loop;
+  HookMethod method;
+  int stage;
+  TimePhaseContext<Mode> ctx;
+};
+
 template <class Mode>
 TimeLoop<Mode>::TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
                          const StepParameters& params, std::atomic<int>& running,
@@ -71,6 +80,7 @@ void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
     if (m & kHookWriteOutput) output_.push_back(h);
     if (m & kHookAccumulate) accumulate_.push_back(h);
   }
+  GroupHooks(false);  // whole methods until a run splits them
 }
 
 template <class Mode>
@@ -114,11 +124,67 @@ bool TimeLoop<Mode>::StartPool() {
   splitZones_ =
       bands_.size() > 1 && ZoneNodesPerPass(plan_, view_.nX, view_.nY) >= kMinNodesPerBand;
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
+  GroupHooks(bands_.size() > 1 && !card_);
   // Blocks keep a band's rows in its processor's caches from one block to
   // the next, so their threads stay where they are.
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())),
                                          passesPerBlock_ > 1);
   return true;
+}
+
+// Splits the hooks' work by rows when the pool has several bands and the
+// processor holds the state. Hooks whose regions overlap go to separate
+// groups, so every node sees the hooks in list order.
+template <class Mode>
+void TimeLoop<Mode>::GroupHooks(bool split) {
+  std::vector<const Hook*> seen;
+  std::vector<unsigned> bits;
+  std::vector<std::vector<NodeRegion>> regions;
+  auto indexOf = [&](Hook* h) {
+    const size_t i = std::find(seen.begin(), seen.end(), h) - seen.begin();
+    if (i == seen.size()) {
+      seen.push_back(h);
+      bits.push_back(split ? h->PrepareRowSplit(view_) : 0u);
+      regions.emplace_back();
+      if (bits.back() != 0) h->AddStateRegions(view_, regions.back());
+    }
+    return i;
+  };
+  auto meet = [](RowRange a, RowRange b) {
+    return std::max(a.begin, b.begin) < std::min(a.end, b.end);
+  };
+  auto overlap = [&](size_t a, size_t b) {
+    for (const NodeRegion& ra : regions[a])
+      for (const NodeRegion& rb : regions[b])
+        if (meet(ra.rows, rb.rows) && meet(ra.columns, rb.columns)) return true;
+    return false;
+  };
+  auto group = [&](const std::vector<Hook*>& list, HookMethod method,
+                   std::vector<HookGroup>& groups) {
+    groups.clear();
+    std::vector<size_t> members;  // of the last group, when split
+    for (Hook* h : list) {
+      const size_t i = indexOf(h);
+      const bool rows = (bits[i] & method) != 0;
+      bool joins = rows && !groups.empty() && groups.back().split;
+      for (size_t m : members)
+        if (joins && overlap(m, i)) joins = false;
+      if (!joins) {
+        groups.push_back(HookGroup{{}, rows, 0});
+        members.clear();
+      }
+      groups.back().hooks.push_back(h);
+      if (rows) {
+        members.push_back(i);
+        groups.back().stages = std::max(groups.back().stages, h->RowStages(method));
+      }
+    }
+  };
+  group(excite_, kHookExcite, exciteGroups_);
+  group(save_, kHookSaveBeforeNodePass, saveGroups_);
+  group(restore_, kHookRestoreAfterNodePass, restoreGroups_);
+  group(boundaries_, kHookUpdateBoundaries, boundaryGroups_);
+  group(restoreAfterBoundaries_, kHookRestoreAfterBoundaries, restoreAfterBoundariesGroups_);
 }
 
 template <class Mode>
@@ -281,6 +347,51 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
   }
 }
 
+// A split group: BeginRows of each hook in order until an error, their
+// stages on the pool, then EndRows in order while no error is set (as the
+// whole methods one after the other would end).
+template <class Mode>
+void TimeLoop<Mode>::RunHooks(const std::vector<HookGroup>& groups, HookMethod method,
+                              HookCall call, int k) {
+  const TimePhaseContext<Mode> ctx = Context(k);
+  for (const HookGroup& g : groups) {
+    if (!g.split) {
+      for (Hook* h : g.hooks) {
+        if (error_.IsError()) return;
+        (h->*call)(ctx);
+      }
+      continue;
+    }
+    activeHooks_.clear();
+    for (Hook* h : g.hooks) {
+      if (error_.IsError()) break;
+      if (h->BeginRows(method, ctx)) activeHooks_.push_back(h);
+    }
+    if (!activeHooks_.empty()) {
+      HookRowsJob job{this, method, 0, ctx};
+      for (job.stage = 0; job.stage < g.stages; ++job.stage) pool_->Run(&HookRowsBand, &job);
+      for (size_t i = 0; i < activeHooks_.size(); ++i) {
+        if (i > 0 && error_.IsError()) break;
+        activeHooks_[i]->EndRows(method, ctx);
+      }
+    }
+    if (error_.IsError()) return;
+  }
+}
+
+// Band b's rows: its interior rows, the first band also row 0 and the last
+// also row nY-1.
+template <class Mode>
+void TimeLoop<Mode>::HookRowsBand(void* context, int band) {
+  const HookRowsJob& job = *static_cast<const HookRowsJob*>(context);
+  const TimeLoop& loop = *job.loop;
+  const int last = static_cast<int>(loop.bands_.size()) - 1;
+  const RowRange rows{band == 0 ? 0 : loop.bands_[band].rowBegin,
+                      band == last ? loop.view_.nY : loop.bands_[band].rowEnd};
+  for (Hook* h : loop.activeHooks_)
+    if (job.stage < h->RowStages(job.method)) h->Rows(job.method, job.stage, job.ctx, rows);
+}
+
 template <class Mode>
 void TimeLoop<Mode>::StepOfTime(int k) {
   PhaseList(k, [this, k] {
@@ -300,8 +411,8 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
   // C1: the port phase.
   const int64_t c0 = NowTicks();
   if (card_ && noError()) card_->FetchPortNodes();
-  CallHooks(excite_, &Hook::Excite, k);
-  CallHooks(save_, &Hook::SaveBeforeNodePass, k);
+  RunHooks(exciteGroups_, kHookExcite, &Hook::Excite, k);
+  RunHooks(saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass, k);
   if (card_ && noError()) card_->SendPortNodes();
   const int64_t c1 = NowTicks();
   ticks_.portPhase += c1 - c0;
@@ -313,9 +424,10 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
   if (card_) {
     if (noError()) card_->Boundaries(k);
   } else {
-    CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
-    CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
-    CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
+    RunHooks(restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass, k);
+    RunHooks(boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries, k);
+    RunHooks(restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries,
+             &Hook::RestoreAfterBoundaries, k);
   }
   const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
