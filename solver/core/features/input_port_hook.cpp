@@ -1,6 +1,7 @@
 #include "solver/core/features/input_port_hook.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/c_locale.h"
 
@@ -140,11 +141,17 @@ void InputPortHook::SaveNode(const SNodeState& st, size_t i) {
   for (int s = 0; s < slots; ++s) out[s] = st.Slot(s, p);
 }
 
+// Writes back only the slots that differ from the saved bits (those the
+// node pass or a wall wrote): the slots other bands may read at the same
+// time are left alone.
 void InputPortHook::RestoreNode(const SNodeState& st, size_t i) {
   const int slots = st.SlotCount();
   const int64_t p = port_.nodes[i];
   const double* in = saved_.data() + i * slots;
-  for (int s = 0; s < slots; ++s) st.Slot(s, p) = in[s];
+  for (int s = 0; s < slots; ++s) {
+    double& slot = st.Slot(s, p);
+    if (std::memcmp(&slot, &in[s], sizeof(double)) != 0) slot = in[s];
+  }
 }
 
 void InputPortHook::Rows(HookMethod method, int, const Context& ctx, RowRange rows) {

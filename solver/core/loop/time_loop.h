@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -195,10 +196,38 @@ class TimeLoop {
     bool split = false;
     int stages = 0;
   };
+  struct HookList {
+    const std::vector<HookGroup>* groups;
+    HookMethod method;
+    HookCall call;
+  };
+  struct HookPart {
+    Hook* hook;
+    HookMethod method;
+    int stage;
+  };
   struct HookRowsJob;
   static void HookRowsBand(void* job, int band);
   void GroupHooks(bool split);
-  void RunHooks(const std::vector<HookGroup>& groups, HookMethod method, HookCall call, int k);
+  // The lists of one part of the phase list, in order: in one pool run per
+  // stage when each list is one split group, else list by list.
+  void RunHookLists(std::initializer_list<HookList> lists, int k);
+  void RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx);
+  // Split groups, each with its method, in order: BeginRows, the stages on
+  // the pool, EndRows.
+  void RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                const TimePhaseContext<Mode>& ctx);
+  // RunSplit's parts: the BeginRows calls and the runs (returns how many),
+  // and the EndRows calls.
+  size_t BeginSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                    const TimePhaseContext<Mode>& ctx);
+  void EndSplit(const TimePhaseContext<Mode>& ctx);
+  // The hooks after the node pass (C3) as one run that each band of a node
+  // pass on the pool takes on after its rows; false when they cannot.
+  bool PrepareAfterPass(const TimePhaseContext<Mode>& ctx);
+  void RunAfterPass(int band);
+  struct PassThenHooksJob;
+  static void PassThenHooks(void* job, int band);
   void NodePass(int k);
   void ShowProgress();
   // False with the error set when the bands do not cover the interior rows.
@@ -217,7 +246,15 @@ class TimeLoop {
       accumulate_;
   std::vector<HookGroup> exciteGroups_, saveGroups_, restoreGroups_, boundaryGroups_,
       restoreAfterBoundariesGroups_;
-  std::vector<Hook*> activeHooks_;  // of the split group being run
+  std::vector<std::pair<Hook*, HookMethod>> begun_;   // of the split groups being run
+  std::vector<std::vector<HookPart>> hookRuns_;       // their pool runs, each its parts
+  const std::vector<HookPart>* afterPass_ = nullptr;  // set while a pass may take them
+  TimePhaseContext<Mode> afterPassCtx_;
+  bool afterPassDone_ = false;
+  struct alignas(64) BandTicks {
+    int64_t value = 0;
+  };
+  std::vector<BandTicks> afterPassTicks_;
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;

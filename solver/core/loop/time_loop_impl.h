@@ -39,12 +39,11 @@ struct TimeLoop<Mode>::ZoneJob {
   typename Mode::PhaseArrays arrays;
 };
 
-// The split hooks of a group, stage `stage` of method, each band its rows.
+// One pool run of split hooks: each band its rows of every part in order.
 template <class Mode>
 struct TimeLoop<Mode>::HookRowsJob {
   TimeLoop* loop;
-  HookMethod method;
-  int stage;
+  const std::vector<HookPart>* parts;
   TimePhaseContext<Mode> ctx;
 };
 
@@ -326,10 +325,15 @@ void TimeLoop<Mode>::ZonePass(int k, int j) {
   for (ZoneSum& s : zoneSums_) s = ZoneSum{};
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
     ZoneJob job{this, j, splitZones_, Mode::ArraysOfPhase(view_, k)};
-    if (splitZones_)
+    if (splitZones_ && afterPass_) {
+      PassThenHooksJob fused{this, zonePass_, &job};
+      pool_->Run(&PassThenHooks, &fused);
+      afterPassDone_ = true;
+    } else if (splitZones_) {
       pool_->Run(zonePass_, &job);
-    else
+    } else {
       zonePass_(&job, 0);
+    }
   }
   // Checked in its own step of time, as the plain pass does.
   double total = 0.0;
@@ -347,36 +351,149 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
   }
 }
 
-// A split group: BeginRows of each hook in order until an error, their
-// stages on the pool, then EndRows in order while no error is set (as the
-// whole methods one after the other would end).
 template <class Mode>
-void TimeLoop<Mode>::RunHooks(const std::vector<HookGroup>& groups, HookMethod method,
-                              HookCall call, int k) {
+void TimeLoop<Mode>::RunHookLists(std::initializer_list<HookList> lists, int k) {
   const TimePhaseContext<Mode> ctx = Context(k);
-  for (const HookGroup& g : groups) {
+  bool oneGroupEach = true;
+  for (const HookList& l : lists)
+    if (l.groups->size() > 1 || (l.groups->size() == 1 && !l.groups->front().split))
+      oneGroupEach = false;
+  if (!oneGroupEach) {
+    for (const HookList& l : lists) RunHooks(l, ctx);
+    return;
+  }
+  // Each list's hooks are one group: their regions do not overlap, so a
+  // band can go on to the next list's rows without waiting for the others.
+  std::pair<const HookGroup*, HookMethod> groups[8];
+  size_t count = 0;
+  for (const HookList& l : lists)
+    if (!l.groups->empty() && count < 8) groups[count++] = {&l.groups->front(), l.method};
+  if (count == 0) return;
+  if (count == 1) return RunSplit({groups[0]}, ctx);
+  if (count == 2) return RunSplit({groups[0], groups[1]}, ctx);
+  if (count == 3) return RunSplit({groups[0], groups[1], groups[2]}, ctx);
+  for (size_t i = 0; i < count; ++i) RunSplit({groups[i]}, ctx);
+}
+
+template <class Mode>
+void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx) {
+  for (const HookGroup& g : *list.groups) {
     if (!g.split) {
       for (Hook* h : g.hooks) {
         if (error_.IsError()) return;
-        (h->*call)(ctx);
+        (h->*list.call)(ctx);
       }
       continue;
     }
-    activeHooks_.clear();
-    for (Hook* h : g.hooks) {
-      if (error_.IsError()) break;
-      if (h->BeginRows(method, ctx)) activeHooks_.push_back(h);
-    }
-    if (!activeHooks_.empty()) {
-      HookRowsJob job{this, method, 0, ctx};
-      for (job.stage = 0; job.stage < g.stages; ++job.stage) pool_->Run(&HookRowsBand, &job);
-      for (size_t i = 0; i < activeHooks_.size(); ++i) {
-        if (i > 0 && error_.IsError()) break;
-        activeHooks_[i]->EndRows(method, ctx);
-      }
-    }
+    RunSplit({{&g, list.method}}, ctx);
     if (error_.IsError()) return;
   }
+}
+
+// BeginRows of each hook in order until an error; the stages of each group
+// in order (a barrier before every stage after the first); then EndRows in
+// order while no error is set, as the whole methods one after the other
+// would end.
+template <class Mode>
+void TimeLoop<Mode>::RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                              const TimePhaseContext<Mode>& ctx) {
+  const size_t runs = BeginSplit(groups, ctx);
+  for (size_t r = 0; r < runs; ++r) {
+    HookRowsJob job{this, &hookRuns_[r], ctx};
+    pool_->Run(&HookRowsBand, &job);
+  }
+  EndSplit(ctx);
+}
+
+template <class Mode>
+size_t TimeLoop<Mode>::BeginSplit(
+    std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+    const TimePhaseContext<Mode>& ctx) {
+  begun_.clear();
+  for (auto& run : hookRuns_) run.clear();
+  size_t runs = 1;
+  if (hookRuns_.empty()) hookRuns_.emplace_back();
+  for (const auto& [g, method] : groups) {
+    const size_t first = begun_.size();
+    for (Hook* h : g->hooks) {
+      if (error_.IsError()) break;
+      if (h->BeginRows(method, ctx)) begun_.push_back({h, method});
+    }
+    for (int stage = 0; stage < g->stages && first < begun_.size(); ++stage) {
+      if (stage > 0 && ++runs > hookRuns_.size()) hookRuns_.emplace_back();
+      for (size_t i = first; i < begun_.size(); ++i)
+        if (stage < begun_[i].first->RowStages(method))
+          hookRuns_[runs - 1].push_back(HookPart{begun_[i].first, method, stage});
+    }
+    if (error_.IsError()) break;
+  }
+  return begun_.empty() ? 0 : runs;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx) {
+  for (size_t i = 0; i < begun_.size(); ++i) {
+    if (i > 0 && error_.IsError()) break;
+    begun_[i].first->EndRows(begun_[i].second, ctx);
+  }
+}
+
+// Possible when each list of C3 is one split group of one stage (their
+// regions apart) and no error is set. The hooks of C3 read the newest level
+// and write the new level, the written accumulator and their own nodes'
+// changed slots; a band's node pass writes the new level of its rows only
+// and reads the newest level: so a band may update its rows' hook nodes
+// right after its own rows, while other bands still step theirs.
+template <class Mode>
+bool TimeLoop<Mode>::PrepareAfterPass(const TimePhaseContext<Mode>& ctx) {
+  afterPass_ = nullptr;
+  afterPassDone_ = false;
+  if (card_ || bands_.size() <= 1 || error_.IsError()) return false;
+  std::pair<const HookGroup*, HookMethod> groups[3];
+  size_t count = 0;
+  const std::pair<const std::vector<HookGroup>*, HookMethod> lists[3] = {
+      {&restoreGroups_, kHookRestoreAfterNodePass},
+      {&boundaryGroups_, kHookUpdateBoundaries},
+      {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries}};
+  for (const auto& [list, method] : lists) {
+    if (list->empty()) continue;
+    if (list->size() > 1 || !list->front().split || list->front().stages != 1) return false;
+    groups[count++] = {&list->front(), method};
+  }
+  if (count == 0) return false;
+  size_t runs = 0;
+  if (count == 1) runs = BeginSplit({groups[0]}, ctx);
+  if (count == 2) runs = BeginSplit({groups[0], groups[1]}, ctx);
+  if (count == 3) runs = BeginSplit({groups[0], groups[1], groups[2]}, ctx);
+  if (runs == 1) {
+    afterPass_ = &hookRuns_[0];
+    afterPassCtx_ = ctx;
+    afterPassTicks_.assign(bands_.size(), BandTicks{});
+  }
+  return true;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::RunAfterPass(int band) {
+  const int64_t begin = NowTicks();
+  const RowRange rows = BandRowsWithEdges(bands_, band, view_.nY);
+  for (const HookPart& part : *afterPass_)
+    part.hook->Rows(part.method, part.stage, afterPassCtx_, rows);
+  afterPassTicks_[band].value = NowTicks() - begin;
+}
+
+template <class Mode>
+struct TimeLoop<Mode>::PassThenHooksJob {
+  TimeLoop* loop;
+  BandPass pass;
+  void* job;
+};
+
+template <class Mode>
+void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
+  const PassThenHooksJob& job = *static_cast<const PassThenHooksJob*>(context);
+  job.pass(job.job, band);
+  job.loop->RunAfterPass(band);
 }
 
 // Band b's rows: its interior rows, the first band also row 0 and the last
@@ -385,11 +502,8 @@ template <class Mode>
 void TimeLoop<Mode>::HookRowsBand(void* context, int band) {
   const HookRowsJob& job = *static_cast<const HookRowsJob*>(context);
   const TimeLoop& loop = *job.loop;
-  const int last = static_cast<int>(loop.bands_.size()) - 1;
-  const RowRange rows{band == 0 ? 0 : loop.bands_[band].rowBegin,
-                      band == last ? loop.view_.nY : loop.bands_[band].rowEnd};
-  for (Hook* h : loop.activeHooks_)
-    if (job.stage < h->RowStages(job.method)) h->Rows(job.method, job.stage, job.ctx, rows);
+  const RowRange rows = BandRowsWithEdges(loop.bands_, band, loop.view_.nY);
+  for (const HookPart& part : *job.parts) part.hook->Rows(part.method, part.stage, job.ctx, rows);
 }
 
 template <class Mode>
@@ -411,23 +525,39 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
   // C1: the port phase.
   const int64_t c0 = NowTicks();
   if (card_ && noError()) card_->FetchPortNodes();
-  RunHooks(exciteGroups_, kHookExcite, &Hook::Excite, k);
-  RunHooks(saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass, k);
+  RunHookLists({{&exciteGroups_, kHookExcite, &Hook::Excite},
+                {&saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass}},
+               k);
   if (card_ && noError()) card_->SendPortNodes();
   const int64_t c1 = NowTicks();
   ticks_.portPhase += c1 - c0;
-  // C2: the node pass.
+  // C2: the node pass, which may take on the hooks of C3 band by band (the
+  // slowest band's hook time then counts to C3).
+  const bool afterPass = PrepareAfterPass(Context(k));
   if (noError()) nodePass();
-  const int64_t c2 = NowTicks();
+  int64_t c2 = NowTicks();
+  if (afterPass && afterPassDone_) {
+    int64_t hooks = 0;
+    for (const BandTicks& t : afterPassTicks_) hooks = std::max(hooks, t.value);
+    c2 -= std::min(hooks, c2 - c1);
+  }
   ticks_.nodePass += c2 - c1;
   // C3: ports put back, boundaries, MAGNETIC ports put back.
   if (card_) {
     if (noError()) card_->Boundaries(k);
+  } else if (afterPass) {
+    if (afterPass_ && !afterPassDone_ && noError()) {
+      HookRowsJob job{this, afterPass_, afterPassCtx_};
+      pool_->Run(&HookRowsBand, &job);
+    }
+    afterPass_ = nullptr;
+    if (noError()) EndSplit(Context(k));
   } else {
-    RunHooks(restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass, k);
-    RunHooks(boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries, k);
-    RunHooks(restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries,
-             &Hook::RestoreAfterBoundaries, k);
+    RunHookLists({{&restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass},
+                  {&boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries},
+                  {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries,
+                   &Hook::RestoreAfterBoundaries}},
+                 k);
   }
   const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
@@ -578,7 +708,13 @@ template <class Mode>
 void TimeLoop<Mode>::NodePass(int k) {
   if (bands_.empty()) return;  // nY < 3: no interior row
   PassJob job{this, Mode::ArraysOfPhase(view_, k)};
-  pool_->Run(bandPass_, &job);
+  if (afterPass_) {
+    PassThenHooksJob fused{this, bandPass_, &job};
+    pool_->Run(&PassThenHooks, &fused);
+    afterPassDone_ = true;
+  } else {
+    pool_->Run(bandPass_, &job);
+  }
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
   CheckFinite(total);

@@ -2,12 +2,14 @@
 // both side columns, MAGNETIC walls along the top and bottom, METAL on the
 // outer rows. Any thread count, block depth and stop-and-resume gives the
 // bits of one thread stepping one pass at a time, in both modes, and the
-// same measured outgoing waves.
+// same measured outgoing waves. On the tall grid the side strips of the
+// phase blocks are a band's worth of work and go to the pool.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/sections/block_type_code.h"
@@ -22,8 +24,6 @@ namespace kor::core {
 namespace {
 
 using testing::TestGrid;
-
-constexpr int kNX = 48, kNY = 60;
 
 // The outgoing waves of the ports after every step of time.
 template <class Mode, class PortHook>
@@ -46,17 +46,18 @@ class OutgoingRecorder final : public TimeStepHook<Mode> {
 // A MAGNETIC port on column `column` (rows 2 .. nY-3), entering towards
 // column + front, its nodes behind it cleared unless on the grid edge.
 InputPort SidePort(int block, int typeCode, int column, int front, const StepParameters& params) {
+  const int nX = params.nX, nY = params.nY;
   InputPort port;
   port.blockNumber = block;
   port.typeCode = typeCode;
   port.magnetic = true;
-  for (int r = 2; r <= kNY - 3; ++r) {
-    port.nodes.push_back(column + int64_t{kNX} * r);
+  for (int r = 2; r <= nY - 3; ++r) {
+    port.nodes.push_back(column + int64_t{nX} * r);
     const int behind = column - front;
-    if (behind >= 0 && behind < kNX) port.behindNodes.push_back(behind + int64_t{kNX} * r);
+    if (behind >= 0 && behind < nX) port.behindNodes.push_back(behind + int64_t{nX} * r);
   }
   port.frontOffset = front;
-  port.alongOffset = kNX;
+  port.alongOffset = nX;
   port.admittance = GetWaveAdmittance(0.0, params.freqHz, params.dDelta);
   SetPortWeights(port, params.dDelta);
   return port;
@@ -68,23 +69,23 @@ struct RunResult {
 };
 
 template <class Mode, class PortHook, class WallHook>
-RunResult RunLine(int threads, int depth, const std::vector<int>& stops) {
-  TestGrid<Mode> grid(kNX, kNY, 1e-3, 2e10);
+RunResult RunLine(int nX, int nY, int threads, int depth, const std::vector<int>& stops) {
+  TestGrid<Mode> grid(nX, nY, 1e-3, 2e10);
   double* g = grid.medium.SumColumn(0);
   for (int iy = 20; iy < 35; ++iy)
     for (int ix = 18; ix < 30; ++ix) g[grid.Node(ix, iy)] = 3.0;
   EXPECT_TRUE(grid.Convert());
   PortHook left(SidePort(1, kBlockInputLeft, 1, 1, grid.params), PortSignalSink{});
-  PortHook right(SidePort(2, kBlockInputRight, kNX - 1, -1, grid.params), PortSignalSink{});
+  PortHook right(SidePort(2, kBlockInputRight, nX - 1, -1, grid.params), PortSignalSink{});
   std::vector<BoundaryNode> walls;
   std::vector<int64_t> metal;
-  for (int c = 1; c < kNX - 1; ++c) {
-    walls.push_back({grid.Node(c, 1), 13, 0.0});       // bottom: full neighbour above
-    walls.push_back({grid.Node(c, kNY - 2), 7, 0.0});  // top: full neighbour below
+  for (int c = 1; c < nX - 1; ++c) {
+    walls.push_back({grid.Node(c, 1), 13, 0.0});      // bottom: full neighbour above
+    walls.push_back({grid.Node(c, nY - 2), 7, 0.0});  // top: full neighbour below
   }
-  for (int c = 0; c < kNX; ++c) {
+  for (int c = 0; c < nX; ++c) {
     metal.push_back(grid.Node(c, 0));
-    metal.push_back(grid.Node(c, kNY - 1));
+    metal.push_back(grid.Node(c, nY - 1));
   }
   WallHook wallHook(walls, grid.medium);
   MetalWallHook<Mode> metalHook(metal);
@@ -107,8 +108,8 @@ RunResult RunLine(int threads, int depth, const std::vector<int>& stops) {
 }
 
 template <class Mode, class PortHook, class WallHook>
-void ExpectTheBitsOfOneThread() {
-  const RunResult one = RunLine<Mode, PortHook, WallHook>(1, 1, {48});
+void ExpectTheBitsOfOneThread(int nX, int nY) {
+  const RunResult one = RunLine<Mode, PortHook, WallHook>(nX, nY, 1, 1, {48});
   double energy = 0;
   for (double v : one.slots) energy += v * v;
   EXPECT_GT(energy, 1e-3);  // the ports have filled the line
@@ -121,14 +122,14 @@ void ExpectTheBitsOfOneThread() {
                                                            {5, 2, {6, 22, 48}},
                                                            {8, 0, {12, 48}}}) {
     SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
-    const RunResult many = RunLine<Mode, PortHook, WallHook>(threads, depth, stops);
+    const RunResult many = RunLine<Mode, PortHook, WallHook>(nX, nY, threads, depth, stops);
     ASSERT_EQ(many.slots.size(), one.slots.size());
     size_t first = 0;
     while (first < one.slots.size() &&
            std::memcmp(&many.slots[first], &one.slots[first], sizeof(double)) == 0)
       ++first;
     EXPECT_EQ(first, one.slots.size())
-        << "first difference: node " << first % (kNX * kNY) << " slot " << first / (kNX * kNY);
+        << "first difference: node " << first % (nX * nY) << " slot " << first / (nX * nY);
     ASSERT_EQ(many.waves.size(), one.waves.size());
     EXPECT_EQ(std::memcmp(many.waves.data(), one.waves.data(), one.waves.size() * sizeof(double)),
               0);
@@ -136,11 +137,17 @@ void ExpectTheBitsOfOneThread() {
 }
 
 TEST(HooksOnBands, XModePortsAndWallsGiveTheBitsOfOneThread) {
-  ExpectTheBitsOfOneThread<XModeTraits, InputPortHook, BoundaryWallHook>();
+  for (const auto& [nX, nY] : {std::pair{48, 60}, std::pair{40, 3000}}) {
+    SCOPED_TRACE(::testing::Message() << nX << " x " << nY);
+    ExpectTheBitsOfOneThread<XModeTraits, InputPortHook, BoundaryWallHook>(nX, nY);
+  }
 }
 
 TEST(HooksOnBands, HModePortsAndWallsGiveTheBitsOfOneThread) {
-  ExpectTheBitsOfOneThread<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>();
+  for (const auto& [nX, nY] : {std::pair{48, 60}, std::pair{40, 3000}}) {
+    SCOPED_TRACE(::testing::Message() << nX << " x " << nY);
+    ExpectTheBitsOfOneThread<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>(nX, nY);
+  }
 }
 
 }  // namespace
