@@ -4,7 +4,8 @@
 //
 // One time step (phase k of a loop turn, writing level slot k) is this
 // fixed list; the loop calls each hook method in the order of the hook
-// list given at set-up, on the calculation thread, with the pool idle:
+// list given at set-up, on the calculation thread, with the pool idle
+// (the parts of hooks that split their work by rows excepted, see below):
 //
 //   1. Excite                 ports: start the signal-file line, drive the
 //                             port nodes for the new level, measure the
@@ -49,7 +50,11 @@
 // a node's work writes that node, the nodes the hook clears beside it and
 // the hook's data of that node, and reads nothing another row's Rows call
 // of that stage writes. The loop runs hooks whose regions overlap in
-// separate stages, so each node sees the hooks in list order.
+// separate stages, so each node sees the hooks in list order. The row parts
+// of methods 4 to 6 may run in the node pass's own job, each band right
+// after stepping its rows: there they read the newest level and write only
+// the new level, the written accumulator and slots whose bits they change,
+// none of which another band's node pass reads.
 
 #include <cstdint>
 #include <vector>
