@@ -84,7 +84,15 @@ double FinishPortUpdate(const InputPort& port, const std::vector<double>& projec
 
 unsigned InputPortHook::PrepareRowSplit(const SNodeState& state) {
   rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
-  return Methods();
+  // Cleared nodes inside the grid are read by the node pass of the rows
+  // beside them, which may belong to another band.
+  bool edgeOnly = true;
+  for (int64_t b : port_.behindNodes) {
+    const int64_t row = b / state.nX, column = b % state.nX;
+    edgeOnly =
+        edgeOnly && (row == 0 || row == state.nY - 1 || column == 0 || column == state.nX - 1);
+  }
+  return Methods() | (edgeOnly ? kHookRowsBeforePass : 0u);
 }
 
 bool InputPortHook::BeginRows(HookMethod method, const Context& ctx) {

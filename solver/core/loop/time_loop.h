@@ -180,7 +180,7 @@ class TimeLoop {
   void StepsOfTimeInBlock(int k0, int depth);
   // The phase list of a step of time with nodePass as its node pass.
   template <class Pass>
-  void PhaseList(int k, Pass nodePass);
+  void PhaseList(int k, Pass nodePass, bool poolPass);
   // Phase j of a block: the zones' rows, then the health check of the
   // phase's whole pass.
   void ZonePass(int k, int j);
@@ -195,6 +195,7 @@ class TimeLoop {
     std::vector<Hook*> hooks;
     bool split = false;
     int stages = 0;
+    bool beforePass = true;  // every hook allows kHookRowsBeforePass
   };
   struct HookList {
     const std::vector<HookGroup>* groups;
@@ -215,17 +216,22 @@ class TimeLoop {
   void RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx);
   // Split groups, each with its method, in order: BeginRows, the stages on
   // the pool, EndRows.
+  struct SplitState {
+    std::vector<std::pair<Hook*, HookMethod>> begun;
+    std::vector<std::vector<HookPart>> runs;  // pool runs, each its parts
+  };
   void RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                const TimePhaseContext<Mode>& ctx);
+                const TimePhaseContext<Mode>& ctx, SplitState& state);
   // RunSplit's parts: the BeginRows calls and the runs (returns how many),
   // and the EndRows calls.
   size_t BeginSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                    const TimePhaseContext<Mode>& ctx);
-  void EndSplit(const TimePhaseContext<Mode>& ctx);
-  // The hooks after the node pass (C3) as one run that each band of a node
-  // pass on the pool takes on after its rows; false when they cannot.
-  bool PrepareAfterPass(const TimePhaseContext<Mode>& ctx);
-  void RunAfterPass(int band);
+                    const TimePhaseContext<Mode>& ctx, SplitState& state);
+  void EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& state);
+  // The hooks of C1 (side 0) or C3 (side 1) as parts that each band of a
+  // node pass on the pool takes on with its own rows.
+  bool PreparePassParts(int side, const TimePhaseContext<Mode>& ctx);
+  void RunPassParts(int side, int band);
+  void RunPassWithHooks(BandPass pass, void* job);
   struct PassThenHooksJob;
   static void PassThenHooks(void* job, int band);
   void NodePass(int k);
@@ -246,15 +252,14 @@ class TimeLoop {
       accumulate_;
   std::vector<HookGroup> exciteGroups_, saveGroups_, restoreGroups_, boundaryGroups_,
       restoreAfterBoundariesGroups_;
-  std::vector<std::pair<Hook*, HookMethod>> begun_;   // of the split groups being run
-  std::vector<std::vector<HookPart>> hookRuns_;       // their pool runs, each its parts
-  const std::vector<HookPart>* afterPass_ = nullptr;  // set while a pass may take them
-  TimePhaseContext<Mode> afterPassCtx_;
-  bool afterPassDone_ = false;
+  SplitState split_[2];                             // C1's (and any list run on its own), C3's
+  const std::vector<HookPart>* passParts_[2] = {};  // what the node pass takes on
+  TimePhaseContext<Mode> passCtx_;
+  bool passPartsDone_ = false;
   struct alignas(64) BandTicks {
-    int64_t value = 0;
+    int64_t value[2] = {};
   };
-  std::vector<BandTicks> afterPassTicks_;
+  std::vector<BandTicks> passTicks_;
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;

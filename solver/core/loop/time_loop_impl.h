@@ -169,13 +169,14 @@ void TimeLoop<Mode>::GroupHooks(bool split) {
       for (size_t m : members)
         if (joins && overlap(m, i)) joins = false;
       if (!joins) {
-        groups.push_back(HookGroup{{}, rows, 0});
+        groups.push_back(HookGroup{{}, rows, 0, true});
         members.clear();
       }
       groups.back().hooks.push_back(h);
       if (rows) {
         members.push_back(i);
         groups.back().stages = std::max(groups.back().stages, h->RowStages(method));
+        groups.back().beforePass = groups.back().beforePass && (bits[i] & kHookRowsBeforePass);
       }
     }
   };
@@ -317,7 +318,9 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   }
   ticks_.nodePass += NowTicks() - begin;
   // Then each phase's step of time with the zones as its node pass.
-  for (int j = 0; j < depth; ++j) PhaseList(k0 + j, [this, k0, j] { ZonePass(k0 + j, j); });
+  for (int j = 0; j < depth; ++j)
+    PhaseList(
+        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, splitZones_);
 }
 
 template <class Mode>
@@ -325,15 +328,12 @@ void TimeLoop<Mode>::ZonePass(int k, int j) {
   for (ZoneSum& s : zoneSums_) s = ZoneSum{};
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
     ZoneJob job{this, j, splitZones_, Mode::ArraysOfPhase(view_, k)};
-    if (splitZones_ && afterPass_) {
-      PassThenHooksJob fused{this, zonePass_, &job};
-      pool_->Run(&PassThenHooks, &fused);
-      afterPassDone_ = true;
-    } else if (splitZones_) {
-      pool_->Run(zonePass_, &job);
-    } else {
+    if (splitZones_)
+      RunPassWithHooks(zonePass_, &job);
+    else
       zonePass_(&job, 0);
-    }
+  } else if (splitZones_) {
+    RunPassWithHooks(nullptr, nullptr);  // the hooks alone
   }
   // Checked in its own step of time, as the plain pass does.
   double total = 0.0;
@@ -369,10 +369,10 @@ void TimeLoop<Mode>::RunHookLists(std::initializer_list<HookList> lists, int k) 
   for (const HookList& l : lists)
     if (!l.groups->empty() && count < 8) groups[count++] = {&l.groups->front(), l.method};
   if (count == 0) return;
-  if (count == 1) return RunSplit({groups[0]}, ctx);
-  if (count == 2) return RunSplit({groups[0], groups[1]}, ctx);
-  if (count == 3) return RunSplit({groups[0], groups[1], groups[2]}, ctx);
-  for (size_t i = 0; i < count; ++i) RunSplit({groups[i]}, ctx);
+  if (count == 1) return RunSplit({groups[0]}, ctx, split_[0]);
+  if (count == 2) return RunSplit({groups[0], groups[1]}, ctx, split_[0]);
+  if (count == 3) return RunSplit({groups[0], groups[1], groups[2]}, ctx, split_[0]);
+  for (size_t i = 0; i < count; ++i) RunSplit({groups[i]}, ctx, split_[0]);
 }
 
 template <class Mode>
@@ -385,7 +385,7 @@ void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>
       }
       continue;
     }
-    RunSplit({{&g, list.method}}, ctx);
+    RunSplit({{&g, list.method}}, ctx, split_[0]);
     if (error_.IsError()) return;
   }
 }
@@ -396,104 +396,140 @@ void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>
 // would end.
 template <class Mode>
 void TimeLoop<Mode>::RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                              const TimePhaseContext<Mode>& ctx) {
-  const size_t runs = BeginSplit(groups, ctx);
+                              const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  const size_t runs = BeginSplit(groups, ctx, state);
   for (size_t r = 0; r < runs; ++r) {
-    HookRowsJob job{this, &hookRuns_[r], ctx};
+    HookRowsJob job{this, &state.runs[r], ctx};
     pool_->Run(&HookRowsBand, &job);
   }
-  EndSplit(ctx);
+  EndSplit(ctx, state);
 }
 
 template <class Mode>
 size_t TimeLoop<Mode>::BeginSplit(
     std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-    const TimePhaseContext<Mode>& ctx) {
-  begun_.clear();
-  for (auto& run : hookRuns_) run.clear();
+    const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  state.begun.clear();
+  for (auto& run : state.runs) run.clear();
   size_t runs = 1;
-  if (hookRuns_.empty()) hookRuns_.emplace_back();
+  if (state.runs.empty()) state.runs.emplace_back();
   for (const auto& [g, method] : groups) {
-    const size_t first = begun_.size();
+    const size_t first = state.begun.size();
     for (Hook* h : g->hooks) {
       if (error_.IsError()) break;
-      if (h->BeginRows(method, ctx)) begun_.push_back({h, method});
+      if (h->BeginRows(method, ctx)) state.begun.push_back({h, method});
     }
-    for (int stage = 0; stage < g->stages && first < begun_.size(); ++stage) {
-      if (stage > 0 && ++runs > hookRuns_.size()) hookRuns_.emplace_back();
-      for (size_t i = first; i < begun_.size(); ++i)
-        if (stage < begun_[i].first->RowStages(method))
-          hookRuns_[runs - 1].push_back(HookPart{begun_[i].first, method, stage});
+    for (int stage = 0; stage < g->stages && first < state.begun.size(); ++stage) {
+      if (stage > 0 && ++runs > state.runs.size()) state.runs.emplace_back();
+      for (size_t i = first; i < state.begun.size(); ++i)
+        if (stage < state.begun[i].first->RowStages(method))
+          state.runs[runs - 1].push_back(HookPart{state.begun[i].first, method, stage});
     }
     if (error_.IsError()) break;
   }
-  return begun_.empty() ? 0 : runs;
+  return state.begun.empty() ? 0 : runs;
 }
 
+// An error set before the ends (by a BeginRows call after these hooks', or
+// by the node pass that followed them) stops none of them: the whole
+// methods had ended before it.
 template <class Mode>
-void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx) {
-  for (size_t i = 0; i < begun_.size(); ++i) {
-    if (i > 0 && error_.IsError()) break;
-    begun_[i].first->EndRows(begun_[i].second, ctx);
+void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  const bool errorBefore = error_.IsError();
+  for (size_t i = 0; i < state.begun.size(); ++i) {
+    if (i > 0 && !errorBefore && error_.IsError()) break;
+    state.begun[i].first->EndRows(state.begun[i].second, ctx);
   }
 }
 
-// Possible when each list of C3 is one split group of one stage (their
-// regions apart) and no error is set. The hooks of C3 read the newest level
-// and write the new level, the written accumulator and their own nodes'
-// changed slots; a band's node pass writes the new level of its rows only
-// and reads the newest level: so a band may update its rows' hook nodes
-// right after its own rows, while other bands still step theirs.
+// The hooks of one side of the node pass as one pool run that each band
+// takes on with its rows of the pass: each list one split group of one
+// stage, every hook allowed there (before the pass: kHookRowsBeforePass).
+// After the pass the hooks read the newest level and write the new level,
+// the written accumulator and their own nodes' changed slots, none of which
+// another band's pass reads. Begins them; sets passParts_[side] when the
+// pass may take them, else (an error in a BeginRows) runs what began and
+// ends it. False: not possible.
 template <class Mode>
-bool TimeLoop<Mode>::PrepareAfterPass(const TimePhaseContext<Mode>& ctx) {
-  afterPass_ = nullptr;
-  afterPassDone_ = false;
+bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ctx) {
+  passParts_[side] = nullptr;
   if (card_ || bands_.size() <= 1 || error_.IsError()) return false;
   std::pair<const HookGroup*, HookMethod> groups[3];
   size_t count = 0;
-  const std::pair<const std::vector<HookGroup>*, HookMethod> lists[3] = {
+  const std::pair<const std::vector<HookGroup>*, HookMethod> before[2] = {
+      {&exciteGroups_, kHookExcite}, {&saveGroups_, kHookSaveBeforeNodePass}};
+  const std::pair<const std::vector<HookGroup>*, HookMethod> after[3] = {
       {&restoreGroups_, kHookRestoreAfterNodePass},
       {&boundaryGroups_, kHookUpdateBoundaries},
       {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries}};
-  for (const auto& [list, method] : lists) {
-    if (list->empty()) continue;
-    if (list->size() > 1 || !list->front().split || list->front().stages != 1) return false;
-    groups[count++] = {&list->front(), method};
+  auto take = [&](const std::vector<HookGroup>* list, HookMethod method) {
+    if (list->empty()) return true;
+    const HookGroup& g = list->front();
+    if (list->size() > 1 || !g.split || g.stages != 1 || (side == 0 && !g.beforePass)) return false;
+    groups[count++] = {&g, method};
+    return true;
+  };
+  if (side == 0) {
+    for (const auto& [list, method] : before)
+      if (!take(list, method)) return false;
+  } else {
+    for (const auto& [list, method] : after)
+      if (!take(list, method)) return false;
   }
   if (count == 0) return false;
+  SplitState& state = split_[side];
   size_t runs = 0;
-  if (count == 1) runs = BeginSplit({groups[0]}, ctx);
-  if (count == 2) runs = BeginSplit({groups[0], groups[1]}, ctx);
-  if (count == 3) runs = BeginSplit({groups[0], groups[1], groups[2]}, ctx);
-  if (runs == 1) {
-    afterPass_ = &hookRuns_[0];
-    afterPassCtx_ = ctx;
-    afterPassTicks_.assign(bands_.size(), BandTicks{});
+  if (count == 1) runs = BeginSplit({groups[0]}, ctx, state);
+  if (count == 2) runs = BeginSplit({groups[0], groups[1]}, ctx, state);
+  if (count == 3) runs = BeginSplit({groups[0], groups[1], groups[2]}, ctx, state);
+  if (runs == 1 && !error_.IsError()) {
+    passParts_[side] = &state.runs[0];
+    passCtx_ = ctx;
+    passTicks_.assign(bands_.size(), BandTicks{});
+  } else {
+    for (size_t r = 0; r < runs; ++r) {
+      HookRowsJob job{this, &state.runs[r], ctx};
+      pool_->Run(&HookRowsBand, &job);
+    }
+    EndSplit(ctx, state);
   }
   return true;
 }
 
 template <class Mode>
-void TimeLoop<Mode>::RunAfterPass(int band) {
+void TimeLoop<Mode>::RunPassParts(int side, int band) {
   const int64_t begin = NowTicks();
   const RowRange rows = BandRowsWithEdges(bands_, band, view_.nY);
-  for (const HookPart& part : *afterPass_)
-    part.hook->Rows(part.method, part.stage, afterPassCtx_, rows);
-  afterPassTicks_[band].value = NowTicks() - begin;
+  for (const HookPart& part : *passParts_[side])
+    part.hook->Rows(part.method, part.stage, passCtx_, rows);
+  passTicks_[band].value[side] = NowTicks() - begin;
 }
 
 template <class Mode>
 struct TimeLoop<Mode>::PassThenHooksJob {
   TimeLoop* loop;
-  BandPass pass;
+  BandPass pass;  // null: the hooks alone
   void* job;
 };
 
 template <class Mode>
 void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
   const PassThenHooksJob& job = *static_cast<const PassThenHooksJob*>(context);
-  job.pass(job.job, band);
-  job.loop->RunAfterPass(band);
+  if (job.loop->passParts_[0]) job.loop->RunPassParts(0, band);
+  if (job.pass) job.pass(job.job, band);
+  if (job.loop->passParts_[1]) job.loop->RunPassParts(1, band);
+}
+
+// Runs the pass (null: none) with the hooks it takes on, on the pool.
+template <class Mode>
+void TimeLoop<Mode>::RunPassWithHooks(BandPass pass, void* job) {
+  if (!passParts_[0] && !passParts_[1]) {
+    if (pass) pool_->Run(pass, job);
+    return;
+  }
+  PassThenHooksJob fused{this, pass, job};
+  pool_->Run(&PassThenHooks, &fused);
+  passPartsDone_ = true;
 }
 
 // Band b's rows: its interior rows, the first band also row 0 and the last
@@ -508,50 +544,65 @@ void TimeLoop<Mode>::HookRowsBand(void* context, int band) {
 
 template <class Mode>
 void TimeLoop<Mode>::StepOfTime(int k) {
-  PhaseList(k, [this, k] {
-    if (card_)
-      card_->NodePass(k);
-    else
-      NodePass(k);
-  });
+  PhaseList(
+      k,
+      [this, k] {
+        if (card_)
+          card_->NodePass(k);
+        else
+          NodePass(k);
+      },
+      !card_);
 }
 
 // The one phase list of a step of time (time_step_hook.h), timed per phase.
-// A card part runs only while no error is set, as the hooks do.
+// A card part runs only while no error is set, as the hooks do. When the
+// node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
+// go with it, each band's before and after its own rows; the slowest
+// band's hook time then counts to C1 and C3.
 template <class Mode>
 template <class Pass>
-void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
+void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
   auto noError = [this] { return !error_.IsError(); };
+  const TimePhaseContext<Mode> ctx = Context(k);
+  passParts_[0] = passParts_[1] = nullptr;
+  passPartsDone_ = false;
   // C1: the port phase.
   const int64_t c0 = NowTicks();
   if (card_ && noError()) card_->FetchPortNodes();
-  RunHookLists({{&exciteGroups_, kHookExcite, &Hook::Excite},
-                {&saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass}},
-               k);
+  const bool before = poolPass && PreparePassParts(0, ctx);
+  if (!before)
+    RunHookLists({{&exciteGroups_, kHookExcite, &Hook::Excite},
+                  {&saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass}},
+                 k);
   if (card_ && noError()) card_->SendPortNodes();
   const int64_t c1 = NowTicks();
-  ticks_.portPhase += c1 - c0;
-  // C2: the node pass, which may take on the hooks of C3 band by band (the
-  // slowest band's hook time then counts to C3).
-  const bool afterPass = PrepareAfterPass(Context(k));
+  // C2: the node pass.
+  const bool after = PreparePassParts(1, ctx);
   if (noError()) nodePass();
   int64_t c2 = NowTicks();
-  if (afterPass && afterPassDone_) {
-    int64_t hooks = 0;
-    for (const BandTicks& t : afterPassTicks_) hooks = std::max(hooks, t.value);
-    c2 -= std::min(hooks, c2 - c1);
+  int64_t portHooks = 0, afterHooks = 0;
+  if (passPartsDone_) {
+    for (const BandTicks& t : passTicks_) {
+      if (passParts_[0]) portHooks = std::max(portHooks, t.value[0]);
+      if (passParts_[1]) afterHooks = std::max(afterHooks, t.value[1]);
+    }
+    portHooks = std::min(portHooks, c2 - c1);
+    afterHooks = std::min(afterHooks, c2 - c1 - portHooks);
   }
-  ticks_.nodePass += c2 - c1;
+  if (before && passParts_[0]) EndSplit(ctx, split_[0]);
+  ticks_.portPhase += c1 - c0 + portHooks;
+  c2 -= afterHooks;
+  ticks_.nodePass += c2 - c1 - portHooks;
   // C3: ports put back, boundaries, MAGNETIC ports put back.
   if (card_) {
     if (noError()) card_->Boundaries(k);
-  } else if (afterPass) {
-    if (afterPass_ && !afterPassDone_ && noError()) {
-      HookRowsJob job{this, afterPass_, afterPassCtx_};
+  } else if (after) {
+    if (passParts_[1] && !passPartsDone_ && noError()) {
+      HookRowsJob job{this, passParts_[1], ctx};
       pool_->Run(&HookRowsBand, &job);
     }
-    afterPass_ = nullptr;
-    if (noError()) EndSplit(Context(k));
+    if (passParts_[1] && noError()) EndSplit(ctx, split_[1]);
   } else {
     RunHookLists({{&restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass},
                   {&boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries},
@@ -559,10 +610,10 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
                    &Hook::RestoreAfterBoundaries}},
                  k);
   }
+  passParts_[0] = passParts_[1] = nullptr;
   const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
   // C5: field output.
-  const TimePhaseContext<Mode> ctx = Context(k);
   if (card_ && noError()) card_->ShareState(ctx);
   CallHooks(output_, &Hook::WriteOutput, k);
   int64_t c4 = NowTicks();
@@ -708,13 +759,7 @@ template <class Mode>
 void TimeLoop<Mode>::NodePass(int k) {
   if (bands_.empty()) return;  // nY < 3: no interior row
   PassJob job{this, Mode::ArraysOfPhase(view_, k)};
-  if (afterPass_) {
-    PassThenHooksJob fused{this, bandPass_, &job};
-    pool_->Run(&PassThenHooks, &fused);
-    afterPassDone_ = true;
-  } else {
-    pool_->Run(bandPass_, &job);
-  }
+  RunPassWithHooks(bandPass_, &job);
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
   CheckFinite(total);

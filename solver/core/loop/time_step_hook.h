@@ -87,6 +87,11 @@ enum HookMethod : unsigned {
   kHookRestoreAfterBoundaries = 1u << 4,
   kHookWriteOutput = 1u << 5,
   kHookAccumulate = 1u << 6,
+  // Not a method: returned by PrepareRowSplit when the row parts of Excite
+  // and SaveBeforeNodePass may run in the node pass's job, each band's
+  // before its own rows: they write nothing another band's pass reads
+  // (the nodes they clear lie on the grid's edge).
+  kHookRowsBeforePass = 1u << 7,
 };
 
 template <class Mode>
