@@ -320,19 +320,21 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   // Then each phase's step of time with the zones as its node pass.
   for (int j = 0; j < depth; ++j)
     PhaseList(
-        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, splitZones_);
+        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, true);
 }
 
 template <class Mode>
 void TimeLoop<Mode>::ZonePass(int k, int j) {
   for (ZoneSum& s : zoneSums_) s = ZoneSum{};
+  // With hooks to take on, the pool run is paid anyway: the zones go too.
+  const bool split = splitZones_ || passParts_[0] || passParts_[1];
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
-    ZoneJob job{this, j, splitZones_, Mode::ArraysOfPhase(view_, k)};
-    if (splitZones_)
+    ZoneJob job{this, j, split, Mode::ArraysOfPhase(view_, k)};
+    if (split)
       RunPassWithHooks(zonePass_, &job);
     else
       zonePass_(&job, 0);
-  } else if (splitZones_) {
+  } else if (split) {
     RunPassWithHooks(nullptr, nullptr);  // the hooks alone
   }
   // Checked in its own step of time, as the plain pass does.
