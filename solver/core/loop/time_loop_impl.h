@@ -464,10 +464,18 @@ bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ct
       {&restoreGroups_, kHookRestoreAfterNodePass},
       {&boundaryGroups_, kHookUpdateBoundaries},
       {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries}};
+  // Before the pass, whole hooks ahead of the split group of Excite (the
+  // signal-file line) run first on this thread.
+  const HookGroup* ahead = nullptr;
   auto take = [&](const std::vector<HookGroup>* list, HookMethod method) {
     if (list->empty()) return true;
-    const HookGroup& g = list->front();
-    if (list->size() > 1 || !g.split || g.stages != 1 || (side == 0 && !g.beforePass)) return false;
+    const HookGroup& g = list->back();
+    const size_t wholeGroups = list->size() - 1;
+    if (wholeGroups > 1 ||
+        (wholeGroups == 1 && (side != 0 || method != kHookExcite || list->front().split)))
+      return false;
+    if (!g.split || g.stages != 1 || (side == 0 && !g.beforePass)) return false;
+    if (wholeGroups == 1) ahead = &list->front();
     groups[count++] = {&g, method};
     return true;
   };
@@ -479,6 +487,11 @@ bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ct
       if (!take(list, method)) return false;
   }
   if (count == 0) return false;
+  if (ahead)
+    for (Hook* h : ahead->hooks) {
+      if (error_.IsError()) return true;
+      h->Excite(ctx);
+    }
   SplitState& state = split_[side];
   size_t runs = 0;
   if (count == 1) runs = BeginSplit({groups[0]}, ctx, state);
