@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Side-by-side node rate of kor_vxx and of the free peer solver MEEP on the
-# same 2-D grid: 2048 x 2048 nodes of vacuum, no absorbing layer, one field
-# component (Ez), on one core and on all cores of the affinity mask. Each
-# program runs a long and a short time span, each the best of three; the
-# rate is the difference in node updates over the difference in wall time,
-# so set-up cancels.
+# same 2-D grids of 2048 x 2048 nodes, one field component (Ez), on one
+# core and on all cores of the affinity mask, for two tasks:
+#   vacuum: a driven port column at the left edge, no absorbing layer;
+#   line:   a TEM line: a MAGNETIC port on each side column, MAGNETIC walls
+#           along the top and bottom rows, a single-frequency SMATRIX; the
+#           peer drives the left column and keeps single-frequency sums of
+#           both side columns (its cell walls conduct).
+# Each program runs a long and a short time span, each the best of three;
+# the rate is the difference in node updates over the difference in wall
+# time, so set-up cancels. The peer is timed on two paths: sim.run and its
+# plain stepping loop (fields.step() after init_sim), its fastest; the
+# ratio is taken against the faster of the two.
 #
 # Not part of CI, nor of scripts/install-deps. Needs Debian's
 #   python3-meep-openmpi python3-mpi4py python3-matplotlib openmpi-bin
+# Without them only the kor_vxx figures are printed.
 #
 #   bash bench/peer_comparison.sh [build/release/bin/kor_vxx]
 # The peer runs under Debian's own interpreter (PEER_PYTHON, default
@@ -25,12 +33,56 @@ if [ "$(id -u)" = 0 ]; then mpiRoot=(--allow-run-as-root); fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The blocks, links and outputs of a task (vacuum or line) lasting ns.
+task_blocks() {  # task ns
+  if [ "$1" = vacuum ]; then
+    cat <<BLOCKS
+BLOCK 1;
+INPUT_X ; 0; $((side - 2)); 0; $2; 1; 0;
+END_B
+#END_TOPOLOGY
+#LINK_LIST
+T 1; 0; 0;
+#END_LINK
+#OUTPUT
+FILE line;
+BLOCKS
+  else
+    # The ports' ends lie on the walls' inner rows.
+    cat <<BLOCKS
+BLOCK 1;
+INPUT_X MAGNETIC; 2; $((side - 4)); 0; $2; 1; 0;
+END_B
+BLOCK 2;
+INPUT_X MAGNETIC; 2; $((side - 4)); 0; $2; 0; 0;
+END_B
+BLOCK 3;
+RECT_STAT MAGNETIC; -1; $((side - 1)); -1; 1.5;
+END_B
+BLOCK 4;
+RECT_STAT MAGNETIC; -1; $((side - 1)); $((side - 4)); $((side - 1));
+END_B
+#END_TOPOLOGY
+#LINK_LIST
+T 1; 0; 0;
+T 2; $((side - 2)); 0;
+T 3; 0; 0;
+T 4; 0; 0;
+#END_LINK
+#OUTPUT
+FILE line;
+SMATRIX line; 10; 0; $2;
+BLOCKS
+  fi
+}
+
 # DELTA 1 mm gives dT = 2.358654336633344 ps; TIME in ns.
-write_task() {  # steps folder
+write_task() {  # task steps folder
   local ns
-  ns=$(python3 -c "print($1 * 2.358654336633344e-3)")
-  mkdir -p "$2"
-  cat >"$2/line.tpl" <<EOF
+  ns=$(python3 -c "print($2 * 2.358654336633344e-3)")
+  mkdir -p "$3"
+  {
+    cat <<PARM
 #STEP
 #PARM
 LONG_UNIT mm;
@@ -45,19 +97,10 @@ TIME 0; $ns;
 FREQ 10;
 #END_PARM
 #TOPOLOGY
-BLOCK 1;
-INPUT_X ; 0; $((side - 2)); 0; $ns; 1; 0;
-END_B
-#END_TOPOLOGY
-#LINK_LIST
-T 1; 0; 0;
-#END_LINK
-#OUTPUT
-FILE line;
-#END_OUTPUT
-#END_STEP
-#EOF
-EOF
+PARM
+    task_blocks "$1" "$ns"
+    printf '#END_OUTPUT\n#END_STEP\n#EOF\n'
+  } >"$3/line.tpl"
 }
 
 seconds_of() {  # command...: the best wall time of three runs
@@ -71,52 +114,84 @@ seconds_of() {  # command...: the best wall time of three runs
   echo "$best"
 }
 
-kor_rate() {  # taskset-cpus
-  write_task "$shortSteps" "$work/short"
-  write_task "$longSteps" "$work/long"
+kor_rate() {  # task taskset-cpus
+  write_task "$1" "$shortSteps" "$work/$1-short"
+  write_task "$1" "$longSteps" "$work/$1-long"
   local ts tl
-  ts=$(cd "$work/short" && seconds_of taskset -c "$1" "$solver" /Arb /CPU line.tpl)
-  tl=$(cd "$work/long" && seconds_of taskset -c "$1" "$solver" /Arb /CPU line.tpl)
+  ts=$(cd "$work/$1-short" && seconds_of taskset -c "$2" "$solver" /Arb /CPU line.tpl)
+  tl=$(cd "$work/$1-long" && seconds_of taskset -c "$2" "$solver" /Arb /CPU line.tpl)
   python3 -c "print(($longSteps - $shortSteps) * ($side - 2) ** 2 / ($tl - $ts))"
 }
 
-cat >"$work/peer.py" <<'EOF'
+cat >"$work/peer.py" <<'PEER'
+# argv: side steps task (vacuum|line) path (run|step)
 import sys, time
 import meep as mp
-side, steps = int(sys.argv[1]), int(sys.argv[2])
-sim = mp.Simulation(cell_size=mp.Vector3(side, side), resolution=1,
-                    sources=[mp.Source(mp.ContinuousSource(frequency=0.05),
-                                       component=mp.Ez, center=mp.Vector3())],
+side, steps, task, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+fcen = 0.05
+edge = side / 2 - 1
+if task == "vacuum":
+    sources = [mp.Source(mp.ContinuousSource(frequency=fcen), component=mp.Ez,
+                         center=mp.Vector3())]
+else:
+    sources = [mp.Source(mp.ContinuousSource(frequency=fcen), component=mp.Ez,
+                         center=mp.Vector3(-edge, 0), size=mp.Vector3(0, side - 4))]
+sim = mp.Simulation(cell_size=mp.Vector3(side, side), resolution=1, sources=sources,
                     boundary_layers=[], dimensions=2)
+if task == "line":
+    # Single-frequency sums over both side columns, as the ports' S-matrix.
+    for x in (-edge, edge):
+        sim.add_flux(fcen, 0, 1, mp.FluxRegion(center=mp.Vector3(x, 0),
+                                                size=mp.Vector3(0, side - 4)))
 sim.init_sim()
 t0 = time.time()
-sim.run(until=steps * sim.fields.dt)
+if path == "run":
+    sim.run(until=steps * sim.fields.dt)
+else:
+    for _ in range(steps):
+        sim.fields.step()
 if mp.am_master():
     print("peer_seconds", time.time() - t0, flush=True)
-EOF
+PEER
 
-peer_seconds() {  # ranks steps: the best of three runs
+peer_seconds() {  # ranks steps task path: the best of three runs
   for _ in 1 2 3; do
-    mpirun "${mpiRoot[@]}" --bind-to core -np "$1" "$peerPython" "$work/peer.py" "$side" "$2" |
-      awk '$1 == "peer_seconds" { print $2 }'
+    mpirun "${mpiRoot[@]}" --bind-to core -np "$1" "$peerPython" "$work/peer.py" "$side" "$2" \
+      "$3" "$4" | awk '$1 == "peer_seconds" { print $2 }'
   done | sort -g | head -1
 }
 
-peer_rate() {  # ranks
+peer_rate() {  # ranks task path
   local ts tl
-  ts=$(peer_seconds "$1" "$shortSteps")
-  tl=$(peer_seconds "$1" "$longSteps")
+  ts=$(peer_seconds "$1" "$shortSteps" "$2" "$3")
+  tl=$(peer_seconds "$1" "$longSteps" "$2" "$3")
   python3 -c "print(($longSteps - $shortSteps) * $side ** 2 / ($tl - $ts))"
 }
 
-one=$(kor_rate 0)
-all=$(kor_rate "0-$((cores - 1))")
-peerOne=$(peer_rate 1)
-peerAll=$(peer_rate "$cores")
-python3 - "$one" "$all" "$peerOne" "$peerAll" "$cores" <<'EOF'
+peerFound=1
+if ! "$peerPython" -c "import meep" >/dev/null 2>&1 || ! command -v mpirun >/dev/null; then
+  peerFound=0
+  echo "the peer is not installed (see the packages above): kor_vxx figures only" >&2
+fi
+for task in vacuum line; do
+  one=$(kor_rate "$task" 0)
+  all=$(kor_rate "$task" "0-$((cores - 1))")
+  rates=(0 0 0 0)
+  if [ "$peerFound" = 1 ]; then
+    rates=("$(peer_rate 1 "$task" run)" "$(peer_rate 1 "$task" step)"
+      "$(peer_rate "$cores" "$task" run)" "$(peer_rate "$cores" "$task" step)")
+  fi
+  python3 - "$task" "$one" "$all" "${rates[@]}" "$cores" <<'REPORT'
 import sys
-one, all_, p1, pn, cores = map(float, sys.argv[1:])
-print(f"one core:  kor_vxx {one / 1e6:.0f} M/s, peer {p1 / 1e6:.0f} M/s, ratio {one / p1:.2f}")
-print(f"{cores:.0f} cores:  kor_vxx {all_ / 1e6:.0f} M/s, peer {pn / 1e6:.0f} M/s, "
-      f"ratio {all_ / pn:.2f}")
-EOF
+task = sys.argv[1]
+one, all_, run1, step1, runN, stepN, cores = map(float, sys.argv[2:])
+def line(label, kor, run, step):
+    text = f"{task:6} {label}: kor_vxx {kor / 1e6:.0f} M/s"
+    if run > 0 and step > 0:
+        text += (f", peer {run / 1e6:.0f} M/s (sim.run), {step / 1e6:.0f} M/s (fields.step),"
+                 f" ratio {kor / max(run, step):.2f}")
+    print(text)
+line("one core", one, run1, step1)
+line(f"{cores:.0f} cores", all_, runN, stepN)
+REPORT
+done

@@ -138,6 +138,35 @@ void BoundaryWallHook::UpdateBoundaries(const Context& ctx) {
   if (!groups_.BadCodeText().empty()) ctx.error->SetErrorString(groups_.BadCodeText());
 }
 
+unsigned BoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
+  if (!groups_.BadCodeText().empty()) return 0;
+  std::vector<int64_t> plasma;
+  for (const PlasmaNode& p : plasma_) plasma.push_back(p.node);
+  plasmaRows_.Build(plasma.data(), plasma.size(), state.nX, state.nY);
+  groups_.PrepareRows(state.nX, state.nY);
+  return kHookUpdateBoundaries;
+}
+
+void BoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
+  const SNodeState& st = *ctx.state;
+  const int k = ctx.phase;
+  plasmaRows_.ForEach(rows, [&](size_t i) { UpdatePlasmaNode(plasma_[i], st, k); });
+  groups_.UpdateRows(st.level[XModeTraits::NewestLevel(k)], st.level[k], rows);
+}
+
+unsigned HModeBoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
+  if (!groups_.BadCodeText().empty()) return 0;
+  groups_.PrepareRows(state.nX, state.nY);
+  return kHookUpdateBoundaries;
+}
+
+void HModeBoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
+  const SNodeState& st = *ctx.state;
+  const int k = ctx.phase;
+  groups_.UpdateRows(st.level[HModeTraits::NewestLevel(k)], st.level[HModeTraits::WrittenLevel(k)],
+                     rows);
+}
+
 HModeBoundaryWallHook::HModeBoundaryWallHook(const std::vector<BoundaryNode>& nodes,
                                              const NodeMedium<HModeTraits>& medium)
     : cardRefusal_(CardRefusalOf(nodes, medium)) {

@@ -76,6 +76,11 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
   void UpdateBoundaries(const Context& ctx) override;
 
+  // The update splits by rows unless a bad code ends the list.
+  unsigned PrepareRowSplit(const SNodeState& state) override;
+  bool BeginRows(HookMethod, const Context& ctx) override { return !ctx.error->IsError(); }
+  void Rows(HookMethod, int, const Context& ctx, RowRange rows) override;
+
   // The zero list and the code groups, borrowing this hook's arrays (the
   // groups' history is written back at the end of the card run).
   std::string AddCardRecords(GpuStepRecords& records) const override;
@@ -102,6 +107,7 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
 
   WallCodeGroups groups_;
   std::vector<PlasmaNode> plasma_;
+  NodeRows plasmaRows_;
   std::string cardRefusal_;  // why the block has no card form, or ""
 };
 
@@ -120,6 +126,10 @@ class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits>,
     groups_.AddRegions(state.nX, state.nY, regions);
   }
   void UpdateBoundaries(const Context& ctx) override;
+
+  unsigned PrepareRowSplit(const SNodeState& state) override;
+  bool BeginRows(HookMethod, const Context& ctx) override { return !ctx.error->IsError(); }
+  void Rows(HookMethod, int, const Context& ctx, RowRange rows) override;
 
   std::string AddCardRecords(GpuStepRecords& records) const override;
   bool NeedsHostState(const TimePhaseContext<HModeTraits>&) const override { return false; }

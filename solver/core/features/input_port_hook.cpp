@@ -1,6 +1,7 @@
 #include "solver/core/features/input_port_hook.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/c_locale.h"
 
@@ -10,6 +11,7 @@ InputPortHook::InputPortHook(InputPort port, PortSignalSink sink)
     : port_(std::move(port)), sink_(std::move(sink)) {
   for (auto& level : incident_) level.assign(port_.nodes.size(), 0.0);
   saved_.assign(port_.nodes.size() * 6, 0.0);
+  projection_.assign(port_.nodes.size(), 0.0);
   port_.excitation.Compile();
 }
 
@@ -65,14 +67,13 @@ bool StartPortUpdate(InputPort& port, CKorLibError& pending, double t, double om
 }
 
 // The end of a port update: the outgoing wave b = sum((new - e*w)*w) /
-// sum(w^2) over the nodes in order (written: e*w of each node, as this
-// update left it), appended with e to the signal file. Returns b.
-double FinishPortUpdate(const InputPort& port, const double* level, const double* written, double e,
+// sum(w^2) over the nodes in order (projection: each node's term), appended
+// with e to the signal file. Returns b.
+double FinishPortUpdate(const InputPort& port, const std::vector<double>& projection, double e,
                         const PortSignalSink& sink, CKorLibError& error) {
-  double projection = 0.0;
-  for (size_t i = 0; i < port.nodes.size(); ++i)
-    projection += (level[port.nodes[i]] - written[i]) * port.weights[i];
-  const double outgoing = projection / port.weightSquareSum;
+  double sum = 0.0;
+  for (size_t i = 0; i < port.nodes.size(); ++i) sum += projection[i];
+  const double outgoing = sum / port.weightSquareSum;
   if (!sink.path.empty())
     WritePortSignal(sink.path, sink.owner, port.blockNumber, e, outgoing, sink.formats, error,
                     sink.ticks);
@@ -81,78 +82,126 @@ double FinishPortUpdate(const InputPort& port, const double* level, const double
 
 }  // namespace
 
-void InputPortHook::Excite(const Context& ctx) {
-  CKorLibError& error = *ctx.error;
-  double e = 0.0;
-  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, e)) return;
+unsigned InputPortHook::PrepareRowSplit(const SNodeState& state) {
+  rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
+  // Cleared nodes inside the grid are read by the node pass of the rows
+  // beside them, which may belong to another band.
+  bool edgeOnly = true;
+  for (int64_t b : port_.behindNodes) {
+    const int64_t row = b / state.nX, column = b % state.nX;
+    edgeOnly =
+        edgeOnly && (row == 0 || row == state.nY - 1 || column == 0 || column == state.nX - 1);
+  }
+  return Methods() | (edgeOnly ? kHookRowsBeforePass : 0u);
+}
+
+bool InputPortHook::BeginRows(HookMethod method, const Context& ctx) {
+  if (method != kHookExcite) return true;
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, e_)) return false;
+  const double y = port_.admittance, wv = port_.wValue;
+  // Interior formula, nodes 1 .. n-2.
+  interior_ = 2 / (std::fabs(wv) / 2 + y + 2);
+  // MAGNETIC end formula: the interior one with the inner neighbour mirrored.
+  end_ = 2 / (std::fabs(wv) / 4 + y / 2 + 1);
+  return true;
+}
+
+// Node i: the node behind it cleared, then its new level (conducting ends
+// stay as they are), then its term of the outgoing wave.
+void InputPortHook::ExciteNode(const Context& ctx, size_t i) {
   const size_t n = port_.nodes.size();
   const int k = ctx.phase;
   const SNodeState& st = *ctx.state;
-  const double* u = st.level[XModeTraits::NewestLevel(k)];
-  const double* before = st.level[XModeTraits::PreviousLevel(k)];
   double* w = st.level[k];
-  const std::vector<double>& a = incident_[XModeTraits::PreviousLevel(k)];
   std::vector<double>& written = incident_[k];
-  const double y = port_.admittance, wv = port_.wValue;
-  const int64_t front = port_.frontOffset, along = port_.alongOffset;
-  const int64_t* node = port_.nodes.data();
-  const double* weight = port_.weights.data();
-  const bool clearBehind = !port_.behindNodes.empty();
-  auto clear = [&](size_t i) {
-    if (!clearBehind) return;
-    const int64_t b = port_.behindNodes[i];
-    for (int level = 0; level < 4; ++level) st.level[level][b] = 0.0;
-  };
-  // Interior formula, nodes 1 .. n-2.
-  const double interior = 2 / (std::fabs(wv) / 2 + y + 2);
-  // MAGNETIC end formula: the interior one with the inner neighbour mirrored.
-  const double end = 2 / (std::fabs(wv) / 4 + y / 2 + 1);
-  auto updateEnd = [&](size_t i, int64_t inner) {
-    clear(i);
-    const int64_t p = node[i];
-    const double v = before[p];
-    w[p] = end * ((y / 2) * (v + e * weight[i] - a[i]) + (wv / 4) * u[p] + u[p + front] / 2 +
-                  u[inner] / 2) -
-           v;
-    written[i] = e * weight[i];
-  };
-  if (port_.magnetic) updateEnd(0, node[0] + along);
-  for (size_t i = 1; i + 1 < n; ++i) {
-    clear(i);
-    const int64_t p = node[i];
-    const double v = before[p];
-    w[p] = interior * (y * (v + e * weight[i] - a[i]) + (wv / 2) * u[p] + u[p + front] +
-                       u[p - along] / 2 + u[p + along] / 2) -
-           v;
-    written[i] = e * weight[i];
+  const int64_t p = port_.nodes[i];
+  const double weight = port_.weights[i];
+  const bool atEnd = i == 0 || i + 1 == n;
+  if (!atEnd || port_.magnetic) {
+    if (!port_.behindNodes.empty()) {
+      const int64_t b = port_.behindNodes[i];
+      for (int level = 0; level < 4; ++level) st.level[level][b] = 0.0;
+    }
+    const double* u = st.level[XModeTraits::NewestLevel(k)];
+    const double v = st.level[XModeTraits::PreviousLevel(k)][p];
+    const double a = incident_[XModeTraits::PreviousLevel(k)][i];
+    const double y = port_.admittance, wv = port_.wValue, e = e_;
+    const int64_t front = port_.frontOffset, along = port_.alongOffset;
+    if (atEnd) {
+      const int64_t inner = i == 0 ? p + along : p - along;
+      w[p] = end_ * ((y / 2) * (v + e * weight - a) + (wv / 4) * u[p] + u[p + front] / 2 +
+                     u[inner] / 2) -
+             v;
+    } else {
+      w[p] = interior_ * (y * (v + e * weight - a) + (wv / 2) * u[p] + u[p + front] +
+                          u[p - along] / 2 + u[p + along] / 2) -
+             v;
+    }
+    written[i] = e * weight;
   }
-  if (port_.magnetic) updateEnd(n - 1, node[n - 1] - along);
+  projection_[i] = (w[p] - written[i]) * weight;
+}
 
-  lastIncident_ = e;
-  lastOutgoing_ = FinishPortUpdate(port_, w, written.data(), e, sink_, error);
+void InputPortHook::SaveNode(const SNodeState& st, size_t i) {
+  const int slots = st.SlotCount();
+  const int64_t p = port_.nodes[i];
+  double* out = saved_.data() + i * slots;
+  for (int s = 0; s < slots; ++s) out[s] = st.Slot(s, p);
+}
+
+// Writes back only the slots that differ from the saved bits (those the
+// node pass or a wall wrote): the slots other bands may read at the same
+// time are left alone.
+void InputPortHook::RestoreNode(const SNodeState& st, size_t i) {
+  const int slots = st.SlotCount();
+  const int64_t p = port_.nodes[i];
+  const double* in = saved_.data() + i * slots;
+  for (int s = 0; s < slots; ++s) {
+    double& slot = st.Slot(s, p);
+    if (std::memcmp(&slot, &in[s], sizeof(double)) != 0) slot = in[s];
+  }
+}
+
+void InputPortHook::Rows(HookMethod method, int, const Context& ctx, RowRange rows) {
+  const SNodeState& st = *ctx.state;
+  switch (method) {
+    case kHookExcite:
+      rows_.ForEach(rows, [&](size_t i) { ExciteNode(ctx, i); });
+      break;
+    case kHookSaveBeforeNodePass:
+      rows_.ForEach(rows, [&](size_t i) { SaveNode(st, i); });
+      break;
+    case kHookRestoreAfterNodePass:
+    case kHookRestoreAfterBoundaries:
+      rows_.ForEach(rows, [&](size_t i) { RestoreNode(st, i); });
+      break;
+    default:
+      break;
+  }
+}
+
+void InputPortHook::EndRows(HookMethod method, const Context& ctx) {
+  if (method != kHookExcite) return;
+  lastIncident_ = e_;
+  lastOutgoing_ = FinishPortUpdate(port_, projection_, e_, sink_, *ctx.error);
+}
+
+void InputPortHook::Excite(const Context& ctx) {
+  if (!BeginRows(kHookExcite, ctx)) return;
+  for (size_t i = 0; i < port_.nodes.size(); ++i) ExciteNode(ctx, i);
+  EndRows(kHookExcite, ctx);
 }
 
 void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
-  const SNodeState& st = *ctx.state;
-  const int slots = st.SlotCount();
-  double* out = saved_.data();
-  for (int64_t p : port_.nodes)
-    for (int s = 0; s < slots; ++s) *out++ = st.Slot(s, p);
-}
-
-void InputPortHook::Restore(const SNodeState& st) {
-  const int slots = st.SlotCount();
-  const double* in = saved_.data();
-  for (int64_t p : port_.nodes)
-    for (int s = 0; s < slots; ++s) st.Slot(s, p) = *in++;
+  for (size_t i = 0; i < port_.nodes.size(); ++i) SaveNode(*ctx.state, i);
 }
 
 void InputPortHook::RestoreAfterNodePass(const Context& ctx) {
-  Restore(*ctx.state);
+  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreNode(*ctx.state, i);
 }
 
 void InputPortHook::RestoreAfterBoundaries(const Context& ctx) {
-  Restore(*ctx.state);
+  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreNode(*ctx.state, i);
 }
 
 std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
@@ -174,68 +223,89 @@ HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
     incident_[k].assign(port_.nodes.size(), 0.0);
     saved_[k].assign(port_.nodes.size(), 0.0);
   }
+  projection_.assign(port_.nodes.size(), 0.0);
   port_.excitation.Compile();
 }
 
-void HModeInputPortHook::Excite(const Context& ctx) {
-  CKorLibError& error = *ctx.error;
-  double h = 0.0;
-  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, error, h)) return;
+unsigned HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
+  rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
+  return kHookExcite;
+}
+
+bool HModeInputPortHook::BeginRows(HookMethod, const Context& ctx) {
+  if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, h_)) return false;
+  const double y = port_.admittance, wv = port_.wValue;
+  interior_ = 2 / (std::fabs(wv) * 0.5 + (y + 2));
+  end_ = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
+  return true;
+}
+
+void HModeInputPortHook::RestoreNode(const SNodeState& st, size_t j) {
+  const int64_t p = port_.nodes[j];
+  st.level[0][p] = saved_[0][j];
+  st.level[1][p] = saved_[1][j];
+}
+
+// Node j: the node behind it cleared, its new level (conducting ends stay
+// as they are), its save and its term of the outgoing wave.
+void HModeInputPortHook::DriveNode(const Context& ctx, size_t j) {
   const size_t n = port_.nodes.size();
   const int k = ctx.phase;
   const SNodeState& st = *ctx.state;
   double* slot[2] = {st.level[0], st.level[1]};
   double* d = st.level[HModeTraits::WrittenLevel(k)];
   const double* o = st.level[HModeTraits::NewestLevel(k)];
-  const int64_t* node = port_.nodes.data();
-  const double* weight = port_.weights.data();
   std::vector<double>& e = incident_[k];
-
-  for (size_t j = 0; j < n; ++j) {
-    slot[0][node[j]] = saved_[0][j];
-    slot[1][node[j]] = saved_[1][j];
-  }
-
-  const double y = port_.admittance, wv = port_.wValue;
-  const int64_t front = port_.frontOffset, along = port_.alongOffset;
-  const bool clearBehind = !port_.behindNodes.empty();
-  auto clear = [&](size_t j) {
-    if (!clearBehind) return;
-    const int64_t b = port_.behindNodes[j];
-    slot[0][b] = 0.0;
-    slot[1][b] = 0.0;
-  };
-  const double interior = 2 / (std::fabs(wv) * 0.5 + (y + 2));
-  const double end = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
-  auto updateEnd = [&](size_t j, double below, double above) {
-    clear(j);
-    const int64_t p = node[j];
-    const double drive = h * weight[j];
-    d[p] = end * ((y * 0.5) * ((d[p] + drive) - e[j]) +
-                  (wv * o[p] * 0.25 + ((o[p + front] * 0.5 + below * 0.5) + above * 0.5))) -
-           d[p];
-    e[j] = drive;
-  };
-  if (port_.magnetic) updateEnd(0, 0.0, o[node[0] + along]);
-  for (size_t j = 1; j + 1 < n; ++j) {
-    clear(j);
-    const int64_t p = node[j];
-    const double drive = h * weight[j];
-    d[p] = interior *
-               (y * ((d[p] + drive) - e[j]) +
-                (wv * o[p] * 0.5 + ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
-           d[p];
+  const int64_t p = port_.nodes[j];
+  const double weight = port_.weights[j];
+  const bool atEnd = j == 0 || j + 1 == n;
+  if (!atEnd || port_.magnetic) {
+    if (!port_.behindNodes.empty()) {
+      const int64_t b = port_.behindNodes[j];
+      slot[0][b] = 0.0;
+      slot[1][b] = 0.0;
+    }
+    const double y = port_.admittance, wv = port_.wValue;
+    const int64_t front = port_.frontOffset, along = port_.alongOffset;
+    const double drive = h_ * weight;
+    if (atEnd) {
+      // The neighbour beyond the line counts 0.
+      const double below = j == 0 ? 0.0 : o[p - along];
+      const double above = j == 0 ? o[p + along] : 0.0;
+      d[p] = end_ * ((y * 0.5) * ((d[p] + drive) - e[j]) +
+                     (wv * o[p] * 0.25 + ((o[p + front] * 0.5 + below * 0.5) + above * 0.5))) -
+             d[p];
+    } else {
+      d[p] = interior_ *
+                 (y * ((d[p] + drive) - e[j]) +
+                  (wv * o[p] * 0.5 + ((o[p - along] * 0.5 + o[p + front]) + o[p + along] * 0.5))) -
+             d[p];
+    }
     e[j] = drive;
   }
-  if (port_.magnetic) updateEnd(n - 1, o[node[n - 1] - along], 0.0);
+  saved_[0][j] = slot[0][p];
+  saved_[1][j] = slot[1][p];
+  projection_[j] = (d[p] - e[j]) * weight;
+}
 
-  for (size_t j = 0; j < n; ++j) {
-    saved_[0][j] = slot[0][node[j]];
-    saved_[1][j] = slot[1][node[j]];
-  }
+void HModeInputPortHook::Rows(HookMethod, int stage, const Context& ctx, RowRange rows) {
+  if (stage == 0)
+    rows_.ForEach(rows, [&](size_t j) { RestoreNode(*ctx.state, j); });
+  else
+    rows_.ForEach(rows, [&](size_t j) { DriveNode(ctx, j); });
+}
 
-  lastIncident_ = h;
-  lastOutgoing_ = FinishPortUpdate(port_, d, e.data(), h, sink_, error);
+void HModeInputPortHook::EndRows(HookMethod, const Context& ctx) {
+  lastIncident_ = h_;
+  lastOutgoing_ = FinishPortUpdate(port_, projection_, h_, sink_, *ctx.error);
+}
+
+void HModeInputPortHook::Excite(const Context& ctx) {
+  if (!BeginRows(kHookExcite, ctx)) return;
+  const size_t n = port_.nodes.size();
+  for (size_t j = 0; j < n; ++j) RestoreNode(*ctx.state, j);
+  for (size_t j = 0; j < n; ++j) DriveNode(ctx, j);
+  EndRows(kHookExcite, ctx);
 }
 
 }  // namespace kor::core

@@ -38,6 +38,7 @@
 #include "solver/core/blocks/input_port.h"
 #include "solver/core/card/gpu_card_hook.h"
 #include "solver/core/grid/mode_traits.h"
+#include "solver/core/loop/node_rows.h"
 #include "solver/core/loop/time_step_hook.h"
 #include "solver/core/results/signal_file_writer.h"
 
@@ -66,6 +67,13 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   void RestoreAfterNodePass(const Context& ctx) override;
   void RestoreAfterBoundaries(const Context& ctx) override;
 
+  // Every method but the signal line splits by rows: a node's update, its
+  // part of the outgoing wave, its save and restore.
+  unsigned PrepareRowSplit(const SNodeState& state) override;
+  bool BeginRows(HookMethod method, const Context& ctx) override;
+  void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;
+  void EndRows(HookMethod method, const Context& ctx) override;
+
   std::string AddCardRecords(GpuStepRecords& records) const override;
   bool NeedsHostState(const XPhaseContext&) const override { return false; }
 
@@ -75,13 +83,19 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   double LastOutgoing() const { return lastOutgoing_; }
 
  private:
-  void Restore(const SNodeState& st);
+  void ExciteNode(const Context& ctx, size_t i);
+  void SaveNode(const SNodeState& st, size_t i);
+  void RestoreNode(const SNodeState& st, size_t i);
 
   InputPort port_;
   PortSignalSink sink_;
+  NodeRows rows_;
   std::vector<double> incident_[4];  // e*w of each node at the four levels
   std::vector<double> saved_;        // all slots of each node, node-major
-  CKorLibError pending_;             // an expression error of the last update
+  std::vector<double> projection_;   // (new - e*w)*w of each node
+  double e_ = 0.0;                   // of the update in progress
+  double interior_ = 0.0, end_ = 0.0;
+  CKorLibError pending_;  // an expression error of the last update
   double lastIncident_ = 0.0;
   double lastOutgoing_ = 0.0;
 };
@@ -119,6 +133,13 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
   void Excite(const Context& ctx) override;
 
+  // Stage 0 restores the nodes, stage 1 drives and saves them.
+  unsigned PrepareRowSplit(const SNodeState& state) override;
+  int RowStages(HookMethod) const override { return 2; }
+  bool BeginRows(HookMethod method, const Context& ctx) override;
+  void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;
+  void EndRows(HookMethod method, const Context& ctx) override;
+
   std::string AddCardRecords(GpuStepRecords& records) const override;
   bool NeedsHostState(const TimePhaseContext<HModeTraits>&) const override { return false; }
 
@@ -127,11 +148,18 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   double LastOutgoing() const { return lastOutgoing_; }
 
  private:
+  void RestoreNode(const SNodeState& st, size_t j);
+  void DriveNode(const Context& ctx, size_t j);
+
   InputPort port_;
   PortSignalSink sink_;
+  NodeRows rows_;
   std::vector<double> incident_[2];  // e_j of phase 0 and of phase 1
   std::vector<double> saved_[2];     // slots 0 and 1 after the last update
-  CKorLibError pending_;             // an expression error of the last update
+  std::vector<double> projection_;   // (d - e)*w of each node
+  double h_ = 0.0;                   // of the update in progress
+  double interior_ = 0.0, end_ = 0.0;
+  CKorLibError pending_;  // an expression error of the last update
   double lastIncident_ = 0.0;
   double lastOutgoing_ = 0.0;
 };

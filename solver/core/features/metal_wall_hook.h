@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "solver/core/card/gpu_card_hook.h"
+#include "solver/core/loop/node_rows.h"
 #include "solver/core/loop/time_step_hook.h"
 
 namespace kor::core {
@@ -54,6 +55,18 @@ class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes
     double* w = ctx.state->level[Mode::WrittenLevel(ctx.phase)];
     for (int64_t n : this->nodes_) w[n] = 0.0;
   }
+
+  unsigned PrepareRowSplit(const SNodeState& state) override {
+    rows_.Build(this->nodes_.data(), this->nodes_.size(), state.nX, state.nY);
+    return kHookUpdateBoundaries;
+  }
+  void Rows(HookMethod, int, const Context& ctx, RowRange rows) override {
+    double* w = ctx.state->level[Mode::WrittenLevel(ctx.phase)];
+    rows_.ForEach(rows, [&](size_t i) { w[this->nodes_[i]] = 0.0; });
+  }
+
+ private:
+  NodeRows rows_;
 };
 
 }  // namespace kor::core

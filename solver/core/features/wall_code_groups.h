@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/loop/node_rows.h"
 #include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
@@ -34,6 +35,7 @@ class WallCodeGroups {
     std::vector<double> factor;      // D
     // p: run state (the card writes its history back here at its end).
     mutable std::vector<double> previous;
+    NodeRows rows;  // set by PrepareRows
   };
 
   // Cell kind and neighbour offsets of a code, or false for a code without
@@ -52,6 +54,9 @@ class WallCodeGroups {
 
   // Writes the new level w of every node from the newest level u.
   void Update(const double* u, double* w);
+  // The same for the nodes in rows, once PrepareRows has seen the grid.
+  void PrepareRows(int nX, int nY);
+  void UpdateRows(const double* u, double* w, RowRange rows);
 
   const std::vector<CodeGroup>& Groups() const { return groups_; }
   // Adds regions holding the nodes and the nodes beside them.
@@ -62,12 +67,15 @@ class WallCodeGroups {
   int64_t NodeCount() const;
 
  private:
-  template <int Kind>
-  static void UpdateGroup(CodeGroup& g, const double* u, double* w);
+  template <int Kind, class Each>
+  static void UpdateGroup(CodeGroup& g, const double* u, double* w, Each each);
+  template <class EachOfGroup>
+  void UpdateAll(const double* u, double* w, EachOfGroup each);
   CodeGroup& GroupOf(int32_t code, int64_t nX);
 
   std::vector<CodeGroup> groups_;
   std::vector<int64_t> zeroNodes_;  // codes 15 and 16
+  NodeRows zeroRows_;
   std::string badCodeText_;
 };
 

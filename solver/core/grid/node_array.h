@@ -43,12 +43,14 @@ class NodeArray {
     return *this;
   }
 
-  // Replaces the contents by count zero-filled elements. Returns false, and
+  // Replaces the contents by count zero-filled elements (left unfilled when
+  // zeroFill is false: the caller fills them, so that the threads that will
+  // use the pages touch them first). Returns false, and
   // leaves the array empty, when count is negative, the byte size does not
   // fit 64 bits, it exceeds the memory the system reports as available
   // (Linux would otherwise overcommit and kill the process later), or the
   // allocation fails.
-  bool Allocate(int64_t count) {
+  bool Allocate(int64_t count, bool zeroFill = true) {
     Free();
     if (count < 0) return false;
     const uint64_t limit = std::numeric_limits<uint64_t>::max() / sizeof(T) - kAlignment;
@@ -70,7 +72,7 @@ class NodeArray {
                                    static_cast<std::size_t>(blockBytes));
     if (!raw) return false;
     if (huge) platform::AdviseHugePages(raw, blockBytes);
-    std::memset(raw, 0, static_cast<std::size_t>(blockBytes));
+    if (zeroFill) std::memset(raw, 0, static_cast<std::size_t>(blockBytes));
     block_ = raw;
     data_ = reinterpret_cast<T*>(static_cast<char*>(raw) + offset);
     count_ = count;

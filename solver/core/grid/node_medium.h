@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "solver/core/grid/node_array.h"
+#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
 
@@ -55,7 +56,7 @@ class NodeMedium {
 
   // Allocates the zero-filled sum columns of nX*nY nodes and forgets any
   // earlier medium. Returns false when an allocation fails.
-  bool Allocate(int nX, int nY);
+  bool Allocate(int nX, int nY, bool zeroFill = true);
   void Free();
 
   int NX() const { return nX_; }
@@ -117,9 +118,12 @@ class NodeMedium {
   NodeArray<double> gradedY_[2];
   bool ready_ = false;
 
-  // Forms the runs from the spans; graded runs only when withGraded.
-  // Returns the graded nodes they hold.
-  int64_t FormRuns(bool withGraded);
+  // Forms the runs from the spans, band by band; graded runs only when
+  // withGraded. Returns the graded nodes they hold.
+  int64_t FormRuns(bool withGraded, const std::vector<RowBand>& bands);
+  std::vector<RowBand> SetUpBands() const;
+  template <class F>
+  static void OnBands(const std::vector<RowBand>& bands, F& f);
 };
 
 }  // namespace kor::core

@@ -45,13 +45,13 @@ class NodeStateArrays {
   static constexpr int kArrayCount = Mode::kLevelCount + Mode::kAccumulatorCount;
   static constexpr int kBytesPerNode = kArrayCount * static_cast<int>(sizeof(double));
 
-  // Allocates all arrays zero-filled for nX*nY nodes. Returns false (and
-  // holds nothing) when any allocation fails.
-  bool Allocate(int nX, int nY) {
+  // Allocates all arrays zero-filled (unfilled when zeroFill is false) for
+  // nX*nY nodes. Returns false (and holds nothing) when any allocation fails.
+  bool Allocate(int nX, int nY, bool zeroFill = true) {
     Free();
     const int64_t nodes = static_cast<int64_t>(nX) * nY;
     for (auto& a : arrays_) {
-      if (!a.Allocate(nodes)) {
+      if (!a.Allocate(nodes, zeroFill)) {
         Free();
         return false;
       }

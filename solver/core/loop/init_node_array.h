@@ -2,16 +2,44 @@
 // InitNodeArray: allocates the state arrays of a step and the medium sum
 // columns that the block builders fill, all zero-filled, after checking
 // the available memory (NodeArray). A failure frees whatever was allocated.
+// The zero fill runs on pool threads, each the rows of the band the time
+// loop will give its thread (ZeroNodeRows), so the pages are faulted in
+// by as many threads and first touched where they will be stepped.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
 #include "platform/c_locale.h"
 #include "platform/memory.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
+#include "solver/core/loop/node_pass_pool.h"
+#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
+
+// Zero-fills the arrays (nX*nY doubles each) on threads threads, thread b
+// the rows of row band b (the first also row 0, the last row nY-1).
+inline void ZeroNodeRows(const std::vector<double*>& arrays, int nX, int nY, int threads) {
+  const std::vector<RowBand> bands = SplitIntoRowBands(nY, std::max(threads, 1));
+  const int count = std::max(static_cast<int>(bands.size()), 1);
+  auto zero = [&](int b) {
+    const RowRange rows = BandRowsWithEdges(bands, b, nY);
+    const int64_t n0 = static_cast<int64_t>(rows.begin) * nX;
+    const size_t bytes =
+        static_cast<size_t>(static_cast<int64_t>(rows.end) * nX - n0) * sizeof(double);
+    for (double* a : arrays) std::memset(a + n0, 0, bytes);
+  };
+  if (count == 1) {
+    zero(0);
+    return;
+  }
+  NodePassPool pool(count, true);
+  RunOnEachThread(pool, zero);
+}
 
 template <class Mode>
 bool InitNodeArray(int nX, int nY, NodeStateArrays<Mode>& state, NodeMedium<Mode>& medium,
@@ -35,12 +63,22 @@ bool InitNodeArray(int nX, int nY, NodeStateArrays<Mode>& state, NodeMedium<Mode
                           needed * 1e-6, available * 1e-6));
     return false;
   }
-  if (!state.Allocate(nX, nY) || !medium.Allocate(nX, nY)) {
+  if (!state.Allocate(nX, nY, false) || !medium.Allocate(nX, nY, false)) {
     state.Free();
     medium.Free();
     error.SetError("Not enough memory for space array");
     return false;
   }
+  std::vector<double*> arrays;
+  const SNodeState view = state.View();
+  for (int i = 0; i < view.levelCount; ++i) arrays.push_back(view.level[i]);
+  for (int i = 0; i < view.accumulatorCount; ++i) arrays.push_back(view.accumulator[i]);
+  for (int j = 0; j < static_cast<int>(Mode::kMediumSumCount); ++j)
+    arrays.push_back(medium.SumColumn(j));
+  // The time loop's thread count (TimeLoop::kMinNodesPerBand nodes a band).
+  const int64_t nodes = static_cast<int64_t>(nX) * nY;
+  ZeroNodeRows(arrays, nX, nY,
+               static_cast<int>(std::clamp<int64_t>(nodes / 32768, 1, UsableProcessorCount())));
   return true;
 }
 

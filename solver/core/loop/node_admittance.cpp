@@ -1,5 +1,6 @@
 #include "solver/core/loop/node_admittance.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/c_locale.h"
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/host/calculation_host.h"
+#include "solver/core/loop/node_pass_pool.h"
 
 namespace kor::core {
 
@@ -33,6 +35,23 @@ bool CheckAdmittanceInputs(const NodeMedium<Mode>& medium, const AdmittanceSetup
     return false;
   }
   return true;
+}
+
+// f(begin, end, chunk) over [0, count) in contiguous chunks, one per pool
+// thread (a graded grid has a medium per node); returns the chunk count.
+template <class F>
+int ForMediumChunks(int64_t count, F f) {
+  constexpr int64_t kMediaPerThread = 65536;
+  const int threads =
+      static_cast<int>(std::clamp<int64_t>(count / kMediaPerThread, 1, UsableProcessorCount()));
+  auto chunk = [&](int c) { f(count * c / threads, count * (c + 1) / threads, c); };
+  if (threads == 1) {
+    chunk(0);
+  } else {
+    NodePassPool pool(threads);
+    RunOnEachThread(pool, chunk);
+  }
+  return threads;
 }
 
 bool AllFinite(const double* y, int count) {
@@ -110,18 +129,31 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
   messages.StatusPane0("Set node admitance");
   if (!medium.GroupNodesByMedium(running, messages)) return false;
 
-  // Census over the nodes, before any conversion.
+  // Census over the nodes, before any conversion (sums of whole node
+  // counts: exact in any order).
   double bothCount = 0, divergingCount = 0, fieldWithoutPlasma = 0;
   const int64_t media = medium.MediumCount();
-  for (int64_t m = 0; m < media; ++m) {
-    const auto& v = medium.MediumSums(static_cast<uint32_t>(m));
-    const double nodes = static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
-    const double g = v[0], n = v[1], b = v[4];
-    if (g > 0 && std::fabs(n) > DBL_MIN) {
-      bothCount += nodes;
-      if (g - n * c > 0) divergingCount += nodes;
+  struct Census {
+    double both = 0, diverging = 0, fieldOnly = 0;
+  };
+  std::vector<Census> census(static_cast<size_t>(UsableProcessorCount()));
+  const int censusChunks = ForMediumChunks(media, [&](int64_t begin, int64_t end, int chunk) {
+    Census& sum = census[chunk];
+    for (int64_t m = begin; m < end; ++m) {
+      const auto& v = medium.MediumSums(static_cast<uint32_t>(m));
+      const double nodes = static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
+      const double g = v[0], n = v[1], b = v[4];
+      if (g > 0 && std::fabs(n) > DBL_MIN) {
+        sum.both += nodes;
+        if (g - n * c > 0) sum.diverging += nodes;
+      }
+      if (g > 0 && std::fabs(n) <= DBL_MIN && std::fabs(b) > DBL_MIN) sum.fieldOnly += nodes;
     }
-    if (g > 0 && std::fabs(n) <= DBL_MIN && std::fabs(b) > DBL_MIN) fieldWithoutPlasma += nodes;
+  });
+  for (int chunk = 0; chunk < censusChunks; ++chunk) {
+    bothCount += census[chunk].both;
+    divergingCount += census[chunk].diverging;
+    fieldWithoutPlasma += census[chunk].fieldOnly;
   }
   if (bothCount > 0) {
     messages.Warning(platform::FormatC(
@@ -142,12 +174,16 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
   }
 
   std::vector<SNodeAdmittance> table(static_cast<size_t>(media));
+  std::vector<double> nonFinite(static_cast<size_t>(UsableProcessorCount()), 0.0);
+  const int chunks = ForMediumChunks(media, [&](int64_t begin, int64_t end, int chunk) {
+    for (int64_t m = begin; m < end; ++m) {
+      table[m] = ConvertMediumX(medium.MediumSums(static_cast<uint32_t>(m)), setup.dT, c);
+      if (!AllFinite(table[m].y, 6))
+        nonFinite[chunk] += static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
+    }
+  });
   double nonFiniteNodes = 0;
-  for (int64_t m = 0; m < media; ++m) {
-    table[m] = ConvertMediumX(medium.MediumSums(static_cast<uint32_t>(m)), setup.dT, c);
-    if (!AllFinite(table[m].y, 6))
-      nonFiniteNodes += static_cast<double>(medium.MediumNodeCount(static_cast<uint32_t>(m)));
-  }
+  for (int chunk = 0; chunk < chunks; ++chunk) nonFiniteNodes += nonFinite[chunk];
   if (nonFiniteNodes > 0) {
     // A plasma whose terms cancel (F = O + E = 0) or overflow has no finite
     // update; stepping it would only spread NaN values.
@@ -174,8 +210,10 @@ bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& s
   if (!medium.GroupNodesByMedium(running, messages)) return false;
   const int64_t media = medium.MediumCount();
   std::vector<SNodeAdmittanceH> table(static_cast<size_t>(media));
-  for (int64_t m = 0; m < media; ++m)
-    table[m] = ConvertMediumH(medium.MediumSums(static_cast<uint32_t>(m))[0], e);
+  ForMediumChunks(media, [&](int64_t begin, int64_t end, int) {
+    for (int64_t m = begin; m < end; ++m)
+      table[m] = ConvertMediumH(medium.MediumSums(static_cast<uint32_t>(m))[0], e);
+  });
   medium.FinishAdmittances(std::move(table));
   messages.StatusPane1(" ");
   return true;

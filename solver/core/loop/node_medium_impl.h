@@ -15,11 +15,11 @@
 namespace kor::core {
 
 template <class Mode>
-bool NodeMedium<Mode>::Allocate(int nX, int nY) {
+bool NodeMedium<Mode>::Allocate(int nX, int nY, bool zeroFill) {
   Free();
   const int64_t nodes = static_cast<int64_t>(nX) * nY;
   for (auto& column : sums_) {
-    if (!column.Allocate(nodes)) {
+    if (!column.Allocate(nodes, zeroFill)) {
       Free();
       return false;
     }
@@ -71,32 +71,61 @@ bool NodeMedium<Mode>::GroupNodesByMedium(const std::atomic<int>& running,
   return true;
 }
 
+// The runs and the graded arrays are formed row band by row band on pool
+// threads (the time loop's bands: each band first touches the graded values
+// it will step).
 template <class Mode>
 void NodeMedium<Mode>::FinishAdmittances(std::vector<Admittance> admittances) {
   admittances_ = std::move(admittances);
   for (auto& column : sums_) column.Free();
-  const int64_t graded = FormRuns(true);
+  const std::vector<RowBand> bands = SetUpBands();
+  const int64_t graded = FormRuns(true, bands);
   if (graded > 0) {
     // Without memory for the graded arrays, every span steps on its own.
-    if (!gradedY_[0].Allocate(graded) || !gradedY_[1].Allocate(graded)) {
+    if (!gradedY_[0].Allocate(graded, false) || !gradedY_[1].Allocate(graded, false)) {
       for (auto& y : gradedY_) y.Free();
-      FormRuns(false);
+      FormRuns(false, bands);
     } else {
-      for (int iy = 0; iy < nY_; ++iy) {
-        const StepRun* run = RowRunsBegin(iy);
-        for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
-          while (s->first >= run->first + run->count) ++run;
-          if (run->graded < 0) continue;
-          for (int32_t c = s->first; c < s->first + s->count; ++c) {
-            const int64_t at = run->graded + (c - run->first);
-            gradedY_[0][at] = admittances_[s->medium].y[0];
-            gradedY_[1][at] = admittances_[s->medium].y[1];
+      auto fill = [&](int b) {
+        const RowRange rows = BandRowsWithEdges(bands, b, nY_);
+        for (int iy = rows.begin; iy < rows.end; ++iy) {
+          const StepRun* run = RowRunsBegin(iy);
+          for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
+            while (s->first >= run->first + run->count) ++run;
+            if (run->graded < 0) continue;
+            for (int32_t c = s->first; c < s->first + s->count; ++c) {
+              const int64_t at = run->graded + (c - run->first);
+              gradedY_[0][at] = admittances_[s->medium].y[0];
+              gradedY_[1][at] = admittances_[s->medium].y[1];
+            }
           }
         }
-      }
+      };
+      OnBands(bands, fill);
     }
   }
   ready_ = true;
+}
+
+// The time loop's row bands for this grid's automatic thread count.
+template <class Mode>
+std::vector<RowBand> NodeMedium<Mode>::SetUpBands() const {
+  constexpr int64_t kNodesPerThread = 65536;
+  const int threads = static_cast<int>(
+      std::clamp<int64_t>(NodeCount() / kNodesPerThread, 1, UsableProcessorCount()));
+  return SplitIntoRowBands(nY_, threads);
+}
+
+// f(b) for every band b, on pool threads when there are several.
+template <class Mode>
+template <class F>
+void NodeMedium<Mode>::OnBands(const std::vector<RowBand>& bands, F& f) {
+  if (bands.size() <= 1) {
+    f(0);
+    return;
+  }
+  NodePassPool pool(static_cast<int>(bands.size()), true);
+  RunOnEachThread(pool, f);
 }
 
 namespace detail {
@@ -109,28 +138,51 @@ bool ShareRunAdmittances(const Admittance& a, const Admittance& b) {
 }
 }  // namespace detail
 
+// Each band forms the runs of its rows with graded offsets from 0; they are
+// then joined in row order, each band's offsets moved past the earlier ones.
 template <class Mode>
-int64_t NodeMedium<Mode>::FormRuns(bool withGraded) {
+int64_t NodeMedium<Mode>::FormRuns(bool withGraded, const std::vector<RowBand>& bands) {
+  struct Part {
+    std::vector<StepRun> runs;
+    std::vector<int64_t> rowRuns;  // per row: its first run in runs
+    int64_t graded = 0;
+  };
+  std::vector<Part> parts(std::max<size_t>(bands.size(), 1));
+  auto form = [&](int b) {
+    Part& part = parts[b];
+    const RowRange rows = BandRowsWithEdges(bands, b, nY_);
+    for (int iy = rows.begin; iy < rows.end; ++iy) {
+      part.rowRuns.push_back(static_cast<int64_t>(part.runs.size()));
+      bool inGraded = false;  // the last run of this row is graded
+      for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
+        if (!withGraded || s->count >= kShortestUniformRun) {
+          part.runs.push_back(StepRun{s->first, s->count, s->medium, -1});
+          inGraded = false;
+        } else if (inGraded && detail::ShareRunAdmittances(admittances_[part.runs.back().medium],
+                                                           admittances_[s->medium])) {
+          part.runs.back().count += s->count;
+          part.graded += s->count;
+        } else {
+          part.runs.push_back(StepRun{s->first, s->count, s->medium, part.graded});
+          part.graded += s->count;
+          inGraded = true;
+        }
+      }
+    }
+  };
+  OnBands(bands, form);
   runs_.clear();
   rowRunStart_.assign(static_cast<size_t>(nY_) + 1, 0);
   int64_t graded = 0;
-  for (int iy = 0; iy < nY_; ++iy) {
-    rowRunStart_[iy] = static_cast<int64_t>(runs_.size());
-    bool inGraded = false;  // the last run of this row is graded
-    for (const MediumSpan* s = RowSpansBegin(iy); s != RowSpansEnd(iy); ++s) {
-      if (!withGraded || s->count >= kShortestUniformRun) {
-        runs_.push_back(StepRun{s->first, s->count, s->medium, -1});
-        inGraded = false;
-      } else if (inGraded && detail::ShareRunAdmittances(admittances_[runs_.back().medium],
-                                                         admittances_[s->medium])) {
-        runs_.back().count += s->count;
-        graded += s->count;
-      } else {
-        runs_.push_back(StepRun{s->first, s->count, s->medium, graded});
-        graded += s->count;
-        inGraded = true;
-      }
+  for (size_t b = 0; b < parts.size(); ++b) {
+    const RowRange rows = BandRowsWithEdges(bands, static_cast<int>(b), nY_);
+    for (int iy = rows.begin; iy < rows.end; ++iy)
+      rowRunStart_[iy] = static_cast<int64_t>(runs_.size()) + parts[b].rowRuns[iy - rows.begin];
+    for (StepRun run : parts[b].runs) {
+      if (run.graded >= 0) run.graded += graded;
+      runs_.push_back(run);
     }
+    graded += parts[b].graded;
   }
   rowRunStart_[nY_] = static_cast<int64_t>(runs_.size());
   return graded;

@@ -20,6 +20,12 @@ std::vector<RowBand> SplitIntoRowBands(int nY, int bandCount) {
   return bands;
 }
 
+RowRange BandRowsWithEdges(const std::vector<RowBand>& bands, int b, int nY) {
+  if (bands.empty()) return RowRange{0, nY};
+  const int last = static_cast<int>(bands.size()) - 1;
+  return RowRange{b == 0 ? 0 : bands[b].rowBegin, b == last ? nY : bands[b].rowEnd};
+}
+
 std::vector<RowRange> RowsAroundNodes(const int64_t* nodes, int64_t count, int nX) {
   std::vector<int> rows;
   rows.reserve(static_cast<size_t>(count));

@@ -40,6 +40,10 @@ std::vector<NodeRegion> RegionsAroundNodes(const int64_t* nodes, int64_t count, 
 // rows; none when nY < 3.
 std::vector<RowBand> SplitIntoRowBands(int nY, int bandCount);
 
+// The rows of band b together with the edge rows: the first band also row
+// 0, the last also row nY-1 (all rows when there is no band).
+RowRange BandRowsWithEdges(const std::vector<RowBand>& bands, int b, int nY);
+
 // True when the bands cover rows 1 .. nY-2 exactly once, in order.
 bool CoversInteriorRowsOnce(const std::vector<RowBand>& bands, int nY);
 

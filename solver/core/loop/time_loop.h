@@ -17,7 +17,9 @@
 // splits the interior rows into one band per thread (a split that misses a
 // row ends the run with an error); each node's new value
 // comes from the same operands in the same order in any band, so results
-// do not depend on the thread count. Hooks run on the calling thread.
+// do not depend on the thread count. Hooks run on the calling thread,
+// except the parts of the hooks that split their work by rows
+// (time_step_hook.h): those run on the pool, each band on its own rows.
 // On large grids several node passes of a turn run as one block
 // (phase_blocks.h): the rows the hooks work on are stepped with them phase
 // after phase, the other rows ahead of them, with the same bits.
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -177,7 +180,7 @@ class TimeLoop {
   void StepsOfTimeInBlock(int k0, int depth);
   // The phase list of a step of time with nodePass as its node pass.
   template <class Pass>
-  void PhaseList(int k, Pass nodePass);
+  void PhaseList(int k, Pass nodePass, bool poolPass);
   // Phase j of a block: the zones' rows, then the health check of the
   // phase's whole pass.
   void ZonePass(int k, int j);
@@ -186,6 +189,51 @@ class TimeLoop {
   // The health check of one phase's node pass (total of its band sums).
   void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
+  // Hooks of one method list in calling order: runs of hooks split by rows
+  // (together while their regions do not overlap) and single hooks.
+  struct HookGroup {
+    std::vector<Hook*> hooks;
+    bool split = false;
+    int stages = 0;
+    bool beforePass = true;  // every hook allows kHookRowsBeforePass
+  };
+  struct HookList {
+    const std::vector<HookGroup>* groups;
+    HookMethod method;
+    HookCall call;
+  };
+  struct HookPart {
+    Hook* hook;
+    HookMethod method;
+    int stage;
+  };
+  struct HookRowsJob;
+  static void HookRowsBand(void* job, int band);
+  void GroupHooks(bool split);
+  // The lists of one part of the phase list, in order: in one pool run per
+  // stage when each list is one split group, else list by list.
+  void RunHookLists(std::initializer_list<HookList> lists, int k);
+  void RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx);
+  // Split groups, each with its method, in order: BeginRows, the stages on
+  // the pool, EndRows.
+  struct SplitState {
+    std::vector<std::pair<Hook*, HookMethod>> begun;
+    std::vector<std::vector<HookPart>> runs;  // pool runs, each its parts
+  };
+  void RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                const TimePhaseContext<Mode>& ctx, SplitState& state);
+  // RunSplit's parts: the BeginRows calls and the runs (returns how many),
+  // and the EndRows calls.
+  size_t BeginSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                    const TimePhaseContext<Mode>& ctx, SplitState& state);
+  void EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& state);
+  // The hooks of C1 (side 0) or C3 (side 1) as parts that each band of a
+  // node pass on the pool takes on with its own rows.
+  bool PreparePassParts(int side, const TimePhaseContext<Mode>& ctx);
+  void RunPassParts(int side, int band);
+  void RunPassWithHooks(BandPass pass, void* job);
+  struct PassThenHooksJob;
+  static void PassThenHooks(void* job, int band);
   void NodePass(int k);
   void ShowProgress();
   // False with the error set when the bands do not cover the interior rows.
@@ -202,6 +250,16 @@ class TimeLoop {
 
   std::vector<Hook*> excite_, save_, restore_, boundaries_, restoreAfterBoundaries_, output_,
       accumulate_;
+  std::vector<HookGroup> exciteGroups_, saveGroups_, restoreGroups_, boundaryGroups_,
+      restoreAfterBoundariesGroups_;
+  SplitState split_[2];                             // C1's (and any list run on its own), C3's
+  const std::vector<HookPart>* passParts_[2] = {};  // what the node pass takes on
+  TimePhaseContext<Mode> passCtx_;
+  bool passPartsDone_ = false;
+  struct alignas(64) BandTicks {
+    int64_t value[2] = {};
+  };
+  std::vector<BandTicks> passTicks_;
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;

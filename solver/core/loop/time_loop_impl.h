@@ -39,6 +39,14 @@ struct TimeLoop<Mode>::ZoneJob {
   typename Mode::PhaseArrays arrays;
 };
 
+// One pool run of split hooks: each band its rows of every part in order.
+template <class Mode>
+struct TimeLoop<Mode>::HookRowsJob {
+  TimeLoop* loop;
+  const std::vector<HookPart>* parts;
+  TimePhaseContext<Mode> ctx;
+};
+
 template <class Mode>
 TimeLoop<Mode>::TimeLoop(NodeStateArrays<Mode>& state, const NodeMedium<Mode>& medium,
                          const StepParameters& params, std::atomic<int>& running,
@@ -71,6 +79,7 @@ void TimeLoop<Mode>::SetHooks(const std::vector<Hook*>& hooks) {
     if (m & kHookWriteOutput) output_.push_back(h);
     if (m & kHookAccumulate) accumulate_.push_back(h);
   }
+  GroupHooks(false);  // whole methods until a run splits them
 }
 
 template <class Mode>
@@ -114,11 +123,68 @@ bool TimeLoop<Mode>::StartPool() {
   splitZones_ =
       bands_.size() > 1 && ZoneNodesPerPass(plan_, view_.nX, view_.nY) >= kMinNodesPerBand;
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
+  GroupHooks(bands_.size() > 1 && !card_);
   // Blocks keep a band's rows in its processor's caches from one block to
   // the next, so their threads stay where they are.
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())),
                                          passesPerBlock_ > 1);
   return true;
+}
+
+// Splits the hooks' work by rows when the pool has several bands and the
+// processor holds the state. Hooks whose regions overlap go to separate
+// groups, so every node sees the hooks in list order.
+template <class Mode>
+void TimeLoop<Mode>::GroupHooks(bool split) {
+  std::vector<const Hook*> seen;
+  std::vector<unsigned> bits;
+  std::vector<std::vector<NodeRegion>> regions;
+  auto indexOf = [&](Hook* h) {
+    const size_t i = std::find(seen.begin(), seen.end(), h) - seen.begin();
+    if (i == seen.size()) {
+      seen.push_back(h);
+      bits.push_back(split ? h->PrepareRowSplit(view_) : 0u);
+      regions.emplace_back();
+      if (bits.back() != 0) h->AddStateRegions(view_, regions.back());
+    }
+    return i;
+  };
+  auto meet = [](RowRange a, RowRange b) {
+    return std::max(a.begin, b.begin) < std::min(a.end, b.end);
+  };
+  auto overlap = [&](size_t a, size_t b) {
+    for (const NodeRegion& ra : regions[a])
+      for (const NodeRegion& rb : regions[b])
+        if (meet(ra.rows, rb.rows) && meet(ra.columns, rb.columns)) return true;
+    return false;
+  };
+  auto group = [&](const std::vector<Hook*>& list, HookMethod method,
+                   std::vector<HookGroup>& groups) {
+    groups.clear();
+    std::vector<size_t> members;  // of the last group, when split
+    for (Hook* h : list) {
+      const size_t i = indexOf(h);
+      const bool rows = (bits[i] & method) != 0;
+      bool joins = rows && !groups.empty() && groups.back().split;
+      for (size_t m : members)
+        if (joins && overlap(m, i)) joins = false;
+      if (!joins) {
+        groups.push_back(HookGroup{{}, rows, 0, true});
+        members.clear();
+      }
+      groups.back().hooks.push_back(h);
+      if (rows) {
+        members.push_back(i);
+        groups.back().stages = std::max(groups.back().stages, h->RowStages(method));
+        groups.back().beforePass = groups.back().beforePass && (bits[i] & kHookRowsBeforePass);
+      }
+    }
+  };
+  group(excite_, kHookExcite, exciteGroups_);
+  group(save_, kHookSaveBeforeNodePass, saveGroups_);
+  group(restore_, kHookRestoreAfterNodePass, restoreGroups_);
+  group(boundaries_, kHookUpdateBoundaries, boundaryGroups_);
+  group(restoreAfterBoundaries_, kHookRestoreAfterBoundaries, restoreAfterBoundariesGroups_);
 }
 
 template <class Mode>
@@ -252,18 +318,24 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   }
   ticks_.nodePass += NowTicks() - begin;
   // Then each phase's step of time with the zones as its node pass.
-  for (int j = 0; j < depth; ++j) PhaseList(k0 + j, [this, k0, j] { ZonePass(k0 + j, j); });
+  for (int j = 0; j < depth; ++j)
+    PhaseList(
+        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, true);
 }
 
 template <class Mode>
 void TimeLoop<Mode>::ZonePass(int k, int j) {
   for (ZoneSum& s : zoneSums_) s = ZoneSum{};
+  // With hooks to take on, the pool run is paid anyway: the zones go too.
+  const bool split = splitZones_ || passParts_[0] || passParts_[1];
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
-    ZoneJob job{this, j, splitZones_, Mode::ArraysOfPhase(view_, k)};
-    if (splitZones_)
-      pool_->Run(zonePass_, &job);
+    ZoneJob job{this, j, split, Mode::ArraysOfPhase(view_, k)};
+    if (split)
+      RunPassWithHooks(zonePass_, &job);
     else
       zonePass_(&job, 0);
+  } else if (split) {
+    RunPassWithHooks(nullptr, nullptr);  // the hooks alone
   }
   // Checked in its own step of time, as the plain pass does.
   double total = 0.0;
@@ -282,45 +354,281 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
 }
 
 template <class Mode>
+void TimeLoop<Mode>::RunHookLists(std::initializer_list<HookList> lists, int k) {
+  const TimePhaseContext<Mode> ctx = Context(k);
+  bool oneGroupEach = true;
+  for (const HookList& l : lists)
+    if (l.groups->size() > 1 || (l.groups->size() == 1 && !l.groups->front().split))
+      oneGroupEach = false;
+  if (!oneGroupEach) {
+    for (const HookList& l : lists) RunHooks(l, ctx);
+    return;
+  }
+  // Each list's hooks are one group: their regions do not overlap, so a
+  // band can go on to the next list's rows without waiting for the others.
+  std::pair<const HookGroup*, HookMethod> groups[8];
+  size_t count = 0;
+  for (const HookList& l : lists)
+    if (!l.groups->empty() && count < 8) groups[count++] = {&l.groups->front(), l.method};
+  if (count == 0) return;
+  if (count == 1) return RunSplit({groups[0]}, ctx, split_[0]);
+  if (count == 2) return RunSplit({groups[0], groups[1]}, ctx, split_[0]);
+  if (count == 3) return RunSplit({groups[0], groups[1], groups[2]}, ctx, split_[0]);
+  for (size_t i = 0; i < count; ++i) RunSplit({groups[i]}, ctx, split_[0]);
+}
+
+template <class Mode>
+void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx) {
+  for (const HookGroup& g : *list.groups) {
+    if (!g.split) {
+      for (Hook* h : g.hooks) {
+        if (error_.IsError()) return;
+        (h->*list.call)(ctx);
+      }
+      continue;
+    }
+    RunSplit({{&g, list.method}}, ctx, split_[0]);
+    if (error_.IsError()) return;
+  }
+}
+
+// BeginRows of each hook in order until an error; the stages of each group
+// in order (a barrier before every stage after the first); then EndRows in
+// order while no error is set, as the whole methods one after the other
+// would end.
+template <class Mode>
+void TimeLoop<Mode>::RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+                              const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  const size_t runs = BeginSplit(groups, ctx, state);
+  for (size_t r = 0; r < runs; ++r) {
+    HookRowsJob job{this, &state.runs[r], ctx};
+    pool_->Run(&HookRowsBand, &job);
+  }
+  EndSplit(ctx, state);
+}
+
+template <class Mode>
+size_t TimeLoop<Mode>::BeginSplit(
+    std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
+    const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  state.begun.clear();
+  for (auto& run : state.runs) run.clear();
+  size_t runs = 1;
+  if (state.runs.empty()) state.runs.emplace_back();
+  for (const auto& [g, method] : groups) {
+    const size_t first = state.begun.size();
+    for (Hook* h : g->hooks) {
+      if (error_.IsError()) break;
+      if (h->BeginRows(method, ctx)) state.begun.push_back({h, method});
+    }
+    for (int stage = 0; stage < g->stages && first < state.begun.size(); ++stage) {
+      if (stage > 0 && ++runs > state.runs.size()) state.runs.emplace_back();
+      for (size_t i = first; i < state.begun.size(); ++i)
+        if (stage < state.begun[i].first->RowStages(method))
+          state.runs[runs - 1].push_back(HookPart{state.begun[i].first, method, stage});
+    }
+    if (error_.IsError()) break;
+  }
+  return state.begun.empty() ? 0 : runs;
+}
+
+// An error set before the ends (by a BeginRows call after these hooks', or
+// by the node pass that followed them) stops none of them: the whole
+// methods had ended before it.
+template <class Mode>
+void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& state) {
+  const bool errorBefore = error_.IsError();
+  for (size_t i = 0; i < state.begun.size(); ++i) {
+    if (i > 0 && !errorBefore && error_.IsError()) break;
+    state.begun[i].first->EndRows(state.begun[i].second, ctx);
+  }
+}
+
+// The hooks of one side of the node pass as one pool run that each band
+// takes on with its rows of the pass: each list one split group of one
+// stage, every hook allowed there (before the pass: kHookRowsBeforePass).
+// After the pass the hooks read the newest level and write the new level,
+// the written accumulator and their own nodes' changed slots, none of which
+// another band's pass reads. Begins them; sets passParts_[side] when the
+// pass may take them, else (an error in a BeginRows) runs what began and
+// ends it. False: not possible.
+template <class Mode>
+bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ctx) {
+  passParts_[side] = nullptr;
+  if (card_ || bands_.size() <= 1 || error_.IsError()) return false;
+  std::pair<const HookGroup*, HookMethod> groups[3];
+  size_t count = 0;
+  const std::pair<const std::vector<HookGroup>*, HookMethod> before[2] = {
+      {&exciteGroups_, kHookExcite}, {&saveGroups_, kHookSaveBeforeNodePass}};
+  const std::pair<const std::vector<HookGroup>*, HookMethod> after[3] = {
+      {&restoreGroups_, kHookRestoreAfterNodePass},
+      {&boundaryGroups_, kHookUpdateBoundaries},
+      {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries}};
+  // Before the pass, whole hooks ahead of the split group of Excite (the
+  // signal-file line) run first on this thread.
+  const HookGroup* ahead = nullptr;
+  auto take = [&](const std::vector<HookGroup>* list, HookMethod method) {
+    if (list->empty()) return true;
+    const HookGroup& g = list->back();
+    const size_t wholeGroups = list->size() - 1;
+    if (wholeGroups > 1 ||
+        (wholeGroups == 1 && (side != 0 || method != kHookExcite || list->front().split)))
+      return false;
+    if (!g.split || g.stages != 1 || (side == 0 && !g.beforePass)) return false;
+    if (wholeGroups == 1) ahead = &list->front();
+    groups[count++] = {&g, method};
+    return true;
+  };
+  if (side == 0) {
+    for (const auto& [list, method] : before)
+      if (!take(list, method)) return false;
+  } else {
+    for (const auto& [list, method] : after)
+      if (!take(list, method)) return false;
+  }
+  if (count == 0) return false;
+  if (ahead)
+    for (Hook* h : ahead->hooks) {
+      if (error_.IsError()) return true;
+      h->Excite(ctx);
+    }
+  SplitState& state = split_[side];
+  size_t runs = 0;
+  if (count == 1) runs = BeginSplit({groups[0]}, ctx, state);
+  if (count == 2) runs = BeginSplit({groups[0], groups[1]}, ctx, state);
+  if (count == 3) runs = BeginSplit({groups[0], groups[1], groups[2]}, ctx, state);
+  if (runs == 1 && !error_.IsError()) {
+    passParts_[side] = &state.runs[0];
+    passCtx_ = ctx;
+    passTicks_.assign(bands_.size(), BandTicks{});
+  } else {
+    for (size_t r = 0; r < runs; ++r) {
+      HookRowsJob job{this, &state.runs[r], ctx};
+      pool_->Run(&HookRowsBand, &job);
+    }
+    EndSplit(ctx, state);
+  }
+  return true;
+}
+
+template <class Mode>
+void TimeLoop<Mode>::RunPassParts(int side, int band) {
+  const int64_t begin = NowTicks();
+  const RowRange rows = BandRowsWithEdges(bands_, band, view_.nY);
+  for (const HookPart& part : *passParts_[side])
+    part.hook->Rows(part.method, part.stage, passCtx_, rows);
+  passTicks_[band].value[side] = NowTicks() - begin;
+}
+
+template <class Mode>
+struct TimeLoop<Mode>::PassThenHooksJob {
+  TimeLoop* loop;
+  BandPass pass;  // null: the hooks alone
+  void* job;
+};
+
+template <class Mode>
+void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
+  const PassThenHooksJob& job = *static_cast<const PassThenHooksJob*>(context);
+  if (job.loop->passParts_[0]) job.loop->RunPassParts(0, band);
+  if (job.pass) job.pass(job.job, band);
+  if (job.loop->passParts_[1]) job.loop->RunPassParts(1, band);
+}
+
+// Runs the pass (null: none) with the hooks it takes on, on the pool.
+template <class Mode>
+void TimeLoop<Mode>::RunPassWithHooks(BandPass pass, void* job) {
+  if (!passParts_[0] && !passParts_[1]) {
+    if (pass) pool_->Run(pass, job);
+    return;
+  }
+  PassThenHooksJob fused{this, pass, job};
+  pool_->Run(&PassThenHooks, &fused);
+  passPartsDone_ = true;
+}
+
+// Band b's rows: its interior rows, the first band also row 0 and the last
+// also row nY-1.
+template <class Mode>
+void TimeLoop<Mode>::HookRowsBand(void* context, int band) {
+  const HookRowsJob& job = *static_cast<const HookRowsJob*>(context);
+  const TimeLoop& loop = *job.loop;
+  const RowRange rows = BandRowsWithEdges(loop.bands_, band, loop.view_.nY);
+  for (const HookPart& part : *job.parts) part.hook->Rows(part.method, part.stage, job.ctx, rows);
+}
+
+template <class Mode>
 void TimeLoop<Mode>::StepOfTime(int k) {
-  PhaseList(k, [this, k] {
-    if (card_)
-      card_->NodePass(k);
-    else
-      NodePass(k);
-  });
+  PhaseList(
+      k,
+      [this, k] {
+        if (card_)
+          card_->NodePass(k);
+        else
+          NodePass(k);
+      },
+      !card_);
 }
 
 // The one phase list of a step of time (time_step_hook.h), timed per phase.
-// A card part runs only while no error is set, as the hooks do.
+// A card part runs only while no error is set, as the hooks do. When the
+// node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
+// go with it, each band's before and after its own rows; the slowest
+// band's hook time then counts to C1 and C3.
 template <class Mode>
 template <class Pass>
-void TimeLoop<Mode>::PhaseList(int k, Pass nodePass) {
+void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
   auto noError = [this] { return !error_.IsError(); };
+  const TimePhaseContext<Mode> ctx = Context(k);
+  passParts_[0] = passParts_[1] = nullptr;
+  passPartsDone_ = false;
   // C1: the port phase.
   const int64_t c0 = NowTicks();
   if (card_ && noError()) card_->FetchPortNodes();
-  CallHooks(excite_, &Hook::Excite, k);
-  CallHooks(save_, &Hook::SaveBeforeNodePass, k);
+  const bool before = poolPass && PreparePassParts(0, ctx);
+  if (!before)
+    RunHookLists({{&exciteGroups_, kHookExcite, &Hook::Excite},
+                  {&saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass}},
+                 k);
   if (card_ && noError()) card_->SendPortNodes();
   const int64_t c1 = NowTicks();
-  ticks_.portPhase += c1 - c0;
   // C2: the node pass.
+  const bool after = PreparePassParts(1, ctx);
   if (noError()) nodePass();
-  const int64_t c2 = NowTicks();
-  ticks_.nodePass += c2 - c1;
+  int64_t c2 = NowTicks();
+  int64_t portHooks = 0, afterHooks = 0;
+  if (passPartsDone_) {
+    for (const BandTicks& t : passTicks_) {
+      if (passParts_[0]) portHooks = std::max(portHooks, t.value[0]);
+      if (passParts_[1]) afterHooks = std::max(afterHooks, t.value[1]);
+    }
+    portHooks = std::min(portHooks, c2 - c1);
+    afterHooks = std::min(afterHooks, c2 - c1 - portHooks);
+  }
+  if (before && passParts_[0]) EndSplit(ctx, split_[0]);
+  ticks_.portPhase += c1 - c0 + portHooks;
+  c2 -= afterHooks;
+  ticks_.nodePass += c2 - c1 - portHooks;
   // C3: ports put back, boundaries, MAGNETIC ports put back.
   if (card_) {
     if (noError()) card_->Boundaries(k);
+  } else if (after) {
+    if (passParts_[1] && !passPartsDone_ && noError()) {
+      HookRowsJob job{this, passParts_[1], ctx};
+      pool_->Run(&HookRowsBand, &job);
+    }
+    if (passParts_[1] && noError()) EndSplit(ctx, split_[1]);
   } else {
-    CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
-    CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
-    CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
+    RunHookLists({{&restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass},
+                  {&boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries},
+                  {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries,
+                   &Hook::RestoreAfterBoundaries}},
+                 k);
   }
+  passParts_[0] = passParts_[1] = nullptr;
   const int64_t c3 = NowTicks();
   ticks_.boundaries += c3 - c2;
   // C5: field output.
-  const TimePhaseContext<Mode> ctx = Context(k);
   if (card_ && noError()) card_->ShareState(ctx);
   CallHooks(output_, &Hook::WriteOutput, k);
   int64_t c4 = NowTicks();
@@ -466,7 +774,7 @@ template <class Mode>
 void TimeLoop<Mode>::NodePass(int k) {
   if (bands_.empty()) return;  // nY < 3: no interior row
   PassJob job{this, Mode::ArraysOfPhase(view_, k)};
-  pool_->Run(bandPass_, &job);
+  RunPassWithHooks(bandPass_, &job);
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;
   CheckFinite(total);

@@ -4,7 +4,8 @@
 //
 // One time step (phase k of a loop turn, writing level slot k) is this
 // fixed list; the loop calls each hook method in the order of the hook
-// list given at set-up, on the calculation thread, with the pool idle:
+// list given at set-up, on the calculation thread, with the pool idle
+// (the parts of hooks that split their work by rows excepted, see below):
 //
 //   1. Excite                 ports: start the signal-file line, drive the
 //                             port nodes for the new level, measure the
@@ -38,6 +39,22 @@
 // stepped with the hooks phase after phase, the others ahead of them;
 // WriteOutput and Accumulate read only the written level (slot
 // Mode::WrittenLevel(k)), which holds level k everywhere when they run.
+//
+// Row split: a hook may let the pool's bands share the work of its
+// state-writing methods (PrepareRowSplit). Such a method then runs as
+// BeginRows on the calling thread (false: nothing to do this time), then
+// RowStages stages in which every band calls Rows with its rows (each grid
+// row in exactly one band; a barrier between stages), then EndRows on the
+// calling thread; the whole method (Excite etc.) must give the same bits as
+// these parts. Rows of one stage run at the same time for different rows:
+// a node's work writes that node, the nodes the hook clears beside it and
+// the hook's data of that node, and reads nothing another row's Rows call
+// of that stage writes. The loop runs hooks whose regions overlap in
+// separate stages, so each node sees the hooks in list order. The row parts
+// of methods 4 to 6 may run in the node pass's own job, each band right
+// after stepping its rows: there they read the newest level and write only
+// the new level, the written accumulator and slots whose bits they change,
+// none of which another band's node pass reads.
 
 #include <cstdint>
 #include <vector>
@@ -70,6 +87,11 @@ enum HookMethod : unsigned {
   kHookRestoreAfterBoundaries = 1u << 4,
   kHookWriteOutput = 1u << 5,
   kHookAccumulate = 1u << 6,
+  // Not a method: returned by PrepareRowSplit when the row parts of Excite
+  // and SaveBeforeNodePass may run in the node pass's job, each band's
+  // before its own rows: they write nothing another band's pass reads
+  // (the nodes they clear lie on the grid's edge).
+  kHookRowsBeforePass = 1u << 7,
 };
 
 template <class Mode>
@@ -106,6 +128,14 @@ class TimeStepHook {
   // Reads the finished new level; writes nothing into the state. Returns
   // true when this call closed its window and wrote its files (timed apart).
   virtual bool Accumulate(const Context&) { return false; }
+
+  // The HookMethod bits of the methods this hook can split by rows on a
+  // grid of this shape; called at the start of every run.
+  virtual unsigned PrepareRowSplit(const SNodeState& /*state*/) { return 0; }
+  virtual int RowStages(HookMethod /*method*/) const { return 1; }
+  virtual bool BeginRows(HookMethod /*method*/, const Context&) { return true; }
+  virtual void Rows(HookMethod /*method*/, int /*stage*/, const Context&, RowRange /*rows*/) {}
+  virtual void EndRows(HookMethod /*method*/, const Context&) {}
 };
 
 }  // namespace kor::core

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/memory.h"
+#include "solver/core/loop/init_node_array.h"
 #include "solver/core/loop/tests/test_support.h"
 
 namespace kor::core {
@@ -281,6 +283,63 @@ TEST(InitNodeArray, MemoryShortageAndTinyGrid) {
   CKorLibError error2;
   EXPECT_FALSE(InitNodeArray(1, 1, state, medium, error2));
   EXPECT_EQ(error2.GetText(), "InitNodeArray Number of Node <= 1");
+}
+
+// A graded grid large enough for several set-up bands (with runs of one
+// medium and graded runs, and some all-uniform rows): the runs cover every
+// row once, and each node steps with its own medium's y0 and y1.
+TEST(SetNodeAdmittance, GradedGridOnSeveralBandsStepsEveryNodesOwnAdmittance) {
+  constexpr int nX = 600, nY = 400;
+  TestGrid<XModeTraits> grid(nX, nY);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 0; iy < nY; ++iy)
+    for (int ix = 0; ix < nX; ++ix)
+      g[grid.Node(ix, iy)] =
+          ix < 100 || iy % 37 == 5 ? 2.0 : 1.0 + 0.001 * ((ix * 7 + iy * 13) % 500);
+  ASSERT_TRUE(grid.Convert()) << grid.error.GetText();
+  const NodeMedium<XModeTraits>& m = grid.medium;
+  int64_t gradedNodes = 0;
+  for (int iy = 0; iy < nY; ++iy) {
+    int column = 0;
+    for (const StepRun* r = m.RowRunsBegin(iy); r != m.RowRunsEnd(iy); ++r) {
+      ASSERT_EQ(r->first, column) << "row " << iy;
+      for (int c = r->first; c < r->first + r->count; ++c) {
+        const SNodeAdmittance& own = m.AdmittanceOf(grid.Node(c, iy));
+        const double y0 = r->graded < 0 ? m.AdmittanceTable()[r->medium].y[0]
+                                        : m.GradedY(0)[r->graded + c - r->first];
+        const double y1 = r->graded < 0 ? m.AdmittanceTable()[r->medium].y[1]
+                                        : m.GradedY(1)[r->graded + c - r->first];
+        ASSERT_EQ(y0, own.y[0]) << c << ", " << iy;
+        ASSERT_EQ(y1, own.y[1]) << c << ", " << iy;
+      }
+      if (r->graded >= 0) {
+        EXPECT_EQ(r->graded, gradedNodes);  // graded values in row order
+        gradedNodes += r->count;
+      }
+      column += r->count;
+    }
+    EXPECT_EQ(column, nX) << "row " << iy;
+  }
+  EXPECT_EQ(m.GradedNodeCount(), gradedNodes);
+  EXPECT_EQ(gradedNodes, int64_t{nX - 100} * (nY - 11));  // all but the uniform nodes
+}
+
+// The zero fill of the grid's arrays: every node of every array on any
+// number of threads and rows, nothing past the arrays.
+TEST(InitNodeArray, ZeroFillCoversEveryRowOnAnyThreadCount) {
+  for (const auto& [nX, nY, threads] : std::vector<std::tuple<int, int, int>>{
+           {7, 1, 1}, {7, 2, 3}, {5, 3, 4}, {9, 40, 3}, {64, 257, 8}, {3, 1000, 16}}) {
+    SCOPED_TRACE(::testing::Message() << nX << " x " << nY << " on " << threads);
+    const int64_t nodes = int64_t{nX} * nY;
+    std::vector<std::vector<double>> arrays(3, std::vector<double>(nodes + 1, 7.5));
+    std::vector<double*> pointers;
+    for (auto& a : arrays) pointers.push_back(a.data());
+    ZeroNodeRows(pointers, nX, nY, threads);
+    for (const auto& a : arrays) {
+      for (int64_t n = 0; n < nodes; ++n) ASSERT_EQ(a[n], 0.0) << n;
+      EXPECT_EQ(a[nodes], 7.5);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Ports and walls on the pool's bands: a line between MAGNETIC ports on
+// both side columns, MAGNETIC walls along the top and bottom, METAL on the
+// outer rows. Any thread count, block depth and stop-and-resume gives the
+// bits of one thread stepping one pass at a time, in both modes, and the
+// same measured outgoing waves. On the tall grid the side strips of the
+// phase blocks are a band's worth of work and go to the pool.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "foundation/sections/block_type_code.h"
+#include "solver/core/features/boundary_wall_hook.h"
+#include "solver/core/features/input_port_hook.h"
+#include "solver/core/features/metal_wall_hook.h"
+#include "solver/core/loop/tests/test_support.h"
+#include "solver/core/loop/time_loop.h"
+#include "solver/core/loop/wave_admittance.h"
+
+namespace kor::core {
+namespace {
+
+using testing::TestGrid;
+
+// The outgoing waves of the ports after every step of time.
+template <class Mode, class PortHook>
+class OutgoingRecorder final : public TimeStepHook<Mode> {
+ public:
+  using Context = typename TimeStepHook<Mode>::Context;
+  OutgoingRecorder(const PortHook& left, const PortHook& right) : left_(left), right_(right) {}
+  unsigned Methods() const override { return kHookWriteOutput; }
+  void WriteOutput(const Context&) override {
+    waves.push_back(left_.LastOutgoing());
+    waves.push_back(right_.LastOutgoing());
+  }
+  std::vector<double> waves;
+
+ private:
+  const PortHook& left_;
+  const PortHook& right_;
+};
+
+// A MAGNETIC port on column `column` (rows 2 .. nY-3), entering towards
+// column + front, its nodes behind it cleared unless on the grid edge.
+InputPort SidePort(int block, int typeCode, int column, int front, const StepParameters& params) {
+  const int nX = params.nX, nY = params.nY;
+  InputPort port;
+  port.blockNumber = block;
+  port.typeCode = typeCode;
+  port.magnetic = true;
+  for (int r = 2; r <= nY - 3; ++r) {
+    port.nodes.push_back(column + int64_t{nX} * r);
+    const int behind = column - front;
+    if (behind >= 0 && behind < nX) port.behindNodes.push_back(behind + int64_t{nX} * r);
+  }
+  port.frontOffset = front;
+  port.alongOffset = nX;
+  port.admittance = GetWaveAdmittance(0.0, params.freqHz, params.dDelta);
+  SetPortWeights(port, params.dDelta);
+  return port;
+}
+
+struct RunResult {
+  std::vector<double> slots;
+  std::vector<double> waves;
+};
+
+template <class Mode, class PortHook, class WallHook>
+RunResult RunLine(int nX, int nY, int threads, int depth, const std::vector<int>& stops) {
+  TestGrid<Mode> grid(nX, nY, 1e-3, 2e10);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 20; iy < 35; ++iy)
+    for (int ix = 18; ix < 30; ++ix) g[grid.Node(ix, iy)] = 3.0;
+  EXPECT_TRUE(grid.Convert());
+  PortHook left(SidePort(1, kBlockInputLeft, 1, 1, grid.params), PortSignalSink{});
+  PortHook right(SidePort(2, kBlockInputRight, nX - 1, -1, grid.params), PortSignalSink{});
+  std::vector<BoundaryNode> walls;
+  std::vector<int64_t> metal;
+  for (int c = 1; c < nX - 1; ++c) {
+    walls.push_back({grid.Node(c, 1), 13, 0.0});      // bottom: full neighbour above
+    walls.push_back({grid.Node(c, nY - 2), 7, 0.0});  // top: full neighbour below
+  }
+  for (int c = 0; c < nX; ++c) {
+    metal.push_back(grid.Node(c, 0));
+    metal.push_back(grid.Node(c, nY - 1));
+  }
+  WallHook wallHook(walls, grid.medium);
+  MetalWallHook<Mode> metalHook(metal);
+  OutgoingRecorder<Mode, PortHook> recorder(left, right);
+  TimeLoop<Mode> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                      grid.messages);
+  loop.SetHooks({&left, &wallHook, &right, &metalHook, &recorder});
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  for (int stop : stops) {
+    grid.params.nTmax = stop;
+    EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  }
+  RunResult result;
+  const SNodeState st = grid.state.View();
+  for (int s = 0; s < st.SlotCount(); ++s)
+    for (int64_t n = 0; n < st.nodeCount; ++n) result.slots.push_back(st.Slot(s, n));
+  result.waves = recorder.waves;
+  return result;
+}
+
+template <class Mode, class PortHook, class WallHook>
+void ExpectTheBitsOfOneThread(int nX, int nY) {
+  const RunResult one = RunLine<Mode, PortHook, WallHook>(nX, nY, 1, 1, {48});
+  double energy = 0;
+  for (double v : one.slots) energy += v * v;
+  EXPECT_GT(energy, 1e-3);  // the ports have filled the line
+  ASSERT_EQ(one.waves.size(), 96u);
+  for (const auto& [threads, depth, stops] :
+       std::vector<std::tuple<int, int, std::vector<int>>>{{2, 1, {48}},
+                                                           {3, 1, {10, 48}},
+                                                           {8, 1, {48}},
+                                                           {4, 4, {48}},
+                                                           {5, 2, {6, 22, 48}},
+                                                           {8, 0, {12, 48}}}) {
+    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
+    const RunResult many = RunLine<Mode, PortHook, WallHook>(nX, nY, threads, depth, stops);
+    ASSERT_EQ(many.slots.size(), one.slots.size());
+    size_t first = 0;
+    while (first < one.slots.size() &&
+           std::memcmp(&many.slots[first], &one.slots[first], sizeof(double)) == 0)
+      ++first;
+    EXPECT_EQ(first, one.slots.size())
+        << "first difference: node " << first % (nX * nY) << " slot " << first / (nX * nY);
+    ASSERT_EQ(many.waves.size(), one.waves.size());
+    EXPECT_EQ(std::memcmp(many.waves.data(), one.waves.data(), one.waves.size() * sizeof(double)),
+              0);
+  }
+}
+
+TEST(HooksOnBands, XModePortsAndWallsGiveTheBitsOfOneThread) {
+  for (const auto& [nX, nY] : {std::pair{48, 60}, std::pair{40, 3000}}) {
+    SCOPED_TRACE(::testing::Message() << nX << " x " << nY);
+    ExpectTheBitsOfOneThread<XModeTraits, InputPortHook, BoundaryWallHook>(nX, nY);
+  }
+}
+
+TEST(HooksOnBands, HModePortsAndWallsGiveTheBitsOfOneThread) {
+  for (const auto& [nX, nY] : {std::pair{48, 60}, std::pair{40, 3000}}) {
+    SCOPED_TRACE(::testing::Message() << nX << " x " << nY);
+    ExpectTheBitsOfOneThread<HModeTraits, HModeInputPortHook, HModeBoundaryWallHook>(nX, nY);
+  }
+}
+
+}  // namespace
+}  // namespace kor::core

@@ -1,0 +1,35 @@
+#pragma once
+// NodeRows: the positions of a node list grouped by grid row, so that a
+// band of the pool can walk the nodes of its own rows (in list order within
+// a row). Nodes outside the grid count to its first or last row.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "solver/core/loop/row_bands.h"
+
+namespace kor::core {
+
+class NodeRows {
+ public:
+  NodeRows() = default;
+  NodeRows(const int64_t* nodes, size_t count, int nX, int nY) { Build(nodes, count, nX, nY); }
+  void Build(const int64_t* nodes, size_t count, int nX, int nY);
+
+  // f(i) for every list position i whose node lies in rows.
+  template <class F>
+  void ForEach(RowRange rows, F&& f) const {
+    const int last = static_cast<int>(rowStart_.size()) - 1;
+    const int b = std::clamp(rows.begin, 0, std::max(last, 0));
+    const int e = std::clamp(rows.end, 0, std::max(last, 0));
+    if (e <= b) return;
+    for (uint32_t at = rowStart_[b]; at < rowStart_[e]; ++at) f(static_cast<size_t>(order_[at]));
+  }
+
+ private:
+  std::vector<uint32_t> order_;     // list positions by row
+  std::vector<uint32_t> rowStart_;  // nY + 1 offsets into order_
+};
+
+}  // namespace kor::core

@@ -1,0 +1,139 @@
+// Hooks that split their work by rows: which rows each band gets, the
+// barrier between stages, the parts kept on the calling thread, and the
+// row index the hooks walk.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "solver/core/loop/node_rows.h"
+#include "solver/core/loop/tests/test_support.h"
+#include "solver/core/loop/time_loop.h"
+
+namespace kor::core {
+namespace {
+
+using testing::TestGrid;
+
+TEST(NodeRows, PositionsByRowInListOrderWithinARow) {
+  // nX 10, nY 5: rows 3, 0, 3, 1, 4 (past the grid), 0 (before it).
+  const std::vector<int64_t> nodes{31, 2, 35, 14, 77, -3};
+  const NodeRows rows(nodes.data(), nodes.size(), 10, 5);
+  struct Case {
+    RowRange range;
+    std::vector<size_t> positions;
+  };
+  for (const Case& c : std::vector<Case>{{{0, 5}, {1, 5, 3, 0, 2, 4}},
+                                         {{0, 1}, {1, 5}},
+                                         {{1, 4}, {3, 0, 2}},
+                                         {{4, 9}, {4}},
+                                         {{-7, 1}, {1, 5}},
+                                         {{2, 2}, {}},
+                                         {{3, 1}, {}}}) {
+    std::vector<size_t> got;
+    rows.ForEach(c.range, [&](size_t i) { got.push_back(i); });
+    EXPECT_EQ(got, c.positions) << c.range.begin << " .. " << c.range.end;
+  }
+}
+
+// Counts the rows each stage of its split methods gets, and where its
+// parts run.
+class RowProbe : public TimeStepHook<XModeTraits> {
+ public:
+  explicit RowProbe(int nY) : stage0(nY), stage1(nY), boundaryRows(nY) {}
+  unsigned Methods() const override { return kHookExcite | kHookUpdateBoundaries; }
+  void AddStateRegions(const SNodeState&, std::vector<NodeRegion>& r) const override {
+    r.push_back({{0, 1}, kAllIndices});
+  }
+  unsigned PrepareRowSplit(const SNodeState&) override {
+    ++prepared;
+    return kHookExcite | kHookUpdateBoundaries;
+  }
+  int RowStages(HookMethod m) const override { return m == kHookExcite ? 2 : 1; }
+  bool BeginRows(HookMethod, const Context&) override {
+    onCaller = onCaller && std::this_thread::get_id() == caller;
+    ++begun;
+    return true;
+  }
+  void Rows(HookMethod m, int stage, const Context&, RowRange rows) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.insert(std::this_thread::get_id());
+    }
+    for (int r = rows.begin; r < rows.end; ++r) {
+      if (m == kHookUpdateBoundaries) {
+        ++boundaryRows[r];
+      } else if (stage == 0) {
+        ++stage0[r];
+      } else {
+        // Every row's stage 0 of this step is done before any stage 1.
+        for (const auto& c : stage0)
+          if (c.load() != steps + 1) barrierMissed = true;
+        ++stage1[r];
+      }
+    }
+  }
+  void EndRows(HookMethod m, const Context&) override {
+    onCaller = onCaller && std::this_thread::get_id() == caller;
+    if (m == kHookUpdateBoundaries) ++steps;
+  }
+  void Excite(const Context&) override { ++whole; }
+  void UpdateBoundaries(const Context&) override { ++whole; }
+
+  std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::atomic<int>> stage0, stage1, boundaryRows;
+  std::set<std::thread::id> threads;
+  std::mutex mutex;
+  int steps = 0, begun = 0, whole = 0, prepared = 0;
+  bool onCaller = true;
+  std::atomic<bool> barrierMissed{false};
+};
+
+TEST(HookRowSplit, EveryRowOnceAStageWithABarrierBetweenStages) {
+  for (int depth : {1, 4}) {
+    SCOPED_TRACE(depth);
+    TestGrid<XModeTraits> grid(40, 37);
+    ASSERT_TRUE(grid.Convert());
+    RowProbe probe(37);
+    TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                               grid.messages);
+    loop.SetHooks({&probe});
+    loop.SetThreadCount(4);
+    loop.SetBlockDepth(depth);
+    grid.params.nTmax = 8;
+    ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+    EXPECT_EQ(probe.prepared, 1);
+    EXPECT_EQ(probe.whole, 0);
+    EXPECT_EQ(probe.steps, 8);
+    EXPECT_EQ(probe.begun, 16);
+    for (int r = 0; r < 37; ++r) {  // rows 0 and nY-1 too
+      EXPECT_EQ(probe.stage0[r].load(), 8) << r;
+      EXPECT_EQ(probe.stage1[r].load(), 8) << r;
+      EXPECT_EQ(probe.boundaryRows[r].load(), 8) << r;
+    }
+    EXPECT_FALSE(probe.barrierMissed.load());
+    EXPECT_TRUE(probe.onCaller);
+    EXPECT_EQ(probe.threads.size(), 4u);
+  }
+}
+
+TEST(HookRowSplit, OneBandCallsTheWholeMethods) {
+  TestGrid<XModeTraits> grid(40, 37);
+  ASSERT_TRUE(grid.Convert());
+  RowProbe probe(37);
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&probe});
+  loop.SetThreadCount(1);
+  grid.params.nTmax = 8;
+  ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
+  EXPECT_EQ(probe.whole, 16);
+  EXPECT_EQ(probe.begun, 0);
+  EXPECT_EQ(probe.prepared, 0);
+}
+
+}  // namespace
+}  // namespace kor::core
