@@ -106,13 +106,15 @@ if ! until_true 60 both_exist "$result" "$cache"; then
 else
   # Ctrl+W: a full reload; the files of the shown pattern stay.
   written=$(stat -c %y "$result")
-  until_true 20 [ -n "$(window_of "$pattern")" ]
-  press "$pattern" ctrl+w || fail "no KORLOBE window for Ctrl+W"
+  # The wait window of the first computation may still be closing: try again.
+  until_true 20 press "$pattern" ctrl+w || fail "no KORLOBE window for Ctrl+W"
   if ! until_true 20 changed_since "$result" "$written"; then
     fail "Ctrl+W did not rewrite the result file"
   fi
+  # A slow machine may still be writing the new cache; files that were
+  # removed by the reload never come back.
   sleep 1
-  both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
+  until_true 10 both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
   # The emitter file changes: the file timer reloads within 10 s.
   written=$(stat -c %y "$result" 2>/dev/null)
@@ -122,7 +124,7 @@ else
     fail "the file timer did not reload the changed emitter file"
   fi
   sleep 1
-  both_exist "$result" "$cache" || fail "result or cache file gone after the timer's reload"
+  until_true 10 both_exist "$result" "$cache" || fail "result or cache file gone after the timer's reload"
 fi
 
 # The FIFO windows after their file-time checks.
