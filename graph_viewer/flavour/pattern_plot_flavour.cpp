@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/numbers/truncated_pi.h"
+#include "graph_viewer/flavour/pattern_axis_types.h"
 #include "platform/c_locale.h"
 #include "plot_framework/plot/graph_figures.h"
 

@@ -54,9 +54,11 @@ GraphListFlavour KeyedListFlavour(MakeLoader makeLoader) {
 
 PlotFlavour AnglePlotFlavour() {
   PlotFlavour flavour;
-  flavour.xTypes = PatternXTypes();
-  flavour.yTypes = PatternYTypes();
-  flavour.worldX = PatternWorldX;
+  flavour.xTypes = {{0, "Angle radian"}, {1, "Angle degree"}};
+  flavour.yTypes = {{0, "Pattern"}, {1, "Pattern dB"}, {2, "Pattern"}, {3, "Pattern dB"}};
+  flavour.worldX = [](int xType, double x, int) {
+    return xType == 1 ? x * 180.0 / kPiTruncated : x;
+  };
   flavour.worldY = [](GraphRecord& graph, const GraphFigures& figures, int j, int yType, int,
                       double) {
     const double y = graph.YValues[static_cast<size_t>(j)].re;

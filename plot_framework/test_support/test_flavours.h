@@ -21,7 +21,7 @@ GraphListFlavour AngleListFlavour(MakeLoader makeLoader);
 // common block, no clamps and double braces refused.
 GraphListFlavour KeyedListFlavour(MakeLoader makeLoader);
 
-// Amplitudes over angles: X by the pattern axis types; Y type 0 is N·y, 1
+// Amplitudes over angles: X in radians (type 0) or degrees (1); Y type 0 is N·y, 1
 // 20·log10(N·y), 3 20·log10(y), any other y; the full X range is one
 // half-turn either side of 0 (in degrees for X type 1), Home starts at 0 and
 // End ends at the half-turn.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "graph_viewer/flavour/pattern_axis_types.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/range_commands.h"
@@ -127,6 +128,23 @@ TEST(PatternLegend, NameKndAndKip) {
   EXPECT_EQ(PatternLegend(graph, large), "-a; Knd =     20dB; Emitted Power =  0.5;");
   graph.XValues.clear();
   EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "-a; ");
+}
+
+TEST(TransformData, XTypes) {
+  struct Case {
+    int xType;
+    double x;  // of the stored X 0.5 as point 1
+  };
+  for (const Case& c : {Case{0, 0.5}, Case{1, 0.5 * 180 / 3.141592653589}, Case{2, 0.5e9},
+                        Case{3, 0.5e6}, Case{4, 500}, Case{5, 0.5}, Case{7, 1}, Case{-1, 1}}) {
+    EXPECT_DOUBLE_EQ(PatternWorldX(c.xType, 0.5, 1), c.x) << c.xType;
+  }
+  const PlotFlavour flavour = PatternPlotFlavour();
+  EXPECT_EQ(AxisTypeName(flavour.xTypes, 7), "Angle radian");
+  EXPECT_EQ(AxisTypeName(flavour.xTypes, 1), "Angle degree");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 3), "Pattern dB");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 4), "WSVR");
+  EXPECT_EQ(AxisTypeName(flavour.yTypes, 99), "Pattern");
 }
 
 // Home, End and automatic X span half a turn: pi in radians, 180 in degrees.

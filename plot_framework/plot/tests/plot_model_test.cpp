@@ -1,6 +1,6 @@
 // The plot model against hand-computed values: the mapping, the plotted
-// values of each Y type, the envelope, range padding, clipping and
-// thinning, markers, legends and label formats.
+// values through a flavour, the envelope, range padding, clipping and
+// thinning, markers, axis type names and label formats.
 
 #include <gtest/gtest.h>
 
@@ -179,21 +179,14 @@ TEST(TransformData, HiddenGraphsAndReversedManualRanges) {
             std::vector<double>({0, 1, 0, 1}));
 }
 
-TEST(TransformData, XTypes) {
-  struct Case {
-    int xType;
-    double x;  // of the stored X 0.5 as point 1
-  };
-  for (const Case& c : {Case{0, 0.5}, Case{1, 0.5 * 180 / 3.141592653589}, Case{2, 0.5e9},
-                        Case{3, 0.5e6}, Case{4, 500}, Case{5, 0.5}, Case{7, 1}, Case{-1, 1}}) {
-    EXPECT_DOUBLE_EQ(PatternWorldX(c.xType, 0.5, 1), c.x) << c.xType;
-  }
-  const PlotFlavour flavour = test_support::AnglePlotFlavour();
-  EXPECT_EQ(AxisTypeName(flavour.xTypes, 7), "Angle radian");
-  EXPECT_EQ(AxisTypeName(flavour.xTypes, 1), "Angle degree");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 3), "Pattern dB");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 4), "WSVR");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 99), "Pattern");
+// A code's name is its entry's; an unknown code takes the first entry's
+// name, and an empty table none.
+TEST(AxisTypeName, ByCodeElseTheFirstEntry) {
+  const AxisTypeTable table = {{4, "four"}, {2, "two"}};
+  EXPECT_EQ(AxisTypeName(table, 2), "two");
+  EXPECT_EQ(AxisTypeName(table, 4), "four");
+  EXPECT_EQ(AxisTypeName(table, 0), "four");
+  EXPECT_EQ(AxisTypeName({}, 0), "");
 }
 
 // Points at x 0..5 with y 0 1 1 1 1 0 over X 0..5, Y 0..1: the inner points
