@@ -1,6 +1,6 @@
 #include "graph_viewer/korlobe/emitter_pattern_loader.h"
 
-#include "plot_framework/lists/korlobe_flavour.h"
+#include "graph_viewer/flavour/korlobe_flavour.h"
 
 namespace kor {
 

@@ -1,8 +1,9 @@
 #include "graph_viewer/korlobe/korlobe_viewer_flavour.h"
 
+#include "graph_viewer/flavour/korlobe_flavour.h"
+#include "graph_viewer/flavour/pattern_plot_flavour.h"
 #include "graph_viewer/korlobe/emitter_pattern_loader.h"
 #include "graph_viewer/korlobe/korlobe_dialogs.h"
-#include "plot_framework/lists/korlobe_flavour.h"
 
 namespace kor {
 

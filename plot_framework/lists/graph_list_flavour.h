@@ -2,8 +2,7 @@
 // What differs between the programs that share the graph-list document: the
 // first line of their lists, the extension of a new list, the extra keys in
 // front of the parameter block, how graph numbers are clamped and which
-// loader reads a data file. KORLOBE's flavour is korlobe_flavour.h, KORPLOT's
-// korplot_flavour.h.
+// loader reads a data file. Each program gives its own.
 
 #include <functional>
 #include <memory>

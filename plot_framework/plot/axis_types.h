@@ -16,12 +16,4 @@ using AxisTypeTable = std::vector<AxisTypeEntry>;
 
 const std::string& AxisTypeName(const AxisTypeTable& table, int code);
 
-// KORLOBE's tables: angles and times along X, pattern forms along Y.
-AxisTypeTable PatternXTypes();
-AxisTypeTable PatternYTypes();
-
-// World X of a stored X by the X type of PatternXTypes; any other code
-// plots the point index.
-double PatternWorldX(int xType, double x, int index);
-
 }  // namespace kor

@@ -2,7 +2,7 @@
 // What differs between the programs that draw graph lists with the plot
 // view: the axis type tables, how a stored point becomes a world point, the
 // legend text, the X range of automatic X and the Home and End commands.
-// KORLOBE's is PatternPlotFlavour.
+// Each program gives its own.
 
 #include <functional>
 #include <span>
@@ -56,22 +56,5 @@ struct PlotFlavour {
   std::string addTitle;
   std::string addFilter;
 };
-
-// The figures of a file graph's loader, or of the last file of an expression
-// graph; zeros when the graph has no loader.
-GraphFigures FiguresOf(const GraphRecord& graph);
-
-// KORLOBE: directional patterns over angles or times, Y as amplitude, dB,
-// VSWR or loss, legends with KND and Kip.
-PlotFlavour PatternPlotFlavour();
-
-// The plotted Y of a pattern graph's point by Y type: N·y, 20·log10(N·y), y,
-// 20·log10(y), VSWR (1 + e)/(1 - e) and e of the envelope.
-double PatternWorldY(int yType, double y, double normalization, double envelope);
-
-// "- name" or, for a sector-flagged graph, "-name;", then KND and Kip (or the
-// emitted power of a large array); a blank in their place when the graph has
-// no pattern.
-std::string PatternLegend(const GraphRecord& graph, const GraphFigures& figures);
 
 }  // namespace kor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 
 namespace kor {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/c_locale.h"
+#include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 

@@ -4,7 +4,7 @@ file(READ ${MAP} map)
 if(NOT map MATCHES "libkor_korplot\\.a\\(")
   message(FATAL_ERROR "${MAP}: KORPLOT's library is not in the link map")
 endif()
-foreach(forbidden "libkor_graph_viewer\\.a\\([^)]+\\)" "libkor_korlobe\\.a\\([^)]+\\)"
+foreach(forbidden "libkor_graph_viewer\\.a\\([^)]+\\)" "libkor_korlobe[a-z_]*\\.a\\([^)]+\\)"
                   "\\((deviation|emitter|pattern_cache)[a-z_]*\\.cpp\\.o\\)")
   if(map MATCHES "${forbidden}")
     message(FATAL_ERROR "${MAP}: ${CMAKE_MATCH_0} is linked into KORPLOT")

@@ -26,6 +26,7 @@
 #include "plot_framework/dialogs/progress_dialog.h"
 #include "plot_framework/dialogs/t_to_s_dialog.h"
 #include "plot_framework/dialogs/viewport_dialog.h"
+#include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 
 namespace {

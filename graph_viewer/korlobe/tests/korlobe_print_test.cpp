@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
+#include "plot_framework/plot/graph_figures.h"
 
 namespace korlobetest {
 namespace {

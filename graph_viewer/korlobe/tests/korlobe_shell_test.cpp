@@ -19,6 +19,7 @@
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 
 namespace {

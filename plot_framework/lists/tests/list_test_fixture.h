@@ -12,8 +12,8 @@
 
 #include "platform/settings_store.h"
 #include "plot_framework/lists/graph_list_document.h"
-#include "plot_framework/lists/korlobe_flavour.h"
 #include "plot_framework/lists/tests/open_list.h"
+#include "plot_framework/test_support/test_flavours.h"
 #include "table_loader.h"
 
 using namespace kor;
@@ -41,7 +41,7 @@ class ListTest : public ::testing::Test {
   }
 
   GraphListFlavour Flavour() {
-    return KorlobeFlavour([this] { return std::make_unique<TableLoader>(&log_); });
+    return test_support::AngleListFlavour([this] { return std::make_unique<TableLoader>(&log_); });
   }
 
   std::unique_ptr<GraphListDocument> Open(const std::string& path) {

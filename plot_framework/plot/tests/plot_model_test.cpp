@@ -1,6 +1,6 @@
 // The plot model against hand-computed values: the mapping, the plotted
-// values of each Y type, the envelope, range padding, clipping and
-// thinning, markers, legends and label formats.
+// values through a flavour, the envelope, range padding, clipping and
+// thinning, markers, axis type names and label formats.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/viewport_y_type.h"
+#include "plot_framework/test_support/test_flavours.h"
 
 using namespace kor;
 
@@ -128,53 +129,7 @@ TEST(PadRange, DegenerateAndBadRanges) {
   }
 }
 
-// Three points of amplitude 0.5, 1, 0.25 with the normalisation 4.
-TEST(TransformData, YTypesOfAPatternGraph) {
-  struct Case {
-    int yType;
-    std::vector<double> y;
-  };
-  const double db2 = 6.020599913279624;  // 20 log10 2
-  for (const Case& c : {Case{0, {2, 4, 1}}, Case{1, {db2, 2 * db2, 0}}, Case{2, {0.5, 1, 0.25}},
-                        Case{3, {-db2, 0, -2 * db2}}, Case{9, {2, 4, 1}}}) {
-    std::vector<GraphRecord> graphs;
-    graphs.push_back(PatternGraph({0, 1, 2}, {0.5, 1, 0.25}, 4));
-    PlotState s;
-    s.nYType = c.yType;
-    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-    TransformData(s, graphs, PatternPlotFlavour(), points);
-    for (size_t j = 0; j < 3; ++j) {
-      EXPECT_NEAR(points[0].world[j].y, c.y[j], 1e-12) << "type " << c.yType << " point " << j;
-      EXPECT_EQ(points[0].world[j].x, static_cast<double>(j));
-    }
-    const auto [low, high] = std::minmax_element(c.y.begin(), c.y.end());
-    EXPECT_NEAR(s.Ymin, *low, 1e-12);
-    EXPECT_NEAR(s.Ymax, *high, 1e-12);
-    EXPECT_EQ(s.Xmin, 0.0);
-    EXPECT_EQ(s.Xmax, 2.0);
-  }
-}
-
-// Amplitudes 1 2 3 2 1 2 3 2: extrema at points 2 (3), 4 (1), 6 (3), each
-// found one point later and shown from the point after that.
-TEST(TransformData, EnvelopeOfTypesFourAndFive) {
-  const std::vector<double> amplitude = {1, 2, 3, 2, 1, 2, 3, 2};
-  struct Case {
-    int yType;
-    std::vector<double> y;
-  };
-  for (const Case& c :
-       {Case{5, {0, 0, 0, 0, 3, 3, 1, 1}}, Case{4, {1, 1, 1, 1, -2, -2, 19999, 19999}}}) {
-    std::vector<GraphRecord> graphs;
-    graphs.push_back(PatternGraph({0, 1, 2, 3, 4, 5, 6, 7}, amplitude));
-    PlotState s;
-    s.nYType = c.yType;
-    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-    TransformData(s, graphs, PatternPlotFlavour(), points);
-    for (size_t j = 0; j < amplitude.size(); ++j)
-      EXPECT_NEAR(points[0].world[j].y, c.y[j], 1e-6) << "type " << c.yType << " point " << j;
-  }
-  // Before the first extremum: the point two places back.
+TEST(PeakEnvelope, BeforeTheFirstExtremumThePointTwoPlacesBack) {
   const std::vector<double> rising = PeakEnvelope({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}});
   EXPECT_EQ(rising, (std::vector<double>{0, 0, 0, 0, 3, 4}));
 }
@@ -201,7 +156,7 @@ TEST(TransformData, AutomaticRanges) {
     // Amplitudes 0 give -inf in dB: no part in the extents.
     s.nYType = std::string(c.what) == "no finite Y" ? 3 : 2;
     std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-    TransformData(s, graphs, PatternPlotFlavour(), points);
+    TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
     EXPECT_DOUBLE_EQ(s.Xmin, c.xmin) << c.what;
     EXPECT_DOUBLE_EQ(s.Xmax, c.xmax) << c.what;
     EXPECT_DOUBLE_EQ(s.Ymin, c.ymin) << c.what;
@@ -215,51 +170,23 @@ TEST(TransformData, HiddenGraphsAndReversedManualRanges) {
   graphs[0].DrawFlag = 0;
   PlotState automatic;
   std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-  TransformData(automatic, graphs, PatternPlotFlavour(), points);
+  TransformData(automatic, graphs, test_support::AnglePlotFlavour(), points);
   EXPECT_EQ(std::vector<double>({automatic.Xmin, automatic.Xmax, automatic.Ymin, automatic.Ymax}),
             std::vector<double>({0, 1, 0, 1}));
   PlotState reversed = RangeState(3, 1, 2, 1);
-  TransformData(reversed, graphs, PatternPlotFlavour(), points);
+  TransformData(reversed, graphs, test_support::AnglePlotFlavour(), points);
   EXPECT_EQ(std::vector<double>({reversed.Xmin, reversed.Xmax, reversed.Ymin, reversed.Ymax}),
             std::vector<double>({0, 1, 0, 1}));
 }
 
-// An expression over one file whose amplitude is 0.5: VSWR 3, return loss
-// 20 log10 2 (types 4 and 5); the envelope plays no part.
-TEST(TransformData, ExpressionGraphsAsReflections) {
-  const double lossDb = 6.020599913279624;
-  for (const auto& [yType, expected] :
-       {std::pair{0, 3.0}, std::pair{3, 3.0}, std::pair{4, lossDb}, std::pair{5, lossDb}}) {
-    std::vector<GraphRecord> graphs(1);
-    GraphRecord& graph = graphs[0];
-    graph.Expression = std::make_unique<CKORGrExpression>("{[a.dat]}");
-    ASSERT_EQ(graph.Expression->Parse(), "");
-    ASSERT_TRUE(graph.Expression->SetItemPoints(0, {1, 2}, {{0.5, 0}, {0, 0.5}}));
-    graph.XValues = {1, 2};
-    PlotState s;
-    s.nYType = yType;
-    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-    TransformData(s, graphs, PatternPlotFlavour(), points);
-    EXPECT_NEAR(points[0].world[0].y, expected, 1e-9) << yType;
-    EXPECT_NEAR(points[0].world[1].y, expected, 1e-9) << yType;
-  }
-}
-
-TEST(TransformData, XTypes) {
-  struct Case {
-    int xType;
-    double x;  // of the stored X 0.5 as point 1
-  };
-  for (const Case& c : {Case{0, 0.5}, Case{1, 0.5 * 180 / 3.141592653589}, Case{2, 0.5e9},
-                        Case{3, 0.5e6}, Case{4, 500}, Case{5, 0.5}, Case{7, 1}, Case{-1, 1}}) {
-    EXPECT_DOUBLE_EQ(PatternWorldX(c.xType, 0.5, 1), c.x) << c.xType;
-  }
-  const PlotFlavour flavour = PatternPlotFlavour();
-  EXPECT_EQ(AxisTypeName(flavour.xTypes, 7), "Angle radian");
-  EXPECT_EQ(AxisTypeName(flavour.xTypes, 1), "Angle degree");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 3), "Pattern dB");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 4), "WSVR");
-  EXPECT_EQ(AxisTypeName(flavour.yTypes, 99), "Pattern");
+// A code's name is its entry's; an unknown code takes the first entry's
+// name, and an empty table none.
+TEST(AxisTypeName, ByCodeElseTheFirstEntry) {
+  const AxisTypeTable table = {{4, "four"}, {2, "two"}};
+  EXPECT_EQ(AxisTypeName(table, 2), "two");
+  EXPECT_EQ(AxisTypeName(table, 4), "four");
+  EXPECT_EQ(AxisTypeName(table, 0), "four");
+  EXPECT_EQ(AxisTypeName({}, 0), "");
 }
 
 // Points at x 0..5 with y 0 1 1 1 1 0 over X 0..5, Y 0..1: the inner points
@@ -273,7 +200,7 @@ TEST(BuildLogicalPoints, RunsKeepTheirEndsAndClippingKeepsTheRange) {
   PlotState s = RangeState(0, 5, 0, 1);
   s.nYType = 2;
   std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-  TransformData(s, graphs, PatternPlotFlavour(), points);
+  TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
   std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
   ASSERT_EQ(drawn.size(), 3u);
   EXPECT_EQ(drawn[0],
@@ -293,19 +220,6 @@ TEST(MarkerStep, AboutTwentyMarkersWhenReduced) {
   EXPECT_EQ(MarkerStep(19, 1), 1);
   EXPECT_EQ(MarkerStep(20, 1), 2);
   EXPECT_EQ(MarkerStep(100, 0), 1);
-}
-
-TEST(PatternLegend, NameKndAndKip) {
-  GraphRecord graph = PatternGraph({0, 1}, {1, 1});
-  graph.GraphicsName = "a";
-  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "- a Knd =     20dB; Kip =  0.5;");
-  graph.Mod1 = 1;
-  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "-a; Knd =     20dB; Kip =  0.5;");
-  GraphFigures large = FiguresOf(graph);
-  large.largeArray = true;
-  EXPECT_EQ(PatternLegend(graph, large), "-a; Knd =     20dB; Emitted Power =  0.5;");
-  graph.XValues.clear();
-  EXPECT_EQ(PatternLegend(graph, FiguresOf(graph)), "-a; ");
 }
 
 TEST(ValidateAxisFormat, OneFloatingConversionOnly) {

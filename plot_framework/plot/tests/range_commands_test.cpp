@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "plot_framework/test_support/test_flavours.h"
+
 using namespace kor;
 
 namespace {
@@ -22,7 +24,7 @@ PlotState Ranges(double xmin, double xmax, double ymin, double ymax, int autoX =
 }
 
 TEST(RangeCommands, ZoomShiftAndEdges) {
-  const PlotFlavour flavour = PatternPlotFlavour();
+  const PlotFlavour flavour = test_support::AnglePlotFlavour();
   using F = RangeFollowUp;
   struct Case {
     const char* what;

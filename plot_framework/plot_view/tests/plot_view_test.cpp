@@ -22,9 +22,9 @@
 #include "platform/c_locale.h"
 #include "platform/settings_store.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
-#include "plot_framework/lists/korlobe_flavour.h"
 #include "plot_framework/lists/tests/table_loader.h"
 #include "plot_framework/plot_view/editor_question.h"
+#include "plot_framework/test_support/test_flavours.h"
 
 namespace {
 
@@ -129,15 +129,16 @@ class PlotViewTest : public ::testing::Test {
 
   std::unique_ptr<GraphListDocument> MakeDocument(
       std::function<std::unique_ptr<FileGraphLoader>()> make) {
-    auto doc = std::make_unique<GraphListDocument>(KorlobeFlavour(std::move(make)), profile_);
+    auto doc = std::make_unique<GraphListDocument>(test_support::AngleListFlavour(std::move(make)),
+                                                   profile_);
     doc->SetPathName(Path("l.dop"));
     return doc;
   }
 
   std::unique_ptr<PlotView> MakeView(GraphListDocument& doc, std::unique_ptr<ReloadWaiter> waiter =
                                                                  std::make_unique<EventWait>()) {
-    auto view = std::make_unique<PlotView>(doc, PatternPlotFlavour(), profile_, PlotViewHooks{},
-                                           std::move(waiter));
+    auto view = std::make_unique<PlotView>(doc, test_support::AnglePlotFlavour(), profile_,
+                                           PlotViewHooks{}, std::move(waiter));
     view->resize(800, 600);
     return view;
   }
@@ -272,8 +273,8 @@ TEST_F(PlotViewTest, DraggingABoxZoomsAndReadsTheCursor) {
   std::vector<std::pair<int, QString>> panes;
   PlotViewHooks hooks;
   hooks.status = [&panes](int pane, const QString& text) { panes.emplace_back(pane, text); };
-  auto view = std::make_unique<PlotView>(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
-                                         std::make_unique<EventWait>());
+  auto view = std::make_unique<PlotView>(*doc, test_support::AnglePlotFlavour(), profile_,
+                                         std::move(hooks), std::make_unique<EventWait>());
   view->resize(800, 600);
   view->InitialUpdate();
   ASSERT_TRUE(view->dataReady());
@@ -308,7 +309,7 @@ TEST_F(PlotViewTest, ARightClickAsksForTheDialogOfItsPlace) {
   std::vector<PlotCommand> asked;
   PlotViewHooks hooks;
   hooks.dialog = [&asked](PlotView&, PlotCommand dialog) { asked.push_back(dialog); };
-  PlotView view(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
+  PlotView view(*doc, test_support::AnglePlotFlavour(), profile_, std::move(hooks),
                 std::make_unique<EventWait>());
   view.resize(800, 600);
   const HimetricMapping mapping = view.Mapping();
@@ -408,7 +409,7 @@ TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
 
 TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
   auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
-  PlotFlavour flavour = PatternPlotFlavour();
+  PlotFlavour flavour = test_support::AnglePlotFlavour();
   flavour.reloadOnWorker = false;
   PlotView view(*doc, flavour, profile_, PlotViewHooks{}, std::make_unique<NoWait>());
   EXPECT_TRUE(view.StartCalculation());
@@ -427,8 +428,8 @@ TEST_F(PlotViewTest, TheCursorReadOutFollowsAUnitChange) {
   std::vector<std::pair<int, QString>> panes;
   PlotViewHooks hooks;
   hooks.status = [&panes](int pane, const QString& text) { panes.emplace_back(pane, text); };
-  auto view = std::make_unique<PlotView>(*doc, PatternPlotFlavour(), profile_, std::move(hooks),
-                                         std::make_unique<EventWait>());
+  auto view = std::make_unique<PlotView>(*doc, test_support::AnglePlotFlavour(), profile_,
+                                         std::move(hooks), std::make_unique<EventWait>());
   view->resize(800, 600);
   view->InitialUpdate();
   ASSERT_TRUE(view->dataReady());

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot_framework/lists/korlobe_flavour.h"
 #include "plot_framework/lists/tests/list_test_fixture.h"
-#include "smatrix_viewer/plot/korplot_flavour.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ class CharacteristicsTest : public ListTest {
     return doc;
   }
   std::unique_ptr<GraphListDocument> OpenSoc(const std::string& path) {
-    return OpenWith(KorplotFlavour([this] { return std::make_unique<TableLoader>(&log_, true); }),
+    return OpenWith(test_support::KeyedListFlavour(
+                        [this] { return std::make_unique<TableLoader>(&log_, true); }),
                     path);
   }
   // OK as the view applies it: rows into graphs, save, reload.

@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "platform/c_locale.h"
-#include "plot_framework/lists/korlobe_flavour.h"
 #include "plot_framework/lists/tests/list_test_fixture.h"
 #include "signal_file_fixture.h"
 #include "smatrix_viewer/readers/smatrix_graph.h"

@@ -1,8 +1,11 @@
+#include "graph_viewer/flavour/pattern_plot_flavour.h"
+
 #include <cmath>
 
 #include "foundation/numbers/truncated_pi.h"
+#include "graph_viewer/flavour/pattern_axis_types.h"
 #include "platform/c_locale.h"
-#include "plot_framework/plot/plot_flavour.h"
+#include "plot_framework/plot/graph_figures.h"
 
 namespace kor {
 
@@ -15,13 +18,6 @@ double HalfTurn(int xType) {
   return xType == kDegrees ? kHalfTurnDegrees : kHalfTurnRadians;
 }
 }  // namespace
-
-GraphFigures FiguresOf(const GraphRecord& graph) {
-  if (graph.Loader) return graph.Loader->Figures();
-  if (!graph.ItemLoaders.empty() && graph.ItemLoaders.back())
-    return graph.ItemLoaders.back()->Figures();
-  return {};
-}
 
 double PatternWorldY(int yType, double y, double normalization, double envelope) {
   switch (yType) {

@@ -1,4 +1,4 @@
-#include "plot_framework/lists/korlobe_flavour.h"
+#include "graph_viewer/flavour/korlobe_flavour.h"
 
 #include "foundation/numbers/truncated_pi.h"
 
