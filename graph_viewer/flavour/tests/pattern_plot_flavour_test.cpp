@@ -16,37 +16,13 @@
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/range_commands.h"
+#include "plot_framework/test_support/figures_graph.h"
 
 using namespace kor;
 
 namespace {
 
-// A loader that only reports figures, as a computed pattern does.
-class FiguresLoader : public FileGraphLoader {
- public:
-  explicit FiguresLoader(GraphFigures figures) : figures_(figures) {}
-  GraphPoints Load(const std::string&, const GraphNumbers&, const GraphRange&,
-                   LoadProgress&) override {
-    return {};
-  }
-  GraphPoints Recompute(const GraphNumbers&, const GraphRange&) override { return {}; }
-  GraphFigures Figures() const override { return figures_; }
-
- private:
-  GraphFigures figures_;
-};
-
-GraphRecord PatternGraph(std::vector<double> x, std::vector<double> y, double normalization = 1) {
-  GraphRecord graph;
-  graph.XValues = std::move(x);
-  for (double v : y) graph.YValues.push_back({v, 0.0});
-  GraphFigures figures;
-  figures.normalization = normalization;
-  figures.knd = 100;
-  figures.kip = 0.5;
-  graph.Loader = std::make_unique<FiguresLoader>(figures);
-  return graph;
-}
+using test_support::PatternGraph;
 
 // Three points of amplitude 0.5, 1, 0.25 with the normalisation 4.
 TEST(TransformData, YTypesOfAPatternGraph) {

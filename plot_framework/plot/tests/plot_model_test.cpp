@@ -17,6 +17,7 @@
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/viewport_y_type.h"
+#include "plot_framework/test_support/figures_graph.h"
 #include "plot_framework/test_support/test_flavours.h"
 
 using namespace kor;
@@ -26,32 +27,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A loader that only reports figures, as a computed pattern does.
-class FiguresLoader : public FileGraphLoader {
- public:
-  explicit FiguresLoader(GraphFigures figures) : figures_(figures) {}
-  GraphPoints Load(const std::string&, const GraphNumbers&, const GraphRange&,
-                   LoadProgress&) override {
-    return {};
-  }
-  GraphPoints Recompute(const GraphNumbers&, const GraphRange&) override { return {}; }
-  GraphFigures Figures() const override { return figures_; }
-
- private:
-  GraphFigures figures_;
-};
-
-GraphRecord PatternGraph(std::vector<double> x, std::vector<double> y, double normalization = 1) {
-  GraphRecord graph;
-  graph.XValues = std::move(x);
-  for (double v : y) graph.YValues.push_back({v, 0.0});
-  GraphFigures figures;
-  figures.normalization = normalization;
-  figures.knd = 100;
-  figures.kip = 0.5;
-  graph.Loader = std::make_unique<FiguresLoader>(figures);
-  return graph;
-}
+using test_support::PatternGraph;
 
 PlotState RangeState(double xmin, double xmax, double ymin, double ymax) {
   PlotState s;
