@@ -273,6 +273,7 @@ class TimeLoop {
   bool planHasSeams_ = false;
   int passesPerBlock_ = 1;
   bool splitZones_ = false;
+  bool zoneHooksOnPool_ = false;
   struct alignas(64) ZoneSum {
     SpanSum sum;
   };

@@ -122,6 +122,10 @@ bool TimeLoop<Mode>::StartPool() {
   // The zones' passes go to the pool when they are a band's worth of work.
   splitZones_ =
       bands_.size() > 1 && ZoneNodesPerPass(plan_, view_.nX, view_.nY) >= kMinNodesPerBand;
+  // The hooks' rows go with the zones' pass to the pool when it goes there
+  // anyway, or when the caller set the depth; else each phase's hooks run
+  // whole on this thread, cheaper than a pool run of their own.
+  zoneHooksOnPool_ = splitZones_ || blockDepth_ > 0;
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
   GroupHooks(bands_.size() > 1 && !card_);
   // Blocks keep a band's rows in its processor's caches from one block to
@@ -320,7 +324,7 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   // Then each phase's step of time with the zones as its node pass.
   for (int j = 0; j < depth; ++j)
     PhaseList(
-        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, true);
+        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, zoneHooksOnPool_);
 }
 
 template <class Mode>
@@ -574,7 +578,9 @@ void TimeLoop<Mode>::StepOfTime(int k) {
 // A card part runs only while no error is set, as the hooks do. When the
 // node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
 // go with it, each band's before and after its own rows; the slowest
-// band's hook time then counts to C1 and C3.
+// band's hook time then counts to C1 and C3. Otherwise the hooks run whole
+// on this thread: a pool run of their own costs a wake-up and a barrier
+// per list, more than a port's few thousand nodes take.
 template <class Mode>
 template <class Pass>
 void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
@@ -586,14 +592,18 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
   const int64_t c0 = NowTicks();
   if (card_ && noError()) card_->FetchPortNodes();
   const bool before = poolPass && PreparePassParts(0, ctx);
-  if (!before)
+  if (!before && poolPass) {
     RunHookLists({{&exciteGroups_, kHookExcite, &Hook::Excite},
                   {&saveGroups_, kHookSaveBeforeNodePass, &Hook::SaveBeforeNodePass}},
                  k);
+  } else if (!before) {
+    CallHooks(excite_, &Hook::Excite, k);
+    CallHooks(save_, &Hook::SaveBeforeNodePass, k);
+  }
   if (card_ && noError()) card_->SendPortNodes();
   const int64_t c1 = NowTicks();
   // C2: the node pass.
-  const bool after = PreparePassParts(1, ctx);
+  const bool after = poolPass && PreparePassParts(1, ctx);
   if (noError()) nodePass();
   int64_t c2 = NowTicks();
   int64_t portHooks = 0, afterHooks = 0;
@@ -618,12 +628,16 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
       pool_->Run(&HookRowsBand, &job);
     }
     if (passParts_[1] && noError()) EndSplit(ctx, split_[1]);
-  } else {
+  } else if (poolPass) {
     RunHookLists({{&restoreGroups_, kHookRestoreAfterNodePass, &Hook::RestoreAfterNodePass},
                   {&boundaryGroups_, kHookUpdateBoundaries, &Hook::UpdateBoundaries},
                   {&restoreAfterBoundariesGroups_, kHookRestoreAfterBoundaries,
                    &Hook::RestoreAfterBoundaries}},
                  k);
+  } else {
+    CallHooks(restore_, &Hook::RestoreAfterNodePass, k);
+    CallHooks(boundaries_, &Hook::UpdateBoundaries, k);
+    CallHooks(restoreAfterBoundaries_, &Hook::RestoreAfterBoundaries, k);
   }
   passParts_[0] = passParts_[1] = nullptr;
   const int64_t c3 = NowTicks();

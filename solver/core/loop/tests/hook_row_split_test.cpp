@@ -120,6 +120,24 @@ TEST(HookRowSplit, EveryRowOnceAStageWithABarrierBetweenStages) {
   }
 }
 
+// A grid big enough for the automatic phase blocks, the hooks on one row:
+// the zones' pass is too small for the pool, so the hooks run whole on
+// the calling thread rather than in pool runs of their own.
+TEST(HookRowSplit, AutomaticBlocksWithSmallZonesCallTheWholeMethods) {
+  const int side = 840;  // 48 bytes a node: past the state size for blocks
+  TestGrid<XModeTraits> grid(side, side);
+  ASSERT_TRUE(grid.Convert());
+  RowProbe probe(side);
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&probe});
+  loop.SetThreadCount(4);
+  grid.params.nTmax = 8;
+  ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  EXPECT_EQ(probe.whole, 16);
+  EXPECT_EQ(probe.begun, 0);
+}
+
 TEST(HookRowSplit, OneBandCallsTheWholeMethods) {
   TestGrid<XModeTraits> grid(40, 37);
   ASSERT_TRUE(grid.Convert());
