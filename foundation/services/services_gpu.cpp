@@ -1,10 +1,11 @@
 // The KOR_GPU value. The "Compute on GPU" command changes it while
-// calculation threads read it, and setenv is not safe while other threads
-// may read the environment, so the process keeps its own copy behind the
-// value mutex and touches the environment only at start-up.
+// calculation threads read it, so the process keeps its own copy behind the
+// value mutex; the program reads the environment once at start-up and hands
+// the text in.
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
@@ -13,11 +14,9 @@ namespace kor {
 
 namespace {
 
-constexpr const char* kVariable = "KOR_GPU";
 constexpr size_t kKeptLength = 31;
 
 struct GpuEnvironment {
-  bool initialised = false;
   std::string kept;     // the text found at start-up, at most 31 characters
   bool isSet = false;   // the current value exists
   std::string current;  // the current value of KOR_GPU in this process
@@ -35,22 +34,7 @@ int ReadInteger(const std::string& text) {
 }
 
 // Requires: ValueMutex held.
-void ReadEnvironmentLocked() {
-  const char* value = std::getenv(kVariable);
-  g_Gpu.initialised = true;
-  g_Gpu.isSet = value != nullptr;
-  g_Gpu.current = value ? value : "";
-  g_Gpu.kept = value ? std::string(value).substr(0, kKeptLength) : std::string();
-}
-
-// Requires: ValueMutex held.
-void InitialiseLocked() {
-  if (!g_Gpu.initialised) ReadEnvironmentLocked();
-}
-
-// Requires: ValueMutex held.
 void SwitchLocked(int on) {
-  InitialiseLocked();
   g_Gpu.isSet = true;
   if (on && ReadInteger(g_Gpu.kept) >= 1)
     g_Gpu.current = g_Gpu.kept;
@@ -60,20 +44,17 @@ void SwitchLocked(int on) {
 
 // Requires: ValueMutex held.
 bool RequestedLocked() {
-  InitialiseLocked();
   return g_Gpu.isSet && ReadInteger(g_Gpu.current) > 0;
 }
 
 }  // namespace
 
-void InitGpuEnvironment(int computeGpu) {
+void InitGpuEnvironment(const std::optional<std::string>& startUpValue, int computeGpu) {
   std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
-  ReadEnvironmentLocked();
-  if (computeGpu && !RequestedLocked()) {
-    SwitchLocked(1);
-    // Start-up only: no other thread reads the environment yet.
-    setenv(kVariable, g_Gpu.current.c_str(), 1);
-  }
+  g_Gpu.isSet = startUpValue.has_value();
+  g_Gpu.current = startUpValue.value_or(std::string());
+  g_Gpu.kept = g_Gpu.current.substr(0, kKeptLength);
+  if (computeGpu && !RequestedLocked()) SwitchLocked(1);
 }
 
 void SetGpuEnvironment(int on) {
@@ -88,14 +69,12 @@ int IsGpuRequested() {
 
 int GetGpuCardIndex() {
   std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
-  InitialiseLocked();
   int value = ReadInteger(g_Gpu.kept);
   return value < 1 ? 0 : value - 1;
 }
 
 std::string GetGpuEnvironmentValue() {
   std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
-  InitialiseLocked();
   return g_Gpu.isSet ? g_Gpu.current : std::string();
 }
 

@@ -13,6 +13,7 @@
 // may be called from any thread unless its comment says otherwise.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,16 +141,13 @@ void SetFinalMelodyInterval(int ms);
 std::vector<int> GetMelodyRecord(int record);
 
 // ---- GPU environment -----------------------------------------------------------
-// The process keeps its own KOR_GPU value. InitGpuEnvironment reads the
-// environment variable and keeps its first 31 characters as the start-up
-// text; when computeGpu is set and no card is requested yet it switches the
-// GPU on. It is the one place that calls setenv, which is safe only while no
-// other thread exists: call it at start-up, before any calculation thread.
-// SetGpuEnvironment later changes only the in-process value (the environment
-// is not touched, so getenv does not see it): read it through
-// GetGpuEnvironmentValue / IsGpuRequested. Without InitGpuEnvironment the
-// value is taken from the environment at first use.
-void InitGpuEnvironment(int computeGpu);
+// The process keeps its own KOR_GPU value. InitGpuEnvironment takes the
+// value the program found at start-up (none when unset) and keeps its first
+// 31 characters as the start-up text; when computeGpu is set and no card is
+// requested yet it switches the GPU on. SetGpuEnvironment later changes the
+// in-process value: read it through GetGpuEnvironmentValue /
+// IsGpuRequested. Without InitGpuEnvironment the value is unset.
+void InitGpuEnvironment(const std::optional<std::string>& startUpValue, int computeGpu);
 // on: the start-up text when it reads as 1 or more, else "1"; off: "0".
 void SetGpuEnvironment(int on);
 int IsGpuRequested();  // the current value reads as an integer above 0

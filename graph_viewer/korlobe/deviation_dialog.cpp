@@ -43,10 +43,10 @@ void cDeviation::SetValues(const DeviationInputs& values) {
 void cDeviation::RefreshControls() {
   source_->setText(QString::fromStdString(values_.source));
   destination_->setText(QString::fromStdString(values_.destination));
-  xRange_->setText(NumberText(values_.xRangeMm));
-  yRange_->setText(NumberText(values_.yRangeMm));
-  phaseRange_->setText(NumberText(values_.phaseDegrees));
-  amplitudeRange_->setText(NumberText(values_.amplitudePercent));
+  SetNumber(xRange_, values_.xRangeMm);
+  SetNumber(yRange_, values_.yRangeMm);
+  SetNumber(phaseRange_, values_.phaseDegrees);
+  SetNumber(amplitudeRange_, values_.amplitudePercent);
 }
 
 bool cDeviation::ReadControls() {

@@ -64,6 +64,9 @@ CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form,
       for (int n = 0; n < 4; ++n) {
         row.numbers[static_cast<size_t>(n)] =
             MakeEdit(this, RowControlId(kNumberFirst[n], kNumberSecond[n], k));
+        // The cells have no label of their own: a refusal names column and row.
+        row.numbers[static_cast<size_t>(n)]->setAccessibleName(
+            QString("%1, row %2").arg(kNumberTitles[n]).arg(k + 1));
         row.numbers[static_cast<size_t>(n)]->setMaximumWidth(60);
         grid->addWidget(row.numbers[static_cast<size_t>(n)], k + 1, column++);
       }
@@ -106,7 +109,7 @@ void CDialogDoc::RefreshControls() {
     if (controls.reduce) controls.reduce->setChecked(row.reduce != 0);
     for (int n = 0; n < 4; ++n) {
       if (QLineEdit* edit = controls.numbers[static_cast<size_t>(n)]) {
-        edit->setText(QString::number(*NumberField(row.numbers, n)));
+        SetNumber(edit, *NumberField(row.numbers, n));
       }
     }
   }

@@ -61,9 +61,9 @@ CThreadCalcDirPat::CThreadCalcDirPat(CalculationProgress& progress, QWidget* par
   hide->setObjectName("button2");
   connect(hide, &QPushButton::clicked, this, &CThreadCalcDirPat::reject);
   layout->addWidget(hide);
-  patternNumber_->setText("1");
-  patternCount_->setText("1");
-  emitterCount_->setText("0");
+  SetNumber(patternNumber_, 1);
+  SetNumber(patternCount_, 1);
+  SetNumber(emitterCount_, 0);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, &CThreadCalcDirPat::OnTimer);
   timer_->start(kPollMilliseconds);
@@ -79,9 +79,9 @@ void CThreadCalcDirPat::OnTimer() {
   if (!texts) return;
   currentPercent_->setText(ToQt(texts->currentPercent));
   totalPercent_->setText(ToQt(texts->totalPercent));
-  patternNumber_->setText(QString::number(texts->patternNumber));
-  patternCount_->setText(QString::number(texts->patternCount));
-  emitterCount_->setText(QString::number(texts->emitterCount));
+  SetNumber(patternNumber_, texts->patternNumber);
+  SetNumber(patternCount_, texts->patternCount);
+  SetNumber(emitterCount_, texts->emitterCount);
   elapsed_->setText(ToQt(texts->elapsed));
   currentBar_->setValue(texts->currentBar);
   totalBar_->setValue(texts->totalBar);

@@ -47,6 +47,8 @@ CDialogTtoS::CDialogTtoS(const TtoSRecord& record, QWidget* parent)
     signalFiles_[row] = MakeEdit(this, RowControlId(1032, 1049, k));
     signalFiles_[row]->setMinimumWidth(300);
     xValues_[row] = MakeEdit(this, XValueId(k));
+    // The cells have no label of their own: a refusal names column and row.
+    xValues_[row]->setAccessibleName(QString("Value for X axies, row %1").arg(k + 1));
     grid->addWidget(exportFlags_[row], k + 1, 0);
     grid->addWidget(signalFiles_[row], k + 1, 1);
     grid->addWidget(xValues_[row], k + 1, 2);
@@ -87,14 +89,14 @@ void CDialogTtoS::RefreshControls() {
   for (size_t row = 0; row < kExportRows; ++row) {
     exportFlags_[row]->setChecked(record_.exportFlags[row] != 0);
     signalFiles_[row]->setText(ToQt(record_.signalFiles[row]));
-    xValues_[row]->setText(NumberText(record_.xValues[row]));
+    SetNumber(xValues_[row], record_.xValues[row]);
   }
   sMatrixName_->setText(ToQt(record_.sMatrixName));
-  tmax_->setText(NumberText(record_.tmax));
-  tmin_->setText(NumberText(record_.tmin));
+  SetNumber(tmax_, record_.tmax);
+  SetNumber(tmin_, record_.tmin);
   timeUnit_->setText(ToQt(record_.timeUnit));
-  xmin_->setText(NumberText(record_.xmin));
-  dx_->setText(NumberText(record_.dx));
+  SetNumber(xmin_, record_.xmin);
+  SetNumber(dx_, record_.dx);
   status_->setText(ToQt(record_.status));
 }
 

@@ -165,19 +165,19 @@ CKORPLOTDIALOGView::CKORPLOTDIALOGView(const ViewportRecord& record, DialogForm 
 
 void CKORPLOTDIALOGView::RefreshControls() {
   documentName_->setText(ToQt(record_.documentName));
-  xmax_->setText(NumberText(record_.xmax));
-  xmin_->setText(NumberText(record_.xmin));
-  ymax_->setText(NumberText(record_.ymax));
-  ymin_->setText(NumberText(record_.ymin));
+  SetNumber(xmax_, record_.xmax);
+  SetNumber(xmin_, record_.xmin);
+  SetNumber(ymax_, record_.ymax);
+  SetNumber(ymin_, record_.ymin);
   xFormat_->setText(ToQt(record_.xFormat));
   yFormat_->setText(ToQt(record_.yFormat));
-  pointSize_->setText(NumberText(record_.pointSize));
+  SetNumber(pointSize_, record_.pointSize);
   autoX_->setChecked(record_.autoX != 0);
   autoY_->setChecked(record_.autoY != 0);
   drawPoint_->setChecked(record_.drawPoint != 0);
   reduct_->setChecked(record_.reduct != 0);
   if (normalised_) normalised_->setChecked(record_.normalised != 0);
-  if (userUnit_) userUnit_->setText(NumberText(record_.userUnit));
+  if (userUnit_) SetNumber(userUnit_, record_.userUnit);
   if (userName_) userName_->setText(ToQt(record_.userName));
   CheckRadio(xTypes_, record_.xTypeIndex);
   CheckRadio(yTypes_, record_.yTypeIndex);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "foundation/services/solver_services.h"
@@ -87,6 +89,16 @@ int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line) {
   return storedComputeGpu != 0 && !line.HasCardSwitch();
 }
 
+void StartGpuEnvironment(int computeGpu) {
+  constexpr const char* kVariable = "KOR_GPU";
+  const char* found = std::getenv(kVariable);
+  const std::optional<std::string> startUp =
+      found ? std::optional<std::string>(found) : std::nullopt;
+  InitGpuEnvironment(startUp, computeGpu);
+  const std::string now = GetGpuEnvironmentValue();
+  if (IsGpuRequested() && now != startUp.value_or(std::string())) setenv(kVariable, now.c_str(), 1);
+}
+
 void ApplyBatchFlags(const CommandLine& line) {
   line.autoRun ? SetAutoRun() : ClearAutoRun();
   if (line.closeAlways) SetBatchCloseAlways();
@@ -149,7 +161,7 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
   const std::string& file = line.taskFile;
   ApplyBatchFlags(line);
   std::string profile = platform::SettingsFilePath(identity.profileKey);
-  InitGpuEnvironment(ComputeGpuApplies(
+  StartGpuEnvironment(ComputeGpuApplies(
       platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
   // What the view's initial update reads and looks for before a batch run.
   const platform::IniFileSettingsStore stored(profile);

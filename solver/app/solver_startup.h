@@ -30,6 +30,12 @@ using CalculationFactory = std::function<std::unique_ptr<kor::core::StepCalculat
 // or "CPU" switch of the command line wins over it.
 int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line);
 
+// Hands the process's KOR_GPU value to InitGpuEnvironment. When computeGpu
+// switches the card on, the environment gets the new value too, so that
+// programs started later see it. Start-up only: setenv is not safe while
+// other threads may read the environment.
+void StartGpuEnvironment(int computeGpu);
+
 // The batch flags of the process from the command line; a batch run that
 // never finishes reports "stopped" (result 3).
 void ApplyBatchFlags(const CommandLine& line);

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -6,33 +5,13 @@
 
 namespace {
 
-// Sets KOR_GPU for one test (before InitGpuEnvironment, like start-up does)
-// and puts the caller's value back afterwards.
+// Starts the process's GPU value from a start-up text (none: unset), as the
+// program does with the KOR_GPU it finds.
 class GpuEnvironment : public ServicesTest {
  protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    if (const char* v = std::getenv("KOR_GPU")) saved_ = v;
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("KOR_GPU", saved_->c_str(), 1);
-    else
-      unsetenv("KOR_GPU");
-    ServicesTest::TearDown();
-  }
   static void StartWith(const char* value, int computeGpu) {
-    if (value)
-      setenv("KOR_GPU", value, 1);
-    else
-      unsetenv("KOR_GPU");
-    InitGpuEnvironment(computeGpu);
+    InitGpuEnvironment(value ? std::optional<std::string>(value) : std::nullopt, computeGpu);
   }
-  static std::optional<std::string> Environment() {
-    const char* v = std::getenv("KOR_GPU");
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  }
-  std::optional<std::string> saved_;
 };
 
 TEST_F(GpuEnvironment, UnsetAtStartUpSwitchingOnGivesOne) {
@@ -43,8 +22,6 @@ TEST_F(GpuEnvironment, UnsetAtStartUpSwitchingOnGivesOne) {
   EXPECT_EQ(GetGpuEnvironmentValue(), "1");
   EXPECT_EQ(IsGpuRequested(), 1);
   EXPECT_EQ(GetGpuCardIndex(), 0);
-  // After start-up only the process's own value changes.
-  EXPECT_EQ(Environment(), std::nullopt);
 }
 
 TEST_F(GpuEnvironment, StartUpValueComesBackWhenSwitchedOnAgain) {
@@ -60,10 +37,9 @@ TEST_F(GpuEnvironment, StartUpValueComesBackWhenSwitchedOnAgain) {
   EXPECT_EQ(GetGpuCardIndex(), 2);
 }
 
-TEST_F(GpuEnvironment, ComputeGpuAtStartUpSetsTheEnvironment) {
+TEST_F(GpuEnvironment, ComputeGpuAtStartUpSwitchesOn) {
   StartWith(nullptr, 1);
   EXPECT_EQ(GetGpuEnvironmentValue(), "1");
-  EXPECT_EQ(Environment(), std::optional<std::string>("1"));
   EXPECT_EQ(IsGpuRequested(), 1);
 }
 
@@ -76,7 +52,6 @@ TEST_F(GpuEnvironment, ComputeGpuKeepsARequestedCard) {
 TEST_F(GpuEnvironment, ComputeGpuReplacesZero) {
   StartWith("0", 1);
   EXPECT_EQ(GetGpuEnvironmentValue(), "1");
-  EXPECT_EQ(Environment(), std::optional<std::string>("1"));
   EXPECT_EQ(GetGpuCardIndex(), 0);
 }
 
@@ -100,10 +75,18 @@ TEST_F(GpuEnvironment, OnlyTheFirst31CharactersAreKept) {
   EXPECT_EQ(GetGpuEnvironmentValue(), std::string(30, '0') + "1");
 }
 
-TEST_F(GpuEnvironment, WithoutInitTheEnvironmentIsReadAtFirstUse) {
-  setenv("KOR_GPU", "4", 1);
-  EXPECT_EQ(IsGpuRequested(), 1);
-  EXPECT_EQ(GetGpuCardIndex(), 3);
+TEST_F(GpuEnvironment, WithoutInitTheValueIsUnset) {
+  EXPECT_EQ(IsGpuRequested(), 0);
+  EXPECT_EQ(GetGpuCardIndex(), 0);
+  EXPECT_EQ(GetGpuEnvironmentValue(), "");
+}
+
+TEST_F(GpuEnvironment, AnEmptyStartUpTextIsSetButOff) {
+  StartWith("", 0);
+  EXPECT_EQ(IsGpuRequested(), 0);
+  SetGpuEnvironment(1);
+  EXPECT_EQ(GetGpuEnvironmentValue(), "1");
+  EXPECT_EQ(GetGpuCardIndex(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graph_viewer/random_sequence.h"
 #include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
+#include "platform/ui/test_support/shown_text.h"
 #include "plot_framework/dialogs/characteristics_dialog.h"
 
 using namespace kor;
@@ -178,6 +179,19 @@ TEST_F(DeviationDialogs, DeviationFailuresStayOpen) {
   EXPECT_EQ(errors_[0], "Y mm: Enter a number.");
   EXPECT_EQ(errors_[1].toStdString(), "Error when open input data file " + missing);
   EXPECT_TRUE(dialog.isVisible());
+}
+
+// A range longer than its edit is shown from its sign.
+TEST_F(DeviationDialogs, DeviationShowsLongNumbersFromTheirSign) {
+  RandomSequence random;
+  cDeviation dialog(random);
+  dialog.SetValues({"s.dat", "d.dat", -1.23456789012345e-300, 0, 0, 0});
+  dialog.show();
+  QLineEdit* edit = Edit(dialog, 1134);
+  EXPECT_EQ(edit->text(), "-1.23456789012345e-300");
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(edit->text()) / 2);
+  ASSERT_FALSE(platform::ui::test_support::ShowsWholeText(edit));
+  EXPECT_TRUE(platform::ui::test_support::ShowsTextFromItsStart(edit));
 }
 
 // Choosing the destination makes the deviation at once.

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "platform/ui/test_support/offscreen_test_app.h"
+#include "platform/ui/test_support/shown_text.h"
 #include "plot_framework/dialogs/characteristics_dialog.h"
 #include "plot_framework/dialogs/graph_styles_dialog.h"
 #include "plot_framework/dialogs/line_style_dialog.h"
@@ -292,8 +293,9 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
     Box(d, QDialogButtonBox::Ok)->click();
   });
   EXPECT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kSMatrix));
-  EXPECT_EQ(errors_, (std::vector<std::string>{"Enter an integer between 1 and 10000.",
-                                               "Enter no more than 300 characters."}));
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{"Input 1, row 1: Enter an integer between 1 and 10000.",
+                                      "Enter no more than 300 characters."}));
   EXPECT_EQ(record.rows[0].fileName, "a.s");
   EXPECT_EQ(record.rows[0].graphName, "A");
   EXPECT_EQ(record.rows[0].numbers.Input1, 2);
@@ -455,6 +457,75 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   EXPECT_EQ(errors_, (std::vector<std::string>{"Can't open file {missing.t}"}));
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/l.s"));  // row 1 stored before
   EXPECT_TRUE(Box(dialog, QDialogButtonBox::Cancel)->isDefault());
+}
+
+// A value longer than its edit is shown from its sign, in table cells as in
+// labelled fields.
+TEST_F(GraphDialogs, LongNegativeNumbersAreShownFromTheirSign) {
+  using platform::ui::test_support::ShowsTextFromItsStart;
+  using platform::ui::test_support::ShowsWholeText;
+  const double kLong = -1.23456789012345e-300;
+  ViewportRecord viewport;
+  viewport.xmin = kLong;
+  CKORPLOTDIALOGView viewportDialog(viewport, DialogForm::kPattern);
+  TtoSRecord timeSignals;
+  timeSignals.documentPath = dir_ + "/l.dop";
+  timeSignals.xValues[0] = kLong;
+  timeSignals.tmin = kLong;
+  CDialogTtoS signalsDialog(timeSignals);
+  const struct {
+    QDialog* dialog;
+    int id;
+  } cases[] = {{&viewportDialog, 1000}, {&signalsDialog, 1034}, {&signalsDialog, 1213}};
+  for (const auto& c : cases) {
+    c.dialog->show();
+    QLineEdit* edit = Edit(*c.dialog, c.id);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "-1.23456789012345e-300") << c.id;
+    // Narrower than the text, whatever the style makes of the layout.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(edit->text()) / 2);
+    ASSERT_FALSE(ShowsWholeText(edit)) << c.id;
+    EXPECT_TRUE(ShowsTextFromItsStart(edit)) << c.id;
+  }
+}
+
+// Typed values that are not finite numbers are refused, and the refusal
+// names the table cell by its column and row.
+TEST_F(GraphDialogs, ARefusedTableCellIsNamedByColumnAndRow) {
+  struct Case {
+    const char* text;
+    int id;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nan", 1038, "Value for X axies, row 3: Enter a number."},
+      {"inf", 1034, "Value for X axies, row 1: Enter a number."},
+      {"1,5", 1074, "Value for X axies, row 20: Enter a number."},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    TtoSRecord record;
+    record.documentPath = dir_ + "/l.dop";
+    CDialogTtoS dialog(record);
+    dialog.SetErrorReporter(Recorder());
+    dialog.show();
+    Edit(dialog, c.id)->setText(c.text);
+    Box(dialog, QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog.isVisible()) << c.text;
+    EXPECT_EQ(errors_, std::vector<std::string>{c.message}) << c.text;
+  }
+  CharacteristicsRecord record;
+  AnswerNextDialog([this](QDialog& d) {
+    static_cast<CDialogDoc&>(d).SetErrorReporter(Recorder());
+    errors_.clear();
+    Edit(d, 1113)->setText("nan");  // Input 2 of row 4
+    Box(d, QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(d.isVisible());
+    Box(d, QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_FALSE(RunCharacteristicsDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{"Input 2, row 4: Enter an integer between 1 and 10000."}));
 }
 
 }  // namespace

@@ -35,14 +35,12 @@ class RunSettingsStartUp : public ::testing::Test {
 TEST_F(RunSettingsStartUp, KorGpuWinsOverTheSwitch) {
   EXPECT_EQ(Of({"/GPU:0"}).gpu.requestedCard, 0);
   EXPECT_EQ(Of({"a.tpl"}).gpu.requestedCard, std::nullopt);
-  setenv("KOR_GPU", "2", 1);
-  ResetServicesForTest();
+  InitGpuEnvironment("2", 0);
   EXPECT_EQ(Of({"/GPU:0"}).gpu.requestedCard, 1);
   EXPECT_EQ(Of({"a.tpl"}).gpu.requestedCard, 1);
   const kor::core::RunSettings cpu = Of({"/cpu"});
   EXPECT_TRUE(cpu.gpu.cpuSwitch);
-  setenv("KOR_GPU", "0", 1);
-  ResetServicesForTest();
+  InitGpuEnvironment("0", 0);
   EXPECT_EQ(Of({"/GPU:3"}).gpu.requestedCard, 3);
 }
 

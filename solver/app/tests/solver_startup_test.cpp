@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,45 @@ TEST(SolverStartup, CommandLineCardSwitchWinsOverStoredComputeGpu) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ComputeGpuApplies(c.stored, ParseCommandLine(c.args)), c.applies) << c.args.back();
+}
+
+// KOR_GPU as the process finds it reaches the GPU value; when "ComputeGPU"
+// switches the card on, programs started later see the new value, and later
+// switches change only the process's own value.
+TEST(SolverStartup, GpuValueComesFromTheEnvironmentAtStartUp) {
+  struct Case {
+    const char* found;  // nullptr: unset
+    int computeGpu;
+    const char* value;        // GetGpuEnvironmentValue afterwards
+    const char* environment;  // KOR_GPU afterwards, nullptr: unset
+  };
+  const Case cases[] = {
+      {nullptr, 0, "", nullptr}, {nullptr, 1, "1", "1"}, {"0", 1, "1", "1"},
+      {"0", 0, "0", "0"},        {"2", 1, "2", "2"},     {"abc", 1, "1", "1"},
+  };
+  std::optional<std::string> saved;
+  if (const char* v = std::getenv("KOR_GPU")) saved = v;
+  for (const Case& c : cases) {
+    ResetServicesForTest();
+    if (c.found)
+      setenv("KOR_GPU", c.found, 1);
+    else
+      unsetenv("KOR_GPU");
+    StartGpuEnvironment(c.computeGpu);
+    const std::string label =
+        std::string(c.found ? c.found : "unset") + "/" + std::to_string(c.computeGpu);
+    EXPECT_EQ(GetGpuEnvironmentValue(), c.value) << label;
+    SetGpuEnvironment(0);
+    const char* now = std::getenv("KOR_GPU");
+    EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt,
+              c.environment ? std::optional<std::string>(c.environment) : std::nullopt)
+        << label;
+  }
+  if (saved)
+    setenv("KOR_GPU", saved->c_str(), 1);
+  else
+    unsetenv("KOR_GPU");
+  ResetServicesForTest();
 }
 
 TEST(SolverStartup, BatchFlagsOfTheProcessComeFromTheCommandLine) {

@@ -6,6 +6,7 @@
 #include "platform/ui/qt_settings_store.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
+#include "solver/app/solver_startup.h"
 #include "solver/app/window/solver_main_window.h"
 
 namespace kor::app {
@@ -16,7 +17,7 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   ApplyBatchFlags(line);
   platform::ui::QtSettingsStore profile(
       platform::ui::QtSettingsStore::ProfilePath(identity.profileKey));
-  InitGpuEnvironment(ComputeGpuApplies(
+  StartGpuEnvironment(ComputeGpuApplies(
       platform::ReadSettingInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
   if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();
 
