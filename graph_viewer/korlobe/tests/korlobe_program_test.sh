@@ -56,8 +56,16 @@ start() {
   (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >"$2/out.txt" 2>&1 &
   pids+=($!)
 }
+# The main window of pid: the first visible one with a title (a wait
+# window that is closing has none, and keys sent to it are lost).
 window_of() {
-  xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    if [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then
+      echo "$window"
+      return
+    fi
+  done
 }
 visible_count() {
   xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
@@ -106,11 +114,17 @@ if ! until_true 60 both_exist "$result" "$cache"; then
 else
   # Ctrl+W: a full reload; the files of the shown pattern stay.
   written=$(stat -c %y "$result")
-  # The wait window of the first computation may still be closing: try again.
-  until_true 20 press "$pattern" ctrl+w || fail "no KORLOBE window for Ctrl+W"
-  if ! until_true 20 changed_since "$result" "$written"; then
-    fail "Ctrl+W did not rewrite the result file"
-  fi
+  # The wait window of the first computation may still hold the focus and
+  # swallow the key: press again until the reload shows.
+  rewritten=no
+  for attempt in 1 2 3 4 5 6; do
+    until_true 20 press "$pattern" ctrl+w || break
+    if until_true 5 changed_since "$result" "$written"; then
+      rewritten=yes
+      break
+    fi
+  done
+  [ "$rewritten" = yes ] || fail "Ctrl+W did not rewrite the result file"
   # A slow machine may still be writing the new cache; files that were
   # removed by the reload never come back.
   sleep 1
