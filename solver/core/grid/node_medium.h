@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/core/grid/huge_page_vector.h"
 #include "solver/core/grid/node_array.h"
 #include "solver/core/loop/row_bands.h"
 
@@ -74,7 +75,7 @@ class NodeMedium {
   bool GroupNodesByMedium(const std::atomic<int>& running, CalculationHost& messages);
   // After grouping: the mode's conversion stores the admittances of every
   // medium, then FinishAdmittances frees the sum columns.
-  void FinishAdmittances(std::vector<Admittance> admittances);
+  void FinishAdmittances(HugePageVector<Admittance> admittances);
 
   bool IsReady() const { return ready_; }
   int64_t MediumCount() const { return static_cast<int64_t>(mediumSums_.size()); }
@@ -108,13 +109,13 @@ class NodeMedium {
   int nX_ = 0;
   int nY_ = 0;
   NodeArray<double> sums_[Mode::kMediumSumCount];
-  std::vector<Sums> mediumSums_;
-  std::vector<int64_t> mediumNodeCounts_;
-  std::vector<Admittance> admittances_;
-  std::vector<MediumSpan> spans_;
-  std::vector<int64_t> rowStart_;
-  std::vector<StepRun> runs_;
-  std::vector<int64_t> rowRunStart_;
+  HugePageVector<Sums> mediumSums_;
+  HugePageVector<int64_t> mediumNodeCounts_;
+  HugePageVector<Admittance> admittances_;
+  HugePageVector<MediumSpan> spans_;
+  HugePageVector<int64_t> rowStart_;
+  HugePageVector<StepRun> runs_;
+  HugePageVector<int64_t> rowRunStart_;
   NodeArray<double> gradedY_[2];
   bool ready_ = false;
 

@@ -38,22 +38,22 @@ class MediumGrouping {
   bool Run(const double* const* columns, int nX, int nY, int threads,
            const std::atomic<int>& running);
 
-  std::vector<Sums> sums;         // per medium
-  std::vector<int64_t> counts;    // nodes per medium
-  std::vector<MediumSpan> spans;  // every row's runs, row after row
-  std::vector<int64_t> rowStart;  // nY+1 entries into spans
+  HugePageVector<Sums> sums;         // per medium
+  HugePageVector<int64_t> counts;    // nodes per medium
+  HugePageVector<MediumSpan> spans;  // every row's runs, row after row
+  HugePageVector<int64_t> rowStart;  // nY+1 entries into spans
 
  private:
   struct Band {
     int rowBegin = 0, rowEnd = 0;
-    std::vector<int64_t> firstNode;  // by local number: the medium's first node
-    std::vector<int64_t> counts;
-    std::vector<MediumSpan> spans;    // local numbers
-    std::vector<int64_t> rowSpanEnd;  // per row of the band
-    std::vector<std::vector<uint32_t>> byPartition;
-    std::vector<uint8_t> isNew;
-    std::vector<uint32_t> firstBand, firstLocal;  // where a met medium was first
-    std::vector<uint32_t> number;                 // global numbers
+    HugePageVector<int64_t> firstNode;  // by local number: the medium's first node
+    HugePageVector<int64_t> counts;
+    HugePageVector<MediumSpan> spans;    // local numbers
+    std::vector<int64_t> rowSpanEnd;     // per row of the band
+    std::vector<HugePageVector<uint32_t>> byPartition;
+    HugePageVector<uint8_t> isNew;
+    HugePageVector<uint32_t> firstBand, firstLocal;  // where a met medium was first
+    HugePageVector<uint32_t> number;                 // global numbers
     bool stopped = false;
   };
 
@@ -107,6 +107,10 @@ void MediumGrouping<K>::GroupBand(Band& band, const std::atomic<int>& running) {
       }
     }
     band.rowSpanEnd.push_back(static_cast<int64_t>(band.spans.size()));
+    // A first row with a medium in most of its nodes (a graded medium):
+    // room for as many in every row of the band at once.
+    if (iy == band.rowBegin && index.Size() * 2 > static_cast<size_t>(nX_))
+      index.Reserve(index.Size() * static_cast<size_t>(band.rowEnd - band.rowBegin));
   }
   const size_t partitions = bands_.size();
   band.byPartition.assign(partitions, {});
@@ -124,7 +128,11 @@ void MediumGrouping<K>::GroupBand(Band& band, const std::atomic<int>& running) {
 template <size_t K>
 void MediumGrouping<K>::FindFirstMeetings(int partition) {
   SumsIndex<K> index;
-  std::vector<std::pair<uint32_t, uint32_t>> firstMeeting;  // band, local number
+  HugePageVector<std::pair<uint32_t, uint32_t>> firstMeeting;  // band, local number
+  size_t met = 0;
+  for (const Band& band : bands_) met += band.byPartition[partition].size();
+  index.Reserve(met);
+  firstMeeting.reserve(met);
   for (uint32_t b = 0; b < bands_.size(); ++b) {
     Band& band = bands_[b];
     for (uint32_t m : band.byPartition[partition]) {

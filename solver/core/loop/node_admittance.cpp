@@ -173,7 +173,7 @@ bool SetNodeAdmittance(NodeMedium<XModeTraits>& medium, const AdmittanceSetup& s
         fieldWithoutPlasma));
   }
 
-  std::vector<SNodeAdmittance> table(static_cast<size_t>(media));
+  HugePageVector<SNodeAdmittance> table(static_cast<size_t>(media));
   std::vector<double> nonFinite(static_cast<size_t>(UsableProcessorCount()), 0.0);
   const int chunks = ForMediumChunks(media, [&](int64_t begin, int64_t end, int chunk) {
     for (int64_t m = begin; m < end; ++m) {
@@ -209,7 +209,7 @@ bool SetNodeAdmittance(NodeMedium<HModeTraits>& medium, const AdmittanceSetup& s
   messages.StatusPane0("Set node admitance");
   if (!medium.GroupNodesByMedium(running, messages)) return false;
   const int64_t media = medium.MediumCount();
-  std::vector<SNodeAdmittanceH> table(static_cast<size_t>(media));
+  HugePageVector<SNodeAdmittanceH> table(static_cast<size_t>(media));
   ForMediumChunks(media, [&](int64_t begin, int64_t end, int) {
     for (int64_t m = begin; m < end; ++m)
       table[m] = ConvertMediumH(medium.MediumSums(static_cast<uint32_t>(m))[0], e);

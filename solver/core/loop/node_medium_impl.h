@@ -75,7 +75,7 @@ bool NodeMedium<Mode>::GroupNodesByMedium(const std::atomic<int>& running,
 // threads (the time loop's bands: each band first touches the graded values
 // it will step).
 template <class Mode>
-void NodeMedium<Mode>::FinishAdmittances(std::vector<Admittance> admittances) {
+void NodeMedium<Mode>::FinishAdmittances(HugePageVector<Admittance> admittances) {
   admittances_ = std::move(admittances);
   for (auto& column : sums_) column.Free();
   const std::vector<RowBand> bands = SetUpBands();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/core/grid/huge_page_vector.h"
+
 namespace kor::core {
 
 template <size_t K>
@@ -44,6 +46,14 @@ class SumsIndex {
 
   size_t Size() const { return size_; }
 
+  // Room for `expected` keys without growing on the way (a table that
+  // doubles from small rehashes every key it holds at every doubling).
+  void Reserve(size_t expected) {
+    size_t capacity = slots_.size();
+    while (capacity < expected * 2) capacity *= 2;
+    if (capacity != slots_.size()) Rehash(capacity);
+  }
+
   // The number of key; a new key gets Size() and inserted is set.
   template <class KeyOf>
   uint32_t FindOrInsert(const SumsBits<K>& key, const KeyOf& keyOf, bool& inserted) {
@@ -70,7 +80,7 @@ class SumsIndex {
   };
 
   void Rehash(size_t capacity) {
-    std::vector<Slot> slots(capacity);
+    HugePageVector<Slot> slots(capacity);
     const size_t mask = capacity - 1;
     for (const Slot& old : slots_) {
       if (old.number == kEmpty) continue;
@@ -82,7 +92,7 @@ class SumsIndex {
     mask_ = mask;
   }
 
-  std::vector<Slot> slots_;
+  HugePageVector<Slot> slots_;
   size_t mask_ = 0;
   size_t size_ = 0;
 };

@@ -39,6 +39,7 @@
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/faster_way_trial.h"
 #include "solver/core/loop/phase_blocks.h"
 #include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/time_step_hook.h"
@@ -118,6 +119,14 @@ class TimeLoop {
   // hooks work on are few, else 1. Fewer when the bands are too low for
   // the depth; 1 when a hook works on every row.
   void SetBlockDepth(int phases) { blockDepth_ = phases; }
+  // Rows per chunk when the hooks go with the node pass: each band runs its
+  // hooks before the pass, its pass and its hooks after it chunk by chunk,
+  // so a port's or wall's rows are still in the caches from the pass.
+  // 0 (the default) = about kHookChunkNodes nodes a chunk; -1 = the hooks
+  // run whole on the calling thread, every method over all its nodes (the
+  // order the split is checked against).
+  static constexpr int64_t kHookChunkNodes = 8192;
+  void SetHookChunkRows(int rows) { hookChunkRows_ = rows; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
   // Called before every turn (null: nothing).
@@ -177,7 +186,8 @@ class TimeLoop {
   static BandPass BandPassFor(int lanes);
   bool BlocksApply() const;
   // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
-  void StepsOfTimeInBlock(int k0, int depth);
+  // hooksOnPool: the zones' hooks go with the zones' pass to the pool.
+  void StepsOfTimeInBlock(int k0, int depth, bool hooksOnPool);
   // The phase list of a step of time with nodePass as its node pass.
   template <class Pass>
   void PhaseList(int k, Pass nodePass, bool poolPass);
@@ -230,7 +240,7 @@ class TimeLoop {
   // The hooks of C1 (side 0) or C3 (side 1) as parts that each band of a
   // node pass on the pool takes on with its own rows.
   bool PreparePassParts(int side, const TimePhaseContext<Mode>& ctx);
-  void RunPassParts(int side, int band);
+  void RunPassParts(int side, RowRange rows);
   void RunPassWithHooks(BandPass pass, void* job);
   struct PassThenHooksJob;
   static void PassThenHooks(void* job, int band);
@@ -260,6 +270,14 @@ class TimeLoop {
     int64_t value[2] = {};
   };
   std::vector<BandTicks> passTicks_;
+  // Per band: the rows its node pass steps in the current chunk (all rows
+  // unless the hooks go with the pass).
+  struct alignas(64) PassRows {
+    RowRange rows{0, 0};
+  };
+  std::vector<PassRows> passRows_;
+  int hookChunkRows_ = 0;
+  int chunkRows_ = 1;  // of the current run
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;
   int threadCount_ = 0;
@@ -274,6 +292,8 @@ class TimeLoop {
   int passesPerBlock_ = 1;
   bool splitZones_ = false;
   bool zoneHooksOnPool_ = false;
+  bool zoneHooksByTrial_ = false;  // the faster place of the two, found by trial
+  FasterWayTrial zoneHooksTrial_;
   struct alignas(64) ZoneSum {
     SpanSum sum;
   };

@@ -103,6 +103,10 @@ bool TimeLoop<Mode>::StartPool() {
     return false;
   }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
+  passRows_.assign(std::max<size_t>(bands_.size(), 1), PassRows{{0, view_.nY}});
+  chunkRows_ = hookChunkRows_ > 0
+                   ? hookChunkRows_
+                   : static_cast<int>(std::max<int64_t>(1, kHookChunkNodes / std::max(view_.nX, 1)));
   const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
   bandPass_ = BandPassFor<PassJob>(lanes);
   blockPass_ = BandPassFor<BlockJob>(lanes);
@@ -123,11 +127,16 @@ bool TimeLoop<Mode>::StartPool() {
   splitZones_ =
       bands_.size() > 1 && ZoneNodesPerPass(plan_, view_.nX, view_.nY) >= kMinNodesPerBand;
   // The hooks' rows go with the zones' pass to the pool when it goes there
-  // anyway, or when the caller set the depth; else each phase's hooks run
-  // whole on this thread, cheaper than a pool run of their own.
-  zoneHooksOnPool_ = splitZones_ || blockDepth_ > 0;
+  // anyway, when the caller set the depth, or when the pool is this thread
+  // alone. Else the zones are small: the pool run that takes them with the
+  // hooks beats the hooks run whole on this thread while the processors
+  // are free, and loses to it when they are shared, so the faster place is
+  // found by trial as the run goes.
+  zoneHooksOnPool_ = splitZones_ || blockDepth_ > 0 || bands_.size() == 1;
+  zoneHooksByTrial_ = !zoneHooksOnPool_ && hookChunkRows_ >= 0 && !card_;
+  zoneHooksTrial_.Restart();
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
-  GroupHooks(bands_.size() > 1 && !card_);
+  GroupHooks(!bands_.empty() && !card_ && hookChunkRows_ >= 0);
   // Blocks keep a band's rows in its processor's caches from one block to
   // the next, so their threads stay where they are.
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())),
@@ -279,8 +288,11 @@ void TimeLoop<Mode>::Turn() {
   if (error_.IsError() || !running_.load(std::memory_order_relaxed)) return;
   if (!pool_ && !StartPool()) return;
   if (BlocksApply()) {
+    const bool hooksOnPool = zoneHooksByTrial_ ? zoneHooksTrial_.Next() : zoneHooksOnPool_;
+    const int64_t begin = NowTicks();
     for (int k = 0; k < Mode::kPhasesPerTurn; k += plan_.depth)
-      StepsOfTimeInBlock(k, std::min(plan_.depth, Mode::kPhasesPerTurn - k));
+      StepsOfTimeInBlock(k, std::min(plan_.depth, Mode::kPhasesPerTurn - k), hooksOnPool);
+    if (zoneHooksByTrial_) zoneHooksTrial_.Record(NowTicks() - begin);
     return;
   }
   for (int k = 0; k < Mode::kPhasesPerTurn; ++k) StepOfTime(k);
@@ -306,7 +318,7 @@ std::vector<NodeRegion> TimeLoop<Mode>::HookRegions() const {
 }
 
 template <class Mode>
-void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
+void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth, bool hooksOnPool) {
   if (depth == 1 || error_.IsError()) {
     for (int j = 0; j < depth; ++j) StepOfTime(k0 + j);
     return;
@@ -324,7 +336,7 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth) {
   // Then each phase's step of time with the zones as its node pass.
   for (int j = 0; j < depth; ++j)
     PhaseList(
-        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, zoneHooksOnPool_);
+        k0 + j, [this, k0, j] { ZonePass(k0 + j, j); }, hooksOnPool);
 }
 
 template <class Mode>
@@ -459,7 +471,7 @@ void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& sta
 template <class Mode>
 bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ctx) {
   passParts_[side] = nullptr;
-  if (card_ || bands_.size() <= 1 || error_.IsError()) return false;
+  if (card_ || bands_.empty() || error_.IsError()) return false;
   std::pair<const HookGroup*, HookMethod> groups[3];
   size_t count = 0;
   const std::pair<const std::vector<HookGroup>*, HookMethod> before[2] = {
@@ -516,12 +528,9 @@ bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ct
 }
 
 template <class Mode>
-void TimeLoop<Mode>::RunPassParts(int side, int band) {
-  const int64_t begin = NowTicks();
-  const RowRange rows = BandRowsWithEdges(bands_, band, view_.nY);
+void TimeLoop<Mode>::RunPassParts(int side, RowRange rows) {
   for (const HookPart& part : *passParts_[side])
     part.hook->Rows(part.method, part.stage, passCtx_, rows);
-  passTicks_[band].value[side] = NowTicks() - begin;
 }
 
 template <class Mode>
@@ -531,12 +540,41 @@ struct TimeLoop<Mode>::PassThenHooksJob {
   void* job;
 };
 
+// Band b's rows chunk by chunk: the hooks before the pass, the pass, the
+// hooks after it. A chunk is stepped as a band of its own would be (the
+// bands' order is free), and its rows are still cached when the hooks
+// after the pass come back to them.
 template <class Mode>
 void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
   const PassThenHooksJob& job = *static_cast<const PassThenHooksJob*>(context);
-  if (job.loop->passParts_[0]) job.loop->RunPassParts(0, band);
-  if (job.pass) job.pass(job.job, band);
-  if (job.loop->passParts_[1]) job.loop->RunPassParts(1, band);
+  TimeLoop& loop = *job.loop;
+  const bool before = loop.passParts_[0] != nullptr, after = loop.passParts_[1] != nullptr;
+  const RowRange rows = BandRowsWithEdges(loop.bands_, band, loop.view_.nY);
+  BandTicks& ticks = loop.passTicks_[band];
+  ticks = BandTicks{};
+  int64_t now = NowTicks();
+  for (int begin = rows.begin; begin < rows.end; begin += loop.chunkRows_) {
+    const RowRange chunk{begin, std::min(begin + loop.chunkRows_, rows.end)};
+    if (before) {
+      loop.RunPassParts(0, chunk);
+      const int64_t done = NowTicks();
+      ticks.value[0] += done - now;
+      now = done;
+    }
+    if (job.pass) {
+      loop.passRows_[band].rows = chunk;
+      job.pass(job.job, band);
+    }
+    if (after) {
+      const int64_t start = NowTicks();
+      loop.RunPassParts(1, chunk);
+      now = NowTicks();
+      ticks.value[1] += now - start;
+    } else if (before) {
+      now = NowTicks();
+    }
+  }
+  loop.passRows_[band].rows = RowRange{0, loop.view_.nY};
 }
 
 // Runs the pass (null: none) with the hooks it takes on, on the pool.
@@ -577,7 +615,7 @@ void TimeLoop<Mode>::StepOfTime(int k) {
 // The one phase list of a step of time (time_step_hook.h), timed per phase.
 // A card part runs only while no error is set, as the hooks do. When the
 // node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
-// go with it, each band's before and after its own rows; the slowest
+// go with it, each band's chunk by chunk around its own rows; the slowest
 // band's hook time then counts to C1 and C3. Otherwise the hooks run whole
 // on this thread: a pool run of their own costs a wake-up and a barrier
 // per list, more than a port's few thousand nodes take.
@@ -698,10 +736,13 @@ template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const PassJob& job, int band) {
   TimeLoop& loop = *job.loop;
   const RowBand rows = loop.bands_[band];
+  const RowRange limit = loop.passRows_[band].rows;
   SpanSum sum;
   const RowRange all{1, loop.view_.nX - 1};
-  for (int iy = rows.rowBegin; iy < rows.rowEnd; ++iy) PassRow<V>(loop, job.arrays, iy, all, sum);
-  loop.bandSums_[band].value = sum.Total();
+  const int end = std::min(rows.rowEnd, limit.end);
+  for (int iy = std::max(rows.rowBegin, limit.begin); iy < end; ++iy)
+    PassRow<V>(loop, job.arrays, iy, all, sum);
+  loop.bandSums_[band].value += sum.Total();
 }
 
 // One band's part of a phase block: its tiles, or the seams it finishes.
@@ -732,8 +773,11 @@ template <class V>
   TimeLoop& loop = *job.loop;
   const BlockColumns& columns = loop.plan_.columns;
   const RowRange all{1, loop.view_.nX - 1};
-  const RowRange rows = job.split ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
-                                  : RowRange{1, loop.view_.nY - 1};
+  const RowRange whole = job.split
+                            ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
+                            : RowRange{1, loop.view_.nY - 1};
+  const RowRange limit = loop.passRows_[band].rows;
+  const RowRange rows{std::max(whole.begin, limit.begin), std::min(whole.end, limit.end)};
   SpanSum& sum = loop.zoneSums_[band].sum;
   auto row = [&](int iy, RowRange cols) { PassRow<V>(loop, job.arrays, iy, cols, sum); };
   if (!columns.stripLeft && !columns.stripRight) {
@@ -788,6 +832,7 @@ template <class Mode>
 void TimeLoop<Mode>::NodePass(int k) {
   if (bands_.empty()) return;  // nY < 3: no interior row
   PassJob job{this, Mode::ArraysOfPhase(view_, k)};
+  for (BandSum& s : bandSums_) s.value = 0.0;
   RunPassWithHooks(bandPass_, &job);
   double total = 0.0;
   for (size_t b = 0; b < bands_.size(); ++b) total += bandSums_[b].value;

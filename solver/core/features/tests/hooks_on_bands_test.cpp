@@ -1,8 +1,9 @@
 // Ports and walls on the pool's bands: a line between MAGNETIC ports on
 // both side columns, MAGNETIC walls along the top and bottom, METAL on the
-// outer rows. Any thread count, block depth and stop-and-resume gives the
-// bits of one thread stepping one pass at a time, in both modes, and the
-// same measured outgoing waves. On the tall grid the side strips of the
+// outer rows. Any thread count, block depth, chunk of rows and
+// stop-and-resume gives the bits of one thread stepping one pass at a time
+// with every hook method run whole, in both modes, and the same measured
+// outgoing waves. On the tall grid the side strips of the
 // phase blocks are a band's worth of work and go to the pool.
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ struct RunResult {
 };
 
 template <class Mode, class PortHook, class WallHook>
-RunResult RunLine(int nX, int nY, int threads, int depth, const std::vector<int>& stops) {
+RunResult RunLine(int nX, int nY, int threads, int depth, int chunkRows,
+                  const std::vector<int>& stops) {
   TestGrid<Mode> grid(nX, nY, 1e-3, 2e10);
   double* g = grid.medium.SumColumn(0);
   for (int iy = 20; iy < 35; ++iy)
@@ -95,6 +97,7 @@ RunResult RunLine(int nX, int nY, int threads, int depth, const std::vector<int>
   loop.SetHooks({&left, &wallHook, &right, &metalHook, &recorder});
   loop.SetThreadCount(threads);
   loop.SetBlockDepth(depth);
+  loop.SetHookChunkRows(chunkRows);
   for (int stop : stops) {
     grid.params.nTmax = stop;
     EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
@@ -109,20 +112,27 @@ RunResult RunLine(int nX, int nY, int threads, int depth, const std::vector<int>
 
 template <class Mode, class PortHook, class WallHook>
 void ExpectTheBitsOfOneThread(int nX, int nY) {
-  const RunResult one = RunLine<Mode, PortHook, WallHook>(nX, nY, 1, 1, {48});
+  const RunResult one = RunLine<Mode, PortHook, WallHook>(nX, nY, 1, 1, -1, {48});
   double energy = 0;
   for (double v : one.slots) energy += v * v;
   EXPECT_GT(energy, 1e-3);  // the ports have filled the line
   ASSERT_EQ(one.waves.size(), 96u);
-  for (const auto& [threads, depth, stops] :
-       std::vector<std::tuple<int, int, std::vector<int>>>{{2, 1, {48}},
-                                                           {3, 1, {10, 48}},
-                                                           {8, 1, {48}},
-                                                           {4, 4, {48}},
-                                                           {5, 2, {6, 22, 48}},
-                                                           {8, 0, {12, 48}}}) {
-    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth);
-    const RunResult many = RunLine<Mode, PortHook, WallHook>(nX, nY, threads, depth, stops);
+  for (const auto& [threads, depth, chunkRows, stops] :
+       std::vector<std::tuple<int, int, int, std::vector<int>>>{{1, 1, 0, {48}},
+                                                                {1, 1, 1, {48}},
+                                                                {1, 4, 3, {17, 48}},
+                                                                {1, 0, 0, {48}},
+                                                                {2, 1, 0, {48}},
+                                                                {3, 1, 2, {10, 48}},
+                                                                {8, 1, 0, {48}},
+                                                                {4, 4, 5, {48}},
+                                                                {5, 2, 0, {6, 22, 48}},
+                                                                {8, 0, 0, {12, 48}},
+                                                                {8, 0, 1, {48}}}) {
+    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth
+                                      << " chunk rows " << chunkRows);
+    const RunResult many =
+        RunLine<Mode, PortHook, WallHook>(nX, nY, threads, depth, chunkRows, stops);
     ASSERT_EQ(many.slots.size(), one.slots.size());
     size_t first = 0;
     while (first < one.slots.size() &&

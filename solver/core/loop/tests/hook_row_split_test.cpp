@@ -138,19 +138,37 @@ TEST(HookRowSplit, AutomaticBlocksWithSmallZonesCallTheWholeMethods) {
   EXPECT_EQ(probe.begun, 0);
 }
 
-TEST(HookRowSplit, OneBandCallsTheWholeMethods) {
-  TestGrid<XModeTraits> grid(40, 37);
-  ASSERT_TRUE(grid.Convert());
-  RowProbe probe(37);
-  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                             grid.messages);
-  loop.SetHooks({&probe});
-  loop.SetThreadCount(1);
-  grid.params.nTmax = 8;
-  ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
-  EXPECT_EQ(probe.whole, 16);
-  EXPECT_EQ(probe.begun, 0);
-  EXPECT_EQ(probe.prepared, 0);
+// One band: the hooks' rows go with the pass on the calling thread, chunk
+// by chunk; with chunks switched off the whole methods run.
+TEST(HookRowSplit, OneBandRunsTheRowsOnTheCallingThreadUnlessSwitchedOff) {
+  for (const int chunkRows : {0, 1, 5, -1}) {
+    SCOPED_TRACE(chunkRows);
+    TestGrid<XModeTraits> grid(40, 37);
+    ASSERT_TRUE(grid.Convert());
+    RowProbe probe(37);
+    TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                               grid.messages);
+    loop.SetHooks({&probe});
+    loop.SetThreadCount(1);
+    loop.SetHookChunkRows(chunkRows);
+    grid.params.nTmax = 8;
+    ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
+    if (chunkRows < 0) {
+      EXPECT_EQ(probe.whole, 16);
+      EXPECT_EQ(probe.begun, 0);
+      EXPECT_EQ(probe.prepared, 0);
+      continue;
+    }
+    EXPECT_EQ(probe.whole, 0);
+    EXPECT_EQ(probe.begun, 16);
+    for (int r = 0; r < 37; ++r) {
+      EXPECT_EQ(probe.stage0[r].load(), 8) << r;
+      EXPECT_EQ(probe.stage1[r].load(), 8) << r;
+      EXPECT_EQ(probe.boundaryRows[r].load(), 8) << r;
+    }
+    EXPECT_FALSE(probe.barrierMissed.load());
+    EXPECT_EQ(probe.threads, std::set<std::thread::id>{probe.caller});
+  }
 }
 
 }  // namespace
