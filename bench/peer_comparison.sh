@@ -11,7 +11,11 @@
 # the rate is the difference in node updates over the difference in wall
 # time, so set-up cancels. The peer is timed on two paths: sim.run and its
 # plain stepping loop (fields.step() after init_sim), its fastest; the
-# ratio is taken against the faster of the two.
+# ratio is taken against the faster of the two. The peer's times are those
+# of its stepping loop alone, so kor_vxx's rate is also given from its time
+# loop alone (the "Time loop, total (wall)" of its /Time report): the
+# whole program's difference carries the noise of the grid's page faults,
+# which on a virtual machine vary by tenths of a second from run to run.
 #
 # Not part of CI, nor of scripts/install-deps. Needs Debian's
 #   python3-meep-openmpi python3-mpi4py python3-matplotlib openmpi-bin
@@ -103,24 +107,32 @@ PARM
   } >"$3/line.tpl"
 }
 
-seconds_of() {  # command...: the best wall time of three runs
-  local best="" t0 t1
+# The best wall time of the whole program and the best of its time loop,
+# of three runs in the current folder.
+kor_seconds() {  # taskset-cpus
+  local best="" bestLoop="" t0 t1 loop
   for _ in 1 2 3; do
     t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
+    taskset -c "$1" "$solver" /Arb /CPU /Time line.tpl >/dev/null 2>&1
     t1=$(date +%s.%N)
+    loop=$(awk '/Time loop, total \(wall\)/ { print $(NF-2) }' line.timing_*.txt)
     best=$(python3 -c "b='$best'; t=$t1 - $t0; print(min(t, float(b)) if b else t)")
+    bestLoop=$(python3 -c "b='$bestLoop'; t=$loop; print(min(t, float(b)) if b else t)")
   done
-  echo "$best"
+  echo "$best $bestLoop"
 }
 
-kor_rate() {  # task taskset-cpus
+kor_rate() {  # task taskset-cpus: the whole program's rate and the time loop's
   write_task "$1" "$shortSteps" "$work/$1-short"
   write_task "$1" "$longSteps" "$work/$1-long"
   local ts tl
-  ts=$(cd "$work/$1-short" && seconds_of taskset -c "$2" "$solver" /Arb /CPU line.tpl)
-  tl=$(cd "$work/$1-long" && seconds_of taskset -c "$2" "$solver" /Arb /CPU line.tpl)
-  python3 -c "print(($longSteps - $shortSteps) * ($side - 2) ** 2 / ($tl - $ts))"
+  ts=$(cd "$work/$1-short" && kor_seconds "$2")
+  tl=$(cd "$work/$1-long" && kor_seconds "$2")
+  python3 -c "
+s, l = map(float, '$ts'.split()), map(float, '$tl'.split())
+(ws, ls), (wl, ll) = s, l
+n = ($longSteps - $shortSteps) * ($side - 2) ** 2
+print(n / (wl - ws), n / (ll - ls))"
 }
 
 cat >"$work/peer.py" <<'PEER'
@@ -181,17 +193,18 @@ for task in vacuum line; do
     rates=("$(peer_rate 1 "$task" run)" "$(peer_rate 1 "$task" step)"
       "$(peer_rate "$cores" "$task" run)" "$(peer_rate "$cores" "$task" step)")
   fi
-  python3 - "$task" "$one" "$all" "${rates[@]}" "$cores" <<'REPORT'
+  python3 - "$task" $one $all "${rates[@]}" "$cores" <<'REPORT'
 import sys
 task = sys.argv[1]
-one, all_, run1, step1, runN, stepN, cores = map(float, sys.argv[2:])
-def line(label, kor, run, step):
-    text = f"{task:6} {label}: kor_vxx {kor / 1e6:.0f} M/s"
+one, oneLoop, all_, allLoop, run1, step1, runN, stepN, cores = map(float, sys.argv[2:])
+def line(label, kor, korLoop, run, step):
+    text = f"{task:6} {label}: kor_vxx {kor / 1e6:.0f} M/s (time loop {korLoop / 1e6:.0f} M/s)"
     if run > 0 and step > 0:
+        peer = max(run, step)
         text += (f", peer {run / 1e6:.0f} M/s (sim.run), {step / 1e6:.0f} M/s (fields.step),"
-                 f" ratio {kor / max(run, step):.2f}")
+                 f" ratio {kor / peer:.2f} (time loop {korLoop / peer:.2f})")
     print(text)
-line("one core", one, run1, step1)
-line(f"{cores:.0f} cores", all_, runN, stepN)
+line("one core", one, oneLoop, run1, step1)
+line(f"{cores:.0f} cores", all_, allLoop, runN, stepN)
 REPORT
 done
