@@ -146,6 +146,25 @@ void ExpectTheBitsOfOneThread(int nX, int nY) {
   }
 }
 
+// A grid past the state size for the automatic phase blocks (side nodes
+// square): the hooks' place is tried both ways as the run goes.
+template <class Mode, class PortHook, class WallHook>
+void ExpectTheBitsOfOneThreadWithAutomaticBlocks(int side) {
+  const RunResult one = RunLine<Mode, PortHook, WallHook>(side, side, 1, 1, -1, {48});
+  const RunResult many = RunLine<Mode, PortHook, WallHook>(side, side, 4, 0, 0, {10, 48});
+  ASSERT_EQ(many.slots.size(), one.slots.size());
+  EXPECT_EQ(std::memcmp(many.slots.data(), one.slots.data(), one.slots.size() * sizeof(double)), 0);
+  ASSERT_EQ(many.waves.size(), one.waves.size());
+  EXPECT_EQ(std::memcmp(many.waves.data(), one.waves.data(), one.waves.size() * sizeof(double)), 0);
+}
+
+TEST(HooksOnBands, AutomaticBlocksOnALargeGridGiveTheBitsOfOneThread) {
+  // 48 and 16 bytes a node: past 32 MB.
+  ExpectTheBitsOfOneThreadWithAutomaticBlocks<XModeTraits, InputPortHook, BoundaryWallHook>(840);
+  ExpectTheBitsOfOneThreadWithAutomaticBlocks<HModeTraits, HModeInputPortHook,
+                                              HModeBoundaryWallHook>(1460);
+}
+
 TEST(HooksOnBands, XModePortsAndWallsGiveTheBitsOfOneThread) {
   for (const auto& [nX, nY] : {std::pair{48, 60}, std::pair{40, 3000}}) {
     SCOPED_TRACE(::testing::Message() << nX << " x " << nY);

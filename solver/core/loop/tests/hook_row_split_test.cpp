@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "solver/core/loop/faster_way_trial.h"
 #include "solver/core/loop/node_rows.h"
 #include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/time_loop.h"
@@ -121,9 +122,11 @@ TEST(HookRowSplit, EveryRowOnceAStageWithABarrierBetweenStages) {
 }
 
 // A grid big enough for the automatic phase blocks, the hooks on one row:
-// the zones' pass is too small for the pool, so the hooks run whole on
-// the calling thread rather than in pool runs of their own.
-TEST(HookRowSplit, AutomaticBlocksWithSmallZonesCallTheWholeMethods) {
+// the zones' pass is small, so the run times the hooks whole on the
+// calling thread (the first turns) and with the zones on the pool (the
+// next ones), then keeps the faster; every step runs each method once,
+// either way, and a split step every row.
+TEST(HookRowSplit, AutomaticBlocksWithSmallZonesPlaceTheHooksByTrial) {
   const int side = 840;  // 48 bytes a node: past the state size for blocks
   TestGrid<XModeTraits> grid(side, side);
   ASSERT_TRUE(grid.Convert());
@@ -132,10 +135,19 @@ TEST(HookRowSplit, AutomaticBlocksWithSmallZonesCallTheWholeMethods) {
                              grid.messages);
   loop.SetHooks({&probe});
   loop.SetThreadCount(4);
-  grid.params.nTmax = 8;
+  const int steps = 4 * XModeTraits::kPhasesPerTurn * FasterWayTrial::kTrialTurns;
+  grid.params.nTmax = steps;
   ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
-  EXPECT_EQ(probe.whole, 16);
-  EXPECT_EQ(probe.begun, 0);
+  EXPECT_GT(loop.BlockDepth(), 1);
+  const int trialSteps = XModeTraits::kPhasesPerTurn * FasterWayTrial::kTrialTurns;
+  EXPECT_GE(probe.whole, 2 * trialSteps);
+  EXPECT_GE(probe.begun, 2 * trialSteps);
+  EXPECT_EQ(probe.whole + probe.begun, 2 * steps);
+  for (int r = 0; r < side; ++r) {
+    ASSERT_EQ(probe.stage0[r].load(), probe.begun / 2) << r;
+    ASSERT_EQ(probe.boundaryRows[r].load(), probe.begun / 2) << r;
+  }
+  EXPECT_FALSE(probe.barrierMissed.load());
 }
 
 // One band: the hooks' rows go with the pass on the calling thread, chunk
