@@ -26,7 +26,7 @@ struct HugePageAllocator {
     if (n > static_cast<std::size_t>(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
     if (bytes < platform::kHugePageBytes)
-      return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+      return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
     const std::size_t huge = static_cast<std::size_t>(platform::kHugePageBytes);
     const std::size_t rounded = (bytes + huge - 1) / huge * huge;
     void* block = std::aligned_alloc(huge, rounded);
@@ -37,7 +37,7 @@ struct HugePageAllocator {
 
   void deallocate(T* p, std::size_t n) noexcept {
     if (n * sizeof(T) < platform::kHugePageBytes)
-      ::operator delete(p, std::align_val_t{alignof(T)});
+      ::operator delete (p, std::align_val_t{alignof(T)});
     else
       std::free(p);
   }

@@ -48,8 +48,8 @@ class MediumGrouping {
     int rowBegin = 0, rowEnd = 0;
     HugePageVector<int64_t> firstNode;  // by local number: the medium's first node
     HugePageVector<int64_t> counts;
-    HugePageVector<MediumSpan> spans;    // local numbers
-    std::vector<int64_t> rowSpanEnd;     // per row of the band
+    HugePageVector<MediumSpan> spans;  // local numbers
+    std::vector<int64_t> rowSpanEnd;   // per row of the band
     std::vector<HugePageVector<uint32_t>> byPartition;
     HugePageVector<uint8_t> isNew;
     HugePageVector<uint32_t> firstBand, firstLocal;  // where a met medium was first

@@ -104,9 +104,10 @@ bool TimeLoop<Mode>::StartPool() {
   }
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
   passRows_.assign(std::max<size_t>(bands_.size(), 1), PassRows{{0, view_.nY}});
-  chunkRows_ = hookChunkRows_ > 0
-                   ? hookChunkRows_
-                   : static_cast<int>(std::max<int64_t>(1, kHookChunkNodes / std::max(view_.nX, 1)));
+  chunkRows_ =
+      hookChunkRows_ > 0
+          ? hookChunkRows_
+          : static_cast<int>(std::max<int64_t>(1, kHookChunkNodes / std::max(view_.nX, 1)));
   const int lanes = vectorLanes_ > 0 ? vectorLanes_ : 8;
   bandPass_ = BandPassFor<PassJob>(lanes);
   blockPass_ = BandPassFor<BlockJob>(lanes);
@@ -773,9 +774,8 @@ template <class V>
   TimeLoop& loop = *job.loop;
   const BlockColumns& columns = loop.plan_.columns;
   const RowRange all{1, loop.view_.nX - 1};
-  const RowRange whole = job.split
-                            ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
-                            : RowRange{1, loop.view_.nY - 1};
+  const RowRange whole = job.split ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
+                                   : RowRange{1, loop.view_.nY - 1};
   const RowRange limit = loop.passRows_[band].rows;
   const RowRange rows{std::max(whole.begin, limit.begin), std::min(whole.end, limit.end)};
   SpanSum& sum = loop.zoneSums_[band].sum;

@@ -129,8 +129,8 @@ void ExpectTheBitsOfOneThread(int nX, int nY) {
                                                                 {5, 2, 0, {6, 22, 48}},
                                                                 {8, 0, 0, {12, 48}},
                                                                 {8, 0, 1, {48}}}) {
-    SCOPED_TRACE(::testing::Message() << "threads " << threads << " depth " << depth
-                                      << " chunk rows " << chunkRows);
+    SCOPED_TRACE(::testing::Message()
+                 << "threads " << threads << " depth " << depth << " chunk rows " << chunkRows);
     const RunResult many =
         RunLine<Mode, PortHook, WallHook>(nX, nY, threads, depth, chunkRows, stops);
     ASSERT_EQ(many.slots.size(), one.slots.size());

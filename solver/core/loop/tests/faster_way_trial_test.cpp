@@ -27,8 +27,7 @@ std::vector<bool> Ways(int64_t falseTicks, int64_t trueTicks) {
 TEST(FasterWayTrial, EachWayIsTimedThenTheFasterKeptUntilTheNextTrial) {
   const int trial = FasterWayTrial::kTrialTurns;
   const int period = 2 * trial + FasterWayTrial::kSettledTurns;
-  for (const auto& [falseTicks, trueTicks, kept] :
-       std::vector<std::tuple<int64_t, int64_t, bool>>{
+  for (const auto& [falseTicks, trueTicks, kept] : std::vector<std::tuple<int64_t, int64_t, bool>>{
            {100, 40, true}, {40, 100, false}, {70, 70, false}}) {
     SCOPED_TRACE(::testing::Message() << falseTicks << " vs " << trueTicks);
     const std::vector<bool> ways = Ways(falseTicks, trueTicks);
@@ -44,8 +43,7 @@ TEST(FasterWayTrial, EachWayIsTimedThenTheFasterKeptUntilTheNextTrial) {
 
 TEST(FasterWayTrial, ARestartTimesBothWaysAgain) {
   FasterWayTrial trial;
-  for (int t = 0; t < 2 * FasterWayTrial::kTrialTurns; ++t)
-    trial.Record(trial.Next() ? 1 : 1000);
+  for (int t = 0; t < 2 * FasterWayTrial::kTrialTurns; ++t) trial.Record(trial.Next() ? 1 : 1000);
   EXPECT_TRUE(trial.Next());
   trial.Restart();
   EXPECT_FALSE(trial.Next());
