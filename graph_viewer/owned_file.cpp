@@ -15,14 +15,16 @@ void OwnedFile::Claim(const std::string& path) {
   path_ = path;
   device_ = info.st_dev;
   inode_ = info.st_ino;
+  changed_ = info.st_ctim;
 }
 
 void OwnedFile::RemoveIfOwned() {
   if (path_.empty()) return;
-  // Every write replaces the file by a new one, so another inode means
-  // another writer.
+  // Every write replaces the file by a new one, so another inode, or the
+  // same number given again to a newer file, means another writer.
   struct stat info {};
-  if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+  if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_ &&
+      info.st_ctim.tv_sec == changed_.tv_sec && info.st_ctim.tv_nsec == changed_.tv_nsec)
     std::remove(path_.c_str());
   path_.clear();
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
 
 namespace kor {
@@ -22,6 +23,9 @@ class OwnedFile {
   std::string path_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // A file system may give a freed inode number to the next new file, so
+  // the time of the last change tells our file from a later one too.
+  timespec changed_{};
 };
 
 }  // namespace kor
