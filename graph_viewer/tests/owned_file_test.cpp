@@ -25,7 +25,10 @@ void Write(const std::string& path, const std::string& text) {
 
 class OwnedFileTest : public ::testing::Test {
  protected:
-  std::string path_ = ::testing::TempDir() + "owned_file_test.dat";
+  // Tests run side by side as processes of their own: a name each.
+  std::string path_ = ::testing::TempDir() + "owned_file_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                      std::to_string(getpid()) + ".dat";
   void TearDown() override {
     std::remove(path_.c_str());
     std::remove((path_ + ".new").c_str());
