@@ -18,8 +18,10 @@ echo "leak:libdbus-1.so" > "$work/lsan.supp"
 # field frames (their writing is slow on a loaded disk).
 long_task="$(sed 's/^TIME 0; 2;/TIME 0; 300;/;/^FIELDS$/d;/^TOPOLOGY$/d' "$example")"
 grep -q "^TIME 0; 300;" <<< "$long_task" || { echo "the example has no TIME 0; 2; line"; exit 1; }
-# "D" needs the field frames: the example as it is.
-field_task="$(cat "$example")"
+# "D" needs the field frames: the example with ten times its time, so that
+# the viewer's message comes up while it still calculates.
+field_task="$(sed 's/^TIME 0; 2;/TIME 0; 20;/' "$example")"
+grep -q "^TIME 0; 20;" <<< "$field_task" || { echo "the example has no TIME 0; 2; line"; exit 1; }
 
 # One case in its own folder under its own virtual display: starts the
 # solver with switch, sends the keys (when any) once the window is there,
