@@ -52,8 +52,9 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-// Children of this process that have ended but were not reaped.
-int ZombieChildren() {
+// Children of this process that have ended but were not reaped (all its
+// children when anyState).
+int ZombieChildren(bool anyState = false) {
   int zombies = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     std::string stat;
@@ -63,7 +64,7 @@ int ZombieChildren() {
     char state = 0;
     int parent = 0;
     if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
-        parent == getpid() && state == 'Z')
+        parent == getpid() && (anyState || state == 'Z'))
       ++zombies;
   }
   return zombies;
@@ -225,7 +226,9 @@ TEST_F(ExternalPrograms, ResolvesProgramNames) {
 TEST_F(ExternalPrograms, OrdinaryStartsLeaveNoZombie) {
   auto doc = LoadedDocument();
   for (int i = 0; i < 3; ++i) ASSERT_EQ(doc->OpenSignalViewer("/bin/true"), 1);
-  EXPECT_TRUE(WaitFor([] { return ZombieChildren() == 0; }));
+  // No zombie while a child still runs proves nothing: wait until no child
+  // is left at all, which an unreaped one never is.
+  EXPECT_TRUE(WaitFor([] { return ZombieChildren(true) == 0; }));
   EXPECT_EQ(kor::GetViewerProcess().processHandle, -1);
 }
 
