@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -18,6 +20,14 @@ void AdviseHugePages(void* start, uint64_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+void* AllocateOnHugePages(uint64_t bytes) {
+  const uint64_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  if (rounded < bytes || rounded > SIZE_MAX) return nullptr;
+  void* block = std::aligned_alloc(kHugePageBytes, static_cast<size_t>(rounded));
+  AdviseHugePages(block, rounded);
+  return block;
 }
 
 void SetAvailableMemoryForTest(uint64_t bytes) {

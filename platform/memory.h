@@ -15,6 +15,10 @@ uint64_t AvailableMemoryBytes();
 // or wall along a column touches one node per row). Only a hint.
 constexpr uint64_t kHugePageBytes = uint64_t{2} << 20;
 void AdviseHugePages(void* start, uint64_t bytes);
+// A block of at least bytes on a huge-page boundary, its size rounded up to
+// whole huge pages and advised as above; null when the allocation fails.
+// Released with std::free.
+void* AllocateOnHugePages(uint64_t bytes);
 
 // Test hook: pretend that only this many bytes are available (0 = real value).
 void SetAvailableMemoryForTest(uint64_t bytes);

@@ -27,11 +27,8 @@ struct HugePageAllocator {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < platform::kHugePageBytes)
       return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
-    const std::size_t huge = static_cast<std::size_t>(platform::kHugePageBytes);
-    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
-    void* block = std::aligned_alloc(huge, rounded);
+    void* block = platform::AllocateOnHugePages(bytes);
     if (!block) throw std::bad_alloc();
-    platform::AdviseHugePages(block, rounded);
     return static_cast<T*>(block);
   }
 

@@ -65,14 +65,11 @@ class NodeArray {
     // another past the page start: arrays read at the same index would
     // otherwise compete for the same cache sets.
     const bool huge = bytes >= platform::kHugePageBytes;
-    const uint64_t alignment = huge ? platform::kHugePageBytes : kAlignment;
     const uint64_t offset = huge ? NextStagger() : 0;
-    const uint64_t blockBytes = (bytes + offset + alignment - 1) / alignment * alignment;
-    void* raw = std::aligned_alloc(static_cast<std::size_t>(alignment),
-                                   static_cast<std::size_t>(blockBytes));
+    void* raw = huge ? platform::AllocateOnHugePages(bytes + offset)
+                     : std::aligned_alloc(kAlignment, static_cast<std::size_t>(bytes));
     if (!raw) return false;
-    if (huge) platform::AdviseHugePages(raw, blockBytes);
-    if (zeroFill) std::memset(raw, 0, static_cast<std::size_t>(blockBytes));
+    if (zeroFill) std::memset(raw, 0, static_cast<std::size_t>(bytes + offset));
     block_ = raw;
     data_ = reinterpret_cast<T*>(static_cast<char*>(raw) + offset);
     count_ = count;
