@@ -142,7 +142,19 @@ void InputPortHook::ExciteNode(const Context& ctx, size_t i) {
   projection_[i] = (w[p] - written[i]) * weight;
 }
 
-void InputPortHook::SaveNode(const SNodeState& st, size_t i) {
+void InputPortHook::HoldFromPass(bool hold, std::vector<int64_t>& nodes) {
+  held_ = hold;
+  if (!hold) return;
+  nodes.insert(nodes.end(), port_.nodes.begin(), port_.nodes.end());
+  if (port_.magnetic) heldWritten_.assign(port_.nodes.size(), 0.0);
+}
+
+void InputPortHook::SaveNode(const Context& ctx, size_t i) {
+  const SNodeState& st = *ctx.state;
+  if (held_) {
+    if (port_.magnetic) heldWritten_[i] = st.level[ctx.phase][port_.nodes[i]];
+    return;
+  }
   const int slots = st.SlotCount();
   const int64_t p = port_.nodes[i];
   double* out = saved_.data() + i * slots;
@@ -153,6 +165,7 @@ void InputPortHook::SaveNode(const SNodeState& st, size_t i) {
 // node pass or a wall wrote): the slots other bands may read at the same
 // time are left alone.
 void InputPortHook::RestoreNode(const SNodeState& st, size_t i) {
+  if (held_) return;
   const int slots = st.SlotCount();
   const int64_t p = port_.nodes[i];
   const double* in = saved_.data() + i * slots;
@@ -162,6 +175,15 @@ void InputPortHook::RestoreNode(const SNodeState& st, size_t i) {
   }
 }
 
+void InputPortHook::RestoreAfterBoundariesNode(const Context& ctx, size_t i) {
+  if (!held_) {
+    RestoreNode(*ctx.state, i);
+    return;
+  }
+  double& slot = ctx.state->level[ctx.phase][port_.nodes[i]];
+  if (std::memcmp(&slot, &heldWritten_[i], sizeof(double)) != 0) slot = heldWritten_[i];
+}
+
 void InputPortHook::Rows(HookMethod method, int, const Context& ctx, RowRange rows) {
   const SNodeState& st = *ctx.state;
   switch (method) {
@@ -169,11 +191,13 @@ void InputPortHook::Rows(HookMethod method, int, const Context& ctx, RowRange ro
       rows_.ForEach(rows, [&](size_t i) { ExciteNode(ctx, i); });
       break;
     case kHookSaveBeforeNodePass:
-      rows_.ForEach(rows, [&](size_t i) { SaveNode(st, i); });
+      if (!held_ || port_.magnetic) rows_.ForEach(rows, [&](size_t i) { SaveNode(ctx, i); });
       break;
     case kHookRestoreAfterNodePass:
+      if (!held_) rows_.ForEach(rows, [&](size_t i) { RestoreNode(st, i); });
+      break;
     case kHookRestoreAfterBoundaries:
-      rows_.ForEach(rows, [&](size_t i) { RestoreNode(st, i); });
+      rows_.ForEach(rows, [&](size_t i) { RestoreAfterBoundariesNode(ctx, i); });
       break;
     default:
       break;
@@ -193,15 +217,17 @@ void InputPortHook::Excite(const Context& ctx) {
 }
 
 void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
-  for (size_t i = 0; i < port_.nodes.size(); ++i) SaveNode(*ctx.state, i);
+  if (held_ && !port_.magnetic) return;
+  for (size_t i = 0; i < port_.nodes.size(); ++i) SaveNode(ctx, i);
 }
 
 void InputPortHook::RestoreAfterNodePass(const Context& ctx) {
+  if (held_) return;
   for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreNode(*ctx.state, i);
 }
 
 void InputPortHook::RestoreAfterBoundaries(const Context& ctx) {
-  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreNode(*ctx.state, i);
+  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreAfterBoundariesNode(ctx, i);
 }
 
 std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {

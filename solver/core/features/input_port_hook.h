@@ -26,6 +26,10 @@
 //   SaveBeforeNodePass / RestoreAfterNodePass: all slots of the port nodes.
 //   RestoreAfterBoundaries (MAGNETIC ports only): the same restore, so walls
 //     cannot change a MAGNETIC port either.
+// Held from the pass (the loop leaves the port nodes out of its node pass
+// on the processor): nothing is saved or put back around the pass, and a
+// MAGNETIC port keeps only the new level of its nodes for the restore
+// after the walls, the one slot walls write.
 // Card path: Excite and SaveBeforeNodePass run on the host copies of the
 // squares around the port nodes (the nodes behind lie in them); the card
 // puts the port nodes back after its node pass, and the MAGNETIC port nodes
@@ -66,6 +70,7 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   void SaveBeforeNodePass(const Context& ctx) override;
   void RestoreAfterNodePass(const Context& ctx) override;
   void RestoreAfterBoundaries(const Context& ctx) override;
+  void HoldFromPass(bool hold, std::vector<int64_t>& nodes) override;
 
   // Every method but the signal line splits by rows: a node's update, its
   // part of the outgoing wave, its save and restore.
@@ -84,14 +89,17 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
 
  private:
   void ExciteNode(const Context& ctx, size_t i);
-  void SaveNode(const SNodeState& st, size_t i);
+  void SaveNode(const Context& ctx, size_t i);
   void RestoreNode(const SNodeState& st, size_t i);
+  void RestoreAfterBoundariesNode(const Context& ctx, size_t i);
 
   InputPort port_;
   PortSignalSink sink_;
   NodeRows rows_;
   std::vector<double> incident_[4];  // e*w of each node at the four levels
   std::vector<double> saved_;        // all slots of each node, node-major
+  bool held_ = false;                // held from the node pass
+  std::vector<double> heldWritten_;  // held: the new level of each node
   std::vector<double> projection_;   // (new - e*w)*w of each node
   double e_ = 0.0;                   // of the update in progress
   double interior_ = 0.0, end_ = 0.0;

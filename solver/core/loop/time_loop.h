@@ -40,6 +40,7 @@
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/loop/faster_way_trial.h"
+#include "solver/core/loop/pass_runs.h"
 #include "solver/core/loop/phase_blocks.h"
 #include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/time_step_hook.h"
@@ -122,10 +123,14 @@ class TimeLoop {
   // Rows per chunk when the hooks go with the node pass: each band runs its
   // hooks before the pass, its pass and its hooks after it chunk by chunk,
   // so a port's or wall's rows are still in the caches from the pass.
-  // 0 (the default) = about kHookChunkNodes nodes a chunk; -1 = the hooks
+  // 0 (the default) = about kHookChunkNodes nodes a chunk, and
+  // kZoneChunkRows rows in the zones' passes of phase blocks, which walk a
+  // few columns of each row (the caches keep about that many rows of such
+  // a walk: rows a power of two apart share cache sets); -1 = the hooks
   // run whole on the calling thread, every method over all its nodes (the
   // order the split is checked against).
   static constexpr int64_t kHookChunkNodes = 8192;
+  static constexpr int kZoneChunkRows = 32;
   void SetHookChunkRows(int rows) { hookChunkRows_ = rows; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
@@ -194,6 +199,8 @@ class TimeLoop {
   // Phase j of a block: the zones' rows, then the health check of the
   // phase's whole pass.
   void ZonePass(int k, int j);
+  // The pass's runs for the run, without the nodes the hooks hold.
+  void HoldNodesFromPass();
   // The nodes the hooks of the state-writing methods work on.
   std::vector<NodeRegion> HookRegions() const;
   // The health check of one phase's node pass (total of its band sums).
@@ -241,7 +248,7 @@ class TimeLoop {
   // node pass on the pool takes on with its own rows.
   bool PreparePassParts(int side, const TimePhaseContext<Mode>& ctx);
   void RunPassParts(int side, RowRange rows);
-  void RunPassWithHooks(BandPass pass, void* job);
+  void RunPassWithHooks(BandPass pass, void* job, bool zones = false);
   struct PassThenHooksJob;
   static void PassThenHooks(void* job, int band);
   void NodePass(int k);
@@ -299,6 +306,7 @@ class TimeLoop {
   };
   std::vector<ZoneSum> zoneSums_;
   std::vector<RowBand> bands_;
+  PassRuns passRuns_;  // the medium's runs without the nodes hooks hold
   struct alignas(64) BandSum {
     double value = 0.0;
   };

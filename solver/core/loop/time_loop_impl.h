@@ -102,6 +102,7 @@ bool TimeLoop<Mode>::StartPool() {
     bands_.clear();
     return false;
   }
+  HoldNodesFromPass();
   bandSums_.assign(std::max<size_t>(bands_.size(), 1), BandSum{});
   passRows_.assign(std::max<size_t>(bands_.size(), 1), PassRows{{0, view_.nY}});
   chunkRows_ =
@@ -305,6 +306,22 @@ bool TimeLoop<Mode>::BlocksApply() const {
   return !card_ && plan_.depth >= 2 && !bands_.empty();
 }
 
+// On the processor, nodes whose pass result a hook puts back at once stay
+// out of the pass; the reference of the tests (hooks whole) keeps them in.
+template <class Mode>
+void TimeLoop<Mode>::HoldNodesFromPass() {
+  const bool hold = !card_ && hookChunkRows_ >= 0;
+  std::vector<int64_t> held;
+  std::vector<Hook*> seen;
+  for (auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_})
+    for (Hook* h : *list)
+      if (std::find(seen.begin(), seen.end(), h) == seen.end()) {
+        seen.push_back(h);
+        h->HoldFromPass(hold, held);
+      }
+  passRuns_.Build(medium_, std::move(held), view_.nX, view_.nY);
+}
+
 template <class Mode>
 std::vector<NodeRegion> TimeLoop<Mode>::HookRegions() const {
   std::vector<NodeRegion> regions;
@@ -348,11 +365,11 @@ void TimeLoop<Mode>::ZonePass(int k, int j) {
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
     ZoneJob job{this, j, split, Mode::ArraysOfPhase(view_, k)};
     if (split)
-      RunPassWithHooks(zonePass_, &job);
+      RunPassWithHooks(zonePass_, &job, true);
     else
       zonePass_(&job, 0);
   } else if (split) {
-    RunPassWithHooks(nullptr, nullptr);  // the hooks alone
+    RunPassWithHooks(nullptr, nullptr, true);  // the hooks alone
   }
   // Checked in its own step of time, as the plain pass does.
   double total = 0.0;
@@ -539,6 +556,7 @@ struct TimeLoop<Mode>::PassThenHooksJob {
   TimeLoop* loop;
   BandPass pass;  // null: the hooks alone
   void* job;
+  bool zones;  // the zones' pass of a phase block
 };
 
 // Band b's rows chunk by chunk: the hooks before the pass, the pass, the
@@ -554,8 +572,9 @@ void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
   BandTicks& ticks = loop.passTicks_[band];
   ticks = BandTicks{};
   int64_t now = NowTicks();
-  for (int begin = rows.begin; begin < rows.end; begin += loop.chunkRows_) {
-    const RowRange chunk{begin, std::min(begin + loop.chunkRows_, rows.end)};
+  const int chunkRows = job.zones && loop.hookChunkRows_ == 0 ? kZoneChunkRows : loop.chunkRows_;
+  for (int begin = rows.begin; begin < rows.end; begin += chunkRows) {
+    const RowRange chunk{begin, std::min(begin + chunkRows, rows.end)};
     if (before) {
       loop.RunPassParts(0, chunk);
       const int64_t done = NowTicks();
@@ -580,12 +599,12 @@ void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
 
 // Runs the pass (null: none) with the hooks it takes on, on the pool.
 template <class Mode>
-void TimeLoop<Mode>::RunPassWithHooks(BandPass pass, void* job) {
+void TimeLoop<Mode>::RunPassWithHooks(BandPass pass, void* job, bool zones) {
   if (!passParts_[0] && !passParts_[1]) {
     if (pass) pool_->Run(pass, job);
     return;
   }
-  PassThenHooksJob fused{this, pass, job};
+  PassThenHooksJob fused{this, pass, job, zones};
   pool_->Run(&PassThenHooks, &fused);
   passPartsDone_ = true;
 }
@@ -711,8 +730,8 @@ template <class V>
   const NodeMedium<Mode>& medium = loop.medium_;
   const auto* table = medium.AdmittanceTable();
   const int64_t rowStart = static_cast<int64_t>(iy) * nX;
-  const StepRun* end = medium.RowRunsEnd(iy);
-  for (const StepRun* r = medium.RowRunsBegin(iy); r != end; ++r) {
+  const StepRun* end = loop.passRuns_.End(iy);
+  for (const StepRun* r = loop.passRuns_.Begin(iy); r != end; ++r) {
     const int first = std::max(r->first, firstColumn);
     const int last = std::min(r->first + r->count - 1, lastColumn);
     if (last < first) continue;

@@ -129,6 +129,14 @@ class TimeStepHook {
   // true when this call closed its window and wrote its files (timed apart).
   virtual bool Accumulate(const Context&) { return false; }
 
+  // Nodes whose node-pass result RestoreAfterNodePass puts back at once
+  // (every slot the pass writes, nothing else running in between): the pass
+  // may as well leave them alone. With hold, the loop leaves the nodes
+  // added here out of its pass for the run, and the hook skips that restore
+  // and keeps of its save only what its later methods need; without, it
+  // works as described above. Called at the start of every run.
+  virtual void HoldFromPass(bool /*hold*/, std::vector<int64_t>& /*nodes*/) {}
+
   // The HookMethod bits of the methods this hook can split by rows on a
   // grid of this shape; called at the start of every run.
   virtual unsigned PrepareRowSplit(const SNodeState& /*state*/) { return 0; }

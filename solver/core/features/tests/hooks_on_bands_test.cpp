@@ -44,14 +44,16 @@ class OutgoingRecorder final : public TimeStepHook<Mode> {
   const PortHook& right_;
 };
 
-// A MAGNETIC port on column `column` (rows 2 .. nY-3), entering towards
-// column + front, its nodes behind it cleared unless on the grid edge.
-InputPort SidePort(int block, int typeCode, int column, int front, const StepParameters& params) {
+// A MAGNETIC (or conducting-ended) port on column `column` (rows 2 ..
+// nY-3), entering towards column + front, its nodes behind it cleared
+// unless on the grid edge.
+InputPort SidePort(int block, int typeCode, int column, int front, const StepParameters& params,
+                   bool magnetic = true) {
   const int nX = params.nX, nY = params.nY;
   InputPort port;
   port.blockNumber = block;
   port.typeCode = typeCode;
-  port.magnetic = true;
+  port.magnetic = magnetic;
   for (int r = 2; r <= nY - 3; ++r) {
     port.nodes.push_back(column + int64_t{nX} * r);
     const int behind = column - front;
@@ -163,6 +165,70 @@ TEST(HooksOnBands, AutomaticBlocksOnALargeGridGiveTheBitsOfOneThread) {
   ExpectTheBitsOfOneThreadWithAutomaticBlocks<XModeTraits, InputPortHook, BoundaryWallHook>(840);
   ExpectTheBitsOfOneThreadWithAutomaticBlocks<HModeTraits, HModeInputPortHook,
                                               HModeBoundaryWallHook>(1460);
+}
+
+// Port nodes that the node pass leaves alone on the pool, where walls and
+// another port write them too: a MAGNETIC port inside the grid with a wall
+// down part of it (the port's own values must come back after the wall),
+// a conducting-ended port whose nodes lie behind the first port (cleared
+// by it after their own update), and a conducting-ended port with a wall
+// down part of it (the wall's values stay).
+RunResult RunCrossingPorts(int threads, int depth, int chunkRows, const std::vector<int>& stops) {
+  const int nX = 40, nY = 64;
+  TestGrid<XModeTraits> grid(nX, nY, 1e-3, 2e10);
+  double* g = grid.medium.SumColumn(0);
+  for (int iy = 20; iy < 35; ++iy)
+    for (int ix = 12; ix < 24; ++ix) g[grid.Node(ix, iy)] = 3.0;
+  EXPECT_TRUE(grid.Convert());
+  InputPortHook behind(SidePort(1, kBlockInputLeft, 2, 1, grid.params, false), PortSignalSink{});
+  InputPortHook left(SidePort(2, kBlockInputLeft, 3, 1, grid.params), PortSignalSink{});
+  InputPortHook right(SidePort(3, kBlockInputRight, nX - 4, -1, grid.params, false),
+                      PortSignalSink{});
+  std::vector<BoundaryNode> walls;
+  for (int r = 10; r < 20; ++r) {
+    walls.push_back({grid.Node(3, r), 11, 0.0});       // full neighbour on the right
+    walls.push_back({grid.Node(nX - 4, r), 14, 0.0});  // full neighbour on the left
+  }
+  BoundaryWallHook wallHook(walls, grid.medium);
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&behind, &left, &right, &wallHook});
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  loop.SetHookChunkRows(chunkRows);
+  for (int stop : stops) {
+    grid.params.nTmax = stop;
+    EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  }
+  RunResult result;
+  const SNodeState st = grid.state.View();
+  for (int s = 0; s < st.SlotCount(); ++s)
+    for (int64_t n = 0; n < st.nodeCount; ++n) result.slots.push_back(st.Slot(s, n));
+  for (const InputPortHook* port : {&behind, &left, &right})
+    result.waves.push_back(port->LastOutgoing());
+  return result;
+}
+
+TEST(HooksOnBands, PortNodesUnderWallsAndBehindPortsGiveTheBitsOfOneThread) {
+  const RunResult one = RunCrossingPorts(1, 1, -1, {40});
+  double energy = 0;
+  for (double v : one.slots) energy += v * v;
+  EXPECT_GT(energy, 1e-3);
+  for (const auto& [threads, depth, chunkRows, stops] :
+       std::vector<std::tuple<int, int, int, std::vector<int>>>{{1, 1, 0, {40}},
+                                                                {4, 1, 0, {40}},
+                                                                {3, 1, 2, {9, 40}},
+                                                                {4, 4, 0, {40}},
+                                                                {2, 2, 3, {40}}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "threads " << threads << " depth " << depth << " chunk rows " << chunkRows);
+    const RunResult many = RunCrossingPorts(threads, depth, chunkRows, stops);
+    ASSERT_EQ(many.slots.size(), one.slots.size());
+    EXPECT_EQ(std::memcmp(many.slots.data(), one.slots.data(), one.slots.size() * sizeof(double)),
+              0);
+    EXPECT_EQ(std::memcmp(many.waves.data(), one.waves.data(), one.waves.size() * sizeof(double)),
+              0);
+  }
 }
 
 TEST(HooksOnBands, XModePortsAndWallsGiveTheBitsOfOneThread) {
