@@ -39,6 +39,7 @@
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/band_ticks.h"
 #include "solver/core/loop/faster_way_trial.h"
 #include "solver/core/loop/pass_runs.h"
 #include "solver/core/loop/phase_blocks.h"
@@ -273,9 +274,6 @@ class TimeLoop {
   const std::vector<HookPart>* passParts_[2] = {};  // what the node pass takes on
   TimePhaseContext<Mode> passCtx_;
   bool passPartsDone_ = false;
-  struct alignas(64) BandTicks {
-    int64_t value[2] = {};
-  };
   std::vector<BandTicks> passTicks_;
   // Per band: the rows its node pass steps in the current chunk (all rows
   // unless the hooks go with the pass).

@@ -595,6 +595,7 @@ void TimeLoop<Mode>::PassThenHooks(void* context, int band) {
     }
   }
   loop.passRows_[band].rows = RowRange{0, loop.view_.nY};
+  ticks.end = NowTicks();
 }
 
 // Runs the pass (null: none) with the hooks it takes on, on the pool.
@@ -635,8 +636,8 @@ void TimeLoop<Mode>::StepOfTime(int k) {
 // The one phase list of a step of time (time_step_hook.h), timed per phase.
 // A card part runs only while no error is set, as the hooks do. When the
 // node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
-// go with it, each band's chunk by chunk around its own rows; the slowest
-// band's hook time then counts to C1 and C3. Otherwise the hooks run whole
+// go with it, each band's chunk by chunk around its own rows; the hook time
+// of the band that ended last then counts to C1 and C3. Otherwise the hooks run whole
 // on this thread: a pool run of their own costs a wake-up and a barrier
 // per list, more than a port's few thousand nodes take.
 template <class Mode>
@@ -666,10 +667,9 @@ void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {
   int64_t c2 = NowTicks();
   int64_t portHooks = 0, afterHooks = 0;
   if (passPartsDone_) {
-    for (const BandTicks& t : passTicks_) {
-      if (passParts_[0]) portHooks = std::max(portHooks, t.value[0]);
-      if (passParts_[1]) afterHooks = std::max(afterHooks, t.value[1]);
-    }
+    const BandTicks& last = LastBandToEnd(passTicks_);
+    if (passParts_[0]) portHooks = last.value[0];
+    if (passParts_[1]) afterHooks = last.value[1];
     portHooks = std::min(portHooks, c2 - c1);
     afterHooks = std::min(afterHooks, c2 - c1 - portHooks);
   }
