@@ -22,7 +22,9 @@
 // (time_step_hook.h): those run on the pool, each band on its own rows.
 // On large grids several node passes of a turn run as one block
 // (phase_blocks.h): the rows the hooks work on are stepped with them phase
-// after phase, the other rows ahead of them, with the same bits.
+// after phase, the other rows ahead of them, with the same bits. On the
+// processor the pass leaves out the nodes that hooks hold from it
+// (TimeStepHook::HoldFromPass), whose result they would put back at once.
 //
 // Health: each band sums the values it wrote; a non-finite total ends the
 // run with an error (a diverging medium never reports success).
