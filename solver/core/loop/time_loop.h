@@ -206,6 +206,8 @@ class TimeLoop {
   void HoldNodesFromPass();
   // The nodes the hooks of the state-writing methods work on.
   std::vector<NodeRegion> HookRegions() const;
+  // The hooks of the state-writing methods, each once, in list order.
+  std::vector<Hook*> StateHooks() const;
   // The health check of one phase's node pass (total of its band sums).
   void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);

@@ -312,27 +312,24 @@ template <class Mode>
 void TimeLoop<Mode>::HoldNodesFromPass() {
   const bool hold = !card_ && hookChunkRows_ >= 0;
   std::vector<int64_t> held;
-  std::vector<Hook*> seen;
-  for (auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_})
-    for (Hook* h : *list)
-      if (std::find(seen.begin(), seen.end(), h) == seen.end()) {
-        seen.push_back(h);
-        h->HoldFromPass(hold, held);
-      }
+  for (Hook* h : StateHooks()) h->HoldFromPass(hold, held);
   passRuns_.Build(medium_, std::move(held), view_.nX, view_.nY);
 }
 
 template <class Mode>
 std::vector<NodeRegion> TimeLoop<Mode>::HookRegions() const {
   std::vector<NodeRegion> regions;
-  std::vector<const Hook*> seen;
-  for (const auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_})
-    for (const Hook* h : *list)
-      if (std::find(seen.begin(), seen.end(), h) == seen.end()) {
-        seen.push_back(h);
-        h->AddStateRegions(view_, regions);
-      }
+  for (const Hook* h : StateHooks()) h->AddStateRegions(view_, regions);
   return regions;
+}
+
+template <class Mode>
+std::vector<typename TimeLoop<Mode>::Hook*> TimeLoop<Mode>::StateHooks() const {
+  std::vector<Hook*> hooks;
+  for (const auto* list : {&excite_, &save_, &restore_, &boundaries_, &restoreAfterBoundaries_})
+    for (Hook* h : *list)
+      if (std::find(hooks.begin(), hooks.end(), h) == hooks.end()) hooks.push_back(h);
+  return hooks;
 }
 
 template <class Mode>
@@ -637,9 +634,9 @@ void TimeLoop<Mode>::StepOfTime(int k) {
 // A card part runs only while no error is set, as the hooks do. When the
 // node pass runs on the pool (poolPass), the hooks' rows of C1 and C3 may
 // go with it, each band's chunk by chunk around its own rows; the hook time
-// of the band that ended last then counts to C1 and C3. Otherwise the hooks run whole
-// on this thread: a pool run of their own costs a wake-up and a barrier
-// per list, more than a port's few thousand nodes take.
+// of the band that ended last then counts to C1 and C3. Otherwise the hooks
+// run whole on this thread: a pool run of their own costs a wake-up and a
+// barrier per list, more than a port's few thousand nodes take.
 template <class Mode>
 template <class Pass>
 void TimeLoop<Mode>::PhaseList(int k, Pass nodePass, bool poolPass) {

@@ -71,6 +71,28 @@ struct RunResult {
   std::vector<double> waves;
 };
 
+// Runs the hooks on the grid up to each of stops in turn; every slot of
+// every node at the end.
+template <class Mode>
+std::vector<double> RunHooks(TestGrid<Mode>& grid, const std::vector<TimeStepHook<Mode>*>& hooks,
+                             int threads, int depth, int chunkRows, const std::vector<int>& stops) {
+  TimeLoop<Mode> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                      grid.messages);
+  loop.SetHooks(hooks);
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  loop.SetHookChunkRows(chunkRows);
+  for (int stop : stops) {
+    grid.params.nTmax = stop;
+    EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  }
+  std::vector<double> slots;
+  const SNodeState st = grid.state.View();
+  for (int s = 0; s < st.SlotCount(); ++s)
+    for (int64_t n = 0; n < st.nodeCount; ++n) slots.push_back(st.Slot(s, n));
+  return slots;
+}
+
 template <class Mode, class PortHook, class WallHook>
 RunResult RunLine(int nX, int nY, int threads, int depth, int chunkRows,
                   const std::vector<int>& stops) {
@@ -94,20 +116,9 @@ RunResult RunLine(int nX, int nY, int threads, int depth, int chunkRows,
   WallHook wallHook(walls, grid.medium);
   MetalWallHook<Mode> metalHook(metal);
   OutgoingRecorder<Mode, PortHook> recorder(left, right);
-  TimeLoop<Mode> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                      grid.messages);
-  loop.SetHooks({&left, &wallHook, &right, &metalHook, &recorder});
-  loop.SetThreadCount(threads);
-  loop.SetBlockDepth(depth);
-  loop.SetHookChunkRows(chunkRows);
-  for (int stop : stops) {
-    grid.params.nTmax = stop;
-    EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
-  }
   RunResult result;
-  const SNodeState st = grid.state.View();
-  for (int s = 0; s < st.SlotCount(); ++s)
-    for (int64_t n = 0; n < st.nodeCount; ++n) result.slots.push_back(st.Slot(s, n));
+  result.slots = RunHooks<Mode>(grid, {&left, &wallHook, &right, &metalHook, &recorder}, threads,
+                                depth, chunkRows, stops);
   result.waves = recorder.waves;
   return result;
 }
@@ -190,20 +201,9 @@ RunResult RunCrossingPorts(int threads, int depth, int chunkRows, const std::vec
     walls.push_back({grid.Node(nX - 4, r), 14, 0.0});  // full neighbour on the left
   }
   BoundaryWallHook wallHook(walls, grid.medium);
-  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                             grid.messages);
-  loop.SetHooks({&behind, &left, &right, &wallHook});
-  loop.SetThreadCount(threads);
-  loop.SetBlockDepth(depth);
-  loop.SetHookChunkRows(chunkRows);
-  for (int stop : stops) {
-    grid.params.nTmax = stop;
-    EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
-  }
   RunResult result;
-  const SNodeState st = grid.state.View();
-  for (int s = 0; s < st.SlotCount(); ++s)
-    for (int64_t n = 0; n < st.nodeCount; ++n) result.slots.push_back(st.Slot(s, n));
+  result.slots = RunHooks<XModeTraits>(grid, {&behind, &left, &right, &wallHook}, threads, depth,
+                                       chunkRows, stops);
   for (const InputPortHook* port : {&behind, &left, &right})
     result.waves.push_back(port->LastOutgoing());
   return result;

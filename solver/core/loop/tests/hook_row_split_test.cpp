@@ -93,28 +93,40 @@ class RowProbe : public TimeStepHook<XModeTraits> {
   std::atomic<bool> barrierMissed{false};
 };
 
+// The probe alone on a 40 x 37 grid for 8 steps of time.
+void RunProbe(RowProbe& probe, int threads, int depth, int chunkRows) {
+  TestGrid<XModeTraits> grid(40, 37);
+  ASSERT_TRUE(grid.Convert());
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&probe});
+  loop.SetThreadCount(threads);
+  loop.SetBlockDepth(depth);
+  loop.SetHookChunkRows(chunkRows);
+  grid.params.nTmax = 8;
+  ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+}
+
+// Each of the 37 rows, edge rows too, once in each stage of each of the 8
+// steps, on some band.
+void ExpectEveryRowOnceAStep(const RowProbe& probe) {
+  for (int r = 0; r < 37; ++r) {
+    EXPECT_EQ(probe.stage0[r].load(), 8) << r;
+    EXPECT_EQ(probe.stage1[r].load(), 8) << r;
+    EXPECT_EQ(probe.boundaryRows[r].load(), 8) << r;
+  }
+}
+
 TEST(HookRowSplit, EveryRowOnceAStageWithABarrierBetweenStages) {
   for (int depth : {1, 4}) {
     SCOPED_TRACE(depth);
-    TestGrid<XModeTraits> grid(40, 37);
-    ASSERT_TRUE(grid.Convert());
     RowProbe probe(37);
-    TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                               grid.messages);
-    loop.SetHooks({&probe});
-    loop.SetThreadCount(4);
-    loop.SetBlockDepth(depth);
-    grid.params.nTmax = 8;
-    ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+    ASSERT_NO_FATAL_FAILURE(RunProbe(probe, 4, depth, 0));
     EXPECT_EQ(probe.prepared, 1);
     EXPECT_EQ(probe.whole, 0);
     EXPECT_EQ(probe.steps, 8);
     EXPECT_EQ(probe.begun, 16);
-    for (int r = 0; r < 37; ++r) {  // rows 0 and nY-1 too
-      EXPECT_EQ(probe.stage0[r].load(), 8) << r;
-      EXPECT_EQ(probe.stage1[r].load(), 8) << r;
-      EXPECT_EQ(probe.boundaryRows[r].load(), 8) << r;
-    }
+    ExpectEveryRowOnceAStep(probe);
     EXPECT_FALSE(probe.barrierMissed.load());
     EXPECT_TRUE(probe.onCaller);
     EXPECT_EQ(probe.threads.size(), 4u);
@@ -155,16 +167,8 @@ TEST(HookRowSplit, AutomaticBlocksWithSmallZonesPlaceTheHooksByTrial) {
 TEST(HookRowSplit, OneBandRunsTheRowsOnTheCallingThreadUnlessSwitchedOff) {
   for (const int chunkRows : {0, 1, 5, -1}) {
     SCOPED_TRACE(chunkRows);
-    TestGrid<XModeTraits> grid(40, 37);
-    ASSERT_TRUE(grid.Convert());
     RowProbe probe(37);
-    TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
-                               grid.messages);
-    loop.SetHooks({&probe});
-    loop.SetThreadCount(1);
-    loop.SetHookChunkRows(chunkRows);
-    grid.params.nTmax = 8;
-    ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted);
+    ASSERT_NO_FATAL_FAILURE(RunProbe(probe, 1, 0, chunkRows));
     if (chunkRows < 0) {
       EXPECT_EQ(probe.whole, 16);
       EXPECT_EQ(probe.begun, 0);
@@ -173,11 +177,7 @@ TEST(HookRowSplit, OneBandRunsTheRowsOnTheCallingThreadUnlessSwitchedOff) {
     }
     EXPECT_EQ(probe.whole, 0);
     EXPECT_EQ(probe.begun, 16);
-    for (int r = 0; r < 37; ++r) {
-      EXPECT_EQ(probe.stage0[r].load(), 8) << r;
-      EXPECT_EQ(probe.stage1[r].load(), 8) << r;
-      EXPECT_EQ(probe.boundaryRows[r].load(), 8) << r;
-    }
+    ExpectEveryRowOnceAStep(probe);
     EXPECT_FALSE(probe.barrierMissed.load());
     EXPECT_EQ(probe.threads, std::set<std::thread::id>{probe.caller});
   }
