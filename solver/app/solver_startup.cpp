@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
+#include "platform/regular_file.h"
 #include "solver/app/console_host.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
@@ -134,6 +137,16 @@ bool CheckBatchTaskFile(const std::string& file) {
     PrintResultLine();
     return false;
   }
+  // A file that cannot be read would stop the window's batch start at a
+  // message that nobody answers: refused here with its reason.
+  std::FILE* readable = platform::OpenRegularFile(file);
+  if (!readable) {
+    ConsolePrintf("ERROR: can't open file %s: %s", file.c_str(), std::strerror(errno));
+    SetRunResult(1);
+    PrintResultLine();
+    return false;
+  }
+  std::fclose(readable);
   ConsolePrintf("File: %s", file.c_str());
   return true;
 }

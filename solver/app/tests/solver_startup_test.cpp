@@ -4,6 +4,7 @@
 #include "solver/app/solver_startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -174,6 +175,55 @@ TEST(SolverStartupDeathTest, StopSignalJustBeforeTheStepStartsStillStopsIt) {
 // Which start the program takes: the window wherever a display exists, the
 // headless batch run with a batch switch and no display, and without either
 // a note in the program's own name (no calculation, exit code 1).
+// A batch start refuses a task file it cannot read on the console, before
+// either start opens it: the window's would stop at a message box.
+TEST(SolverStartup, BatchTaskFilesThatCannotBeReadAreRefusedOnTheConsole) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(KOR_TEST_TMP_DIR) / "batch_task_files";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "folder.tpl");
+  std::FILE* task = std::fopen((folder / "task.tpl").c_str(), "w");
+  ASSERT_NE(task, nullptr);
+  std::fclose(task);
+  ASSERT_EQ(mkfifo((folder / "pipe.tpl").c_str(), 0600), 0);
+  // A file not even the superuser may read: a write-only kernel setting.
+  const std::string unreadable = "/proc/sys/vm/compact_memory";
+  struct Case {
+    std::string file;
+    bool accepted;
+    std::string line;  // the console's first line after the program's name
+  };
+  std::vector<Case> cases = {
+      {(folder / "task.tpl").string(), true, "File: @/task.tpl\n"},
+      {(folder / "missing.tpl").string(), false, "ERROR: can't open file @/missing.tpl\n"},
+      {(folder / "folder.tpl").string(), false, "ERROR: can't open file @/folder.tpl\n"},
+      {(folder / "pipe.tpl").string(), false,
+       "ERROR: can't open file @/pipe.tpl: not a regular file\n"},
+  };
+  if (access(unreadable.c_str(), F_OK) == 0 && access(unreadable.c_str(), R_OK) != 0)
+    cases.push_back(
+        {unreadable, false, "ERROR: can't open file " + unreadable + ": Permission denied\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string line = c.line;
+    if (const size_t at = line.find('@'); at != std::string::npos)
+      line.replace(at, 1, folder.string());
+    std::string console;
+    SetConsoleOutputForTest(&console);
+    SetAutoRun();
+    SetRunResult(0);
+    const bool accepted = CheckBatchTaskFile(c.file);
+    SetConsoleOutputForTest(nullptr);
+    EXPECT_EQ(accepted, c.accepted);
+    const std::string first = console.substr(0, console.find('\n') + 1);
+    EXPECT_EQ(first.substr(first.find("] ") + 2), line);
+    EXPECT_EQ(GetRunResult(), c.accepted ? 0 : 1);
+  }
+  ClearAutoRun();
+  SetRunResult(0);
+  fs::remove_all(folder);
+}
+
 TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
   struct Case {
     const char* display;  // null: unset
