@@ -13,6 +13,14 @@ GraphListDocument::GraphListDocument(GraphListFlavour flavour, ProfileStore& pro
   params_.extras.resize(flavour_.extraKeys.size());
 }
 
+void GraphListDocument::SetPathName(const std::string& path) {
+  path_ = path;
+  listLines_.clear();
+  listStamp_ = {};
+  listHeld_ = false;
+  listUnwritten_ = false;
+}
+
 void GraphListDocument::SetError(const std::string& text) {
   errorText_ = text.substr(0, 299);
 }

@@ -21,6 +21,7 @@
 #include "plot_framework/lists/editor_start.h"
 #include "plot_framework/lists/graph_list_flavour.h"
 #include "plot_framework/lists/graph_record.h"
+#include "plot_framework/lists/list_file_stamp.h"
 #include "plot_framework/lists/parameter_block.h"
 #include "plot_framework/lists/profile_store.h"
 
@@ -31,7 +32,8 @@ class GraphListDocument {
   // profile is borrowed and must outlive the document.
   GraphListDocument(GraphListFlavour flavour, ProfileStore& profile);
 
-  void SetPathName(const std::string& path) { path_ = path; }
+  // Another list: nothing of it is held until it is read.
+  void SetPathName(const std::string& path);
   const std::string& GetPathName() const { return path_; }
   // Name of an untitled document; its list is made in the current folder.
   void SetTitle(const std::string& title) { title_ = title; }
@@ -67,9 +69,25 @@ class GraphListDocument {
   // Every graph over the current X range, without reading files.
   void RecomputeAll();
 
-  // Writes the whole list and the profile mirror. 0 on success, 1 on failure
-  // (ErrorText then says why and the old file is unchanged).
+  // Results of SaveParameters and SaveAs.
+  static constexpr int kSaved = 0;
+  static constexpr int kSaveFailed = 1;  // SaveErrorText says why; the old file stays
+  // The list on disk is no longer the one read or written last (another
+  // program or window wrote it): nothing written; reload, then save.
+  static constexpr int kListChangedOnDisk = 2;
+  // The list did not load whole: writing it would drop what was not read.
+  static constexpr int kListNotHeld = 3;
+
+  // Writes the whole list and the profile mirror, with the lines of the list
+  // that the document does not write itself (comments, keys of other tools)
+  // as it read them. A failure leaves the plot shown: ErrorText stays.
   int SaveParameters();
+  // The list under another name, with relative names rebased and the
+  // document's own extra lines; the file there is replaced.
+  int SaveAs(const std::string& path);
+  // Why the last save or the writing of a new list failed; empty after a
+  // successful save.
+  const std::string& SaveErrorText() const { return saveErrorText_; }
   // Appends a graph line for dataPath (made relative). 0 on success, else 1.
   int AddDataFile(const std::string& dataPath);
   // After Save As: relative names made relative to the new folder.
@@ -83,8 +101,14 @@ class GraphListDocument {
   EditorStartResult OpenInEditor(const EditorQuestion& ask);
 
  private:
-  std::string PrepareDocumentFile(std::string& path) const;
-  std::string WriteNewList(const std::string& dataPath, const std::string& listPath) const;
+  std::string PrepareDocumentFile(std::string& path, std::vector<std::string>& unwritten) const;
+  std::string WriteNewList(const std::string& dataPath, const std::string& listPath,
+                           std::vector<std::string>& unwritten) const;
+  // The lines of the list for a reload; false (with set's error) when there
+  // are none to read.
+  bool ReadListForReload(GraphSet& set, std::vector<std::string>& lines);
+  void ReadGraphLines(GraphSet& set, const std::vector<std::string>& lines);
+  int WriteList();
   void LoadGraph(GraphSet& set, int index, const GraphLine& line);
   double LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
   // Loads one data file; the points, or empty with a reason in errorName.
@@ -105,6 +129,15 @@ class GraphListDocument {
   double frequencyHz_ = 1e10;
   int64_t documentFileTime_ = 0;
   LoadProgress progress_;
+  // The list as last read or written whole: its lines, its stamp then, and
+  // whether the document holds all its graphs (a save may replace it).
+  std::vector<std::string> listLines_;
+  ListFileStamp listStamp_;
+  bool listHeld_ = false;
+  // The list made for a data file could not be written: it lives in
+  // listLines_ only.
+  bool listUnwritten_ = false;
+  std::string saveErrorText_;
 };
 
 }  // namespace kor

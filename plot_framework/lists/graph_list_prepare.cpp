@@ -21,17 +21,14 @@ std::string CurrentFolder() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
-
-std::string WriteError(const std::string& path, bool writeFailed) {
-  return writeFailed ? FormatC("when write in data file %s", path.c_str())
-                     : FormatC("when open file for write %s", path.c_str());
-}
 }  // namespace
 
 // Makes sure path names a list: a data file becomes a new one-graph list
 // beside it (path then names the list), a file of another program is
-// refused. Returns the document error, or an empty text.
-std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
+// refused. A list that cannot be written beside its data file is given in
+// unwritten instead. Returns the document error, or an empty text.
+std::string GraphListDocument::PrepareDocumentFile(std::string& path,
+                                                   std::vector<std::string>& unwritten) const {
   if (path.empty()) {
     if (title_.empty()) return {};
     // An untitled document gets its list in the current folder.
@@ -63,15 +60,18 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path) const {
   if (IsGraphList(path, flavour_.signature)) return {};
   const std::string listPath =
       MakeListFileName(path, flavour_.listExtension, flavour_.spareExtension);
-  std::string error = WriteNewList(path, listPath);
+  std::string error = WriteNewList(path, listPath, unwritten);
   if (error.empty()) path = listPath;
   return error;
 }
 
 // A list with one graph line for the data file; its parameters come from the
 // profile mirror, or from the document's own keys when the flavour writes them.
+// When the folder takes no file the data are still shown: the list's lines
+// go to unwritten.
 std::string GraphListDocument::WriteNewList(const std::string& dataPath,
-                                            const std::string& listPath) const {
+                                            const std::string& listPath,
+                                            std::vector<std::string>& unwritten) const {
   const size_t slash = dataPath.rfind('/');
   const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
   if (!ListWordKeeps(bare)) return UnlistableNameError(bare);
@@ -85,9 +85,7 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   }
   lines.push_back(FormatGraphLine(GraphLine{bare, bare, 1, GraphNumbers{}}));
   bool writeFailed = false;
-  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed)) {
-    return WriteError(listPath, writeFailed);
-  }
+  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed)) unwritten = std::move(lines);
   return {};
 }
 

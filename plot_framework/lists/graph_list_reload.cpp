@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <new>
 
 #include "foundation/expression/expression_evaluator.h"
@@ -16,6 +17,8 @@ constexpr size_t kMaxName = 9999;
 // More graphs than any plot can show; a list claiming more is refused before
 // their records are made.
 constexpr size_t kMaxGraphs = 100000;
+// No file has this write time: the next check sees a change.
+constexpr int64_t kRetryListTime = INT64_MIN;
 
 std::string CutName(std::string name) {
   if (name.size() > kMaxName) name.resize(kMaxName);
@@ -47,15 +50,57 @@ GraphSet GraphListDocument::BuildGraphSet() {
   set.listPath = path_;
   progress_.count = 0;
   progress_.index = 0;
-  set.errorText = PrepareDocumentFile(set.listPath);
-  if (!set.errorText.empty()) return set;
-
   std::vector<std::string> lines;
-  const bool readable = ReadListLines(set.listPath, lines);
+  if (!ReadListForReload(set, lines)) return set;
+  ReadGraphLines(set, lines);
+  UpdateTimes(set.listPath, set.listFileTime, set.graphs);
+  return set;
+}
+
+bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string>& lines) {
+  const auto isList = [this](const std::vector<std::string>& read) {
+    return !read.empty() &&
+           read.front().compare(0, flavour_.signature.size(), flavour_.signature) == 0;
+  };
+  if (listUnwritten_ && !StampListFile(path_).exists) {
+    // The list made for a data file in a folder that takes no files.
+    lines = listLines_;
+    set.listLines = lines;
+    set.listUnwritten = true;
+    set.listHeld = true;
+    return true;
+  }
+  if (listHeld_ && !listUnwritten_) {
+    // A list shown before that is empty, gone or no list for a moment (an
+    // editor writing it in place) is no data file to make a list for.
+    if (!ReadListLines(path_, lines, &set.listStamp) || !isList(lines)) {
+      set.keepShown = true;
+      return false;
+    }
+  } else {
+    std::vector<std::string> unwritten;
+    set.errorText = PrepareDocumentFile(set.listPath, unwritten);
+    if (!set.errorText.empty()) return false;
+    if (!unwritten.empty()) {
+      lines = std::move(unwritten);
+      set.listUnwritten = true;
+      set.listWriteError = FormatC("when open file for write %s", set.listPath.c_str());
+    } else if (!ReadListLines(set.listPath, lines, &set.listStamp)) {
+      set.errorText = "number of graphic = 0";
+      return false;
+    }
+  }
+  set.listLines = lines;
+  return true;
+}
+
+void GraphListDocument::ReadGraphLines(GraphSet& set, const std::vector<std::string>& lines) {
   const std::vector<std::string> graphLines = GraphLines(lines);
-  if (!readable || graphLines.empty()) {
+  if (graphLines.empty()) {
+    // Nothing of the list is left out: a save may write it.
+    set.listHeld = true;
     set.errorText = "number of graphic = 0";
-    return set;
+    return;
   }
   try {
     if (graphLines.size() > kMaxGraphs) throw std::bad_alloc();
@@ -63,7 +108,7 @@ GraphSet GraphListDocument::BuildGraphSet() {
   } catch (const std::bad_alloc&) {
     set.graphs.clear();
     set.errorText = "fatal - not memory for graphics array";
-    return set;
+    return;
   }
   for (size_t i = 0; i < set.graphs.size(); ++i) {
     set.graphs[i].Style = params_.Slots[i % kStyleSlotCount];
@@ -74,29 +119,39 @@ GraphSet GraphListDocument::BuildGraphSet() {
     if (!line) {
       set.errorText = FormatC("when read line number %d in data file %s", static_cast<int>(i),
                               set.listPath.c_str());
-      break;
+      return;
     }
     LoadGraph(set, static_cast<int>(i), *line);
   }
-  UpdateTimes(set.listPath, set.listFileTime, set.graphs);
-  return set;
+  set.listHeld = true;
 }
 
 void GraphListDocument::AdoptGraphSet(GraphSet set) {
+  if (set.keepShown) {
+    // Tried again at the next check whatever time the file then has.
+    documentFileTime_ = kRetryListTime;
+    return;
+  }
   // The old graphs (and the loaders with their files) go when set does.
   graphs_.swap(set.graphs);
   path_ = set.listPath;
   SetError(set.errorText);
   if (set.frequencyHz > 0.0) frequencyHz_ = set.frequencyHz;
   documentFileTime_ = set.listFileTime;
+  listLines_ = std::move(set.listLines);
+  listStamp_ = set.listStamp;
+  listHeld_ = set.listHeld;
+  listUnwritten_ = set.listUnwritten;
+  if (!set.listWriteError.empty()) saveErrorText_ = set.listWriteError;
   progress_.count = 0;
   progress_.index = 0;
 }
 
 void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& line) {
   GraphRecord& graph = set.graphs[static_cast<size_t>(index)];
-  graph.TFileName = CutName(line.TFileName);
-  graph.GraphicsName = CutName(line.GraphicsName);
+  // Names stay whole, so that a save writes the line as it was read.
+  graph.TFileName = line.TFileName;
+  graph.GraphicsName = line.GraphicsName;
   graph.ListedName = graph.GraphicsName;
   graph.DrawFlag = line.DrawFlag;
   graph.SetNumbers(line.numbers);
@@ -145,7 +200,7 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
     errorName = ReadErrorName(name, points.errorText);
     return {};
   }
-  if (points.numbers) graph.SetNumbers(*points.numbers);
+  if (points.numbers) graph.SetReadNumbers(*points.numbers);
   return points;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_extra_lines.h"
+#include "plot_framework/lists/list_file_stamp.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_line.h"
 #include "plot_framework/lists/list_paths.h"
@@ -15,6 +16,24 @@ constexpr const char* kAddedFileComment = "!New S_Matrix file was add.";
 }  // namespace
 
 int GraphListDocument::SaveParameters() {
+  if (!listHeld_) return kListNotHeld;
+  if (StampListFile(path_) != listStamp_) return kListChangedOnDisk;
+  return WriteList();
+}
+
+int GraphListDocument::SaveAs(const std::string& path) {
+  if (path == path_) return SaveParameters();
+  const std::string previous = path_;
+  path_ = path;
+  RebaseRelativeNames(previous);
+  // The user chose to replace what is there; the document's own extra lines
+  // go with it, never those of the file replaced.
+  listHeld_ = true;
+  listUnwritten_ = false;
+  return WriteList();
+}
+
+int GraphListDocument::WriteList() {
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
   lines.insert(lines.end(), block.begin(), block.end());
@@ -25,27 +44,29 @@ int GraphListDocument::SaveParameters() {
   for (GraphRecord& graph : graphs_) {
     // The file never keeps an error text; the legend goes on showing it.
     lines.push_back(FormatGraphLine(
-        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.Numbers()}));
+        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.ListedNumbers}));
   }
   // The user's comments and keys of other tools stay where they were.
-  std::vector<std::string> previous;
-  if (ReadListLines(path_, previous)) {
-    const ListLineKinds kinds{flavour_.signature,
-                              {"!Graphics parameters", "!Graphics data", flavour_.dataHeaderLine3,
-                               flavour_.dataHeaderLine4, kAddedFileComment},
-                              "!file name : "};
-    lines = KeepExtraLines(previous, lines, kinds);
-  }
+  const ListLineKinds kinds{flavour_.signature,
+                            {"!Graphics parameters", "!Graphics data", flavour_.dataHeaderLine3,
+                             flavour_.dataHeaderLine4, kAddedFileComment},
+                            "!file name : "};
+  lines = KeepExtraLines(listLines_, lines, kinds);
   bool writeFailed = false;
-  if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed)) {
-    SetError(writeFailed ? FormatC("when write in data file %s", path_.c_str())
-                         : FormatC("when open file for write %s", path_.c_str()));
-    return 1;
+  ListFileStamp written;
+  if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed, &written)) {
+    saveErrorText_ = writeFailed ? FormatC("when write in data file %s", path_.c_str())
+                                 : FormatC("when open file for write %s", path_.c_str());
+    return kSaveFailed;
   }
+  saveErrorText_.clear();
+  listLines_ = std::move(lines);
+  listStamp_ = written;
+  listUnwritten_ = false;
   std::string mirror;
   for (const std::string& line : block) mirror += line + '\x01';
   profile_.WriteString(flavour_.mirrorSection, flavour_.mirrorEntry, mirror);
-  return 0;
+  return kSaved;
 }
 
 int GraphListDocument::AddDataFile(const std::string& dataPath) {

@@ -13,6 +13,7 @@
 #include "plot_framework/expressions/gr_expression.h"
 #include "plot_framework/lists/file_graph_loader.h"
 #include "plot_framework/lists/graph_style.h"
+#include "plot_framework/lists/list_file_stamp.h"
 
 namespace kor {
 
@@ -23,10 +24,14 @@ struct GraphRecord {
   // which the view evaluates point by point.
   std::vector<ComplexValue> YValues;
   std::unique_ptr<CKORGrExpression> Expression;  // "{...}" graphs
+  // The numbers the last read used (a reader may clamp them, an element
+  // override replace them); ListedNumbers are the list's own, which a save
+  // writes.
   int Input1 = 0;
   int Mod1 = 0;
   int Input2 = 0;
   int Mod2 = 0;
+  GraphNumbers ListedNumbers{0, 0, 0, 0};
   std::string DataPath;      // resolved path of the data file last loaded
   std::string TFileName;     // first column: data-file name or expression
   std::string GraphicsName;  // legend text, or an "Error_..." text
@@ -51,7 +56,13 @@ struct GraphRecord {
 
   int PointCount() const { return static_cast<int>(XValues.size()); }
   GraphNumbers Numbers() const { return {Input1, Mod1, Input2, Mod2}; }
+  // The numbers of the list's line, also used for the next read.
   void SetNumbers(const GraphNumbers& n) {
+    SetReadNumbers(n);
+    ListedNumbers = n;
+  }
+  // The numbers a read settled on: shown, never written into the list.
+  void SetReadNumbers(const GraphNumbers& n) {
     Input1 = n.Input1;
     Mod1 = n.Mod1;
     Input2 = n.Input2;
@@ -65,6 +76,15 @@ struct GraphSet {
   std::string listPath;      // the document's path, new when a data file became a list
   double frequencyHz = 0.0;  // first graph's data frequency; 0 when it has none
   int64_t listFileTime = 0;
+  // The list's lines and stamp as read; held when every graph line was read.
+  std::vector<std::string> listLines;
+  ListFileStamp listStamp;
+  bool listHeld = false;
+  bool listUnwritten = false;  // a new list kept in memory only
+  std::string listWriteError;  // why that list could not be written
+  // The list shown so far was empty or unreadable for a moment: the shown
+  // graphs stay and the next file-time check tries again.
+  bool keepShown = false;
 };
 
 }  // namespace kor

@@ -6,30 +6,57 @@
 
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
-#include "platform/text_lines.h"
 
 namespace kor {
 
-bool ReadListText(const std::string& path, std::string& text) {
+bool ReadListText(const std::string& path, std::string& text, ListFileStamp* stamp) {
   text.clear();
+  if (stamp) *stamp = {};
+  if (path.empty()) return false;
+  std::FILE* file = platform::OpenRegularFile(path);
+  if (!file) return false;
+  // Taken before reading: a change made while the file is read shows as a
+  // change at the next comparison.
   struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
-  if (!S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > kMaxListFileBytes) {
-    return false;
+  bool ok =
+      fstat(fileno(file), &info) == 0 && static_cast<uint64_t>(info.st_size) <= kMaxListFileBytes;
+  if (ok && stamp) *stamp = StampOf(info);
+  char buffer[65536];
+  size_t got = 0;
+  while (ok && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+    ok = text.size() <= kMaxListFileBytes;
   }
-  return platform::ReadWholeFile(path, text) && text.size() <= kMaxListFileBytes;
+  ok = ok && !std::ferror(file);
+  std::fclose(file);
+  if (!ok) {
+    text.clear();
+    if (stamp) *stamp = {};
+  }
+  return ok;
 }
 
-bool ReadListLines(const std::string& path, std::vector<std::string>& lines) {
+std::vector<std::string> SplitListLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+bool ReadListLines(const std::string& path, std::vector<std::string>& lines, ListFileStamp* stamp) {
   lines.clear();
   std::string text;
-  if (!ReadListText(path, text)) return false;
-  platform::ForEachLine(text, [&lines](std::string_view line) {
-    do {
-      lines.emplace_back(line.substr(0, kMaxListLine));
-      line.remove_prefix(std::min(line.size(), kMaxListLine));
-    } while (!line.empty());
-  });
+  if (!ReadListText(path, text, stamp)) return false;
+  lines = SplitListLines(text);
   return true;
 }
 
@@ -51,15 +78,22 @@ std::string JoinListLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed) {
+bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
+                     ListFileStamp* stamp) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
   if (!writer.Open(path)) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size();
+  bool written = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size() &&
+                 std::fflush(writer.file()) == 0;
+  // The stamp of the written file, taken before it gets the list's name: a
+  // program that rewrites the list right after cannot pass as this write.
+  struct stat info {};
+  written = written && fstat(fileno(writer.file()), &info) == 0;
   if (!written || !writer.Commit()) {
     writeFailed = true;
     return false;
   }
+  if (stamp) *stamp = StampOf(info);
   return true;
 }
 

@@ -1,23 +1,29 @@
 #pragma once
 // Reading and writing list files as text: lines end with CR LF when written
-// and with CR LF or LF when read; a file is replaced whole through a
-// temporary file, so a failed write keeps the old one.
+// and with CR LF, LF or CR alone when read, and are kept whole however long;
+// a file is replaced whole through a temporary file, so a failed write keeps
+// the old one.
 
 #include <string>
 #include <vector>
 
+#include "plot_framework/lists/list_file_stamp.h"
+
 namespace kor {
 
-// Longest line piece read at once: a longer line is read as several lines.
-constexpr size_t kMaxListLine = 9999;
 // A list larger than this is no list of graphs.
 constexpr size_t kMaxListFileBytes = 64u << 20;
 
-// The whole file; false when it cannot be read or is too large.
-bool ReadListText(const std::string& path, std::string& text);
+// The whole file; false when it cannot be read or is too large. stamp, when
+// given, gets the file's stamp as it was when the reading began.
+bool ReadListText(const std::string& path, std::string& text, ListFileStamp* stamp = nullptr);
+
+// The lines of text: each ends at LF, CR LF or a CR alone.
+std::vector<std::string> SplitListLines(const std::string& text);
 
 // The lines of the file; false when it cannot be read or is too large.
-bool ReadListLines(const std::string& path, std::vector<std::string>& lines);
+bool ReadListLines(const std::string& path, std::vector<std::string>& lines,
+                   ListFileStamp* stamp = nullptr);
 
 // True when the file's first line begins with signature.
 bool IsGraphList(const std::string& path, const std::string& signature);
@@ -27,7 +33,9 @@ std::string JoinListLines(const std::vector<std::string>& lines);
 
 // Writes text over path through a temporary file. False on any failure,
 // with writeFailed telling a failed write from a file that could not be made.
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed);
+// stamp, when given, gets the stamp of the file written.
+bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
+                     ListFileStamp* stamp = nullptr);
 
 // The four header lines in front of the graph lines.
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,

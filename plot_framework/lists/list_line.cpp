@@ -75,8 +75,9 @@ std::string UnlistableNameError(const std::string& name) {
 
 std::string ListWord(std::string name) {
   std::erase_if(name, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
-  const bool needsQuotes =
-      name.empty() || name.find(' ') != std::string::npos || name.front() == '"';
+  // A word beginning with '#' or '!' would read as a key or a comment.
+  const bool needsQuotes = name.empty() || name.find(' ') != std::string::npos ||
+                           name.front() == '"' || name.front() == '#' || name.front() == '!';
   if (!needsQuotes) return name;
   std::erase(name, '"');
   return "\"" + name + "\"";

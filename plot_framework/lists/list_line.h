@@ -23,8 +23,8 @@ void CleanListLine(std::string& line);
 std::vector<std::string> SplitListWords(const std::string& line);
 
 // A name as one word of a list line: tabs and line ends are removed; a name
-// that is empty, holds a blank or begins with '"' is written in double quotes
-// (any '"' in it dropped, as a quoted word cannot hold one).
+// that is empty, holds a blank or begins with '"', '#' or '!' is written in
+// double quotes (any '"' in it dropped, as a quoted word cannot hold one).
 std::string ListWord(std::string name);
 // True when ListWord writes name so that the list reads it back unchanged:
 // no quote, tab or line end in it.

@@ -179,7 +179,26 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();
+  ReportSaveError();
   viewport()->update();
+}
+
+void PlotView::SaveList() {
+  // While a reload runs the file timer's next check reads the list again.
+  if (document_.SaveParameters() == GraphListDocument::kListChangedOnDisk && !CalcBusyFlag.load() &&
+      !worker_.Running()) {
+    ReloadAndRescale();
+    document_.SaveParameters();
+  }
+  ReportSaveError();
+}
+
+void PlotView::ReportSaveError() {
+  const std::string& error = document_.SaveErrorText();
+  if (error == reportedSaveError_) return;
+  reportedSaveError_ = error;
+  if (!error.empty() && hooks_.status)
+    hooks_.status(0, QString::fromLocal8Bit(("Not saved: " + error).c_str()));
 }
 
 void PlotView::RecomputeRange() {
@@ -222,7 +241,7 @@ void PlotView::OnFileTimer() {
 void PlotView::FollowRangeCommand(RangeFollowUp followUp) {
   if (followUp == RangeFollowUp::kNothing) return;
   CopyRangesToDocument();
-  document_.SaveParameters();
+  SaveList();
   if (followUp == RangeFollowUp::kRecompute && flavour_.rangeRecomputes) RecomputeRange();
   Rescale();
 }

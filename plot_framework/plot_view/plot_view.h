@@ -77,6 +77,11 @@ class PlotView : public QAbstractScrollArea {
   // What the view shows (marker flag, axis types, ranges and automatic
   // flags) into the document's list, before the list is saved.
   void CopyViewToDocument();
+  // Saves the list. When another program or window wrote it since it was
+  // read, it is read again first (the view's settings stay) and then
+  // saved. A failed save leaves the plot and is said once in the status
+  // bar.
+  void SaveList();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();
@@ -119,6 +124,8 @@ class PlotView : public QAbstractScrollArea {
   // After a range command: copy, save, recompute when asked, rescale.
   void FollowRangeCommand(RangeFollowUp followUp);
   void ReloadAndRescale();
+  // The document's save error in the status bar, once while it lasts.
+  void ReportSaveError();
   void FitToWindow();
   void ShowTypeStatus();
   void ShowCursorStatus();
@@ -154,6 +161,7 @@ class PlotView : public QAbstractScrollArea {
   int cursorYType_ = -1;
   QTimer fileTimer_;
   QTimer finishPoll_;
+  std::string reportedSaveError_;
 };
 
 }  // namespace kor

@@ -49,7 +49,7 @@ void PlotView::ExecuteCommand(PlotCommand command) {
     case C::kRedraw:
       return ReloadAndRescale();
     case C::kSave:
-      document_.SaveParameters();
+      SaveList();
       return Rescale();
     case C::kSaveAs:
       return SaveAs();
@@ -91,7 +91,7 @@ void PlotView::ChooseColor(ColorRef& color) {
   if (!chosen.isValid()) return;
   color = platform::ui::FromQColor(chosen);
   if (&color == &document_.Parameters().sDrawPointColor) document_.ApplyPointColor();
-  document_.SaveParameters();
+  SaveList();
   Rescale();
 }
 
@@ -117,7 +117,7 @@ void PlotView::ChooseFont() {
   const QColor text = QColorDialog::getColor(ToQColor(document_.Parameters().sDrawTextColor), this,
                                              tr("Text colour"));
   if (text.isValid()) document_.Parameters().sDrawTextColor = platform::ui::FromQColor(text);
-  document_.SaveParameters();
+  SaveList();
   Rescale();
 }
 
@@ -126,7 +126,7 @@ void PlotView::ChooseEditor() {
       QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*"));
   if (path.isEmpty()) return;
   document_.Parameters().EditorFileName = path.toStdString();
-  document_.SaveParameters();
+  SaveList();
 }
 
 void PlotView::OpenEditor() {
@@ -157,12 +157,11 @@ void PlotView::SaveAs() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(extension);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string previous = document_.GetPathName();
   const std::string chosen = dialog.selectedFiles().front().toStdString();
-  document_.SetPathName(chosen);
-  if (hooks_.pathChanged) hooks_.pathChanged(chosen);
-  document_.RebaseRelativeNames(previous);
-  document_.SaveParameters();
+  const bool otherFile = chosen != document_.GetPathName();
+  document_.SaveAs(chosen);
+  if (otherFile && hooks_.pathChanged) hooks_.pathChanged(chosen);
+  ReportSaveError();
   Rescale();
 }
 

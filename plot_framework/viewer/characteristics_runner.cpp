@@ -9,7 +9,7 @@ void RunCharacteristics(PlotView& view, const DialogFlavour& flavour) {
   if (RunCharacteristicsDialog(&view, record, flavour.form, flavour.characteristicsTools)) {
     ApplyCharacteristics(record, flavour.form, document);
     view.CopyViewToDocument();
-    document.SaveParameters();
+    view.SaveList();
     // The reload reads the list just saved.
     view.ExecuteCommand(PlotCommand::kRedraw);
   }

@@ -6,7 +6,7 @@ namespace kor {
 void RunGraphStyles(PlotView& view, const DialogFlavour& flavour) {
   GraphListDocument& document = view.document();
   if (!RunGraphStylesDialog(&view, document.Parameters().Slots, flavour.form)) return;
-  document.SaveParameters();
+  view.SaveList();
   // The reload gives every graph the new style of its slot.
   view.ExecuteCommand(PlotCommand::kRedraw);
 }

@@ -67,7 +67,7 @@ void ApplyViewport(const ViewportRecord& record, const DialogFlavour& flavour, P
   view.CopyViewToDocument();
   p.Reduct = s.Reduct;
   view.FollowParameters();
-  document.SaveParameters();
+  view.SaveList();
   view.Rescale();
 }
 

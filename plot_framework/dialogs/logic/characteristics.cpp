@@ -18,7 +18,8 @@ CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& docum
     if (form == DialogForm::kPattern) {
       row.reduce = graph.Mod1 != 0 ? 1 : 0;
     } else {
-      row.numbers = graph.Numbers();
+      // The list's numbers, not those a reader clamped them to.
+      row.numbers = graph.ListedNumbers;
     }
   }
   return record;

@@ -247,7 +247,7 @@ TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   const std::string before = Read(Path("l.dop"));
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->SaveParameters(), 1);
-  EXPECT_EQ(doc->ErrorText(), "when write in data file " + Path("l.dop"));
+  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.dop"));
   EXPECT_EQ(Read(Path("l.dop")), before);
   EXPECT_FALSE(profile_.ReadString("#KORGROTS", "#KORGROTS"));
 
@@ -264,9 +264,8 @@ TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   EXPECT_EQ(entries, 2);
 
   // A folder that cannot take the temporary file.
-  doc->SetPathName(Path("no/such/folder/l.dop"));
-  EXPECT_EQ(doc->SaveParameters(), 1);
-  EXPECT_EQ(doc->ErrorText(), "when open file for write " + Path("no/such/folder/l.dop"));
+  EXPECT_EQ(doc->SaveAs(Path("no/such/folder/l.dop")), 1);
+  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("no/such/folder/l.dop"));
 }
 
 TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
@@ -292,16 +291,14 @@ TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {
         "#KORGROTS\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n"
         "{[f.dat]*2-[sub/g.dat]+[g.dat]} S 1 1 1 1 1\n{[f.dat]]} Bad 1 1 1 1 1\n");
   auto doc = Open(Path("l.dop"));
-  doc->SetPathName(Path("b/l.dop"));
-  doc->RebaseRelativeNames(Path("l.dop"));
+  std::filesystem::create_directories(Path("b"));
+  ASSERT_EQ(doc->SaveAs(Path("b/l.dop")), 0);
   EXPECT_EQ(doc->Graph(0).TFileName, "../f.dat");
   // Names in brackets follow the same rule; a text whose brackets do not
   // pair stays.
   EXPECT_EQ(doc->Graph(1).TFileName, "{[../f.dat]}");
   EXPECT_EQ(doc->Graph(2).TFileName, "{[../f.dat]*2-[../sub/g.dat]+[../g.dat]}");
   EXPECT_EQ(doc->Graph(3).TFileName, "{[f.dat]]}");
-  std::filesystem::create_directories(Path("b"));
-  ASSERT_EQ(doc->SaveParameters(), 0);
   EXPECT_NE(Read(Path("b/l.dop")).find("\r\n../f.dat F 1 1 1 1 1\r\n"), std::string::npos);
   auto reopened = Open(Path("b/l.dop"));
   EXPECT_EQ(reopened->Graph(0).PointCount(), 3);
@@ -347,8 +344,8 @@ TEST_F(GraphListDocumentTest, FlavourWithExtraKeysWritesThemFirst) {
             0u);
 }
 
-// A reader that clamps the numbers itself: only a successful read stores
-// them, and no clamp of the document runs.
+// A reader that clamps the numbers itself: only a successful read uses
+// them, no clamp of the document runs, and the list keeps its own numbers.
 TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
   GraphListFlavour flavour = Flavour();
   flavour.clampNumbers = nullptr;
@@ -360,9 +357,11 @@ TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
   doc.ReloadAll();
   ASSERT_EQ(doc.GraphCount(), 2);
   EXPECT_EQ(log_.numbers[0].Input1, 0);  // the reader got them unclamped
+  EXPECT_EQ(doc.Graph(0).Numbers().Mod1, 1);
+  EXPECT_EQ(doc.Graph(0).ListedNumbers.Mod1, 0);
   ASSERT_EQ(doc.SaveParameters(), 0);
   const std::string text = Read(Path("l.soc"));
-  EXPECT_NE(text.find("\r\na.dat A 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\na.dat A 1 0 0 0 0\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nmissing.dat M 1 0 0 0 0\r\n"), std::string::npos);
 }
 // A FIFO named as the document opens without waiting for a writer and is

@@ -17,8 +17,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
+#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/settings_store.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
@@ -135,10 +138,11 @@ class PlotViewTest : public ::testing::Test {
     return doc;
   }
 
-  std::unique_ptr<PlotView> MakeView(GraphListDocument& doc, std::unique_ptr<ReloadWaiter> waiter =
-                                                                 std::make_unique<EventWait>()) {
+  std::unique_ptr<PlotView> MakeView(
+      GraphListDocument& doc, std::unique_ptr<ReloadWaiter> waiter = std::make_unique<EventWait>(),
+      PlotViewHooks hooks = {}) {
     auto view = std::make_unique<PlotView>(doc, test_support::AnglePlotFlavour(), profile_,
-                                           PlotViewHooks{}, std::move(waiter));
+                                           std::move(hooks), std::move(waiter));
     view->resize(800, 600);
     return view;
   }
@@ -246,6 +250,52 @@ TEST_F(PlotViewTest, AChangedVisibleFileReloadsAtTheTimerButNotWhileBusy) {
   view->OnFileTimer();
   EXPECT_EQ(counts_.loads, loads + 2) << "both graphs of the list are read again";
   EXPECT_TRUE(view->dataReady());
+}
+
+// The list rewritten by an editor (a new file renamed over it) before the
+// timer noticed: a zoom reads it again and saves the zoom with the new line.
+TEST_F(PlotViewTest, AZoomAfterTheListChangedOnDiskKeepsBothTheZoomAndTheNewLines) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_EQ(doc->GraphCount(), 2);
+  Write("b.txt", "1 0\n2 0\n");
+  Write("edited.dop",
+        "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+        "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n! new\nb.txt B 1 1 1 1 1\n");
+  ASSERT_EQ(std::rename(Path("edited.dop").c_str(), Path("l.dop").c_str()), 0);
+  PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  EXPECT_EQ(doc->GraphCount(), 3);
+  EXPECT_DOUBLE_EQ(view->state().Xmin, 1);
+  std::ifstream in(Path("l.dop"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("\r\n#Xmin 1\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n! new\r\nb.txt B 1 1 1 1 1\r\n"), std::string::npos);
+}
+
+// A list that cannot be written: the plot stays and the status bar says so
+// once, again only after a save went through in between.
+TEST_F(PlotViewTest, AFailedSaveKeepsThePlotAndIsSaidOnce) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  std::vector<QString> said;
+  PlotViewHooks hooks;
+  hooks.status = [&said](int pane, const QString& text) {
+    if (pane == 0 && text.startsWith("Not saved")) said.push_back(text);
+  };
+  auto view = MakeView(*doc, std::make_unique<EventWait>(), std::move(hooks));
+  view->InitialUpdate();
+  for (int k = 0; k < 2; ++k) {
+    platform::AtomicFileWriter::FailNextCommitForTest();
+    PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(view->Picture().content, PlotPicture::Content::kPlot);
+  }
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.dop"));
+  PressKey(*view, Qt::Key_Minus);
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  EXPECT_EQ(said.size(), 2u);
+  EXPECT_EQ(doc->ErrorText(), "");
 }
 
 TEST_F(PlotViewTest, AViewDestroyedDuringAReloadWaitsForItsWorker) {

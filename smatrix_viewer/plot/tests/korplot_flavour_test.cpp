@@ -107,9 +107,10 @@ TEST_F(KorplotListTest, ElementNumbersAreLeftToTheReader) {
   EXPECT_EQ(log_.numbers[1].Input1, 0);
   ASSERT_EQ(doc->SaveParameters(), 0);
   const std::string text = Read(Path("l.soc"));
-  // The reader's numbers after a good read; 0 0 0 0 and the list's name
-  // kept after a failed one.
-  EXPECT_NE(text.find("\r\na.s A 1 50 1 1 7\r\n"), std::string::npos);
+  // The reader's numbers are shown after a good read; the list keeps the
+  // numbers written in it, and its name after a failed read.
+  EXPECT_EQ(doc->Graph(0).Numbers().Input2, 1);
+  EXPECT_NE(text.find("\r\na.s A 1 50 0 -3 7\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nmissing.s M 1 0 0 0 0\r\n"), std::string::npos);
   // Markers are drawn unless a list says otherwise.
   EXPECT_NE(text.find("\r\n#PointDrawFlag 1; 1;\r\n"), std::string::npos);

@@ -70,7 +70,8 @@ TEST_F(SMatrixList, ClampedNumbersAreKeptAfterAGoodReadOnly) {
 }
 
 // The override reads S(2,1;1,1) (entry 3) for a row that says 1 1 1 1, and
-// becomes the row's numbers; the name keeps the prefix.
+// becomes the numbers shown; the name keeps the prefix and the list its own
+// numbers.
 TEST_F(SMatrixList, AnOverrideInFrontOfTheNameBecomesTheGraphsNumbers) {
   Write("l.soc", "#KORPLOT\n*2;1;1;1;*a.s O 1 1 1 1 1\n*2;1;x;1;*a.s P 1 1 1 2 1\n");
   auto doc = Open("l.soc");
@@ -85,17 +86,48 @@ TEST_F(SMatrixList, AnOverrideInFrontOfTheNameBecomesTheGraphsNumbers) {
   ASSERT_EQ(p.PointCount(), 2);
   EXPECT_EQ(p.YValues[0].re, reader_test::Entry(1, 1).real());
   ASSERT_EQ(doc->SaveParameters(), 0);
-  EXPECT_NE(Read("l.soc").find("\r\n*2;1;1;1;*a.s O 1 2 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(Read("l.soc").find("\r\n*2;1;1;1;*a.s O 1 1 1 1 1\r\n"), std::string::npos);
+}
+
+// The readers clamp the element to the ports of the file at hand (a file
+// of one port while a rerun writes it); an override chooses its own. The
+// graph shows what was read, the list keeps the elements the user wrote.
+TEST_F(SMatrixList, TheListKeepsTheElementsItNames) {
+  Write("l.soc", "#KORPLOT\na.s S11 1 1 1 1 1\na.s S21 1 2 1 1 1\n{[*2;1;1;1;*a.s]} E 1 1 1 1 1\n");
+  auto doc = Open("l.soc");
+  ASSERT_EQ(doc->Graph(2).PointCount(), 2);
+  EXPECT_EQ(doc->Graph(2).Numbers().Input1, 2);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  EXPECT_NE(Read("l.soc").find("\r\n{[*2;1;1;1;*a.s]} E 1 1 1 1 1\r\n"), std::string::npos);
+
+  reader_test::WriteFile(dir_, "a.s",
+                         reader_test::BinaryImage({reader_test::MakeRecord(1e9, {1}, 1, 1),
+                                                   reader_test::MakeRecord(2e9, {1}, 1, 2)}));
+  doc->ReloadAll();
+  ASSERT_EQ(doc->Graph(1).PointCount(), 2);
+  EXPECT_EQ(doc->Graph(1).Numbers().Input1, 1);
+  doc->Parameters().Xmin = 2;
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  const std::string saved = Read("l.soc");
+  EXPECT_NE(saved.find("\r\na.s S21 1 2 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n{[*2;1;1;1;*a.s]} E 1 1 1 1 1\r\n"), std::string::npos);
+
+  // The two ports back: S21 is S21 again.
+  reader_test::WriteFile(dir_, "a.s",
+                         reader_test::BinaryImage({reader_test::MakeRecord(1e9, {1, 2}, 3, 1),
+                                                   reader_test::MakeRecord(2e9, {1, 2}, 3, 2)}));
+  doc->ReloadAll();
+  ASSERT_EQ(doc->Graph(1).PointCount(), 2);
+  EXPECT_EQ(doc->Graph(1).Numbers().Input1, 2);
+  EXPECT_EQ(doc->Graph(1).YValues[0].re, reader_test::Entry(1, 3).real());
 }
 
 TEST_F(SMatrixList, SaveAsRebasesTheFileBehindAnOverride) {
   Write("l.soc", "#KORPLOT\n*2;1;1;1;*a.s O 1 1 1 1 1\n");
   auto doc = Open("l.soc");
   std::filesystem::create_directories(Path("b"));
-  doc->SetPathName(Path("b/l.soc"));
-  doc->RebaseRelativeNames(Path("l.soc"));
+  ASSERT_EQ(doc->SaveAs(Path("b/l.soc")), 0);
   EXPECT_EQ(doc->Graph(0).TFileName, "*2;1;1;1;*../a.s");
-  ASSERT_EQ(doc->SaveParameters(), 0);
   auto moved = Open("b/l.soc");
   ASSERT_EQ(moved->Graph(0).PointCount(), 2);
   EXPECT_EQ(moved->Graph(0).Numbers().Input1, 2);
