@@ -4,7 +4,10 @@
 # - the pattern's result and cache files exist after Ctrl+W and after the
 #   file timer's reload;
 # - a FIFO named on the command line (or as a list) leaves a window that
-#   still answers after the first file-time checks (15 s).
+#   still answers after its first file-time check.
+# Every wait is for a state (a file written, a window shown, a menu open);
+# its bound only ends a test that failed, so it is far above what a loaded
+# machine needs.
 # Usage: korlobe_program_test.sh KORLOBE KORPLOT scratch-folder
 # Exit 77 (skipped) when a tool is missing.
 set -u
@@ -37,6 +40,10 @@ finish() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap finish EXIT
+
+# Bounds of the waits, in seconds.
+long_wait=120
+retry_wait=5
 
 # until_true seconds command...: true as soon as the command is.
 until_true() {
@@ -78,16 +85,31 @@ press() {
   local window
   window=$(window_of "$pid")
   [ -n "$window" ] || return 1
-  xdotool windowfocus --sync "$window" key "$@"
+  # --sync waits for the focus, which a window that is going never takes.
+  timeout 10 xdotool windowfocus --sync "$window" key "$@"
 }
-# The window of pid opens its File menu when asked: its loop runs.
+has_window() { [ -n "$(window_of "$1")" ]; }
+# The window of pid opens its File menu when asked: its loop runs. A key
+# lost on a busy machine is pressed again.
 answers() {
-  local pid=$1 before
-  until_true 20 [ -n "$(window_of "$pid")" ] || return 1
+  local pid=$1 before attempt
+  until_true $long_wait has_window "$pid" || return 1
   before=$(visible_count "$pid")
-  press "$pid" alt+f || return 1
-  until_true 5 more_windows_than "$pid" "$before" || return 1
-  press "$pid" Escape
+  for ((attempt = 0; attempt < long_wait / retry_wait; attempt++)); do
+    press "$pid" alt+f || continue
+    if until_true $retry_wait more_windows_than "$pid" "$before"; then
+      press "$pid" Escape
+      return 0
+    fi
+  done
+  return 1
+}
+# The file timer of a window shown at shown_at (seconds of the script) has
+# checked its files once: its first tick after the window is up.
+after_first_file_check() {
+  local shown_at=$1 due
+  due=$((shown_at + 12))
+  [ "$SECONDS" -lt "$due" ] && sleep $((due - SECONDS))
   return 0
 }
 
@@ -100,16 +122,21 @@ answers() {
 } >"$dir/pattern/ula8.DAT"
 mkfifo "$dir/fifo_korlobe/fifo.DAT" "$dir/fifo_korplot/fifo.s" "$dir/fifo_korplot/fifo.soc"
 
-started=$SECONDS
 start "$korlobe" "$dir/pattern" ula8.DAT
 pattern=${pids[0]}
 start "$korlobe" "$dir/fifo_korlobe" fifo.DAT
 start "$korplot" "$dir/fifo_korplot" fifo.s
 start "$korplot" "$dir/fifo_korplot" fifo.soc
 
+# When the FIFO windows are up (their file timers start then).
+shown_at=$SECONDS
+for pid in "${pids[@]:1}"; do
+  until_true $long_wait has_window "$pid" && shown_at=$SECONDS
+done
+
 result="$dir/pattern/ula8.DAT~~tempDia1"
 cache="$dir/pattern/ula8.DAT_Temp1"
-if ! until_true 60 both_exist "$result" "$cache"; then
+if ! until_true $long_wait both_exist "$result" "$cache"; then
   fail "KORLOBE ula8.DAT wrote no result and cache files"
 else
   # Ctrl+W: a full reload; the files of the shown pattern stay.
@@ -117,9 +144,9 @@ else
   # The wait window of the first computation may still hold the focus and
   # swallow the key: press again until the reload shows.
   rewritten=no
-  for attempt in 1 2 3 4 5 6; do
-    until_true 20 press "$pattern" ctrl+w || break
-    if until_true 5 changed_since "$result" "$written"; then
+  for ((attempt = 0; attempt < long_wait / retry_wait; attempt++)); do
+    until_true $retry_wait press "$pattern" ctrl+w || continue
+    if until_true $retry_wait changed_since "$result" "$written"; then
       rewritten=yes
       break
     fi
@@ -128,25 +155,26 @@ else
   # A slow machine may still be writing the new cache; files that were
   # removed by the reload never come back.
   sleep 1
-  until_true 10 both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
+  until_true $long_wait both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
-  # The emitter file changes: the file timer reloads within 10 s.
+  # The emitter file changes: the file timer reloads at one of its next
+  # ticks (every 10 s; later while the machine is busy).
   written=$(stat -c %y "$result" 2>/dev/null)
   sleep 0.1
   touch "$dir/pattern/ula8.DAT"
-  if ! until_true 15 changed_since "$result" "$written"; then
+  if ! until_true $long_wait changed_since "$result" "$written"; then
     fail "the file timer did not reload the changed emitter file"
   fi
   sleep 1
-  until_true 10 both_exist "$result" "$cache" || fail "result or cache file gone after the timer's reload"
+  until_true $long_wait both_exist "$result" "$cache" ||
+    fail "result or cache file gone after the timer's reload"
 fi
 
-# The FIFO windows after their file-time checks.
-waited=$((SECONDS - started))
-[ "$waited" -lt 15 ] && sleep $((15 - waited))
-answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after 15 s"
-answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after 15 s"
-answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after 15 s"
+# The FIFO windows after their first file-time checks.
+after_first_file_check "$shown_at"
+answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after its file check"
+answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after its file check"
+answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after its file check"
 
 if [ "$failures" -ne 0 ]; then
   for log in "$dir"/*/out.txt; do echo "== $log"; cat "$log"; done
