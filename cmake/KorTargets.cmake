@@ -12,11 +12,13 @@ function(kor_library target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${K_DEPS} Threads::Threads)
+    set_property(TARGET ${target} PROPERTY KOR_OWNED_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     return()
   endif()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${K_DEPS} Threads::Threads)
+  set_property(TARGET ${target} PROPERTY KOR_OWNED_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # One test program per folder: every .cpp in <folder>/tests/.
@@ -33,6 +35,7 @@ function(kor_tests target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_property(TARGET ${target} PROPERTY KOR_OWNED_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(KOR_TEST_OPTIMIZATION)
     # The test sources themselves need little optimisation: the code under
     # test is in the libraries, built with the preset's flags. This halves
@@ -71,4 +74,69 @@ function(kor_example_run target fixture task folder folder_define)
       -DFOLDER=${folder}
       -P ${PROJECT_SOURCE_DIR}/cmake/run_example.cmake)
   set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture})
+endfunction()
+
+# Every target below dir, subfolders included.
+function(kor_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kor_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# A test that each target links every target whose headers its sources and
+# headers include: writes what the check needs to know of the targets (the
+# folder each owns, its sources, what it links) and runs
+# check_include_dependencies.cmake on it, leaving out the files of the
+# folders in SKIP. Called once, after every folder.
+function(kor_include_dependencies_test)
+  cmake_parse_arguments(K "" "" "SKIP" ${ARGN})
+  if(NOT KOR_BUILD_TESTS)
+    return()
+  endif()
+  kor_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(text "set(KOR_ROOT \"${PROJECT_SOURCE_DIR}\")\n")
+  set(names "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    list(APPEND names ${t})
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(owned ${t} KOR_OWNED_DIR)
+    if(NOT owned AND type MATCHES "LIBRARY$")
+      # An aggregate (an interface library of other folders' libraries).
+      set(owned "")
+      set(aggregate 1)
+    else()
+      set(aggregate 0)
+    endif()
+    if(NOT owned)
+      set(owned "")
+    endif()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+      set(srcs "")
+    else()
+      get_target_property(links ${t} LINK_LIBRARIES)
+      get_target_property(srcs ${t} SOURCES)
+      list(TRANSFORM srcs PREPEND "${dir}/" REGEX "^[^/]")
+    endif()
+    if(NOT links)
+      set(links "")
+    endif()
+    string(APPEND text "set(KOR_T_${t}_TYPE ${type})\nset(KOR_T_${t}_AGGREGATE ${aggregate})\n"
+                       "set(KOR_T_${t}_OWNS \"${owned}\")\nset(KOR_T_${t}_LINKS \"${links}\")\n"
+                       "set(KOR_T_${t}_SOURCES \"${srcs}\")\n")
+  endforeach()
+  string(APPEND text "set(KOR_TARGETS \"${names}\")\n")
+  set(manifest ${CMAKE_BINARY_DIR}/kor_targets.cmake)
+  file(WRITE ${manifest} "${text}")
+  add_test(NAME include_dependencies
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} "-DSKIP=${K_SKIP}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/check_include_dependencies.cmake)
 endfunction()
