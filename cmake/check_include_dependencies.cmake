@@ -5,7 +5,9 @@
 # every target it is built into. Interface libraries that own no folder
 # (the aggregates) stand for what they link. A test may include another
 # folder's test files (headers only, nothing to link). SKIP lists folders
-# whose own files are not checked.
+# whose own files are not checked. APART lists "folder=other,other...": no
+# target of folder (its tests included) links anything of the others, even
+# through what it links.
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
 
@@ -103,9 +105,57 @@ foreach(header IN LISTS headers)
   endif()
 endforeach()
 
+# Everything t links, through any number of links.
+function(all_linked t out)
+  set(result "")
+  set(queue ${KOR_T_${t}_LINKS})
+  while(queue)
+    list(POP_FRONT queue next)
+    if(NOT DEFINED KOR_T_${next}_TYPE OR next IN_LIST result)
+      continue()
+    endif()
+    list(APPEND result ${next})
+    list(APPEND queue ${KOR_T_${next}_LINKS})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The folder a target stands in: the one it owns, else its first source's.
+function(home_of t out)
+  set(home "${KOR_T_${t}_OWNS}")
+  if(NOT home)
+    set(sources ${KOR_T_${t}_SOURCES})
+    list(GET sources 0 first)
+    get_filename_component(home "${first}" DIRECTORY)
+  endif()
+  set(${out} "${home}/" PARENT_SCOPE)
+endfunction()
+
+foreach(rule IN LISTS APART)
+  string(REPLACE "=" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(GET parts 1 others)
+  string(REPLACE "," ";" others "${others}")
+  foreach(t IN LISTS KOR_TARGETS)
+    home_of(${t} home)
+    if(NOT home MATCHES "^${KOR_ROOT}/${folder}/")
+      continue()
+    endif()
+    all_linked(${t} linked)
+    foreach(l IN LISTS linked)
+      home_of(${l} lhome)
+      foreach(other IN LISTS others)
+        if(lhome MATCHES "^${KOR_ROOT}/${other}/")
+          list(APPEND faults "${t} of ${folder} links ${l} of ${other}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
   list(REMOVE_DUPLICATES faults)
   list(LENGTH faults count)
   string(REPLACE ";" "\n  " shown "${faults}")
-  message(FATAL_ERROR "${count} includes of targets that are not linked:\n  ${shown}")
+  message(FATAL_ERROR "${count} faults of the declared dependencies:\n  ${shown}")
 endif()

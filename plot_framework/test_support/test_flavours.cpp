@@ -24,13 +24,13 @@ double HalfTurn(int xType) {
 
 GraphListFlavour AngleListFlavour(MakeLoader makeLoader) {
   GraphListFlavour flavour;
-  flavour.signature = "#KORGROTS";
-  flavour.listExtension = "dop";
-  flavour.spareExtension = "$op";
-  flavour.dataHeaderLine3 = "!Data file for draw graphics";
-  flavour.dataHeaderLine4 = "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
+  flavour.signature = "#ANGLELIST";
+  flavour.listExtension = "agl";
+  flavour.spareExtension = "$gl";
+  flavour.dataHeaderLine3 = "!Graph list of the tests";
+  flavour.dataHeaderLine4 = "!FileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
   flavour.refused = RefusedDataKind{
-      "tos", "%s is a document of KORSIG (signals), not of KORLOBE - open it in KORSIG"};
+      "sig", "%s is a document of the signal viewer, not of this one - open it there"};
   flavour.clampNumbers = ClampNumbers;
   flavour.makeLoader = std::move(makeLoader);
   return flavour;
@@ -38,12 +38,12 @@ GraphListFlavour AngleListFlavour(MakeLoader makeLoader) {
 
 GraphListFlavour KeyedListFlavour(MakeLoader makeLoader) {
   GraphListFlavour flavour;
-  flavour.signature = "#KORPLOT";
-  flavour.listExtension = "soc";
-  flavour.spareExtension = "$OC";
-  flavour.dataHeaderLine3 = "!Data file for draw S-matrix graphics";
-  flavour.dataHeaderLine4 = "!SFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
-  flavour.extraKeys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};
+  flavour.signature = "#KEYEDLIST";
+  flavour.listExtension = "kyd";
+  flavour.spareExtension = "$YD";
+  flavour.dataHeaderLine3 = "!Keyed graph list of the tests";
+  flavour.dataHeaderLine4 = "!KeyedFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
+  flavour.extraKeys = {{"#XUnitFactor", false}, {"#XUnitName", true}};
   flavour.refuseDoubleBraces = true;
   flavour.newListCarriesKeys = true;
   flavour.defaults.DrawPoint = 1;
@@ -54,8 +54,8 @@ GraphListFlavour KeyedListFlavour(MakeLoader makeLoader) {
 
 PlotFlavour AnglePlotFlavour() {
   PlotFlavour flavour;
-  flavour.xTypes = {{0, "Angle radian"}, {1, "Angle degree"}};
-  flavour.yTypes = {{0, "Pattern"}, {1, "Pattern dB"}, {2, "Pattern"}, {3, "Pattern dB"}};
+  flavour.xTypes = {{0, "Radians"}, {1, "Degrees"}};
+  flavour.yTypes = {{0, "Amplitude"}, {1, "Amplitude dB"}, {2, "Amplitude"}, {3, "Amplitude dB"}};
   flavour.worldX = [](int xType, double x, int) {
     return xType == 1 ? x * 180.0 / kPiTruncated : x;
   };

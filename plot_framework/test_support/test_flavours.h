@@ -1,7 +1,8 @@
 #pragma once
-// Small flavours for the framework's tests. The list formats are those of
-// the two graph viewers' lists, so that the tests' files read as real lists;
-// the plot draws amplitudes over angles with half-turn X ranges.
+// Small flavours of the framework's own for its tests, with made-up
+// signatures and extensions: one list format with clamped numbers and a
+// refused kind of data, one with keys of its own in front of the common
+// block; the plot draws amplitudes over angles with half-turn X ranges.
 
 #include <functional>
 #include <memory>
@@ -13,11 +14,11 @@ namespace kor::test_support {
 
 using MakeLoader = std::function<std::unique_ptr<FileGraphLoader>()>;
 
-// "#KORGROTS" lists (".dop") whose numbers are clamped: Input1 at least 1,
-// Input2 1, Mod1 at most 1, Mod2 within 0..1; "tos" data is refused.
+// "#ANGLELIST" lists (".agl") whose numbers are clamped: Input1 at least 1,
+// Input2 1, Mod1 at most 1, Mod2 within 0..1; "sig" data is refused.
 GraphListFlavour AngleListFlavour(MakeLoader makeLoader);
 
-// "#KORPLOT" lists (".soc") with an X unit's factor and name in front of the
+// "#KEYEDLIST" lists (".kyd") with an X unit's factor and name in front of the
 // common block, no clamps and double braces refused.
 GraphListFlavour KeyedListFlavour(MakeLoader makeLoader);
 

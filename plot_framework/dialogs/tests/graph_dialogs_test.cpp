@@ -19,11 +19,11 @@
 #include "plot_framework/dialogs/characteristics_dialog.h"
 #include "plot_framework/dialogs/graph_styles_dialog.h"
 #include "plot_framework/dialogs/line_style_dialog.h"
-#include "plot_framework/dialogs/logic/tests/fixed_progress_loader.h"
-#include "plot_framework/dialogs/logic/tests/signal_file_fixture.h"
 #include "plot_framework/dialogs/progress_dialog.h"
 #include "plot_framework/dialogs/t_to_s_dialog.h"
 #include "plot_framework/dialogs/viewport_dialog.h"
+#include "plot_framework/test_support/fixed_progress_loader.h"
+#include "plot_framework/test_support/signal_file_fixture.h"
 
 using namespace kor;
 
@@ -271,11 +271,11 @@ TEST_F(GraphDialogs, ViewportRequestsDefaultFormatAndRefusals) {
 
 TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
   CharacteristicsRecord record;
-  record.documentName = "/d/l.soc";
+  record.documentName = "/d/l.kyd";
   record.rows[1] = {"b.s", "B", 0, 1, {1, 2, 1, 1}};
   AnswerNextDialog([this](QDialog& d) {
     static_cast<CDialogDoc&>(d).SetErrorReporter(Recorder());
-    EXPECT_EQ(Edit(d, 1034)->text(), "/d/l.soc");
+    EXPECT_EQ(Edit(d, 1034)->text(), "/d/l.kyd");
     EXPECT_EQ(Edit(d, 1090)->text(), "2");  // Mod 1 of row 2
     EXPECT_FALSE(Check(d, 1174)->isChecked());
     Edit(d, 1032)->setText("a.s");
@@ -395,7 +395,7 @@ TEST_F(GraphDialogs, RunProgressReturnsWhenTheReloadEnds) {
 TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   std::ofstream(dir_ + "/two.t", std::ios::binary) << signal_fixture::TwoPortSignalFile();
   TtoSRecord record;
-  record.documentPath = dir_ + "/l.dop";
+  record.documentPath = dir_ + "/l.agl";
   record.signalFiles[0] = "two.t";
   record.exportFlags[2] = 0;
   record.timeFactor = 1e-9;
@@ -469,7 +469,7 @@ TEST_F(GraphDialogs, LongNegativeNumbersAreShownFromTheirSign) {
   viewport.xmin = kLong;
   CKORPLOTDIALOGView viewportDialog(viewport, DialogForm::kPattern);
   TtoSRecord timeSignals;
-  timeSignals.documentPath = dir_ + "/l.dop";
+  timeSignals.documentPath = dir_ + "/l.agl";
   timeSignals.xValues[0] = kLong;
   timeSignals.tmin = kLong;
   CDialogTtoS signalsDialog(timeSignals);
@@ -505,7 +505,7 @@ TEST_F(GraphDialogs, ARefusedTableCellIsNamedByColumnAndRow) {
   for (const Case& c : cases) {
     errors_.clear();
     TtoSRecord record;
-    record.documentPath = dir_ + "/l.dop";
+    record.documentPath = dir_ + "/l.agl";
     CDialogTtoS dialog(record);
     dialog.SetErrorReporter(Recorder());
     dialog.show();

@@ -57,8 +57,8 @@ class EditorStartTest : public ListTest {
 };
 
 TEST_F(EditorStartTest, ListNameArrivesAsOneLiteralArgument) {
-  const std::string list = Path("odd \"quoted\" $(touch pwned) ;ls.dop");
-  Write("odd \"quoted\" $(touch pwned) ;ls.dop", "#KORGROTS\n");
+  const std::string list = Path("odd \"quoted\" $(touch pwned) ;ls.agl");
+  Write("odd \"quoted\" $(touch pwned) ;ls.agl", "#ANGLELIST\n");
   ConfirmEditor(profile_, stub_);
   // The whole text names an existing file: it is the program, blanks and all.
   const EditorStartResult result = StartEditor(" " + stub_, list, profile_, nullptr);
@@ -72,11 +72,11 @@ TEST_F(EditorStartTest, ListNameArrivesAsOneLiteralArgument) {
 }
 
 TEST_F(EditorStartTest, QuotedProgramWithArgumentsFromTheList) {
-  Write("l.dop", "#KORGROTS\n");
+  Write("l.agl", "#ANGLELIST\n");
   const std::string command = "\"" + stub_ + "\" --flag \"two words\" $(id) ;x";
-  Write("l2.dop", "#KORGROTS\n#EditorFileName " + command + "\n");
+  Write("l2.agl", "#ANGLELIST\n#EditorFileName " + command + "\n");
   GraphListDocument doc(Flavour(), profile_);
-  doc.SetPathName(Path("l2.dop"));
+  doc.SetPathName(Path("l2.agl"));
   doc.ReadParameters();
   int asked = 0;
   std::string question;
@@ -91,7 +91,7 @@ TEST_F(EditorStartTest, QuotedProgramWithArgumentsFromTheList) {
   EXPECT_NE(question.find(command), std::string::npos);
   const std::vector<std::string> words = Record();
   EXPECT_EQ(words,
-            (std::vector<std::string>{dir_, "--flag", "two words", "$(id)", ";x", Path("l2.dop")}));
+            (std::vector<std::string>{dir_, "--flag", "two words", "$(id)", ";x", Path("l2.agl")}));
   // The Yes is remembered: the next start asks nothing.
   std::filesystem::remove(stub_ + ".rec");
   EXPECT_TRUE(doc.OpenInEditor(nullptr).started);
@@ -100,9 +100,9 @@ TEST_F(EditorStartTest, QuotedProgramWithArgumentsFromTheList) {
 }
 
 TEST_F(EditorStartTest, UnconfirmedCommandAnsweredNoDoesNotStart) {
-  Write("l.dop", "#KORGROTS\n#EditorFileName " + stub_ + "\n");
+  Write("l.agl", "#ANGLELIST\n#EditorFileName " + stub_ + "\n");
   GraphListDocument doc(Flavour(), profile_);
-  doc.SetPathName(Path("l.dop"));
+  doc.SetPathName(Path("l.agl"));
   doc.ReadParameters();
   int asked = 0;
   const EditorStartResult result = doc.OpenInEditor([&](const std::string&) {
@@ -122,13 +122,13 @@ TEST_F(EditorStartTest, DefaultIsTrustedAndFailuresGiveAStatusText) {
   EXPECT_FALSE(IsEditorConfirmed(profile_, "xdg-open --evil"));
   ConfirmEditor(profile_, "no-such-editor-here");
   ConfirmEditor(profile_, "");
-  Write("l.dop", "#KORGROTS\n");
-  EditorStartResult result = StartEditor("no-such-editor-here", Path("l.dop"), profile_, nullptr);
+  Write("l.agl", "#ANGLELIST\n");
+  EditorStartResult result = StartEditor("no-such-editor-here", Path("l.agl"), profile_, nullptr);
   EXPECT_FALSE(result.started);
   EXPECT_EQ(result.statusText, "Error when start editor no-such-editor-here: program not found");
   // An empty editor text never runs the list itself.
-  chmod(Path("l.dop").c_str(), 0755);
-  result = StartEditor("", Path("l.dop"), profile_, nullptr);
+  chmod(Path("l.agl").c_str(), 0755);
+  result = StartEditor("", Path("l.agl"), profile_, nullptr);
   EXPECT_FALSE(result.started);
 }
 }  // namespace

@@ -29,11 +29,11 @@ TEST_F(FileTimesTest, VisibleGraphsAndTheListAreWatched) {
     Write(name, kThreePoints);
     SetWriteTime(Path(name), 1000);
   }
-  Write("l.dop",
-        "#KORGROTS\nshown.dat S 1 1 1 1 1\nhidden.dat H 0 1 1 1 1\n"
+  Write("l.agl",
+        "#ANGLELIST\nshown.dat S 1 1 1 1 1\nhidden.dat H 0 1 1 1 1\n"
         "{[first.dat]+[last.dat]} E 1 1 1 1 1\n");
-  SetWriteTime(Path("l.dop"), 1000);
-  auto doc = Open(Path("l.dop"));
+  SetWriteTime(Path("l.agl"), 1000);
+  auto doc = Open(Path("l.agl"));
   EXPECT_EQ(doc->UpdateFileTimes(), 0);
 
   struct Step {
@@ -46,7 +46,7 @@ TEST_F(FileTimesTest, VisibleGraphsAndTheListAreWatched) {
       {"first.dat", 2000, 0},   // an expression is watched by its last file
       {"last.dat", 2000, 1},   {"shown.dat", 2000, 1},
       {"shown.dat", 500, 1},  // an earlier time counts too
-      {"l.dop", 900, 1},       {"l.dop", 900, 0},
+      {"l.agl", 900, 1},       {"l.agl", 900, 0},
   };
   for (const Step& step : steps) {
     SetWriteTime(Path(step.file), step.seconds);

@@ -14,8 +14,8 @@ const char* kHeader = "!Graphics data\r\n";
 
 std::string DataHeader(const std::string& listPath) {
   return std::string(kHeader) + "!file name : " + listPath +
-         "\r\n!Data file for draw graphics\r\n"
-         "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2\r\n";
+         "\r\n!Graph list of the tests\r\n"
+         "!FileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2\r\n";
 }
 
 using GraphListDocumentTest = ListTest;
@@ -23,9 +23,9 @@ using GraphListDocumentTest = ListTest;
 TEST_F(GraphListDocumentTest, DataFileOpensAsANewList) {
   Write("pat.dat", kThreePoints);
   auto doc = Open(Path("pat.dat"));
-  EXPECT_EQ(doc->GetPathName(), Path("pat.dop"));
-  EXPECT_EQ(Read(Path("pat.dop")), "#KORGROTS\r\n!Graphics parameters\r\n" +
-                                       DataHeader(Path("pat.dop")) +
+  EXPECT_EQ(doc->GetPathName(), Path("pat.agl"));
+  EXPECT_EQ(Read(Path("pat.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n" +
+                                       DataHeader(Path("pat.agl")) +
                                        "pat.dat pat.dat 1 1 1 1 1\r\n");
   EXPECT_EQ(doc->ErrorText(), "");
   ASSERT_EQ(doc->GraphCount(), 1);
@@ -33,21 +33,21 @@ TEST_F(GraphListDocumentTest, DataFileOpensAsANewList) {
   EXPECT_EQ(doc->Graph(0).GraphicsName, "pat.dat");
   EXPECT_EQ(doc->Frequency(), 2.5e9);
 
-  // A second opening finds pat.dop there and makes pat.$op.
+  // A second opening finds pat.agl there and makes pat.$gl.
   auto again = Open(Path("pat.dat"));
-  EXPECT_EQ(again->GetPathName(), Path("pat.$op"));
-  EXPECT_EQ(Read(Path("pat.$op")), "#KORGROTS\r\n!Graphics parameters\r\n" +
-                                       DataHeader(Path("pat.$op")) +
+  EXPECT_EQ(again->GetPathName(), Path("pat.$gl"));
+  EXPECT_EQ(Read(Path("pat.$gl")), "#ANGLELIST\r\n!Graphics parameters\r\n" +
+                                       DataHeader(Path("pat.$gl")) +
                                        "pat.dat pat.dat 1 1 1 1 1\r\n");
   Write("noext", kThreePoints);
-  EXPECT_EQ(Open(Path("noext"))->GetPathName(), Path("noext.dop"));
+  EXPECT_EQ(Open(Path("noext"))->GetPathName(), Path("noext.agl"));
 }
 
 TEST_F(GraphListDocumentTest, DataFileNameWithBlanksIsQuotedInTheNewList) {
   Write("my pattern.dat", kThreePoints);
   auto doc = Open(Path("my pattern.dat"));
-  EXPECT_EQ(doc->GetPathName(), Path("my pattern.dop"));
-  const std::string text = Read(Path("my pattern.dop"));
+  EXPECT_EQ(doc->GetPathName(), Path("my pattern.agl"));
+  const std::string text = Read(Path("my pattern.agl"));
   EXPECT_NE(text.find("\r\n\"my pattern.dat\" \"my pattern.dat\" 1 1 1 1 1\r\n"),
             std::string::npos);
   ASSERT_EQ(doc->GraphCount(), 1);
@@ -70,43 +70,42 @@ TEST_F(GraphListDocumentTest, DataFileNamesAListCannotHoldAreRefused) {
                                     "hold; rename the file");
     EXPECT_EQ(doc->GraphCount(), 0);
     const std::string stem = name.substr(0, name.size() - 4);
-    EXPECT_FALSE(std::filesystem::exists(Path(stem + ".dop")));
+    EXPECT_FALSE(std::filesystem::exists(Path(stem + ".agl")));
 
-    Write("l.dop", "#KORGROTS\n");
-    auto list = Open(Path("l.dop"));
+    Write("l.agl", "#ANGLELIST\n");
+    auto list = Open(Path("l.agl"));
     EXPECT_EQ(list->AddDataFile(Path(name)), 1);
-    EXPECT_EQ(Read(Path("l.dop")), "#KORGROTS\n");
+    EXPECT_EQ(Read(Path("l.agl")), "#ANGLELIST\n");
   }
 }
 
 TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
-  Write("x.TOS", "anything");
-  auto doc = Open(Path("x.TOS"));
-  EXPECT_EQ(
-      doc->ErrorText(),
-      Path("x.TOS") + " is a document of KORSIG (signals), not of KORLOBE - open it in KORSIG");
+  Write("x.SIG", "anything");
+  auto doc = Open(Path("x.SIG"));
+  EXPECT_EQ(doc->ErrorText(),
+            Path("x.SIG") + " is a document of the signal viewer, not of this one - open it there");
   EXPECT_EQ(doc->GraphCount(), 0);
-  EXPECT_FALSE(std::filesystem::exists(Path("x.dop")));
+  EXPECT_FALSE(std::filesystem::exists(Path("x.agl")));
 
-  auto missing = Open(Path("gone.dop"));
-  EXPECT_EQ(missing->ErrorText(), "file not found " + Path("gone.dop"));
+  auto missing = Open(Path("gone.agl"));
+  EXPECT_EQ(missing->ErrorText(), "file not found " + Path("gone.agl"));
   std::filesystem::create_directories(Path("folder"));
   EXPECT_EQ(Open(Path("folder"))->ErrorText(), "file not found " + Path("folder"));
-  EXPECT_FALSE(std::filesystem::exists(Path("folder.dop")));
+  EXPECT_FALSE(std::filesystem::exists(Path("folder.agl")));
 }
 
 TEST_F(GraphListDocumentTest, SavedReadAndSavedAgainIsByteIdentical) {
   Write("a.dat", kThreePoints);
   Write("sub/b.dat", kThreePoints);
-  Write("l.dop",
-        "#KORGROTS\n#Xmin -90\n#Xmax 90\n#nXType 1\n#sDrawTextFont Arial;-13;0;0;0;700;\n"
+  Write("l.agl",
+        "#ANGLELIST\n#Xmin -90\n#Xmax 90\n#nXType 1\n#sDrawTextFont Arial;-13;0;0;0;700;\n"
         "a.dat A 1 1 1 1 1\nsub/b.dat B 0 2 0 1 1\n");
-  auto first = Open(Path("l.dop"));
+  auto first = Open(Path("l.agl"));
   ASSERT_EQ(first->SaveParameters(), 0);
-  const std::string once = Read(Path("l.dop"));
-  auto second = Open(Path("l.dop"));
+  const std::string once = Read(Path("l.agl"));
+  auto second = Open(Path("l.agl"));
   ASSERT_EQ(second->SaveParameters(), 0);
-  EXPECT_EQ(Read(Path("l.dop")), once);
+  EXPECT_EQ(Read(Path("l.agl")), once);
   EXPECT_NE(once.find("\r\n#Xmin -90\r\n"), std::string::npos);
   EXPECT_NE(once.find("\r\nsub/b.dat B 0 2 0 1 1\r\n"), std::string::npos);
 }
@@ -114,29 +113,29 @@ TEST_F(GraphListDocumentTest, SavedReadAndSavedAgainIsByteIdentical) {
 TEST_F(GraphListDocumentTest, ListWrittenOnWindowsKeepsItsNamesAndRoundTrips) {
   Write("sub/b.dat", kThreePoints);
   Write("c.dat", kThreePoints);
-  Write("l.dop",
-        "#KORGROTS\r\n!Graphics parameters\r\n#Xmax 45\r\n!Graphics data\r\n"
-        "!file name : C:\\lists\\l.dop\r\nsub\\b.dat B 1 1 1 1 1\r\n"
+  Write("l.agl",
+        "#ANGLELIST\r\n!Graphics parameters\r\n#Xmax 45\r\n!Graphics data\r\n"
+        "!file name : C:\\lists\\l.agl\r\nsub\\b.dat B 1 1 1 1 1\r\n"
         "{[sub\\b.dat]-[c.dat]} D 1 1 1 1 1\r\n");
-  auto first = Open(Path("l.dop"));
+  auto first = Open(Path("l.agl"));
   ASSERT_EQ(first->GraphCount(), 2);
   EXPECT_EQ(first->Graph(0).PointCount(), 3);
   EXPECT_EQ(first->Graph(0).DataPath, Path("sub/b.dat"));
   EXPECT_EQ(first->Graph(1).PointCount(), 3);
   ASSERT_EQ(first->SaveParameters(), 0);
-  const std::string once = Read(Path("l.dop"));
+  const std::string once = Read(Path("l.agl"));
   EXPECT_NE(once.find("\r\nsub\\b.dat B 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(once.find("\r\n{[sub\\b.dat]-[c.dat]} D 1 1 1 1 1\r\n"), std::string::npos);
-  auto second = Open(Path("l.dop"));
+  auto second = Open(Path("l.agl"));
   ASSERT_EQ(second->SaveParameters(), 0);
-  EXPECT_EQ(Read(Path("l.dop")), once);
+  EXPECT_EQ(Read(Path("l.agl")), once);
 }
 
 TEST_F(GraphListDocumentTest, KeysInTheFileOverrideTheProfileMirror) {
   profile_.WriteString("#KORGROTS", "#KORGROTS", "#Xmin 5\x01#Ymax 3\x01#Ymin 2");
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\n#Xmin 7\na.dat\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n#Xmin 7\na.dat\n");
+  auto doc = Open(Path("l.agl"));
   EXPECT_EQ(doc->Parameters().Xmin, 7.0);
   EXPECT_EQ(doc->Parameters().Ymax, 3.0);
   EXPECT_EQ(doc->Parameters().Ymin, 1.0);  // after the last 0x01: ignored
@@ -147,14 +146,14 @@ TEST_F(GraphListDocumentTest, KeysInTheFileOverrideTheProfileMirror) {
   }
   EXPECT_EQ(profile_.ReadString("#KORGROTS", "#KORGROTS"), expected);
   // A new list without keys now shows what was saved.
-  Write("m.dop", "#KORGROTS\na.dat\n");
-  EXPECT_EQ(Open(Path("m.dop"))->Parameters().Xmin, 7.0);
+  Write("m.agl", "#ANGLELIST\na.dat\n");
+  EXPECT_EQ(Open(Path("m.agl"))->Parameters().Xmin, 7.0);
 }
 
 TEST_F(GraphListDocumentTest, NumbersAreClampedAndSavedBack) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\na.dat Pattern_A 1 1 5 7 -3\na.dat 0 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\na.dat Pattern_A 1 1 5 7 -3\na.dat 0 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 2);
   EXPECT_EQ(doc->Graph(1).GraphicsName, "a.dat");
   EXPECT_EQ(doc->Graph(1).Input1, 1);
@@ -162,17 +161,17 @@ TEST_F(GraphListDocumentTest, NumbersAreClampedAndSavedBack) {
   EXPECT_EQ(log_.numbers[0].Mod1, 1);
   EXPECT_EQ(log_.numbers[0].Mod2, 0);
   ASSERT_EQ(doc->SaveParameters(), 0);
-  const std::string text = Read(Path("l.dop"));
+  const std::string text = Read(Path("l.agl"));
   EXPECT_NE(text.find("\r\na.dat Pattern_A 1 1 1 1 0\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\na.dat a.dat 1 1 1 1 1\r\n"), std::string::npos);
 }
 
 TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
   Write("bad.dat", "FAIL Error when read Frequence from input data file bad.dat\n");
-  Write("l.dop",
-        "#KORGROTS\nmissing.dat Legend 1 1 1 1 1\nbad.dat B 1 1 1 1 1\nC:\\d\\a.dat\n"
+  Write("l.agl",
+        "#ANGLELIST\nmissing.dat Legend 1 1 1 1 1\nbad.dat B 1 1 1 1 1\nC:\\d\\a.dat\n"
         "{[a.dat] Sum 1 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 4);
   EXPECT_EQ(doc->Graph(0).GraphicsName,
             "Error_when_read_missing.dat:_Error when open input data file " + Path("missing.dat"));
@@ -185,7 +184,7 @@ TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
   ASSERT_EQ(doc->SaveParameters(), 0);
   // The names the list gave stay in it; a graph without one keeps its file
   // name. The legend goes on saying why the graph failed.
-  const std::string text = Read(Path("l.dop"));
+  const std::string text = Read(Path("l.agl"));
   EXPECT_NE(text.find("\r\nmissing.dat Legend 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nbad.dat B 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nC:\\d\\a.dat C:\\d\\a.dat 1 1 1 1 1\r\n"), std::string::npos);
@@ -196,7 +195,7 @@ TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
   // while it was missing.
   ASSERT_EQ(doc->SaveParameters(), 0);
   Write("missing.dat", kThreePoints);
-  auto again = Open(Path("l.dop"));
+  auto again = Open(Path("l.agl"));
   EXPECT_EQ(again->Graph(0).GraphicsName, "Legend");
   EXPECT_EQ(again->Graph(0).PointCount(), 3);
 }
@@ -207,16 +206,16 @@ TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
 TEST_F(GraphListDocumentTest, SavingKeepsCommentsAndUnknownLinesWhereTheyWere) {
   Write("a.dat", kThreePoints);
   Write("b.dat", kThreePoints);
-  Write("l.dop",
-        "#KORGROTS\r\n! my notes on this list\r\n#Xmin 3\r\n#MyOwnKey 42\r\n"
+  Write("l.agl",
+        "#ANGLELIST\r\n! my notes on this list\r\n#Xmin 3\r\n#MyOwnKey 42\r\n"
         "!Graphics data\r\n! first port\r\na.dat A 1 1 1 1 1\r\n\r\n"
         "   ! about b\r\nb.dat B 1 1 1 1 1\r\n! the end\r\n");
-  auto doc = Open(Path("l.dop"));
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 2);
   doc->Parameters().Xmin = 7;
   ASSERT_EQ(doc->SaveParameters(), 0);
   std::vector<std::string> lines;
-  platform::ForEachLine(Read(Path("l.dop")),
+  platform::ForEachLine(Read(Path("l.agl")),
                         [&](std::string_view line) { lines.emplace_back(line); });
   const auto at = [&](const std::string& line) {
     const auto found = std::find(lines.begin(), lines.end(), line);
@@ -234,27 +233,27 @@ TEST_F(GraphListDocumentTest, SavingKeepsCommentsAndUnknownLinesWhereTheyWere) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0);
 
   // A second save changes nothing.
-  const std::string once = Read(Path("l.dop"));
-  ASSERT_EQ(Open(Path("l.dop"))->SaveParameters(), 0);
-  EXPECT_EQ(Read(Path("l.dop")), once);
+  const std::string once = Read(Path("l.agl"));
+  ASSERT_EQ(Open(Path("l.agl"))->SaveParameters(), 0);
+  EXPECT_EQ(Read(Path("l.agl")), once);
 }
 
 TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\n#Xmin 3\na.dat\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n#Xmin 3\na.dat\n");
+  auto doc = Open(Path("l.agl"));
   doc->Parameters().Xmin = 99;
-  const std::string before = Read(Path("l.dop"));
+  const std::string before = Read(Path("l.agl"));
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->SaveParameters(), 1);
-  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.dop"));
-  EXPECT_EQ(Read(Path("l.dop")), before);
+  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.agl"));
+  EXPECT_EQ(Read(Path("l.agl")), before);
   EXPECT_FALSE(profile_.ReadString("#KORGROTS", "#KORGROTS"));
 
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->AddDataFile(Path("a.dat")), 1);
-  EXPECT_EQ(doc->ErrorText(), "when write line number a.dat in data file " + Path("l.dop"));
-  EXPECT_EQ(Read(Path("l.dop")), before);
+  EXPECT_EQ(doc->ErrorText(), "when write line number a.dat in data file " + Path("l.agl"));
+  EXPECT_EQ(Read(Path("l.agl")), before);
   // Nothing but the list and its data file remain.
   int entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
@@ -264,43 +263,43 @@ TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   EXPECT_EQ(entries, 2);
 
   // A folder that cannot take the temporary file.
-  EXPECT_EQ(doc->SaveAs(Path("no/such/folder/l.dop")), 1);
-  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("no/such/folder/l.dop"));
+  EXPECT_EQ(doc->SaveAs(Path("no/such/folder/l.agl")), 1);
+  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("no/such/folder/l.agl"));
 }
 
 TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
-  Write("lists/l.dop", "#KORGROTS\nlast line without end");
+  Write("lists/l.agl", "#ANGLELIST\nlast line without end");
   auto doc = std::make_unique<GraphListDocument>(Flavour(), profile_);
-  doc->SetPathName(Path("lists/l.dop"));
+  doc->SetPathName(Path("lists/l.agl"));
   ASSERT_EQ(doc->AddDataFile(Path("x/f.dat")), 0);
-  EXPECT_EQ(Read(Path("lists/l.dop")),
-            "#KORGROTS\nlast line without end\r\n!New S_Matrix file was add.\r\n"
+  EXPECT_EQ(Read(Path("lists/l.agl")),
+            "#ANGLELIST\nlast line without end\r\n!New S_Matrix file was add.\r\n"
             "../x/f.dat f.dat 1 1 1 1 1\r\n");
-  doc->SetPathName(Path("none.dop"));
+  doc->SetPathName(Path("none.agl"));
   EXPECT_EQ(doc->AddDataFile(Path("x/f.dat")), 1);
   // The holder keeps 299 characters: a deep scratch folder cuts the text.
   EXPECT_EQ(
       doc->ErrorText(),
-      ("when open file for add " + Path("x/f.dat") + " to " + Path("none.dop")).substr(0, 299));
+      ("when open file for add " + Path("x/f.dat") + " to " + Path("none.agl")).substr(0, 299));
 }
 
 TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {
   Write("f.dat", kThreePoints);
   Write("g.dat", kThreePoints);
-  Write("l.dop",
-        "#KORGROTS\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n"
+  Write("l.agl",
+        "#ANGLELIST\nf.dat F 1 1 1 1 1\n{[f.dat]} E 1 1 1 1 1\n"
         "{[f.dat]*2-[sub/g.dat]+[g.dat]} S 1 1 1 1 1\n{[f.dat]]} Bad 1 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  auto doc = Open(Path("l.agl"));
   std::filesystem::create_directories(Path("b"));
-  ASSERT_EQ(doc->SaveAs(Path("b/l.dop")), 0);
+  ASSERT_EQ(doc->SaveAs(Path("b/l.agl")), 0);
   EXPECT_EQ(doc->Graph(0).TFileName, "../f.dat");
   // Names in brackets follow the same rule; a text whose brackets do not
   // pair stays.
   EXPECT_EQ(doc->Graph(1).TFileName, "{[../f.dat]}");
   EXPECT_EQ(doc->Graph(2).TFileName, "{[../f.dat]*2-[../sub/g.dat]+[../g.dat]}");
   EXPECT_EQ(doc->Graph(3).TFileName, "{[f.dat]]}");
-  EXPECT_NE(Read(Path("b/l.dop")).find("\r\n../f.dat F 1 1 1 1 1\r\n"), std::string::npos);
-  auto reopened = Open(Path("b/l.dop"));
+  EXPECT_NE(Read(Path("b/l.agl")).find("\r\n../f.dat F 1 1 1 1 1\r\n"), std::string::npos);
+  auto reopened = Open(Path("b/l.agl"));
   EXPECT_EQ(reopened->Graph(0).PointCount(), 3);
   // The expression reads its file from the old folder again.
   EXPECT_EQ(reopened->Graph(1).GraphicsName, "E");
@@ -311,12 +310,12 @@ TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   GraphListDocument doc(Flavour(), profile_);
-  doc.SetTitle("Untitled.dop");
+  doc.SetTitle("Untitled.agl");
   doc.ReloadAll();
   std::filesystem::current_path(cwd);
-  EXPECT_EQ(doc.GetPathName(), std::filesystem::path(dir_) / "Untitled.dop");
+  EXPECT_EQ(doc.GetPathName(), std::filesystem::path(dir_) / "Untitled.agl");
   EXPECT_EQ(doc.ErrorText(), "number of graphic = 0");
-  EXPECT_EQ(Read(Path("Untitled.dop")), "#KORGROTS\r\n!Graphics parameters\r\n");
+  EXPECT_EQ(Read(Path("Untitled.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n");
 }
 }  // namespace
 
@@ -324,22 +323,22 @@ namespace {
 // Another program's lists: its own first line and two keys in front.
 TEST_F(GraphListDocumentTest, FlavourWithExtraKeysWritesThemFirst) {
   GraphListFlavour flavour = Flavour();
-  flavour.signature = "#KORPLOT";
-  flavour.extraKeys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};
+  flavour.signature = "#KEYEDLIST";
+  flavour.extraKeys = {{"#XUnitFactor", false}, {"#XUnitName", true}};
   flavour.refuseDoubleBraces = true;
   Write("a.dat", kThreePoints);
-  Write("l.soc", "#KORPLOT\n#dXAxiesName MHz\n{{[a.dat]}} X 1 1 1 1 1\n");
+  Write("l.kyd", "#KEYEDLIST\n#XUnitName MHz\n{{[a.dat]}} X 1 1 1 1 1\n");
   GraphListDocument doc(flavour, profile_);
-  doc.SetPathName(Path("l.soc"));
+  doc.SetPathName(Path("l.kyd"));
   doc.ReadParameters();
   doc.ReloadAll();
   ASSERT_EQ(doc.GraphCount(), 1);
   EXPECT_EQ(doc.Graph(0).GraphicsName,
             "Error_expression_double_braces_write_one_pair_{...}_{{[a.dat]}}");
   ASSERT_EQ(doc.SaveParameters(), 0);
-  const std::string text = Read(Path("l.soc"));
-  EXPECT_EQ(text.rfind("#KORPLOT\r\n!Graphics parameters\r\n#dXAxiesUnit 0\r\n"
-                       "#dXAxiesName MHz\r\n#PointDrawFlag 0; 1;\r\n",
+  const std::string text = Read(Path("l.kyd"));
+  EXPECT_EQ(text.rfind("#KEYEDLIST\r\n!Graphics parameters\r\n#XUnitFactor 0\r\n"
+                       "#XUnitName MHz\r\n#PointDrawFlag 0; 1;\r\n",
                        0),
             0u);
 }
@@ -351,23 +350,23 @@ TEST_F(GraphListDocumentTest, NumbersSettledByTheReaderAreStoredOnSuccessOnly) {
   flavour.clampNumbers = nullptr;
   flavour.makeLoader = [this] { return std::make_unique<TableLoader>(&log_, true); };
   Write("a.dat", kThreePoints);
-  Write("l.soc", "#KORGROTS\na.dat A 1 0 0 0 0\nmissing.dat M 1 0 0 0 0\n");
+  Write("l.kyd", "#ANGLELIST\na.dat A 1 0 0 0 0\nmissing.dat M 1 0 0 0 0\n");
   GraphListDocument doc(flavour, profile_);
-  doc.SetPathName(Path("l.soc"));
+  doc.SetPathName(Path("l.kyd"));
   doc.ReloadAll();
   ASSERT_EQ(doc.GraphCount(), 2);
   EXPECT_EQ(log_.numbers[0].Input1, 0);  // the reader got them unclamped
   EXPECT_EQ(doc.Graph(0).Numbers().Mod1, 1);
   EXPECT_EQ(doc.Graph(0).ListedNumbers.Mod1, 0);
   ASSERT_EQ(doc.SaveParameters(), 0);
-  const std::string text = Read(Path("l.soc"));
+  const std::string text = Read(Path("l.kyd"));
   EXPECT_NE(text.find("\r\na.dat A 1 0 0 0 0\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nmissing.dat M 1 0 0 0 0\r\n"), std::string::npos);
 }
 // A FIFO named as the document opens without waiting for a writer and is
 // refused by name; its write time is taken without waiting too.
 TEST_F(GraphListDocumentTest, AFifoIsRefusedAsNotARegularFile) {
-  for (const char* name : {"fifo.dop", "fifo.dat"}) {
+  for (const char* name : {"fifo.agl", "fifo.dat"}) {
     ASSERT_EQ(mkfifo(Path(name).c_str(), 0600), 0);
     auto doc = Open(Path(name));
     EXPECT_EQ(doc->ErrorText(), "file " + Path(name) + ": not a regular file");

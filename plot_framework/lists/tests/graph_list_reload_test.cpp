@@ -14,14 +14,14 @@ TEST_F(GraphListReloadTest, ExpressionGraphsTakeTheLastFilesXValues) {
   Write("a.dat", "0.5 0\n0.2 0\n");
   Write("b.dat", "0 0.2\n0 -0.5\n");
   Write("short.dat", "1 0\n");
-  Write("l.dop",
-        "#KORGROTS\n#Xmin 2\n#Xmax 4\n"
+  Write("l.agl",
+        "#ANGLELIST\n#Xmin 2\n#Xmax 4\n"
         "{[a.dat]-[b.dat]} Diff\n"
         "{[a.dat]-[short.dat]} Mixed\n"
         "{[a.dat]-[none.dat]} Missing\n"
         "{a.dat} Bad\n"
         "{[a.dat]} \"Quoted legend\" 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->ErrorText(), "");
   ASSERT_EQ(doc->GraphCount(), 5);
   const GraphRecord& diff = doc->Graph(0);
@@ -44,8 +44,8 @@ TEST_F(GraphListReloadTest, ExpressionGraphsTakeTheLastFilesXValues) {
 
 TEST_F(GraphListReloadTest, RangeChangeRecomputesFileAndExpressionGraphs) {
   Write("a.dat", "1 0\n2 0\n3 0\n");
-  Write("l.dop", "#KORGROTS\n#Xmin 0\n#Xmax 2\na.dat\n{[a.dat]*2} E\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n#Xmin 0\n#Xmax 2\na.dat\n{[a.dat]*2} E\n");
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->Graph(0).XValues, (std::vector<double>{0, 1, 2}));
   doc->Parameters().Xmin = 10;
   doc->Parameters().Xmax = 30;
@@ -60,8 +60,8 @@ TEST_F(GraphListReloadTest, RangeChangeRecomputesFileAndExpressionGraphs) {
 }
 
 TEST_F(GraphListReloadTest, FailedGraphStaysFailedOnARangeChange) {
-  Write("l.dop", "#KORGROTS\nmissing.dat\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\nmissing.dat\n");
+  auto doc = Open(Path("l.agl"));
   doc->RecomputeAll();
   EXPECT_EQ(doc->Graph(0).PointCount(), 0);
   EXPECT_EQ(doc->Graph(0).GraphicsName, "Error_when_read_missing.dat");
@@ -69,10 +69,10 @@ TEST_F(GraphListReloadTest, FailedGraphStaysFailedOnARangeChange) {
 
 TEST_F(GraphListReloadTest, WorkerBuildsASetThatIsSwappedInWhole) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\na.dat A 1 1 1 1\na.dat B 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\na.dat A 1 1 1 1\na.dat B 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 2);
-  Write("l.dop", "#KORGROTS\na.dat C 1 1 1 1\n");
+  Write("l.agl", "#ANGLELIST\na.dat C 1 1 1 1\n");
   GraphSet set;
   std::thread worker([&] { set = doc->BuildGraphSet(); });
   worker.join();
@@ -88,18 +88,18 @@ TEST_F(GraphListReloadTest, WorkerBuildsASetThatIsSwappedInWhole) {
 }
 
 TEST_F(GraphListReloadTest, ListWithoutGraphLines) {
-  Write("l.dop", "#KORGROTS\n!only comments\n#Xmin 4\n\n   \n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n!only comments\n#Xmin 4\n\n   \n");
+  auto doc = Open(Path("l.agl"));
   EXPECT_EQ(doc->ErrorText(), "number of graphic = 0");
   EXPECT_EQ(doc->GraphCount(), 0);
   EXPECT_EQ(doc->Parameters().Xmin, 4.0);
 }
 
 TEST_F(GraphListReloadTest, TooManyGraphLinesAreRefusedBeforeAllocation) {
-  std::string list = "#KORGROTS\n";
+  std::string list = "#ANGLELIST\n";
   for (int i = 0; i < 100001; ++i) list += "a\n";
-  Write("l.dop", list);
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", list);
+  auto doc = Open(Path("l.agl"));
   EXPECT_EQ(doc->ErrorText(), "fatal - not memory for graphics array");
   EXPECT_EQ(doc->GraphCount(), 0);
   EXPECT_TRUE(log_.paths.empty());
@@ -107,10 +107,10 @@ TEST_F(GraphListReloadTest, TooManyGraphLinesAreRefusedBeforeAllocation) {
 
 TEST_F(GraphListReloadTest, StylesComeFromSlotIModulo16) {
   Write("a.dat", kThreePoints);
-  std::string list = "#KORGROTS\n#sDrawPointColor 77;\n";
+  std::string list = "#ANGLELIST\n#sDrawPointColor 77;\n";
   for (int i = 0; i < 18; ++i) list += "a.dat\n";
-  Write("l.dop", list);
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", list);
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 18);
   const StyleSlots defaults = DefaultStyleSlots(77);
   EXPECT_EQ(doc->Graph(0).Style.Color, defaults[0].Color);
@@ -125,24 +125,24 @@ TEST_F(GraphListReloadTest, StylesComeFromSlotIModulo16) {
 TEST_F(GraphListReloadTest, HostileListsAreReadSafely) {
   Write("a.dat", kThreePoints);
   const std::string hostile[] = {
-      std::string("#KORGROTS\n") + std::string(30000, 'x') + "\n",
-      std::string("#KORGROTS\n") + std::string(30000, '[') + "\n",
-      std::string("#KORGROTS\n") + std::string(20001, ' ') + "a.dat\n",
-      "#KORGROTS\n\"\n\"\"\n\" \" \" \"\n",
-      "#KORGROTS\n{\n}\n{}\n{[}\n{[]}\n{[[[]]]}\n{]]]]}\n",
-      "#KORGROTS\n{" + std::string(12000, '[') + "a.dat" + std::string(12000, ']') + "}\n",
-      "#KORGROTS\n{" + std::string(6000, '+') + "[a.dat]" + std::string(6000, '*') + "}\n",
-      "#KORGROTS\n#sDrawTextFont\n#sDrawTextFont ;\n#sDrawTextFont " + std::string(5000, ';') +
+      std::string("#ANGLELIST\n") + std::string(30000, 'x') + "\n",
+      std::string("#ANGLELIST\n") + std::string(30000, '[') + "\n",
+      std::string("#ANGLELIST\n") + std::string(20001, ' ') + "a.dat\n",
+      "#ANGLELIST\n\"\n\"\"\n\" \" \" \"\n",
+      "#ANGLELIST\n{\n}\n{}\n{[}\n{[]}\n{[[[]]]}\n{]]]]}\n",
+      "#ANGLELIST\n{" + std::string(12000, '[') + "a.dat" + std::string(12000, ']') + "}\n",
+      "#ANGLELIST\n{" + std::string(6000, '+') + "[a.dat]" + std::string(6000, '*') + "}\n",
+      "#ANGLELIST\n#sDrawTextFont\n#sDrawTextFont ;\n#sDrawTextFont " + std::string(5000, ';') +
           "\n#sDrawPointColor " + std::string(5000, '9') + ";\n#PointDrawFlag ;;;\na.dat\n",
-      "#KORGROTS\na.dat a 1 -2147483648 2147483647 99999999999999999999 -1\n",
-      std::string("#KORGROTS\n\0\0\0\x01\x02\xff\xfe\n", 18) + "a.dat\n",
-      "#KORGROTS\n/\n//\n..\n.\n:\n\\\\\n",
-      "#KORGROTS\n" + std::string(9990, 'n') + "\n",
-      "#KORGROTS\n#EditorFileName " + std::string(20000, 'e') + "\n",
+      "#ANGLELIST\na.dat a 1 -2147483648 2147483647 99999999999999999999 -1\n",
+      std::string("#ANGLELIST\n\0\0\0\x01\x02\xff\xfe\n", 18) + "a.dat\n",
+      "#ANGLELIST\n/\n//\n..\n.\n:\n\\\\\n",
+      "#ANGLELIST\n" + std::string(9990, 'n') + "\n",
+      "#ANGLELIST\n#EditorFileName " + std::string(20000, 'e') + "\n",
   };
   for (const std::string& text : hostile) {
-    Write("h.dop", text);
-    auto doc = Open(Path("h.dop"));
+    Write("h.agl", text);
+    auto doc = Open(Path("h.agl"));
     EXPECT_LE(doc->ErrorText().size(), 299u);
     for (int i = 0; i < doc->GraphCount(); ++i) {
       // Error texts are cut; the list's own names stay whole.
@@ -155,7 +155,7 @@ TEST_F(GraphListReloadTest, HostileListsAreReadSafely) {
     doc->RecomputeAll();
     EXPECT_EQ(doc->SaveParameters(), 0);
     // What was saved reads back as the same graphs.
-    auto again = Open(Path("h.dop"));
+    auto again = Open(Path("h.agl"));
     ASSERT_EQ(again->GraphCount(), doc->GraphCount());
     for (int i = 0; i < doc->GraphCount(); ++i) {
       EXPECT_EQ(again->Graph(i).TFileName, doc->Graph(i).TFileName);

@@ -61,20 +61,20 @@ TEST_F(ListOnDisk, AListRewrittenSinceItWasReadIsReadAgainBeforeASave) {
   Write("b.dat", kThreePoints);
   for (const Rewrite& rewrite : kRewrites) {
     SCOPED_TRACE(rewrite.name);
-    Write("l.dop", "#KORGROTS\n#Xmin 1\na.dat A 1 1 1 1 1\n");
-    auto doc = Open(Path("l.dop"));
+    Write("l.agl", "#ANGLELIST\n#Xmin 1\na.dat A 1 1 1 1 1\n");
+    auto doc = Open(Path("l.agl"));
     ASSERT_EQ(doc->GraphCount(), 1);
     const std::string edited =
-        "#KORGROTS\n#Xmin 1\na.dat A 1 1 1 1 1\n! added in the editor\nb.dat B 1 1 1 1 1\n";
-    rewrite.write(Path("l.dop"), edited);
+        "#ANGLELIST\n#Xmin 1\na.dat A 1 1 1 1 1\n! added in the editor\nb.dat B 1 1 1 1 1\n";
+    rewrite.write(Path("l.agl"), edited);
     doc->Parameters().Xmin = 2;  // the view change
     EXPECT_EQ(doc->SaveParameters(), Doc::kListChangedOnDisk);
-    EXPECT_EQ(Read(Path("l.dop")), edited);
+    EXPECT_EQ(Read(Path("l.agl")), edited);
 
     doc->ReloadAll();
     ASSERT_EQ(doc->GraphCount(), 2);
     ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
-    const std::string saved = Read(Path("l.dop"));
+    const std::string saved = Read(Path("l.agl"));
     EXPECT_NE(saved.find("\r\n#Xmin 2\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\r\n! added in the editor\r\nb.dat B 1 1 1 1 1\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\r\na.dat A 1 1 1 1 1\r\n"), std::string::npos);
@@ -87,9 +87,9 @@ TEST_F(ListOnDisk, AListRewrittenSinceItWasReadIsReadAgainBeforeASave) {
 TEST_F(ListOnDisk, TwoDocumentsOnOneListNeverDropWhatTheOtherSaved) {
   Write("a.dat", kThreePoints);
   Write("b.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\na.dat A 1 1 1 1 1\n");
-  auto first = Open(Path("l.dop"));
-  auto second = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\na.dat A 1 1 1 1 1\n");
+  auto first = Open(Path("l.agl"));
+  auto second = Open(Path("l.agl"));
   ASSERT_EQ(first->AddDataFile(Path("b.dat")), 0);
   first->ReloadAll();
   ASSERT_EQ(first->GraphCount(), 2);
@@ -98,7 +98,7 @@ TEST_F(ListOnDisk, TwoDocumentsOnOneListNeverDropWhatTheOtherSaved) {
   EXPECT_EQ(second->SaveParameters(), Doc::kListChangedOnDisk);
   second->ReloadAll();
   ASSERT_EQ(second->SaveParameters(), Doc::kSaved);
-  const std::string saved = Read(Path("l.dop"));
+  const std::string saved = Read(Path("l.agl"));
   EXPECT_NE(saved.find("\r\nb.dat b.dat 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\n#Ymax 5\r\n"), std::string::npos);
 }
@@ -108,14 +108,14 @@ TEST_F(ListOnDisk, TwoDocumentsOnOneListNeverDropWhatTheOtherSaved) {
 TEST_F(ListOnDisk, CarriageReturnsAloneEndLines) {
   Write("a.dat", kThreePoints);
   Write("b.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\r#Xmin 3\r! a note\ra.dat A 1 1 1 1 1\r\rb.dat B 0 1 1 1 1\r");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\r#Xmin 3\r! a note\ra.dat A 1 1 1 1 1\r\rb.dat B 0 1 1 1 1\r");
+  auto doc = Open(Path("l.agl"));
   EXPECT_EQ(doc->ErrorText(), "");
   ASSERT_EQ(doc->GraphCount(), 2);
   EXPECT_EQ(doc->Parameters().Xmin, 3.0);
   EXPECT_EQ(doc->Graph(1).DrawFlag, 0);
   ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
-  const std::string saved = Read(Path("l.dop"));
+  const std::string saved = Read(Path("l.agl"));
   EXPECT_NE(saved.find("\r\n! a note\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\na.dat A 1 1 1 1 1\r\nb.dat B 0 1 1 1 1\r\n"), std::string::npos);
 }
@@ -123,18 +123,18 @@ TEST_F(ListOnDisk, CarriageReturnsAloneEndLines) {
 // A list that does not load whole is never written over by a save.
 TEST_F(ListOnDisk, AListThatFailedToLoadIsNeverSavedOver) {
   Write("a.dat", kThreePoints);
-  std::string many = "#KORGROTS\n! a hundred thousand and one graphs\n";
+  std::string many = "#ANGLELIST\n! a hundred thousand and one graphs\n";
   for (int k = 0; k <= 100000; ++k) many += "a.dat G" + std::to_string(k) + " 0 1 1 1 1\n";
-  Write("many.dop", many);
-  Write("unreadable.dop", "#KORGROTS\na.dat A 1 1 1 1 1\n");
-  ASSERT_EQ(chmod(Path("unreadable.dop").c_str(), 0), 0);
+  Write("many.agl", many);
+  Write("unreadable.agl", "#ANGLELIST\na.dat A 1 1 1 1 1\n");
+  ASSERT_EQ(chmod(Path("unreadable.agl").c_str(), 0), 0);
   struct Case {
     const char* name;
     std::string error;
   };
   const bool root = geteuid() == 0;  // root reads any file
-  for (const Case& c : {Case{"many.dop", "fatal - not memory for graphics array"},
-                        Case{"unreadable.dop", root ? "" : "number of graphic = 0"}}) {
+  for (const Case& c : {Case{"many.agl", "fatal - not memory for graphics array"},
+                        Case{"unreadable.agl", root ? "" : "number of graphic = 0"}}) {
     SCOPED_TRACE(c.name);
     if (c.error.empty()) continue;
     const std::string before = Read(Path(c.name));
@@ -152,16 +152,16 @@ TEST_F(ListOnDisk, LongLinesAreWrittenBackWhole) {
   Write("a.dat", kThreePoints);
   const std::string comment = "! " + std::string(1 << 20, 'c') + " a.dat X 1 1 1 1 1";
   const std::string legend(12000, 'L');
-  Write("l.dop", "#KORGROTS\n" + comment + "\na.dat " + legend + " 1 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n" + comment + "\na.dat " + legend + " 1 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).GraphicsName, legend);
   ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
-  const std::string saved = Read(Path("l.dop"));
+  const std::string saved = Read(Path("l.agl"));
   EXPECT_NE(saved.find("\r\n" + comment + "\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\na.dat " + legend + " 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_EQ(Count(saved, " 1 1 1 1 1\r\n"), 2u);  // the comment's and the graph's
-  auto again = Open(Path("l.dop"));
+  auto again = Open(Path("l.agl"));
   EXPECT_EQ(again->GraphCount(), 1);
 }
 
@@ -169,11 +169,11 @@ TEST_F(ListOnDisk, LongLinesAreWrittenBackWhole) {
 // those of the file it replaces.
 TEST_F(ListOnDisk, SaveAsCarriesTheDocumentsOwnExtraLines) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\n! my note\n#MyKey 1\na.dat A 1 1 1 1 1\n");
-  Write("other.dop", "#KORGROTS\n! their note\n#TheirKey 2\na.dat T 1 1 1 1 1\n");
-  for (const char* target : {"other.dop", "new.dop"}) {
+  Write("l.agl", "#ANGLELIST\n! my note\n#MyKey 1\na.dat A 1 1 1 1 1\n");
+  Write("other.agl", "#ANGLELIST\n! their note\n#TheirKey 2\na.dat T 1 1 1 1 1\n");
+  for (const char* target : {"other.agl", "new.agl"}) {
     SCOPED_TRACE(target);
-    auto doc = Open(Path("l.dop"));
+    auto doc = Open(Path("l.agl"));
     ASSERT_EQ(doc->SaveAs(Path(target)), Doc::kSaved);
     EXPECT_EQ(doc->GetPathName(), Path(target));
     const std::string saved = Read(Path(target));
@@ -204,13 +204,13 @@ TEST_F(ListOnDisk, NamesThatLookLikeKeysOrCommentsAreQuoted) {
     EXPECT_EQ(again->Graph(0).GraphicsName, name);
     EXPECT_EQ(again->Graph(0).PointCount(), 3);
     // Added to another list, and saved again.
-    Write("l.dop", "#KORGROTS\n");
-    auto added = Open(Path("l.dop"));
+    Write("l.agl", "#ANGLELIST\n");
+    auto added = Open(Path("l.agl"));
     ASSERT_EQ(added->AddDataFile(Path(name)), 0);
     added->ReloadAll();
     ASSERT_EQ(added->GraphCount(), 1);
     ASSERT_EQ(added->SaveParameters(), Doc::kSaved);
-    auto saved = Open(Path("l.dop"));
+    auto saved = Open(Path("l.agl"));
     ASSERT_EQ(saved->GraphCount(), 1);
     EXPECT_EQ(saved->Graph(0).TFileName, name);
   }
@@ -221,31 +221,31 @@ TEST_F(ListOnDisk, NamesThatLookLikeKeysOrCommentsAreQuoted) {
 // check reads it again.
 TEST_F(ListOnDisk, AListEmptyOrGoneForAMomentKeepsTheGraphsShown) {
   Write("a.dat", kThreePoints);
-  const std::string full = "#KORGROTS\na.dat A 1 1 1 1 1\n";
+  const std::string full = "#ANGLELIST\na.dat A 1 1 1 1 1\n";
   const std::function<void()> breaks[] = {
-      [&] { RewriteInPlace(Path("l.dop"), ""); },
-      [&] { RewriteInPlace(Path("l.dop"), "half a li"); },
-      [&] { std::filesystem::remove(Path("l.dop")); },
+      [&] { RewriteInPlace(Path("l.agl"), ""); },
+      [&] { RewriteInPlace(Path("l.agl"), "half a li"); },
+      [&] { std::filesystem::remove(Path("l.agl")); },
   };
   for (size_t k = 0; k < std::size(breaks); ++k) {
     SCOPED_TRACE(k);
-    Write("l.dop", full);
-    auto doc = Open(Path("l.dop"));
+    Write("l.agl", full);
+    auto doc = Open(Path("l.agl"));
     ASSERT_EQ(doc->GraphCount(), 1);
     doc->UpdateFileTimes();
     breaks[k]();
     doc->UpdateFileTimes();
     doc->ReloadAll();
-    EXPECT_EQ(doc->GetPathName(), Path("l.dop"));
+    EXPECT_EQ(doc->GetPathName(), Path("l.agl"));
     EXPECT_EQ(doc->ErrorText(), "");
     ASSERT_EQ(doc->GraphCount(), 1);
     EXPECT_EQ(doc->Graph(0).PointCount(), 3);
-    EXPECT_FALSE(std::filesystem::exists(Path("l.$op")));
+    EXPECT_FALSE(std::filesystem::exists(Path("l.$gl")));
     // Nothing is saved over it meanwhile.
     EXPECT_NE(doc->SaveParameters(), Doc::kSaved);
     // Tried again at the next check, also when the file did not change.
     EXPECT_EQ(doc->UpdateFileTimes(), 1);
-    RewriteByRename(Path("l.dop"), full + "a.dat B 1 1 1 1 1\n");
+    RewriteByRename(Path("l.agl"), full + "a.dat B 1 1 1 1 1\n");
     doc->ReloadAll();
     EXPECT_EQ(doc->GraphCount(), 2);
     EXPECT_EQ(doc->UpdateFileTimes(), 0);
@@ -256,15 +256,15 @@ TEST_F(ListOnDisk, AListEmptyOrGoneForAMomentKeepsTheGraphsShown) {
 // save's own text says why.
 TEST_F(ListOnDisk, AFailedSaveKeepsThePlotAndSaysWhy) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\na.dat A 1 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
-  const std::string before = Read(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\na.dat A 1 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
+  const std::string before = Read(Path("l.agl"));
   doc->Parameters().Xmin = 2;
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->SaveParameters(), Doc::kSaveFailed);
   EXPECT_EQ(doc->ErrorText(), "");
-  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.dop"));
-  EXPECT_EQ(Read(Path("l.dop")), before);
+  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.agl"));
+  EXPECT_EQ(Read(Path("l.agl")), before);
   EXPECT_EQ(doc->SaveParameters(), Doc::kSaved);
   EXPECT_EQ(doc->SaveErrorText(), "");
 }
@@ -276,18 +276,18 @@ TEST_F(ListOnDisk, ADataFileIsShownWhenItsListCannotBeWritten) {
   platform::AtomicFileWriter::FailNextCommitForTest();
   auto doc = Open(Path("pat.dat"));
   EXPECT_EQ(doc->ErrorText(), "");
-  EXPECT_EQ(doc->GetPathName(), Path("pat.dop"));
+  EXPECT_EQ(doc->GetPathName(), Path("pat.agl"));
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).PointCount(), 3);
-  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("pat.dop"));
-  EXPECT_FALSE(std::filesystem::exists(Path("pat.dop")));
+  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("pat.agl"));
+  EXPECT_FALSE(std::filesystem::exists(Path("pat.agl")));
   // A reload reads the list in memory again.
   doc->ReloadAll();
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).PointCount(), 3);
   EXPECT_EQ(doc->ErrorText(), "");
   ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
-  auto reopened = Open(Path("pat.dop"));
+  auto reopened = Open(Path("pat.agl"));
   ASSERT_EQ(reopened->GraphCount(), 1);
   EXPECT_EQ(reopened->Graph(0).TFileName, "pat.dat");
 }
@@ -296,19 +296,19 @@ TEST_F(ListOnDisk, ADataFileIsShownWhenItsListCannotBeWritten) {
 TEST_F(ListOnDisk, AReadOnlyFolderShowsItsDataAndKeepsItsList) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   Write("ro/pat.dat", kThreePoints);
-  Write("ro/l.dop", "#KORGROTS\npat.dat P 1 1 1 1 1\n");
+  Write("ro/l.agl", "#ANGLELIST\npat.dat P 1 1 1 1 1\n");
   ASSERT_EQ(chmod(Path("ro").c_str(), 0555), 0);
   auto data = Open(Path("ro/pat.dat"));
   EXPECT_EQ(data->ErrorText(), "");
   ASSERT_EQ(data->GraphCount(), 1);
   EXPECT_EQ(data->Graph(0).PointCount(), 3);
-  auto list = Open(Path("ro/l.dop"));
-  const std::string before = Read(Path("ro/l.dop"));
+  auto list = Open(Path("ro/l.agl"));
+  const std::string before = Read(Path("ro/l.agl"));
   list->Parameters().Xmin = 2;
   EXPECT_EQ(list->SaveParameters(), Doc::kSaveFailed);
   EXPECT_EQ(list->ErrorText(), "");
-  EXPECT_EQ(list->SaveErrorText(), "when open file for write " + Path("ro/l.dop"));
-  EXPECT_EQ(Read(Path("ro/l.dop")), before);
+  EXPECT_EQ(list->SaveErrorText(), "when open file for write " + Path("ro/l.agl"));
+  EXPECT_EQ(Read(Path("ro/l.agl")), before);
   chmod(Path("ro").c_str(), 0755);
 }
 

@@ -14,7 +14,7 @@ struct ResolveCase {
 };
 
 TEST(ResolveDataNameTest, RelativeAbsoluteAndForeignNames) {
-  const std::string list = "/d/lists/l.dop";
+  const std::string list = "/d/lists/l.agl";
   const ResolveCase cases[] = {
       {"a.dat", "/d/lists/a.dat", true},
       {"sub\\a.dat", "/d/lists/sub/a.dat", true},
@@ -42,14 +42,14 @@ struct RelativeCase {
 
 TEST(MakeRelativePathTest, ComponentsComparedCaseSensitively) {
   const RelativeCase cases[] = {
-      {"/a/b/list.dop", "/a/x/f.dat", "../x/f.dat"},
-      {"/a/b/list.dop", "/a/b/f.dat", "f.dat"},
-      {"/a/b/list.dop", "/a/b/c/f.dat", "c/f.dat"},
-      {"/a/b/list.dop", "/f.dat", "../../f.dat"},
-      {"/a/b/list.dop", "/A/b/f.dat", "../../A/b/f.dat"},
-      {"/a/b/list.dop", "C:\\f.dat", "C:\\f.dat"},
-      {"/a/b/list.dop", "rel/f.dat", "rel/f.dat"},
-      {"/a/bc/list.dop", "/a/b/f.dat", "../b/f.dat"},
+      {"/a/b/list.agl", "/a/x/f.dat", "../x/f.dat"},
+      {"/a/b/list.agl", "/a/b/f.dat", "f.dat"},
+      {"/a/b/list.agl", "/a/b/c/f.dat", "c/f.dat"},
+      {"/a/b/list.agl", "/f.dat", "../../f.dat"},
+      {"/a/b/list.agl", "/A/b/f.dat", "../../A/b/f.dat"},
+      {"/a/b/list.agl", "C:\\f.dat", "C:\\f.dat"},
+      {"/a/b/list.agl", "rel/f.dat", "rel/f.dat"},
+      {"/a/bc/list.agl", "/a/b/f.dat", "../b/f.dat"},
   };
   for (const RelativeCase& c : cases) {
     EXPECT_EQ(MakeRelativePath(c.list, c.data), c.relative) << c.list << " " << c.data;
@@ -59,17 +59,17 @@ TEST(MakeRelativePathTest, ComponentsComparedCaseSensitively) {
 TEST(RebaseDataNameTest, NamesFollowTheListToItsNewFolder) {
   const RelativeCase cases[] = {
       // name, previous list -> new list
-      {"f.dat", "/a/list.dop", "../f.dat"},
-      {"..\\x\\f.dat", "/a/list.dop", "../../x/f.dat"},
-      {"/a/b/g.dat", "/elsewhere/list.dop", "g.dat"},
-      {"{[f.dat]}", "/a/list.dop", "{[f.dat]}"},
-      {"", "/a/list.dop", ""},
-      {"f.dat", "list.dop", "f.dat"},
+      {"f.dat", "/a/list.agl", "../f.dat"},
+      {"..\\x\\f.dat", "/a/list.agl", "../../x/f.dat"},
+      {"/a/b/g.dat", "/elsewhere/list.agl", "g.dat"},
+      {"{[f.dat]}", "/a/list.agl", "{[f.dat]}"},
+      {"", "/a/list.agl", ""},
+      {"f.dat", "list.agl", "f.dat"},
   };
   for (const RelativeCase& c : cases) {
-    EXPECT_EQ(RebaseDataName(c.list, c.data, "/a/b/list.dop"), c.relative) << c.list;
+    EXPECT_EQ(RebaseDataName(c.list, c.data, "/a/b/list.agl"), c.relative) << c.list;
   }
   const std::string longName(9990, 'n');
-  EXPECT_EQ(RebaseDataName(longName, "/aaaaaaaaaaaa/list.dop", "/b/list.dop"), longName);
+  EXPECT_EQ(RebaseDataName(longName, "/aaaaaaaaaaaa/list.agl", "/b/list.agl"), longName);
 }
 }  // namespace

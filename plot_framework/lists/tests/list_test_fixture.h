@@ -1,5 +1,5 @@
 #pragma once
-// A scratch folder per test, file helpers and a KORLOBE-flavoured document
+// A scratch folder per test, file helpers and a document of the angle lists
 // over the table loader.
 
 #include <gtest/gtest.h>

@@ -123,16 +123,16 @@ TEST(ParseParameterLineTest, EditorNameKeepsItsSeparatingBlank) {
 }
 
 TEST(ParseParameterLineTest, ExtraKeysOfAFlavour) {
-  const std::vector<ExtraParameterKey> keys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};
+  const std::vector<ExtraParameterKey> keys = {{"#XUnitFactor", false}, {"#XUnitName", true}};
   ParameterBlock b;
-  ParseParameterLine(b, "#dXAxiesUnit 1e-9", keys);
-  ParseParameterLine(b, "#dXAxiesName GHz", keys);
+  ParseParameterLine(b, "#XUnitFactor 1e-9", keys);
+  ParseParameterLine(b, "#XUnitName GHz", keys);
   ASSERT_EQ(b.extras.size(), 2u);
   EXPECT_EQ(b.extras[0].number, 1e-9);
   EXPECT_EQ(b.extras[1].text, " GHz");
   const std::vector<std::string> lines = FormatParameterBlock(b, keys);
-  EXPECT_EQ(lines[0], "#dXAxiesUnit 1e-09");
-  EXPECT_EQ(lines[1], "#dXAxiesName GHz");
+  EXPECT_EQ(lines[0], "#XUnitFactor 1e-09");
+  EXPECT_EQ(lines[1], "#XUnitName GHz");
   EXPECT_EQ(lines[2], "#PointDrawFlag 0; 1;");
 }
 

@@ -52,8 +52,8 @@ PlotPicture HorizontalLinePicture() {
   look.legend = "- line";
   picture.graphs = {look};
   picture.drawn = {{{2000, -10000}, {18000, -10000}}};
-  picture.xAxisName = "Angle radian";
-  picture.yAxisName = "Pattern";
+  picture.xAxisName = "Radians";
+  picture.yAxisName = "Amplitude";
   return picture;
 }
 

@@ -109,8 +109,8 @@ class PlotViewTest : public ::testing::Test {
     fs::create_directories(folder_);
     Write("a.txt", "1 0\n2 0\n3 0\n2 0\n1 0\n");
     Write("hidden.txt", "1 0\n1 0\n");
-    Write("l.dop",
-          "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+    Write("l.agl",
+          "#ANGLELIST\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
           "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n");
   }
 
@@ -134,7 +134,7 @@ class PlotViewTest : public ::testing::Test {
       std::function<std::unique_ptr<FileGraphLoader>()> make) {
     auto doc = std::make_unique<GraphListDocument>(test_support::AngleListFlavour(std::move(make)),
                                                    profile_);
-    doc->SetPathName(Path("l.dop"));
+    doc->SetPathName(Path("l.agl"));
     return doc;
   }
 
@@ -260,14 +260,14 @@ TEST_F(PlotViewTest, AZoomAfterTheListChangedOnDiskKeepsBothTheZoomAndTheNewLine
   view->InitialUpdate();
   ASSERT_EQ(doc->GraphCount(), 2);
   Write("b.txt", "1 0\n2 0\n");
-  Write("edited.dop",
-        "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+  Write("edited.agl",
+        "#ANGLELIST\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
         "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n! new\nb.txt B 1 1 1 1 1\n");
-  ASSERT_EQ(std::rename(Path("edited.dop").c_str(), Path("l.dop").c_str()), 0);
+  ASSERT_EQ(std::rename(Path("edited.agl").c_str(), Path("l.agl").c_str()), 0);
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
   EXPECT_EQ(doc->GraphCount(), 3);
   EXPECT_DOUBLE_EQ(view->state().Xmin, 1);
-  std::ifstream in(Path("l.dop"), std::ios::binary);
+  std::ifstream in(Path("l.agl"), std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(saved.find("\r\n#Xmin 1\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\n! new\r\nb.txt B 1 1 1 1 1\r\n"), std::string::npos);
@@ -290,7 +290,7 @@ TEST_F(PlotViewTest, AFailedSaveKeepsThePlotAndIsSaidOnce) {
     EXPECT_EQ(view->Picture().content, PlotPicture::Content::kPlot);
   }
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.dop"));
+  EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.agl"));
   PressKey(*view, Qt::Key_Minus);
   platform::AtomicFileWriter::FailNextCommitForTest();
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
@@ -338,9 +338,9 @@ TEST_F(PlotViewTest, DraggingABoxZoomsAndReadsTheCursor) {
   EXPECT_NEAR(view->state().CursorY, 0.25, 0.01);
   ASSERT_FALSE(panes.empty());
   EXPECT_EQ(panes.back().first, 0);
-  EXPECT_TRUE(panes.back().second.startsWith("Angle radian=1"))
+  EXPECT_TRUE(panes.back().second.startsWith("Radians=1")) << panes.back().second.toStdString();
+  EXPECT_TRUE(panes.back().second.contains("; Amplitude=0.25"))
       << panes.back().second.toStdString();
-  EXPECT_TRUE(panes.back().second.contains("; Pattern=0.25")) << panes.back().second.toStdString();
   SendMouse(viewport, QEvent::MouseMove, Qt::LeftButton, to);
   SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, to);
   const PlotState& s = view->state();
@@ -518,6 +518,6 @@ TEST(EditorQuestion, EnterAnswersNo) {
       if (clickYes) return box->button(QMessageBox::Yes)->click();
       PressKey(*box, Qt::Key_Return);
     });
-    EXPECT_EQ(AskToStartEditor(nullptr, "KORLOBE", "Start the editor?"), clickYes);
+    EXPECT_EQ(AskToStartEditor(nullptr, "PLOTTER", "Start the editor?"), clickYes);
   }
 }

@@ -18,7 +18,7 @@ class CharacteristicsTest : public ListTest {
     doc->ReloadAll();
     return doc;
   }
-  std::unique_ptr<GraphListDocument> OpenSoc(const std::string& path) {
+  std::unique_ptr<GraphListDocument> OpenKeyed(const std::string& path) {
     return OpenWith(test_support::KeyedListFlavour(
                         [this] { return std::make_unique<TableLoader>(&log_, true); }),
                     path);
@@ -34,8 +34,8 @@ class CharacteristicsTest : public ListTest {
   std::vector<std::string> GraphLinesOf(const std::string& path) {
     std::vector<std::string> lines;
     const std::string text = Read(path);
-    size_t start = text.find("!SFileName");
-    if (start == std::string::npos) start = text.find("!TFileName");
+    size_t start = text.find("!KeyedFileName");
+    if (start == std::string::npos) start = text.find("!FileName");
     start = text.find("\r\n", start) + 2;
     for (size_t end = text.find("\r\n", start); end != std::string::npos;
          start = end + 2, end = text.find("\r\n", start)) {
@@ -46,15 +46,15 @@ class CharacteristicsTest : public ListTest {
 };
 
 TEST_F(CharacteristicsTest, SMatrixRowsBecomeGraphLinesAndEmptyRowsDrop) {
-  std::string list = "#KORPLOT\n";
+  std::string list = "#KEYEDLIST\n";
   for (int k = 1; k <= 5; ++k) {
     Write("f" + std::to_string(k) + ".s", kThreePoints);
     list += "f" + std::to_string(k) + ".s G" + std::to_string(k) + " 1 1 1 1 1\n";
   }
-  Write("l.soc", list);
-  auto doc = OpenSoc(Path("l.soc"));
+  Write("l.kyd", list);
+  auto doc = OpenKeyed(Path("l.kyd"));
   CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
-  EXPECT_EQ(record.documentName, Path("l.soc"));
+  EXPECT_EQ(record.documentName, Path("l.kyd"));
   EXPECT_EQ(record.rows[4].fileName, "f5.s");
   EXPECT_EQ(record.rows[5].fileName, "");
   record.rows[1].fileName.clear();  // graph 2 goes
@@ -63,7 +63,7 @@ TEST_F(CharacteristicsTest, SMatrixRowsBecomeGraphLinesAndEmptyRowsDrop) {
   record.rows[3].visible = 0;
   record.rows[7] = {"f1.s", "again", 1, 1, {1, 1, 2, 1}};  // a new graph after a gap
   ApplyAndReload(record, DialogForm::kSMatrix, *doc);
-  EXPECT_EQ(GraphLinesOf(Path("l.soc")),
+  EXPECT_EQ(GraphLinesOf(Path("l.kyd")),
             (std::vector<std::string>{"f1.s A 1 2 1 1 1", "f3.s G3 1 1 1 1 1", "f4.s G4 0 1 1 1 1",
                                       "f5.s G5 1 1 1 1 1", "f1.s again 1 1 1 2 1"}));
   ASSERT_EQ(doc->GraphCount(), 5);
@@ -74,19 +74,19 @@ TEST_F(CharacteristicsTest, SMatrixRowsBecomeGraphLinesAndEmptyRowsDrop) {
 // A graph whose file failed shows its error in the row; OK with the row as
 // it stands keeps the name the list gave it, a name typed over it wins.
 TEST_F(CharacteristicsTest, ARowShowingAnErrorKeepsTheListsName) {
-  Write("l.soc", "#KORPLOT\nmissing.s Typed 1 1 1 1 1\ngone.s Other 1 1 1 1 1\n");
-  auto doc = OpenSoc(Path("l.soc"));
+  Write("l.kyd", "#KEYEDLIST\nmissing.s Typed 1 1 1 1 1\ngone.s Other 1 1 1 1 1\n");
+  auto doc = OpenKeyed(Path("l.kyd"));
   CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
   EXPECT_EQ(record.rows[0].graphName.rfind("Error_when_read_missing.s", 0), 0u);
   record.rows[1].graphName = "Renamed";
   ApplyAndReload(record, DialogForm::kSMatrix, *doc);
-  EXPECT_EQ(GraphLinesOf(Path("l.soc")),
+  EXPECT_EQ(GraphLinesOf(Path("l.kyd")),
             (std::vector<std::string>{"missing.s Typed 1 1 1 1 1", "gone.s Renamed 1 1 1 1 1"}));
 }
 
 TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
   Write("a.s", kThreePoints);
-  std::string list = "#KORPLOT\n";
+  std::string list = "#KEYEDLIST\n";
   std::vector<std::string> tail;
   for (int k = 1; k <= 25; ++k) {
     const std::string line = "a.s G" + std::to_string(k) + " " + std::to_string(k % 2) + " " +
@@ -94,15 +94,15 @@ TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
     list += line + "\n";
     if (k > 20) tail.push_back(line);
   }
-  Write("l.soc", list);
-  auto doc = OpenSoc(Path("l.soc"));
+  Write("l.kyd", list);
+  auto doc = OpenKeyed(Path("l.kyd"));
   ASSERT_EQ(doc->GraphCount(), 25);
   CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
   EXPECT_EQ(record.rows[19].graphName, "G20");
   record.rows[0].graphName = "First";
   ApplyCharacteristics(record, DialogForm::kSMatrix, *doc);
   ASSERT_EQ(doc->SaveParameters(), 0);
-  const std::vector<std::string> lines = GraphLinesOf(Path("l.soc"));
+  const std::vector<std::string> lines = GraphLinesOf(Path("l.kyd"));
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[0], "a.s First 1 1 1 2 1");
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 20, lines.end()), tail);
@@ -110,20 +110,20 @@ TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
 
 TEST_F(CharacteristicsTest, EmptyingEveryRowLeavesNoGraph) {
   Write("a.s", kThreePoints);
-  Write("l.soc", "#KORPLOT\na.s A 1 1 1 1 1\na.s B 1 1 1 1 1\n");
-  auto doc = OpenSoc(Path("l.soc"));
+  Write("l.kyd", "#KEYEDLIST\na.s A 1 1 1 1 1\na.s B 1 1 1 1 1\n");
+  auto doc = OpenKeyed(Path("l.kyd"));
   CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
   for (CharacteristicsRow& row : record.rows) row.fileName.clear();
   ApplyAndReload(record, DialogForm::kSMatrix, *doc);
-  EXPECT_TRUE(GraphLinesOf(Path("l.soc")).empty());
+  EXPECT_TRUE(GraphLinesOf(Path("l.kyd")).empty());
   EXPECT_EQ(doc->GraphCount(), 0);
   EXPECT_EQ(doc->ErrorText(), "number of graphic = 0");
 }
 
 TEST_F(CharacteristicsTest, PatternRowsCarryReduceAsTheSectorFlag) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\na.dat A 1 3 0 1 0\na.dat B 0 1 1 1 1\n");
-  auto doc = OpenWith(Flavour(), Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\na.dat A 1 3 0 1 0\na.dat B 0 1 1 1 1\n");
+  auto doc = OpenWith(Flavour(), Path("l.agl"));
   CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kPattern);
   EXPECT_EQ(record.rows[0].reduce, 0);
   EXPECT_EQ(record.rows[1].reduce, 1);
@@ -135,11 +135,11 @@ TEST_F(CharacteristicsTest, PatternRowsCarryReduceAsTheSectorFlag) {
   ASSERT_EQ(doc->SaveParameters(), 0);
   // The other numbers are those of a fresh style slot until the load
   // clamps them.
-  EXPECT_EQ(GraphLinesOf(Path("l.dop")),
+  EXPECT_EQ(GraphLinesOf(Path("l.agl")),
             (std::vector<std::string>{"a.dat A 1 0 1 0 0", "a.dat B 1 0 0 0 0"}));
   doc->ReloadAll();
   ASSERT_EQ(doc->SaveParameters(), 0);
-  EXPECT_EQ(GraphLinesOf(Path("l.dop")),
+  EXPECT_EQ(GraphLinesOf(Path("l.agl")),
             (std::vector<std::string>{"a.dat A 1 1 1 1 0", "a.dat B 1 1 0 1 0"}));
 }
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_progress_loader.h"
 #include "plot_framework/dialogs/logic/graph_styles.h"
 #include "plot_framework/dialogs/logic/line_style.h"
 #include "plot_framework/dialogs/logic/progress.h"
 #include "plot_framework/dialogs/logic/viewport.h"
+#include "plot_framework/test_support/fixed_progress_loader.h"
 
 using namespace kor;
 

@@ -13,7 +13,7 @@
 
 #include "platform/c_locale.h"
 #include "plot_framework/lists/tests/list_test_fixture.h"
-#include "signal_file_fixture.h"
+#include "plot_framework/test_support/signal_file_fixture.h"
 #include "smatrix_viewer/readers/smatrix_graph.h"
 
 namespace {
@@ -29,7 +29,7 @@ class TtoSExportTest : public ListTest {
 
 TEST_F(TtoSExportTest, ColumnReadsBackAsTheRatioAndPhaseOfTheSines) {
   TtoSRecord record;
-  record.documentPath = Path("antenna.dop");
+  record.documentPath = Path("antenna.agl");
   record.signalFiles[0] = "two.t";
   WriteTwoPortSignal("two.t");
   // The window 0.1 .. 0.9 ns, given in nanoseconds.
@@ -62,7 +62,7 @@ TEST_F(TtoSExportTest, ColumnReadsBackAsTheRatioAndPhaseOfTheSines) {
 TEST_F(TtoSExportTest, FirstFailureStopsTheExportAndKeepsTheRowsBefore) {
   WriteTwoPortSignal("good.t");
   TtoSRecord record;
-  record.documentPath = Path("l.dop");
+  record.documentPath = Path("l.agl");
   record.signalFiles[0] = "good.t";
   record.signalFiles[1] = "missing.t";
   record.signalFiles[2] = "good.t";
@@ -105,10 +105,10 @@ TEST_F(TtoSExportTest, NamesOfTheSMatrixFileAndTheRows) {
   const struct {
     const char* document;
     const char* sMatrix;
-  } documents[] = {{"/work/antenna.dop", "/work/antenna.s"},
+  } documents[] = {{"/work/antenna.agl", "/work/antenna.s"},
                    {"/data/run.v2/antenna", "/data/run.v2/antenna.s"},
                    {"/data/run.v2/.hidden", "/data/run.v2/.hidden.s"},
-                   {"list.dop", "list.s"}};
+                   {"list.agl", "list.s"}};
   for (const auto& c : documents) EXPECT_EQ(SMatrixNameFor(c.document), c.sMatrix) << c.document;
 
   const struct {
@@ -122,14 +122,14 @@ TEST_F(TtoSExportTest, NamesOfTheSMatrixFileAndTheRows) {
               {"{[a.t]}", "{[a.t]}"},
               {"", ""}};
   TtoSRecord record;
-  record.documentPath = "/work/antenna.dop";
+  record.documentPath = "/work/antenna.agl";
   for (size_t k = 0; k < std::size(rows); ++k) record.signalFiles[k] = rows[k].row;
   PrepareTtoSNames(record);
   for (size_t k = 0; k < std::size(rows); ++k) {
     EXPECT_EQ(record.signalFiles[k], rows[k].prepared) << rows[k].row;
   }
   TtoSRecord bare;
-  bare.documentPath = "antenna.dop";
+  bare.documentPath = "antenna.agl";
   bare.signalFiles[0] = "sig1.t";
   PrepareTtoSNames(bare);
   EXPECT_EQ(bare.signalFiles[0], "sig1.t");
@@ -154,10 +154,10 @@ TEST_F(TtoSExportTest, WindowFollowsTheXType) {
 
 TEST_F(TtoSExportTest, RecordFromTheDocument) {
   Write("a.dat", kThreePoints);
-  Write("l.dop", "#KORGROTS\n#nXType 2\n#Xmin 2\n#Xmax 3\na.dat A 1 1 1 1 1\nb.t B 0 1 1 1 1\n");
-  auto doc = Open(Path("l.dop"));
+  Write("l.agl", "#ANGLELIST\n#nXType 2\n#Xmin 2\n#Xmax 3\na.dat A 1 1 1 1 1\nb.t B 0 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
   const TtoSRecord record = TtoSRecordFromDocument(*doc);
-  EXPECT_EQ(record.documentPath, Path("l.dop"));
+  EXPECT_EQ(record.documentPath, Path("l.agl"));
   EXPECT_EQ(record.timeFactor, 1e-9);
   EXPECT_EQ(record.tmin, 2);
   EXPECT_EQ(record.tmax, 3);
@@ -174,10 +174,10 @@ TEST_F(TtoSExportTest, RecordFromTheDocument) {
 // The solver's column of waveguide_two_ports (SMATRIX at 10 GHz over 2..3 ns)
 // from its own signal file, exported as the dialog does it.
 TEST_F(TtoSExportTest, SolverRunGivesTheSolversOwnColumn) {
-  const std::string run = KOR_TTOS_EXAMPLE_DIR;
+  const std::string run = KOR_SMATRIX_EXAMPLE_DIR;
   ASSERT_TRUE(std::filesystem::exists(run + "/waveguide_two_ports.t"));
   TtoSRecord record;
-  record.documentPath = run + "/waveguide_two_ports.dop";
+  record.documentPath = run + "/waveguide_two_ports.agl";
   record.signalFiles[0] = "waveguide_two_ports.t";
   record.timeFactor = 1e-9;
   record.tmin = 2;
