@@ -76,7 +76,7 @@ int PixelsOf(const QImage& image, QColor color) {
 
 class KorlobeDialogsTest : public KorlobeShellTest {
  protected:
-  PlotView* StartWithArrayOfEight(KorlobeShell& shell) {
+  PlotView* StartWithArrayOfEight(PlotProgramShell& shell) {
     WriteDefaultListSettings();
     EXPECT_TRUE(shell.StartUp(WriteArrayOfEight()));
     PlotView* view = WaitForPlot(shell);
@@ -90,7 +90,7 @@ class KorlobeDialogsTest : public KorlobeShellTest {
 // unticking its "Visible" takes it out of the plot again.
 TEST_F(KorlobeDialogsTest, CharacteristicsRowsBecomeThePlottedGraphs) {
   WriteArray("array4.DAT", 4);
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   GraphListDocument& list = view->document();
@@ -132,7 +132,7 @@ TEST_F(KorlobeDialogsTest, CharacteristicsRowsBecomeThePlottedGraphs) {
 
 // "Add" leaves dialog 131 as OK; a cancelled file choice keeps its rows.
 TEST_F(KorlobeDialogsTest, AddWithACancelledFileChoiceKeepsTheRows) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   ModalScript script({On<CDialogDoc>([](CDialogDoc& d) {
@@ -148,7 +148,7 @@ TEST_F(KorlobeDialogsTest, AddWithACancelledFileChoiceKeepsTheRows) {
 
 // The file dialogs of Save As and Add offer KORLOBE's lists and data files.
 TEST_F(KorlobeDialogsTest, SaveAsAndAddOfferTheProgramsFiles) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   QStringList saveFilters, addFilters;
@@ -179,7 +179,7 @@ TEST_F(KorlobeDialogsTest, SaveAsAndAddOfferTheProgramsFiles) {
 
 // Right click: Viewport inside the plot, Characteristics outside.
 TEST_F(KorlobeDialogsTest, ARightClickOpensViewportInsideAndCharacteristicsOutside) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   const PlotState& s = view->state();
@@ -209,7 +209,7 @@ TEST_F(KorlobeDialogsTest, ARightClickOpensViewportInsideAndCharacteristicsOutsi
 // normalisation, so the peak rises by 20·log10(N). The Y format goes to the
 // profile.
 TEST_F(KorlobeDialogsTest, ViewportOkChangesTheYTypeAndTheFormat) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   const auto peakOf = [view] {
@@ -246,7 +246,7 @@ TEST_F(KorlobeDialogsTest, ViewportOkChangesTheYTypeAndTheFormat) {
 // "Background" leaves the Viewport dialog with its request: the colour
 // dialog follows, then the Viewport dialog again.
 TEST_F(KorlobeDialogsTest, AViewportRequestRunsItsCommandAndReopens) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   const QColor chosen(10, 20, 30);
@@ -268,7 +268,7 @@ TEST_F(KorlobeDialogsTest, AViewportRequestRunsItsCommandAndReopens) {
 // steps of 15: 50 becomes 45) and the reload draws the graph in the colour
 // given to its slot.
 TEST_F(KorlobeDialogsTest, GraphStylesOkRestylesTheGraphs) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   const ColorRef magenta = 0xFF00FF;
@@ -297,7 +297,7 @@ TEST_F(KorlobeDialogsTest, GraphStylesOkRestylesTheGraphs) {
 // Alt+T over degrees: the window 0..180 offered in picoseconds, the list's
 // S-matrix name and its graph's file joined to the list's folder.
 TEST_F(KorlobeDialogsTest, ToSMatrixOffersTheShownWindowAndTheGraphFiles) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   PlotView* view = StartWithArrayOfEight(shell);
   ASSERT_NE(view, nullptr);
   TtoSRecord shown;

@@ -63,7 +63,7 @@ TEST_F(KorlobeShellTest, APrintedListHoldsTheWholeLegendAndItsDashes) {
   patterntest::WriteText(list, "#KORGROTS\r\n" + StyleLine() +
                                    "\r\neight.DAT Eight_emitters_in_a_row 1 1 1 1 1\r\n"
                                    "three.DAT Three_emitters_in_a_row 1 1 0 1 1\r\n");
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   ASSERT_TRUE(shell.StartUp(list));
   PlotView* view = WaitForPlot(shell);
   ASSERT_NE(view, nullptr);

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "graph_viewer/korlobe/korlobe_shell.h"
+#include "graph_viewer/korlobe/korlobe_program.h"
 #include "graph_viewer/tests/pattern_test_files.h"
 #include "platform/ini_settings.h"
 #include "platform/ui/tests/ui_test_app.h"
+#include "plot_framework/program/plot_program_shell.h"
 
 namespace korlobetest {
 
 namespace fs = std::filesystem;
-using kor::KorlobeShell;
+using kor::PlotProgramShell;
 using kor::PlotView;
 
 class KorlobeShellTest : public ProgramFolderTest {
@@ -51,7 +52,7 @@ class KorlobeShellTest : public ProgramFolderTest {
                         "#nAFlagY 1\x01");
   }
 
-  static PlotView* WaitForPlot(const KorlobeShell& shell) {
+  static PlotView* WaitForPlot(const PlotProgramShell& shell) {
     QElapsedTimer clock;
     clock.start();
     // A bound for a hung worker only; the reload takes well under a second.

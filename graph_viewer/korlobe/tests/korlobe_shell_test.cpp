@@ -2,8 +2,6 @@
 // own per test: a pattern computed on the worker and plotted, the stored
 // window rectangle, and the start-up choice of the file.
 
-#include "graph_viewer/korlobe/korlobe_shell.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "graph_viewer/korlobe/korlobe_program.h"
 #include "graph_viewer/korlobe/tests/korlobe_shell_fixture.h"
 #include "graph_viewer/tests/pattern_test_files.h"
 #include "platform/ini_settings.h"
@@ -21,16 +20,17 @@
 #include "platform/ui/tests/ui_test_app.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/program/plot_program_shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kor::KorlobeShell;
+using kor::PlotProgramShell;
 using kor::PlotView;
 using korlobetest::KorlobeShellTest;
 
 TEST_F(KorlobeShellTest, TheProgramsNamesProfileAndFrame) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   EXPECT_EQ(platform::ui::QtSettingsStore::ProfilePath(kor::kKorlobeProfileKey), ProfileFile());
   EXPECT_EQ(shell.frame().windowTitle(), "Zalen Directional Pattern Viewer");
   EXPECT_EQ(shell.frame().PaneCount(), 2);
@@ -47,7 +47,7 @@ TEST_F(KorlobeShellTest, TheProgramsNamesProfileAndFrame) {
 TEST_F(KorlobeShellTest, AnEmitterFileIsComputedOnTheWorkerAndPlotted) {
   WriteDefaultListSettings();
   const std::string dat = WriteArrayOfEight();
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   ASSERT_TRUE(shell.StartUp(dat));
   PlotView* view = WaitForPlot(shell);
   ASSERT_NE(view, nullptr);
@@ -118,7 +118,7 @@ TEST_F(KorlobeShellTest, TheStoredRectangleIsRestoredAndAMaximisedCloseKeepsIt) 
     profile.WriteString("#KORGROTS", "#INIWND", "100 900 50 700");
   }
   {
-    KorlobeShell shell;
+    PlotProgramShell shell(kor::KorlobeProgram());
     ASSERT_TRUE(shell.StartUp(""));
     const QWidget& window = shell.frame();
     EXPECT_FALSE(window.isMaximized());
@@ -130,7 +130,7 @@ TEST_F(KorlobeShellTest, TheStoredRectangleIsRestoredAndAMaximisedCloseKeepsIt) 
   }
   EXPECT_EQ(StoredPlacement(), "100 900 50 700");
   {
-    KorlobeShell shell;
+    PlotProgramShell shell(kor::KorlobeProgram());
     ASSERT_TRUE(shell.StartUp(""));
     shell.frame().showMaximized();
     ASSERT_TRUE(shell.frame().close());
@@ -145,14 +145,14 @@ TEST_F(KorlobeShellTest, WithoutAFileTheNextRecentFileThatExistsOpens) {
     profile.WriteString(platform::kRecentFileSection, "File1", File("deleted.dop"));
     profile.WriteString(platform::kRecentFileSection, "File2", File("b.dop"));
   }
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   ASSERT_TRUE(shell.StartUp(""));
   ASSERT_EQ(shell.frame().Documents().size(), 1u);
   EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("b.dop"));
 }
 
 TEST_F(KorlobeShellTest, AnEmptyRecentListGivesANewDocument) {
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   ASSERT_TRUE(shell.StartUp(""));
   ASSERT_EQ(shell.frame().Documents().size(), 1u);
   EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "KORVXOS1");
@@ -193,7 +193,7 @@ TEST(KorlobeWindow, ScreenshotUnderX) {
                          "#KORGROTS\r\narray8.DAT \"Eight emitters half a wavelength apart\" 1 1 "
                          "1 1 1\r\narray8.DAT Whole_circle 1 1 0 1 1\r\n"
                          "missing.DAT Missing 1 1 1 1 1\r\n");
-  KorlobeShell shell;
+  PlotProgramShell shell(kor::KorlobeProgram());
   ASSERT_TRUE(shell.StartUp(list));
   QElapsedTimer clock;
   clock.start();

@@ -3,8 +3,6 @@
 // opened as a new list and plotted, the dialogs applied to the view, and
 // the start-up without a file.
 
-#include "smatrix_viewer/shell/korplot_shell.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -38,11 +36,13 @@
 #include "plot_framework/dialogs/graph_styles_dialog.h"
 #include "plot_framework/dialogs/viewport_dialog.h"
 #include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/program/plot_program_shell.h"
+#include "smatrix_viewer/shell/korplot_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kor::KorplotShell;
+using kor::PlotProgramShell;
 using kor::PlotView;
 
 const std::string kExampleS = std::string(KOR_KORPLOT_EXAMPLE_DIR) + "/waveguide_two_ports.s";
@@ -66,7 +66,7 @@ double TextbookVswr(std::complex<double> s) {
   return (1 + m) / (1 - m);
 }
 
-PlotView* WaitForPlot(const KorplotShell& shell) {
+PlotView* WaitForPlot(const PlotProgramShell& shell) {
   QElapsedTimer clock;
   clock.start();
   // A bound for a hung start only; the read takes milliseconds.
@@ -113,14 +113,14 @@ class KorplotShellTest : public ProgramFolderTest {
 
   // The shell started on a copy of the solver's file; its plotted view, or
   // null when none came up.
-  PlotView* OpenExample(KorplotShell& shell) const {
+  PlotView* OpenExample(PlotProgramShell& shell) const {
     if (!shell.StartUp(CopyOfExample())) return nullptr;
     return WaitForPlot(shell);
   }
 };
 
 TEST_F(KorplotShellTest, TheProgramsNamesProfileFrameAndCommands) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   EXPECT_EQ(platform::ui::QtSettingsStore::ProfilePath(kor::kKorplotProfileKey), ProfileFile());
   EXPECT_EQ(shell.frame().windowTitle(), "Zalen S-matrix Output Characteristics Viewer");
   EXPECT_EQ(shell.frame().PaneCount(), 2);
@@ -152,7 +152,7 @@ TEST_F(KorplotShellTest, TheProgramsNamesProfileFrameAndCommands) {
 // degrees; pictures of each under the build tree.
 TEST_F(KorplotShellTest, TheSolversFileIsPlottedAsVswrOverGigahertz) {
   const std::string s = CopyOfExample();
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   ASSERT_TRUE(shell.StartUp(s));
   PlotView* view = WaitForPlot(shell);
   ASSERT_NE(view, nullptr);
@@ -221,7 +221,7 @@ TEST_F(KorplotShellTest, TheSolversFileIsPlottedAsVswrOverGigahertz) {
 // Input 1 set to 50 for a two-port file: the list is saved with 50 before
 // the reload, the reader clamps it to 2 and the legend shows S21 at once.
 TEST_F(KorplotShellTest, CharacteristicsNumbersAreClampedByTheRead) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   AnswerNextDialog([](QDialog& d) {
@@ -243,7 +243,7 @@ TEST_F(KorplotShellTest, CharacteristicsNumbersAreClampedByTheRead) {
 // The user unit through the Viewport dialog: 1e-9 named "ns" plots 10 GHz
 // at 10 under that name, and the list keeps both keys.
 TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   AnswerNextDialog([](QDialog& d) {
@@ -263,7 +263,7 @@ TEST_F(KorplotShellTest, TheUserUnitOfTheViewport) {
 // "Background" leaves the Viewport dialog with its request: the colour
 // dialog follows, and the Viewport dialog does not open again.
 TEST_F(KorplotShellTest, AViewportRequestRunsItsCommandOnce) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   const QColor chosen(10, 20, 30);
@@ -294,7 +294,7 @@ TEST_F(KorplotShellTest, AViewportRequestRunsItsCommandOnce) {
 // The graph styles: OK gives the graph its slot's new colour, and the list
 // keeps the slot.
 TEST_F(KorplotShellTest, GraphStylesOkRestylesTheGraphAndIsSaved) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   const kor::ColorRef magenta = 0xFF00FF;
@@ -320,7 +320,7 @@ TEST_F(KorplotShellTest, GraphStylesOkRestylesTheGraphAndIsSaved) {
 // The file dialogs of Save As and Add offer KORPLOT's lists and S-matrix
 // files.
 TEST_F(KorplotShellTest, SaveAsAndAddOfferTheProgramsFiles) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   PlotView* view = OpenExample(shell);
   ASSERT_NE(view, nullptr);
   QStringList saveFilters, addFilters;
@@ -357,7 +357,7 @@ TEST_F(KorplotShellTest, SaveAsAndAddOfferTheProgramsFiles) {
 }
 
 TEST_F(KorplotShellTest, F1OpensTheAboutBox) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   ASSERT_TRUE(shell.StartUp(""));
   ASSERT_NE(WaitForPlot(shell), nullptr);
   shell.frame().activateWindow();
@@ -379,7 +379,7 @@ TEST_F(KorplotShellTest, WithoutADocumentOnlyFileViewAndHelpAreOffered) {
       if (action->isVisible() && !action->isSeparator()) texts << action->text();
     return texts;
   };
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   platform::ui::MainFrame& frame = shell.frame();
   EXPECT_EQ(visibleTexts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
   const QStringList file = visibleTexts(frame.fileMenu()->actions());
@@ -406,7 +406,7 @@ TEST_F(KorplotShellTest, WithoutADocumentOnlyFileViewAndHelpAreOffered) {
 }
 
 TEST_F(KorplotShellTest, AnEmptyRecentListGivesANewDocument) {
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   ASSERT_TRUE(shell.StartUp(""));
   ASSERT_EQ(shell.frame().Documents().size(), 1u);
   EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "KORGRO1");
@@ -444,7 +444,7 @@ TEST(KorplotWindow, ScreenshotUnderX) {
            "waveguide_two_ports.s \"Transmission from port 1 to port 2\" 1 2 1 1 1\r\n"
            "missing.s Missing 1 1 1 1 1\r\n";
   }
-  KorplotShell shell;
+  PlotProgramShell shell(kor::KorplotProgram());
   ASSERT_TRUE(shell.StartUp(list));
   PlotView* view = WaitForPlot(shell);
   ASSERT_NE(view, nullptr);
