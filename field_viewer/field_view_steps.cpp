@@ -14,7 +14,11 @@ UpdateOutcome FieldViewSteps::InitialUpdate() {
 
 UpdateOutcome FieldViewSteps::UpdateStep() {
   if (doc_.IsFrameConsumed()) return UpdateOutcome::kNothingNew;
-  ReloadStep();
+  const bool built = ReloadStep();
+  if (!built && !sink_.ViewError().IsError()) {
+    doc_.MarkFrameConsumed();
+    return UpdateOutcome::kNothingNew;
+  }
   if (!sink_.ViewError().IsError()) {
     sink_.DrawScene();
     doc_.MarkFrameConsumed();
@@ -25,11 +29,12 @@ UpdateOutcome FieldViewSteps::UpdateStep() {
   return UpdateOutcome::kError;
 }
 
-void FieldViewSteps::ReloadStep() {
-  if (reloadBusy_) return;
+bool FieldViewSteps::ReloadStep() {
+  if (reloadBusy_) return false;
   reloadBusy_ = true;
   doc_.OpenFieldFile();
-  if (!doc_.GetError().IsError()) {
+  const bool read = !doc_.GetError().IsError();
+  if (read) {
     sink_.FreeScene();
     sink_.ViewError().CopyFrom(doc_.GetError());
     sink_.BuildScene();
@@ -40,6 +45,7 @@ void FieldViewSteps::ReloadStep() {
     sink_.ViewError().CopyFrom(doc_.GetError());
   }
   reloadBusy_ = false;
+  return read;
 }
 
 void FieldViewSteps::Close() {

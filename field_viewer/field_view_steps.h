@@ -7,7 +7,10 @@
 // reload, then either draw and count the frame as shown, or, when the
 // view's error is set, redraw the error text at once, count the frame as
 // shown and ask the caller to pause (FieldFrameFollower skips the ticks of
-// the next second instead of blocking).
+// the next second instead of blocking). A reload that read no frame (the
+// file missing, unreadable or bad) keeps the picture as drawn: it is
+// counted but not drawn again, so a file gone for a while costs no
+// redraws.
 // Reload step: the document reads the frame; a bad or missing frame keeps
 // the last good picture (and the view's error as it was); a good one
 // replaces the scene. Until the view has built a picture there is none to
@@ -36,7 +39,7 @@ class FieldViewSink {
 };
 
 enum class UpdateOutcome {
-  kNothingNew,  // the frame on disk was already shown
+  kNothingNew,  // the frame on disk was already shown, or none was read
   kShown,       // a frame was handled and drawn
   kError,       // the error screen was shown: pause the ticks
 };
@@ -51,7 +54,9 @@ class FieldViewSteps {
   // itself and reloads once more.
   UpdateOutcome InitialUpdate();
   UpdateOutcome UpdateStep();
-  void ReloadStep();
+  // True when a frame was read and its scene built (also when the build
+  // failed).
+  bool ReloadStep();
   // The view's window goes: it no longer takes part (once).
   void Close();
 

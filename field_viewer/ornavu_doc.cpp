@@ -33,7 +33,11 @@ COrnavuDoc::COrnavuDoc() : header_(ResetHeader()) {}
 
 COrnavuDoc::~COrnavuDoc() {
   ResetFieldData();
-  if (!path_.empty()) platform::MarkFrameNew(path_);
+  // Through the descriptor: the file now at the path may be another one.
+  if (shownFd_ >= 0) {
+    platform::MarkFrameNew(shownFd_);
+    close(shownFd_);
+  }
 }
 
 void COrnavuDoc::ResetFieldData() {
@@ -43,6 +47,7 @@ void COrnavuDoc::ResetFieldData() {
   header_ = ResetHeader();
   CloseFieldFile();
   CloseFrameDescriptor();
+  frameHeaderRead_ = false;
 }
 
 void COrnavuDoc::CloseFieldFile() {
@@ -90,6 +95,7 @@ void COrnavuDoc::ReadFieldHeader() {
   if (error_.IsError() || file_ == nullptr) return;
   // What is read before a failure stays readable.
   const bool whole = ReadFieldFileHeader(file_, header_);
+  frameHeaderRead_ = whole;
   header_.longUnitFactor = UsableUnitFactor(header_.longUnitFactor);
   header_.timeUnitFactor = UsableUnitFactor(header_.timeUnitFactor);
   if (!whole) {

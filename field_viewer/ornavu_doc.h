@@ -5,7 +5,9 @@
 // (platform/frame_flag.h): each view re-reads the file while the frame is
 // new, and once every counted view has shown it the document marks it shown
 // on the descriptor it read the frame from, so that a newer frame renamed
-// in meanwhile stays new. The document never writes the field file.
+// in meanwhile stays new. The document never writes the field file, and it
+// changes the mode only of a file whose header read as a field frame's:
+// another file named as a document (a text, a script) keeps its bits.
 //
 // Reading errors are texts in the error holder; the file is closed before
 // any public operation returns. A document without a path takes no part in
@@ -26,7 +28,8 @@ namespace kor {
 class COrnavuDoc {
  public:
   COrnavuDoc();
-  // Reset, then the frame on disk counts as new again for a later viewer.
+  // Reset, then the frame this document marked shown last counts as new
+  // again for a later viewer (a flag it did not set stays).
   virtual ~COrnavuDoc();
   COrnavuDoc(const COrnavuDoc&) = delete;
   COrnavuDoc& operator=(const COrnavuDoc&) = delete;
@@ -79,16 +82,19 @@ class COrnavuDoc {
   int GetPendingCount() const { return pendingCount_; }
   // True while the frame on disk is marked shown (and for a document
   // without a path); a missing file counts as new. A frame that could not
-  // be marked (another user's file, a read-only mount) counts as shown
-  // while the file is unchanged: same file, write time and size.
+  // be marked (another user's file, a read-only mount) or a file that is
+  // not a field frame counts as shown while the file is unchanged: same
+  // file, write time and size.
   bool IsFrameConsumed() const;
   // One view has shown the frame; the last one marks it shown on the
-  // descriptor of the frame read last (nothing when there is none).
+  // descriptor of the frame read last (nothing when there is none, and
+  // only when its header read as a field frame's).
   void MarkFrameConsumed();
 
  protected:
   // Sets the shown flag on the frame's descriptor; false when it cannot.
-  virtual bool SetShownFlag(int fd);
+  // setNow: the flag was clear and this call set it.
+  virtual bool SetShownFlag(int fd, bool* setNow);
 
  private:
   // What tells one state of the field file from another.
@@ -102,6 +108,8 @@ class COrnavuDoc {
   static std::optional<FileIdentity> IdentityOf(const std::string& path);
 
   void CloseFrameDescriptor();
+  // Keeps a descriptor of the frame whose flag this document set last.
+  void KeepShownDescriptor(int fd);
   // Sets the error and closes the file (the read steps' failure).
   void FailReading(const std::string& text);
 
@@ -111,8 +119,10 @@ class COrnavuDoc {
   // The header values of the frame (Delta 0.001 m and SI units after a reset).
   FieldFileHeader header_;
   std::vector<double> fieldData_;
-  std::FILE* file_ = nullptr;  // open only inside OpenFieldFile
-  int frameFd_ = -1;           // the frame read last, kept for the hand-off
+  std::FILE* file_ = nullptr;     // open only inside OpenFieldFile
+  int frameFd_ = -1;              // the frame read last, kept for the hand-off
+  bool frameHeaderRead_ = false;  // its header read as a field frame's
+  int shownFd_ = -1;              // the frame whose flag this document set last
   // The last frame shown whose flag could not be set.
   std::optional<FileIdentity> unmarkedFrame_;
   std::string path_;

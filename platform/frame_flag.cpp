@@ -23,10 +23,14 @@ FrameFlag ReadFrameFlag(int fd) {
   return FlagOfMode(st.st_mode);
 }
 
-bool MarkFrameShown(int fd) {
+bool MarkFrameShown(int fd, bool* setNow) {
+  if (setNow) *setNow = false;
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
-  return fchmod(fd, (st.st_mode & 07777) | S_IXUSR) == 0;
+  if (st.st_mode & S_IXUSR) return true;
+  if (fchmod(fd, (st.st_mode & 07777) | S_IXUSR) != 0) return false;
+  if (setNow) *setNow = true;
+  return true;
 }
 
 bool MarkFrameNew(int fd) {

@@ -20,7 +20,9 @@ FrameFlag ReadFrameFlag(const std::string& path);
 FrameFlag ReadFrameFlag(int fd);
 
 // Sets the flag: the frame read from fd has been shown. False on failure.
-bool MarkFrameShown(int fd);
+// setNow, when given, tells whether the flag was clear before, so that a
+// caller clears later only a flag it set itself.
+bool MarkFrameShown(int fd, bool* setNow = nullptr);
 // Clears the flag: the frame counts as new again. False on failure.
 bool MarkFrameNew(int fd);
 bool MarkFrameNew(const std::string& path);

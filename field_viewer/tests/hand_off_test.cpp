@@ -91,7 +91,7 @@ TEST_F(HandOff, TheMarkGoesToTheFrameThatWasRead) {
   EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
 }
 
-TEST_F(HandOff, ABadFrameIsMarkedAndTheLastPictureStays) {
+TEST_F(HandOff, ABadFrameIsReadOnceUnmarkedAndTheLastPictureStays) {
   RecordingView a(*doc_);
   FieldViewSteps steps(*doc_, a);
   PublishFrame(path_, 5);
@@ -103,12 +103,17 @@ TEST_F(HandOff, ABadFrameIsMarkedAndTheLastPictureStays) {
   viewer_test::WriteBytes(temporary, "#KOR_GraphicsOutputFieldFile broken\r\n");
   ASSERT_EQ(std::rename(temporary.c_str(), path_.c_str()), 0);
   ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
-  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+  const int draws = a.draws;
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
   EXPECT_EQ(doc_->GetError().GetText(), "bad data file");
   EXPECT_EQ(a.scenesFreed, freed);
   EXPECT_EQ(a.seen.size(), built);
+  EXPECT_EQ(a.draws, draws);
   EXPECT_FALSE(a.error.IsError());
-  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  // Its header is no field frame's: its mode stays, and it is not read on
+  // every tick.
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  EXPECT_TRUE(doc_->IsFrameConsumed());
   PublishFrame(path_, 6);
   steps.UpdateStep();
   EXPECT_EQ(a.seen.back(), 6);
@@ -128,14 +133,21 @@ TEST_F(HandOff, AMissingFileIsTriedAgainAndCountsTwice) {
   std::remove(path_.c_str());
   EXPECT_FALSE(doc_->IsFrameConsumed());
   const size_t built = a.seen.size();
+  const int draws = a.draws + b.draws;
   // The failed open and the update step each count once: one view ends
-  // the whole round.
-  EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kShown);
+  // the whole round. Nothing was read, so nothing is drawn again.
+  EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kNothingNew);
   EXPECT_EQ(doc_->GetError().GetText(), "can't open data file {" + path_ + "}");
   EXPECT_EQ(doc_->GetPendingCount(), 2);
   EXPECT_EQ(a.seen.size(), built);
-  // Every tick tries again; the next frame is read normally.
-  stepsB.UpdateStep();
+  // Every tick tries again, without drawing; the next frame is read
+  // normally.
+  for (int tick = 0; tick < 10; ++tick) {
+    EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kNothingNew);
+    EXPECT_EQ(stepsB.UpdateStep(), UpdateOutcome::kNothingNew);
+  }
+  EXPECT_EQ(a.draws + b.draws, draws);
+  EXPECT_FALSE(a.error.IsError());
   PublishFrame(path_, 3);
   stepsA.UpdateStep();
   EXPECT_EQ(a.seen.back(), 3);
@@ -233,12 +245,81 @@ TEST_F(HandOff, AFrameUnreadableOnFirstOpenIsTheViewsError) {
     EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
     EXPECT_FALSE(a.error.IsError());
     EXPECT_EQ(a.seen.back(), 4);
-    // Now there is a picture to keep.
+    // Now there is a picture to keep, and it is not drawn again.
     viewer_test::WriteBytes(path_, c.bytes);
-    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+    const int draws = a.draws;
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
     EXPECT_FALSE(a.error.IsError());
+    EXPECT_EQ(a.draws, draws);
     steps.Close();
   }
+}
+
+// The permission bits of the files a document names, while shown and after
+// the document is gone: only a field frame gets the shown mark, and only a
+// mark the viewer set is taken away again.
+TEST_F(HandOff, OnlyAFieldFrameGetsTheShownMark) {
+  viewer_test::FieldHeaderLines h;
+  const std::string frame =
+      viewer_test::FieldHeader(h) + viewer_test::GridRows(2, 2, 8, viewer_test::Pattern);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    mode_t mode, whileShown;
+  };
+  const Case cases[] = {
+      {"notes", "Notes of a run\nnothing else\n", 0644, 0644},
+      {"script", "#!/bin/sh\necho run\n", 0755, 0755},
+      {"script of the group", "#!/bin/sh\necho run\n", 0750, 0750},
+      {"text in the frame's name form", "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 \r\n", 0644,
+       0644},
+      {"frame", frame, 0644, 0744},
+      {"frame of the group", frame, 0640, 0740},
+      {"frame marked before", frame, 0755, 0755},
+  };
+  const auto modeOf = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    viewer_test::WriteBytes(path_, c.bytes);
+    ASSERT_EQ(chmod(path_.c_str(), c.mode), 0);
+    {
+      COrnavuDoc doc;
+      doc.SetPathName(path_);
+      RecordingView a(doc), b(doc);
+      FieldViewSteps stepsA(doc, a), stepsB(doc, b);
+      FieldFrameFollower follower;
+      follower.AddView(stepsA, 0);
+      follower.AddView(stepsB, 0);
+      for (int64_t t = 0; t < 3 * kErrorBackOffMs; t += kFrameTimerMs) follower.Tick(t);
+      EXPECT_EQ(modeOf(path_), c.whileShown);
+      follower.RemoveView(stepsA);
+      follower.RemoveView(stepsB);
+    }
+    EXPECT_EQ(modeOf(path_), c.mode);
+  }
+}
+
+// A file that replaced the shown frame keeps its mode when the document
+// goes; the frame the viewer marked is the one made new again.
+TEST_F(HandOff, TheMarkIsTakenOffTheFrameNotOffTheFileNowAtItsName) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 1);
+  steps.InitialUpdate();
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  const std::string kept = path_ + ".kept";
+  ASSERT_EQ(std::rename(path_.c_str(), kept.c_str()), 0);
+  viewer_test::WriteBytes(path_, "#!/bin/sh\n");
+  ASSERT_EQ(chmod(path_.c_str(), 0755), 0);
+  steps.UpdateStep();
+  steps.Close();
+  doc_.reset();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);  // still 0755
+  EXPECT_EQ(ReadFrameFlag(kept), FrameFlag::kNew);
+  std::remove(kept.c_str());
 }
 
 // A FIFO in place of the field file is refused at once, not waited on.
@@ -253,7 +334,7 @@ TEST_F(HandOff, AFifoInPlaceOfTheFieldFileIsRefused) {
 // mount.
 class UnmarkableDoc : public COrnavuDoc {
  protected:
-  bool SetShownFlag(int) override { return false; }
+  bool SetShownFlag(int, bool*) override { return false; }
 };
 
 // A frame whose flag cannot be set is read once, and again only when the

@@ -37,6 +37,20 @@ TEST(FrameFlag, ShownAndNew) {
   std::remove(path.c_str());
 }
 
+// The caller learns whether it set the flag, so it clears only its own.
+TEST(FrameFlag, MarkingTellsWhetherTheFlagWasSetNow) {
+  const std::string path = Scratch("frame_flag_set_now.ex");
+  Create(path);
+  int fd = open(path.c_str(), O_RDONLY);
+  bool setNow = false;
+  ASSERT_TRUE(platform::MarkFrameShown(fd, &setNow));
+  EXPECT_TRUE(setNow);
+  ASSERT_TRUE(platform::MarkFrameShown(fd, &setNow));
+  EXPECT_FALSE(setNow);
+  close(fd);
+  std::remove(path.c_str());
+}
+
 // The viewer marks the frame it read; a newer frame renamed in meanwhile
 // stays new.
 TEST(FrameFlag, MarkingAnOldDescriptorLeavesANewerFrameNew) {

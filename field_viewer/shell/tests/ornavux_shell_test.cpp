@@ -5,6 +5,7 @@
 #include "field_viewer/shell/ornavux_shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -197,17 +198,57 @@ TEST_F(OrnavuxShellTest, TheChildFollowsAFrameThatTheSolverRewrites) {
   EXPECT_EQ(shell.frame().PaneText(1), "nT = 6 ; t = 0.06 ns;");
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
 
-  // A frame that cannot be read keeps the last one on the screen and is
-  // marked shown all the same.
+  // A file that is no frame keeps the last one on the screen, and keeps
+  // its mode.
   viewer_test::WriteBytes(path + ".new", "#KOR_GraphicsOutputFieldFile FormVer2.0 2000\r\n");
   ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
   view->Tick();
   EXPECT_EQ(view->timeText(), "nT = 6 ; t = 0.06 ns;");
-  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kShown);
+  EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kNew);
 
   // Closing the document makes the frame on disk new for a later viewer.
   ASSERT_TRUE(shell.frame().close());
   EXPECT_EQ(platform::ReadFrameFlag(path), FrameFlag::kNew);
+}
+
+// Files that are no field frames, opened from the recent list and from the
+// command line, shown and closed by File > Exit: their modes never change.
+TEST_F(OrnavuxShellTest, FilesThatAreNoFramesKeepTheirModes) {
+  const auto modeOf = [](const std::string& path) {
+    return static_cast<int>(fs::status(path).permissions() & fs::perms::mask);
+  };
+  const std::string notes = File("notes.txt");
+  const std::string script = File("run.sh");
+  viewer_test::WriteBytes(notes, "Notes of the run\n");
+  viewer_test::WriteBytes(script, "#!/bin/sh\necho run\n");
+  ASSERT_EQ(chmod(notes.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  {
+    platform::ui::QtSettingsStore profile(ProfileFile());
+    profile.WriteString(platform::kRecentFileSection, "File1", notes);
+  }
+  for (const std::string& commandLine : {std::string(), script}) {
+    SCOPED_TRACE(commandLine.empty() ? "recent list" : "command line");
+    {
+      OrnavuxShell shell;
+      ASSERT_TRUE(shell.StartUp(commandLine));
+      COrnavuView* view = ActiveView(shell);
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(view->document().path(), commandLine.empty() ? notes : script);
+      // Past the error screen's pause, so the ticks read the file again.
+      QElapsedTimer waited;
+      waited.start();
+      while (waited.elapsed() < 1200) QApplication::processEvents(QEventLoop::AllEvents, 10);
+      EXPECT_EQ(modeOf(notes), 0644);
+      EXPECT_EQ(modeOf(script), 0755);
+      QAction* exit = shell.frame().actions().exit;
+      ASSERT_NE(exit, nullptr);
+      exit->trigger();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(modeOf(notes), 0644);
+    EXPECT_EQ(modeOf(script), 0755);
+  }
 }
 
 TEST_F(OrnavuxShellTest, TwoWindowsOfOneFileBothShowAFrameBeforeItIsMarked) {

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,107 @@ TEST(OrnavuxWindow, AFifoOnTheCommandLineIsRefusedWithoutBlocking) {
   EXPECT_FALSE(program.process().waitForFinished(100)) << "the program ended";
   QThread::msleep(300);
   SaveScreen("ornavux_fifo");
+}
+
+// Processor time of process pid so far (all its threads), in seconds.
+double CpuSeconds(qint64 pid) {
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1.0;
+  // After the name: state, then fields 4 .. 13, then utime and stime.
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 13; ++i) fields >> field;
+  unsigned long long user = 0, system = 0;
+  fields >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits up to ms for the frame at path to be marked shown.
+bool WaitShown(const std::string& path, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (platform::ReadFrameFlag(path) != platform::FrameFlag::kShown && waited.elapsed() < ms)
+    QThread::msleep(20);
+  return platform::ReadFrameFlag(path) == platform::FrameFlag::kShown;
+}
+
+// Waits up to ms for process pid to be at rest: a third of a second in
+// which it used at most 30 ms of processor time.
+bool WaitIdle(qint64 pid, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < ms) {
+    const double before = CpuSeconds(pid);
+    QThread::msleep(330);
+    if (CpuSeconds(pid) - before <= 0.03) return true;
+  }
+  return false;
+}
+
+// The shown frame's file removed, or a FIFO put at its name, while the
+// program runs, in 2-D and in 3-D: the timer keeps trying, but a tick that
+// read nothing draws nothing, so the program stays near idle; the next
+// frame written is shown at once.
+TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("frame_gone");
+  const std::string path = folder + "/wg.ex";
+  constexpr int kNX = 240, kNY = 160;
+  // The topology header's origin (-2 mm, 3 mm) is the frame's too.
+  viewer_test::FieldHeaderLines header;
+  header.nX = std::to_string(kNX);
+  header.nY = std::to_string(kNY);
+  header.xMin = "-0.002";
+  header.yMin = "0.003";
+  const auto publish = [&](int nT) {
+    header.nT = std::to_string(nT);
+    viewer_test::WriteBytes(
+        path + ".new",
+        viewer_test::FieldHeader(header) + viewer_test::GridRows(kNX, kNY, 8, [nT](int i, int j) {
+          return std::sin(0.1 * i + 0.07 * j + nT);
+        }));
+    return std::rename((path + ".new").c_str(), path.c_str()) == 0;
+  };
+  control_test::WriteTopology(folder + "/wg.tt", false, kNX, kNY);
+  ASSERT_TRUE(publish(1));
+  OrnavuxProgram program(folder, path);
+  const qint64 pid = program.process().processId();
+  const QString window = ShownWindowOf(pid, 10000);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(WaitShown(path, 10000));
+  int nT = 1;
+  for (const bool threeD : {false, true}) {
+    if (threeD) {
+      ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+      ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("d")}));
+      QElapsedTimer waited;
+      waited.start();
+      while (program.Stored("Fl23D") != "1" && waited.elapsed() < 5000) QThread::msleep(20);
+      ASSERT_EQ(program.Stored("Fl23D"), "1");
+    }
+    for (const bool fifo : {false, true}) {
+      SCOPED_TRACE(std::string(threeD ? "3-D, " : "2-D, ") + (fifo ? "a FIFO" : "removed"));
+      // The picture of the last frame drawn, the program at rest.
+      ASSERT_TRUE(WaitIdle(pid, 20000));
+      ASSERT_EQ(std::remove(path.c_str()), 0);
+      if (fifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      }
+      // About 40 ticks of the 50 ms timer; a redraw on each would cost a
+      // third of a processor and more.
+      const double before = CpuSeconds(pid);
+      QThread::msleep(2000);
+      const double used = CpuSeconds(pid) - before;
+      EXPECT_LT(used, 0.3) << "processor seconds in 2 s";
+      // The program followed all along: the next frame is shown.
+      ASSERT_TRUE(publish(++nT));
+      ASSERT_TRUE(WaitShown(path, 10000));
+    }
+  }
+  SaveScreen("ornavux_frame_back");
 }
 
 // The error screen after the view has drawn labels is the same picture as
