@@ -35,8 +35,10 @@ void OrnavuViewController::FreeScene() {
 
 void OrnavuViewController::BuildScene() {
   LoadTopology(settings_, scene_, doc_.GetPathName(), doc_.GetDelta());
+  const std::string topologyLeftOut = LeaveOutTopologyOfAnotherGrid(scene_, FrameOf(doc_));
   Rebuild();
   host_.SetTimeStatus(FrameTimeText(doc_));
+  if (!topologyLeftOut.empty()) host_.SetWindowStatus(topologyLeftOut);
 }
 
 void OrnavuViewController::Rebuild() {

@@ -36,9 +36,15 @@ void SetColor(const GLColor& color) {
   glColor4f(color.r, color.g, color.b, color.a);
 }
 
-void RenderScene(const ViewSettings& s, const FieldScene& scene, const FieldFrame& frame,
+void RenderScene(const ViewSettings& settings, const FieldScene& scene, const FieldFrame& frame,
                  const RenderTarget& target) {
   if (scene.Error.IsError()) return;
+  // Drawn in the window the scene was built in, inside the grid.
+  ViewSettings s = settings;
+  s.Xmin = scene.WindowXmin;
+  s.Xmax = scene.WindowXmax;
+  s.Ymin = scene.WindowYmin;
+  s.Ymax = scene.WindowYmax;
   SetViewportAndProjection(target.width, target.height);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);

@@ -93,6 +93,8 @@ void PlaceMarker(ViewSettings& s, FieldScene& scene) {
   scene.MarkerPlaced = true;
 }
 
+void BuildInWindow(ViewSettings& s, FieldScene& scene, const FieldFrame& frame);
+
 }  // namespace
 
 void WidenZeroRange(double& low, double& high) {
@@ -104,6 +106,28 @@ void WidenZeroRange(double& low, double& high) {
 }
 
 void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame) {
+  ViewSettings built = s;
+  BuildInWindow(built, scene, frame);
+  scene.WindowXmin = built.Xmin;
+  scene.WindowXmax = built.Xmax;
+  scene.WindowYmin = built.Ymin;
+  scene.WindowYmax = built.Ymax;
+  const ViewSettings user = s;
+  s = built;
+  if (!user.FlXSize) {
+    s.Xmin = user.Xmin;
+    s.Xmax = user.Xmax;
+  }
+  if (!user.FlYSize) {
+    s.Ymin = user.Ymin;
+    s.Ymax = user.Ymax;
+  }
+}
+
+namespace {
+
+// The build in the window of s, which it keeps inside the grid.
+void BuildInWindow(ViewSettings& s, FieldScene& scene, const FieldFrame& frame) {
   if (scene.Error.IsError()) return;
   scene.Delta = frame.delta;
   const int nX = frame.nX;
@@ -151,5 +175,7 @@ void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame)
   BuildTopologyCells(s, scene, frame.longUnitScale);
   SetLevelValues(s, scene);
 }
+
+}  // namespace
 
 }  // namespace kor

@@ -9,6 +9,8 @@ FieldFrame FrameOf(const COrnavuDoc& doc) {
   f.nX = doc.GetNX();
   f.nY = doc.GetNY();
   f.delta = doc.GetDelta();
+  f.xMin = doc.GetXmin();
+  f.yMin = doc.GetYmin();
   f.values = doc.GetFieldData();
   f.longUnitScale = doc.GetLongUnitScale();
   f.longUnitName = doc.GetLongUnitName();

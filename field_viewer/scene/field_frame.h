@@ -12,6 +12,7 @@ struct FieldFrame {
   int nX = 0;
   int nY = 0;
   double delta = 0.0;              // metres
+  double xMin = 0.0, yMin = 0.0;   // place of column 0 and row 0, metres
   const double* values = nullptr;  // nX·nY, X fastest; null without data
   double longUnitScale = 1.0;      // metres per length unit
   std::string longUnitName;

@@ -39,6 +39,11 @@ struct FieldScene {
   // First grid column and row of the window.
   int WindowColumn0 = 0;
   int WindowRow0 = 0;
+  // The window as the last build drew it, metres from the grid's first
+  // column and row: the view's window kept inside the grid (the view's own
+  // window is left as the user set it).
+  double WindowXmin = -1.0, WindowXmax = 1.0;
+  double WindowYmin = -1.0, WindowYmax = 1.0;
   std::vector<int> CellKind;
   std::vector<double> InputLabelX, InputLabelY;
   std::vector<double> CellX1, CellX2, CellX3, CellX4;

@@ -17,7 +17,11 @@
 namespace kor {
 
 // The whole scene: window, ranges, field heights and positions, marker,
-// permittivity mesh, topology cells, size arrows, level values.
+// permittivity mesh, topology cells, size arrows, level values. The window
+// is kept inside the grid on a copy (scene.Window*): s keeps the user's
+// window, so a frame of a smaller grid does not shrink it for the frames
+// after it. An automatic axis stores the whole grid as its window; the
+// automatic value ranges are stored too.
 void BuildFieldMesh(ViewSettings& s, FieldScene& scene, const FieldFrame& frame);
 void BuildEpsMesh(ViewSettings& s, FieldScene& scene);
 // The visible topology cells and input labels, then the size arrows.
@@ -32,6 +36,13 @@ void SetLevelValues(const ViewSettings& s, FieldScene& scene);
 // grid step delta. Nothing when no topology or permittivity layer is shown.
 void LoadTopology(const ViewSettings& s, FieldScene& scene, const std::string& fieldPath,
                   double delta);
+
+// Leaves the loaded topology out (blocks, outlines and grids) when its
+// header's Delta, Xmin, Ymin, nX or nY are not the field frame's: a file
+// of another task beside the field file would be laid over it cell for
+// cell. The status text that says so; empty when the topology is kept or
+// none is loaded.
+std::string LeaveOutTopologyOfAnotherGrid(FieldScene& scene, const FieldFrame& frame);
 
 // Whether a block kind is shown with the settings' boundary flags (kinds
 // other than 0, 100..105 and 107 never are).

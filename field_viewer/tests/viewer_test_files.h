@@ -108,10 +108,12 @@ inline std::string BlockListText(const std::vector<BlockText>& blocks) {
 
 // The text part of a topology file up to the nY line (no line end after it).
 inline std::string TopologyHeader(const std::string& blockList, const std::string& nX,
-                                  const std::string& nY, const std::string& delta = "0.001") {
+                                  const std::string& nY, const std::string& delta = "0.001",
+                                  const std::string& xMin = "-0.002",
+                                  const std::string& yMin = "0.003") {
   return "#KOR_TopologyOutputFile FormVer2.0 2000\r\n" + blockList + "\r\n#KORGROFLD_nT 0\r\n" +
-         "#KORGROFLD_Time 1e-12\r\n#KORGROFLD_Delta " + delta + "\r\n#KORGROFLD_Xmin -0.002\r\n" +
-         "#KORGROFLD_Ymin 0.003\r\n#KORGROFLD_nX " + nX + "\r\n#KORGROFLD_nY " + nY;
+         "#KORGROFLD_Time 1e-12\r\n#KORGROFLD_Delta " + delta + "\r\n#KORGROFLD_Xmin " + xMin +
+         "\r\n#KORGROFLD_Ymin " + yMin + "\r\n#KORGROFLD_nX " + nX + "\r\n#KORGROFLD_nY " + nY;
 }
 
 }  // namespace viewer_test

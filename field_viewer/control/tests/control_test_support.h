@@ -35,10 +35,14 @@ inline const viewer_test::BlockText kMetalRect{
     "RECT_STAT ", "METAL", "0.001 0.004 0 0.002 0.005 0 1 0 101 0", {}};
 
 // The topology beside the frame: a metal block, permittivity 1 everywhere,
-// with or without the three plasma grids of the X-mode.
-inline void WriteTopology(const std::string& path, bool plasma, int nX = kNX, int nY = kNY) {
-  std::string bytes = viewer_test::TopologyHeader(viewer_test::BlockListText({kMetalRect}),
-                                                  std::to_string(nX), std::to_string(nY));
+// with or without the three plasma grids of the X-mode. Its grid is the
+// frame's: nX × nY points of delta from (xMin, yMin).
+inline void WriteTopology(const std::string& path, bool plasma, int nX = kNX, int nY = kNY,
+                          const std::string& delta = "0.001", const std::string& xMin = "0",
+                          const std::string& yMin = "0") {
+  std::string bytes =
+      viewer_test::TopologyHeader(viewer_test::BlockListText({kMetalRect}), std::to_string(nX),
+                                  std::to_string(nY), delta, xMin, yMin);
   for (int m = 0; m < (plasma ? 4 : 1); ++m)
     bytes += viewer_test::GridRows(nX, nY, 8, [](int, int) { return 1.0; });
   viewer_test::WriteBytes(path, bytes);
@@ -54,7 +58,7 @@ inline std::string WriteFrame(const std::string& name = "frame.ex") {
   const std::string path = viewer_test::ScratchPath(name);
   viewer_test::WriteBytes(
       path, viewer_test::FieldHeader(h) + viewer_test::GridRows(kNX, kNY, 8, viewer_test::Pattern));
-  WriteTopology(path.substr(0, path.size() - 3) + ".tt", false);
+  WriteTopology(path.substr(0, path.size() - 3) + ".tt", false, kNX, kNY, "0.001", h.xMin, h.yMin);
   return path;
 }
 

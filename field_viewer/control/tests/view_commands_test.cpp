@@ -226,4 +226,91 @@ TEST(ViewCommands, EveryKeyBelongsToOneCommand) {
   EXPECT_EQ(CommandOfKey("Alt+8"), 0);
 }
 
+// Zoomed in, then a rerun writes a frame of a smaller grid: its error
+// screen is right, but the window stays the user's, so the next frame that
+// covers it is drawn in it again.
+TEST_F(ControllerTest, AFrameOfASmallerGridLeavesTheZoomedWindowAlone) {
+  view_.Settings().TopologyLine = view_.Settings().TopologySurface = 0;
+  const auto publish = [this](int nX, int nY) {
+    viewer_test::FieldHeaderLines h;
+    h.nX = std::to_string(nX);
+    h.nY = std::to_string(nY);
+    viewer_test::WriteBytes(
+        doc_.GetPathName(),
+        viewer_test::FieldHeader(h) + viewer_test::GridRows(nX, nY, 8, viewer_test::Pattern));
+  };
+  // The whole 10 x 8 grid of 1 mm, zoomed in: X by half, Y down to 2 mm.
+  view_.Execute(kZoomIn);
+  const double x0 = 0.00225, x1 = 0.00675, y0 = 0.0025, y1 = 0.0045;
+  ASSERT_NEAR(view_.Settings().Xmin, x0, 1e-15);
+  ASSERT_NEAR(view_.Settings().Ymax, y1, 1e-15);
+  // 4 x 3 points: the window holds one column of them.
+  publish(4, 3);
+  view_.Steps().UpdateStep();
+  EXPECT_EQ(view_.ErrorScreenText(), "Error : number of point along X axies < 2");
+  EXPECT_NEAR(view_.Settings().Xmin, x0, 1e-15);
+  EXPECT_NEAR(view_.Settings().Xmax, x1, 1e-15);
+  EXPECT_NEAR(view_.Settings().Ymin, y0, 1e-15);
+  EXPECT_NEAR(view_.Settings().Ymax, y1, 1e-15);
+  // 6 x 5 points cover part of it: drawn clipped to the grid.
+  publish(6, 5);
+  view_.Steps().UpdateStep();
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_EQ(view_.Scene().WindowNX, 3);  // columns 2..5 of 0..5, from 2.25 mm
+  EXPECT_NEAR(view_.Scene().WindowXmax, 0.005, 1e-15);
+  EXPECT_NEAR(view_.Settings().Xmax, x1, 1e-15);
+  // The grid of 10 x 8 again: the zoomed window, drawn whole.
+  publish(10, 8);
+  view_.Steps().UpdateStep();
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_EQ(view_.Scene().WindowColumn0, 2);
+  EXPECT_EQ(view_.Scene().WindowNX, 5);
+  EXPECT_EQ(view_.Scene().WindowRow0, 2);
+  EXPECT_EQ(view_.Scene().WindowNY, 3);
+  EXPECT_NEAR(view_.Scene().WindowXmin, x0, 1e-15);
+  EXPECT_NEAR(view_.Scene().WindowYmax, y1, 1e-15);
+  EXPECT_EQ(profile_.Read("#KOR_GraphOutFld_Xmin"), "0.00225");
+}
+
+// A leftover topology of another task beside the field file: the header
+// values that place its cells decide whether it is drawn.
+TEST_F(ControllerTest, ATopologyOfAnotherGridIsLeftOutWithAStatusText) {
+  struct Case {
+    const char* what;
+    int nX, nY;
+    const char* delta;
+    const char* xMin;
+    const char* yMin;
+    bool drawn;
+  };
+  // The frame: 10 x 8 points of 1 mm from (2 mm, -3 mm).
+  const Case cases[] = {
+      {"the frame's grid", kNX, kNY, "0.001", "0.002", "-0.003", true},
+      {"another nX", 12, kNY, "0.001", "0.002", "-0.003", false},
+      {"another nY", kNX, 6, "0.001", "0.002", "-0.003", false},
+      {"another Delta", kNX, kNY, "0.002", "0.002", "-0.003", false},
+      {"another Xmin", kNX, kNY, "0.001", "0", "-0.003", false},
+      {"another Ymin", kNX, kNY, "0.001", "0.002", "0.003", false},
+  };
+  const std::string path = doc_.GetPathName();
+  const std::string topology = path.substr(0, path.size() - 3) + ".tt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTopology(topology, false, c.nX, c.nY, c.delta, c.xMin, c.yMin);
+    host_.pane0.clear();
+    view_.Steps().ReloadStep();
+    EXPECT_EQ(view_.ErrorScreenText(), "");
+    EXPECT_EQ(view_.Scene().CellCount() > 0, c.drawn);
+    EXPECT_EQ(view_.Scene().OutlineCount() > 0, c.drawn);
+    EXPECT_EQ(view_.Scene().BlockTpl.GetGrid(kGridPermittivity) != nullptr, c.drawn);
+    EXPECT_EQ(host_.pane0.size(), c.drawn ? 0u : 1u);
+  }
+  ASSERT_FALSE(host_.pane0.empty());
+  EXPECT_EQ(host_.pane0.back(),
+            "Topology file " + topology +
+                " not drawn: its grid (Delta = 0.001, Xmin = 0.002, Ymin = 0.003, nX = 10, nY = "
+                "8) is not the field's (Delta = 0.001, Xmin = 0.002, Ymin = -0.003, nX = 10, nY = "
+                "8)");
+}
+
 }  // namespace

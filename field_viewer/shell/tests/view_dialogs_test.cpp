@@ -243,7 +243,8 @@ class ShellViewTest : public ::testing::Test {
 TEST_F(ShellViewTest, PlasmaTypesNeedTheGridsOfAnXModeTopology) {
   for (bool plasma : {false, true}) {
     const std::string path = control_test::WriteFrame(plasma ? "x.ex" : "h.ex");
-    control_test::WriteTopology(path.substr(0, path.size() - 3) + ".tt", plasma);
+    control_test::WriteTopology(path.substr(0, path.size() - 3) + ".tt", plasma, control_test::kNX,
+                                control_test::kNY, "0.001", "0.002", "-0.003");
     OrnavuxShell shell;
     ASSERT_TRUE(shell.StartUp(path));
     shell.viewMenu().UpdateStates();
