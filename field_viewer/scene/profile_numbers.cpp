@@ -93,6 +93,13 @@ bool ProfileNumberReader::Clamped(int& target, int limit) {
   return true;
 }
 
+bool ProfileNumberReader::InRange(int& target, int low, int high) {
+  int value = 0;
+  if (!Int(value)) return false;
+  if (value >= low && value <= high) target = value;
+  return true;
+}
+
 bool ProfileNumberReader::Color(std::uint32_t& target) {
   int value = 0;
   if (!Int(value)) return false;

@@ -38,6 +38,9 @@ class ProfileNumberReader {
   bool Byte(std::uint8_t& target);
   // An int clamped to ±limit.
   bool Clamped(int& target, int limit);
+  // An int in [low, high]; one outside leaves target as it is (the
+  // reading goes on with the next number).
+  bool InRange(int& target, int low, int high);
   // A colour stored as its decimal int.
   bool Color(std::uint32_t& target);
 

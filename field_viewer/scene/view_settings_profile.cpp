@@ -15,6 +15,20 @@ constexpr int kFontSizeLimit = 1000;
 using Writer = ProfileNumberWriter;
 using Reader = ProfileNumberReader;
 
+// A value outside what the commands and the sheet produce reads as the
+// member's default: a hand-edited opacity of -50 would hide the layer, a
+// 2-D/3-D switch of 2 would draw it nowhere.
+constexpr int kOpacityMax = 100;
+constexpr int kLastSheetPage = 3;
+
+bool Flag(Reader& r, int& member) {
+  return r.InRange(member, 0, 1);
+}
+
+bool Opacity(Reader& r, int& member) {
+  return r.InRange(member, 0, kOpacityMax);
+}
+
 // One profile value: its name and how its numbers map to the members.
 struct ProfileValue {
   const char* name;
@@ -79,6 +93,11 @@ void LoadFont(LogFont& f, Reader& r) {
     #member, [](const ViewSettings& s) { return One(s.member); },    \
         [](ViewSettings& s, Reader& r) { r.Int(s.member); }          \
   }
+#define KOR_FLAG_VALUE(member)                                       \
+  ProfileValue {                                                     \
+    #member, [](const ViewSettings& s) { return One(s.member); },    \
+        [](ViewSettings& s, Reader& r) { Flag(r, s.member); }        \
+  }
 #define KOR_REAL_VALUE(member)                                       \
   ProfileValue {                                                     \
     #member, [](const ViewSettings& s) { return One<double>(s.member); }, \
@@ -88,10 +107,11 @@ void LoadFont(LogFont& f, Reader& r) {
 
 // In the order of writing.
 const ProfileValue kValues[] = {
-    KOR_INT_VALUE(ColorResolution),
+    KOR_FLAG_VALUE(ColorResolution),
     KOR_INT_VALUE(EpsType),
-    KOR_INT_VALUE(DrawFieldModulFlag),
-    KOR_INT_VALUE(PropertyPageNumber),
+    KOR_FLAG_VALUE(DrawFieldModulFlag),
+    {"PropertyPageNumber", [](const ViewSettings& s) { return One(s.PropertyPageNumber); },
+     [](ViewSettings& s, Reader& r) { r.InRange(s.PropertyPageNumber, 0, kLastSheetPage); }},
     {"Topology",
      [](const ViewSettings& s) {
        return Writer()
@@ -110,25 +130,28 @@ const ProfileValue kValues[] = {
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (int* m : {&s.TopologyReserved, &s.TopologyLine, &s.TopologySurface, &s.Topology3D,
-                      &s.TopologyBlend, &s.BlockSizes, &s.LinkListSizes, &s.BoundaryMagnetic,
-                      &s.BoundaryMetal, &s.BoundaryEps, &s.BoundaryInput, &s.BoundaryAbsorber}) {
-         r.Int(*m);
+       r.Int(s.TopologyReserved);
+       for (int* m : {&s.TopologyLine, &s.TopologySurface, &s.Topology3D}) Flag(r, *m);
+       Opacity(r, s.TopologyBlend);
+       for (int* m : {&s.BlockSizes, &s.LinkListSizes, &s.BoundaryMagnetic, &s.BoundaryMetal,
+                      &s.BoundaryEps, &s.BoundaryInput, &s.BoundaryAbsorber}) {
+         Flag(r, *m);
        }
      }},
     {"DrFl",
      [](const ViewSettings& s) { return Writer().Int(s.DrFlReserved).Int(s.Proportional).Text(); },
      [](ViewSettings& s, Reader& r) {
        r.Int(s.DrFlReserved);
-       r.Int(s.Proportional);
+       Flag(r, s.Proportional);
      }},
-    KOR_INT_VALUE(DrFlSurface),
-    KOR_INT_VALUE(DrFlLine),
-    KOR_INT_VALUE(FlXSize),
-    KOR_INT_VALUE(FlYSize),
-    KOR_INT_VALUE(FlZSize),
-    KOR_INT_VALUE(Fl23D),
-    KOR_INT_VALUE(Blend),
+    KOR_FLAG_VALUE(DrFlSurface),
+    KOR_FLAG_VALUE(DrFlLine),
+    KOR_FLAG_VALUE(FlXSize),
+    KOR_FLAG_VALUE(FlYSize),
+    KOR_FLAG_VALUE(FlZSize),
+    KOR_FLAG_VALUE(Fl23D),
+    {"Blend", [](const ViewSettings& s) { return One(s.Blend); },
+     [](ViewSettings& s, Reader& r) { Opacity(r, s.Blend); }},
     KOR_REAL_VALUE(Xmin),
     KOR_REAL_VALUE(Xmax),
     KOR_REAL_VALUE(Ymin),
@@ -141,7 +164,7 @@ const ProfileValue kValues[] = {
     KOR_REAL_VALUE(XTranslate),
     KOR_REAL_VALUE(YTranslate),
     KOR_REAL_VALUE(ZTranslate),
-    KOR_INT_VALUE(DrFlAxies),
+    KOR_FLAG_VALUE(DrFlAxies),
     {"ColorAxies",
      [](const ViewSettings& s) {
        return Writer()
@@ -165,8 +188,8 @@ const ProfileValue kValues[] = {
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (int* m : {&s.SizeScaleX, &s.SizeScaleY, &s.FieldZScale, &s.AxiesSizeReserved})
-         r.Int(*m);
+       for (int* m : {&s.SizeScaleX, &s.SizeScaleY, &s.FieldZScale}) Flag(r, *m);
+       r.Int(s.AxiesSizeReserved);
      }},
     {"FontNameAxies", [](const ViewSettings& s) { return s.FontAxies.faceName; },
      [](ViewSettings&, Reader&) {}},  // a text, read in LoadViewSettings
@@ -205,14 +228,16 @@ const ProfileValue kValues[] = {
            .Text();
      },
      [](ViewSettings& s, Reader& r) {
-       for (int* m : {&s.Eps3D, &s.EpsBlend, &s.EpsLine, &s.EpsSurface, &s.EpsAutoZ, &s.EpsZScale})
-         r.Int(*m);
+       Flag(r, s.Eps3D);
+       Opacity(r, s.EpsBlend);
+       for (int* m : {&s.EpsLine, &s.EpsSurface, &s.EpsAutoZ, &s.EpsZScale}) Flag(r, *m);
        r.Real(s.EpsZmax);
        r.Real(s.EpsZmin);
      }},
 };
 
 #undef KOR_INT_VALUE
+#undef KOR_FLAG_VALUE
 #undef KOR_REAL_VALUE
 
 const ProfileValue& Find(std::string_view name) {

@@ -6,7 +6,9 @@
 // that are not finite count as unreadable, since ranges, angles and
 // translations feed integer conversions. Font heights and widths are
 // clamped to ±1000, byte fields and colour components take their low byte,
-// the face name is cut to 31 bytes.
+// the face name is cut to 31 bytes. A number outside its member's range
+// (switches 0 or 1, opacities 0 to 100, the sheet page 0 to 3) keeps the
+// member as well, and the numbers after it are read.
 
 #include "field_viewer/scene/view_settings.h"
 #include "platform/settings_store.h"

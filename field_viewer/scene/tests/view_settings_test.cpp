@@ -294,6 +294,53 @@ TEST(ViewSettings, IntegersBeyondTheIntRangeKeepTheDefaults) {
   EXPECT_EQ(s.Zmax, 1e20);
 }
 
+// Hand-edited numbers outside what the commands produce read as the
+// defaults: an opacity of -50 would hide the map, a switch of 2 would
+// count as on and a 2-D/3-D value of 2 would draw the layer nowhere.
+TEST(ViewSettings, ValuesOutsideTheirRangeKeepTheDefaults) {
+  const std::vector<MalformedCase> cases = {
+      {"Blend", "-50"},
+      {"Blend", "101"},
+      {"Topology", "0 1 1 0 -1 0 0 1 1 1 1 1"},
+      {"Topology", "0 2 1 0 100 0 0 1 1 1 1 1"},
+      {"EpsParam", "0 250 0 0 1 0 -1 0"},
+      {"EpsParam", "-1 80 0 0 1 0 -1 0"},
+      {"Fl23D", "2"},
+      {"DrFlLine", "5"},
+      {"FlXSize", "-1"},
+      {"DrFl", "1 7"},
+      {"Dr_FlAxiesSize", "3 0 0 0"},
+      {"ColorResolution", "9"},
+      {"DrawFieldModulFlag", "-3"},
+      {"PropertyPageNumber", "4"},
+      {"DrFlAxies", "2"},
+  };
+  for (const MalformedCase& c : cases) {
+    SectionTestStore store;
+    store.Write(P + c.name, c.text);
+    ViewSettings s;
+    LoadViewSettings(s, store);
+    SectionTestStore a, b;
+    SaveViewSettings(s, a);
+    SaveViewSettings(ViewSettings(), b);
+    EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
+  }
+  // The numbers after one out of range are still read; the ends of the
+  // ranges are taken.
+  SectionTestStore store;
+  store.Write(P + "EpsParam", "1 -5 1 1 0 1 4 2");
+  store.Write(P + "Topology", "0 1 1 1 0 0 0 1 1 1 1 1");
+  store.Write(P + "Blend", "0");
+  ViewSettings s;
+  LoadViewSettings(s, store);
+  EXPECT_EQ(s.Eps3D, 1);
+  EXPECT_EQ(s.EpsBlend, 80);
+  EXPECT_EQ(s.EpsSurface, 1);
+  EXPECT_EQ(s.EpsZmax, 4.0);
+  EXPECT_EQ(s.TopologyBlend, 0);
+  EXPECT_EQ(s.Blend, 0);
+}
+
 TEST(ViewSettings, ShortValuesSetTheirLeadingMembers) {
   SectionTestStore store;
   store.Write(P + "Topology", "1 0 0");
