@@ -39,8 +39,9 @@ bool FieldViewSteps::ReloadStep() {
     sink_.ViewError().CopyFrom(doc_.GetError());
     sink_.BuildScene();
     if (!sink_.ViewError().IsError()) hasPicture_ = true;
-  } else if (!hasPicture_) {
+  } else if (!hasPicture_ && !doc_.GetPathName().empty()) {
     // No picture to keep yet: the view shows why the frame cannot be read.
+    // A new document (File > New) has no file: its view stays empty.
     sink_.FreeScene();
     sink_.ViewError().CopyFrom(doc_.GetError());
   }

@@ -14,7 +14,8 @@
 // Reload step: the document reads the frame; a bad or missing frame keeps
 // the last good picture (and the view's error as it was); a good one
 // replaces the scene. Until the view has built a picture there is none to
-// keep, and the document's error becomes the view's.
+// keep, and the document's error becomes the view's; a document without a
+// file (File > New) has nothing to read and its view shows nothing.
 
 #include "field_viewer/ornavu_doc.h"
 #include "foundation/errors/kor_lib_error.h"

@@ -1,6 +1,8 @@
 #include "field_viewer/shell/ornavu_view.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPrintDialog>
@@ -107,13 +109,26 @@ void COrnavuView::Execute(int id) {
   if (stateChanged_) stateChanged_();
 }
 
+bool COrnavuView::WritesPanes() const {
+  auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!child || !child->mdiArea()) return true;
+  return child->mdiArea()->activeSubWindow() == child;
+}
+
+void COrnavuView::ShowStatusTexts() {
+  if (!setPane_) return;
+  setPane_(kWindowPane, windowText_);
+  setPane_(kTimePane, timeText_);
+}
+
 void COrnavuView::SetWindowStatus(const std::string& text) {
-  if (setPane_) setPane_(kWindowPane, ForDisplay(text));
+  windowText_ = ForDisplay(text);
+  if (setPane_ && WritesPanes()) setPane_(kWindowPane, windowText_);
 }
 
 void COrnavuView::SetTimeStatus(const std::string& text) {
   timeText_ = ForDisplay(text);
-  if (setPane_) setPane_(kTimePane, timeText_);
+  if (setPane_ && WritesPanes()) setPane_(kTimePane, timeText_);
 }
 
 void COrnavuView::LevelValuesChanged() {

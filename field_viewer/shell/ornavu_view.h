@@ -73,6 +73,9 @@ class COrnavuView : public QWidget, public ViewHost {
   // The time text of the frame this view built last (pane 1 shows the
   // active view's).
   const QString& timeText() const { return timeText_; }
+  // Writes this view's texts into both panes (when its window becomes the
+  // active one).
+  void ShowStatusTexts();
 
   // The picture as the window shows it (read back from the frame buffer).
   QImage Picture();
@@ -103,6 +106,9 @@ class COrnavuView : public QWidget, public ViewHost {
 
  private:
   void PaintGL();
+  // Only the view of the active child window writes the panes; a view
+  // outside any MDI area always does.
+  bool WritesPanes() const;
   void PaintErrorScreen(QPainter& painter, QWidget& device);
   int64_t NowMs() const { return clock_.elapsed(); }
 
@@ -113,6 +119,7 @@ class COrnavuView : public QWidget, public ViewHost {
   QPointer<CColorLevelDlg> levelDialog_;
   std::function<void()> stateChanged_;
   QString timeText_;
+  QString windowText_;
   QTimer timer_;
   QElapsedTimer clock_;
 };

@@ -1,6 +1,7 @@
 #include "field_viewer/shell/ornavux_shell.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStyle>
 
@@ -8,6 +9,7 @@
 #include "field_viewer/shell/field_document.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "platform/ui/application.h"
+#include "platform/ui/arrange_icons.h"
 #include "platform/ui/viewer_commands.h"
 
 namespace kor {
@@ -54,6 +56,12 @@ OrnavuxShell::OrnavuxShell()
   // Qt separates the patterns of a filter with blanks.
   options.documents.openFilter = QStringLiteral("Ornav Files (*.tf *.AMP *.FAZ *.ex)");
   frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
+  // The panes show the texts of the active window's view.
+  QObject::connect(frame_->mdiArea(), &QMdiArea::subWindowActivated, frame_.get(),
+                   [this](QMdiSubWindow* child) {
+                     if (auto* view = child ? dynamic_cast<COrnavuView*>(child->widget()) : nullptr)
+                       view->ShowStatusTexts();
+                   });
   AddCommands();
   viewMenu_ = std::make_unique<ViewMenu>(*frame_, printAction_);
 }
@@ -102,6 +110,8 @@ void OrnavuxShell::AddCommands() {
   });
   window->addAction(QObject::tr("&Cascade"), frame.mdiArea(), &QMdiArea::cascadeSubWindows);
   window->addAction(QObject::tr("&Tile"), frame.mdiArea(), &QMdiArea::tileSubWindows);
+  window->addAction(QObject::tr("&Arrange Icons"), frame.mdiArea(),
+                    [&frame] { platform::ui::ArrangeMinimizedChildren(*frame.mdiArea()); });
 
   platform::ui::InstallAboutAndToolBar(frame, QObject::tr("&About Ornavu..."), OrnavuxAboutInfo());
   frame.toolBar()->insertAction(frame.actions().about, print);

@@ -197,6 +197,9 @@ TEST_F(HandOff, ADocumentWithoutAPathTakesNoPart) {
   steps.InitialUpdate();
   EXPECT_TRUE(unnamed.IsFrameConsumed());
   EXPECT_EQ(unnamed.GetError().GetText(), "file name is NULL");
+  // Nothing to show, and no error screen (File > New).
+  EXPECT_FALSE(a.error.IsError());
+  EXPECT_EQ(a.errorScreens, 0);
   EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
   unnamed.MarkFrameConsumed();
   EXPECT_EQ(unnamed.GetPendingCount(), 1);

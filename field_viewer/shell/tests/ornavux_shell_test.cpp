@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -143,6 +144,71 @@ TEST_F(OrnavuxShellTest, WithoutAnOpenableFileANewEmptyDocumentStarts) {
   ASSERT_NE(ActiveView(shell), nullptr);
   ActiveView(shell)->Tick();  // a document without a file takes no part
   EXPECT_EQ(ActiveView(shell)->timeText(), "");
+  EXPECT_EQ(ActiveView(shell)->controller().ErrorScreenText(), "");
+  // File > New makes another such document, an empty window without error.
+  shell.frame().actions().fileNew->trigger();
+  ASSERT_EQ(shell.frame().Documents().size(), 2u);
+  EXPECT_EQ(shell.frame().ActiveDocument()->Title(), "Ornav2");
+  ASSERT_NE(ActiveView(shell), nullptr);
+  EXPECT_EQ(ActiveView(shell)->controller().ErrorScreenText(), "");
+}
+
+// Two documents: pane 1 shows the frame time of the active window, also
+// while the other document reads its new frames.
+TEST_F(OrnavuxShellTest, PaneOneShowsTheTimeOfTheActiveWindow) {
+  PublishFrame(File("a.ex"), 17);
+  PublishFrame(File("b.ex"), 40);
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(File("a.ex")));
+  ASSERT_NE(shell.frame().OpenDocumentFile(File("b.ex")), nullptr);
+  const auto children = shell.frame().mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(children.size(), 2);
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 40 ; t = 0.4 ns;");
+  shell.frame().mdiArea()->setActiveSubWindow(children.front());
+  ASSERT_EQ(ActiveView(shell), children.front()->widget());
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 17 ; t = 0.17 ns;");
+  // The window behind reads its next frame; the pane stays the active one's.
+  PublishFrame(File("b.ex"), 41);
+  auto* behind = static_cast<COrnavuView*>(children.back()->widget());
+  behind->Tick();
+  EXPECT_EQ(behind->timeText(), "nT = 41 ; t = 0.41 ns;");
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 17 ; t = 0.17 ns;");
+  shell.frame().mdiArea()->setActiveSubWindow(children.back());
+  EXPECT_EQ(shell.frame().PaneText(1), "nT = 41 ; t = 0.41 ns;");
+}
+
+// Window > Arrange Icons puts the minimised windows in a row along the
+// bottom edge, from the left; the others stay.
+TEST_F(OrnavuxShellTest, ArrangeIconsLinesUpTheMinimisedWindows) {
+  for (const char* name : {"a.ex", "b.ex", "c.ex"}) PublishFrame(File(name), 1);
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(File("a.ex")));
+  shell.frame().showNormal();
+  shell.frame().resize(900, 700);
+  ASSERT_NE(shell.frame().OpenDocumentFile(File("b.ex")), nullptr);
+  ASSERT_NE(shell.frame().OpenDocumentFile(File("c.ex")), nullptr);
+  QMdiArea& area = *shell.frame().mdiArea();
+  const auto children = area.subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(children.size(), 3);
+  children[2]->showNormal();
+  children[2]->setGeometry(100, 50, 300, 200);
+  children[0]->showMinimized();
+  children[1]->showMinimized();
+  children[0]->move(200, 10);
+  children[1]->move(20, 150);
+  QApplication::processEvents();
+  QAction* arrange = nullptr;
+  for (QAction* action : shell.frame().windowMenu()->actions())
+    if (action->text() == "&Arrange Icons") arrange = action;
+  ASSERT_NE(arrange, nullptr);
+  arrange->trigger();
+  const int bottom = area.viewport()->height();
+  EXPECT_EQ(children[0]->geometry().left(), 0);
+  EXPECT_EQ(children[0]->geometry().bottom() + 1, bottom);
+  EXPECT_EQ(children[1]->geometry().left(), children[0]->geometry().right() + 1);
+  EXPECT_EQ(children[1]->geometry().bottom() + 1, bottom);
+  EXPECT_TRUE(children[0]->isMinimized());
+  EXPECT_EQ(children[2]->geometry(), QRect(100, 50, 300, 200));
 }
 
 TEST_F(OrnavuxShellTest, TheStoredRectangleRoundTripsAndAMaximisedCloseKeepsIt) {

@@ -198,8 +198,8 @@ std::string WriteFrameWithInput(const std::string& folder, bool withTopology) {
       path, viewer_test::FieldHeader(h) + viewer_test::GridRows(20, 12, 8, viewer_test::Pattern));
   if (withTopology) {
     const viewer_test::BlockText input{"INPUT_X ", "", "0.001 0.006 0.002 0 3e-09 0 2 0 102 0", {}};
-    std::string bytes =
-        viewer_test::TopologyHeader(viewer_test::BlockListText({input}), "20", "12");
+    std::string bytes = viewer_test::TopologyHeader(viewer_test::BlockListText({input}), "20", "12",
+                                                    "0.001", "0", "0");
     bytes += viewer_test::GridRows(20, 12, 8, [](int, int) { return 1.0; });
     viewer_test::WriteBytes(folder + "/input.tt", bytes);
   }
@@ -210,7 +210,7 @@ TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
   App();
   const std::string folder = Scratch("stub");
   const std::string path = folder + "/wave.ex";
-  control_test::WriteTopology(folder + "/wave.tt", true, kStubNX, kStubNY);
+  control_test::WriteTopology(folder + "/wave.tt", true, kStubNX, kStubNY, "0.0005");
 
   QProcess stub;
   stub.start(QStringLiteral(KOR_FRAME_STUB_PATH),
@@ -515,12 +515,9 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
   const std::string folder = Scratch("frame_gone");
   const std::string path = folder + "/wg.ex";
   constexpr int kNX = 240, kNY = 160;
-  // The topology header's origin (-2 mm, 3 mm) is the frame's too.
   viewer_test::FieldHeaderLines header;
   header.nX = std::to_string(kNX);
   header.nY = std::to_string(kNY);
-  header.xMin = "-0.002";
-  header.yMin = "0.003";
   const auto publish = [&](int nT) {
     header.nT = std::to_string(nT);
     viewer_test::WriteBytes(
@@ -654,8 +651,8 @@ TEST(OrnavuxWindow, ZoomedExampleAndTheWindowMenu) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text() + (action->isChecked() ? "*" : "");
   const QString name = QString::fromStdString(fs::path(field).filename().string());
-  EXPECT_EQ(texts, (QStringList{"&New Window", "&Cascade", "&Tile", "&1 " + name + ":1",
-                                "&2 " + name + ":2*",
+  EXPECT_EQ(texts, (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons",
+                                "&1 " + name + ":1", "&2 " + name + ":2*",
                                 "&3 " + QString::fromStdString(fs::path(second).filename())}));
   ASSERT_TRUE(shell.frame().close());
 }
