@@ -36,10 +36,14 @@ struct SNodeAdmittanceH {
   double y[2] = {};
 };
 
-// Running sum of the values a span wrote; used only to test finiteness.
+// Whether the values a span wrote are all finite: it adds v - v of each,
+// zero for a finite v and NaN for an infinite or NaN one. Unlike a sum of
+// the values it cannot overflow, and totals of several spans give the same
+// verdict in any order (zero, or NaN), so it does not depend on the bands.
 struct SpanSum {
   kernels::Vec2 lanes{};
   double tail = 0.0;
+  // Zero while every value was finite, else NaN.
   double Total() const { return (lanes[0] + lanes[1]) + tail; }
 };
 
@@ -68,16 +72,21 @@ struct GradedAdmittances {
 };
 
 // Calls node(i) for i = 0 .. count-1, V lanes at a time and the rest one
-// by one, and adds the values written to sum.
+// by one, and adds the finiteness of the values written to sum.
 template <class V, class Node>
 [[gnu::always_inline]] inline void SweepRun(int64_t count, SpanSum& sum, Node node) {
   int64_t i = 0;
   V lanes{};
-  for (; i + kernels::kLanes<V> <= count; i += kernels::kLanes<V>)
-    lanes += node.template operator()<V>(i);
+  for (; i + kernels::kLanes<V> <= count; i += kernels::kLanes<V>) {
+    const V v = node.template operator()<V>(i);
+    lanes += v - v;
+  }
   for (int l = 0; l < kernels::kLanes<V>; l += 2)
     sum.lanes += kernels::Vec2{lanes[l], lanes[l + 1]};
-  for (; i < count; ++i) sum.tail += node.template operator()<double>(i);
+  for (; i < count; ++i) {
+    const double v = node.template operator()<double>(i);
+    sum.tail += v - v;
+  }
 }
 
 struct XModeTraits {

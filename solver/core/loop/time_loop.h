@@ -26,8 +26,10 @@
 // processor the pass leaves out the nodes that hooks hold from it
 // (TimeStepHook::HoldFromPass), whose result they would put back at once.
 //
-// Health: each band sums the values it wrote; a non-finite total ends the
-// run with an error (a diverging medium never reports success).
+// Health: each band tests every value it wrote for finiteness (SpanSum); a
+// value that is not finite ends the run with an error at the step that
+// wrote it, on any thread count (a diverging medium never reports success,
+// a large finite field is not called diverging).
 
 #include <atomic>
 #include <cstdint>
@@ -208,7 +210,8 @@ class TimeLoop {
   std::vector<NodeRegion> HookRegions() const;
   // The hooks of the state-writing methods, each once, in list order.
   std::vector<Hook*> StateHooks() const;
-  // The health check of one phase's node pass (total of its band sums).
+  // The health check of one phase's node pass (total of its bands' SpanSum
+  // totals: zero, or NaN when a value was not finite).
   void CheckFinite(double total);
   void CallHooks(const std::vector<Hook*>& list, HookCall method, int k);
   // Hooks of one method list in calling order: runs of hooks split by rows
