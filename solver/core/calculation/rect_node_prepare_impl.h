@@ -115,7 +115,8 @@ template <class Mode>
 void RectNodeCalculation<Mode>::InitNodeArray() {
   FreeNodeArrays();
   nodeCount_ = static_cast<int64_t>(step_.nX) * step_.nY;
-  if (!kor::core::InitNodeArray(step_.nX, step_.nY, state_, medium_, error_)) nodeCount_ = 0;
+  if (!kor::core::InitNodeArray(step_.nX, step_.nY, state_, medium_, error_, settings_.loopThreads))
+    nodeCount_ = 0;
 }
 
 template <class Mode>

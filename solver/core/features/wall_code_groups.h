@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/grid/row_bands.h"
 #include "solver/core/loop/node_rows.h"
-#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
 

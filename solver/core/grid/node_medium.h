@@ -25,7 +25,7 @@
 
 #include "solver/core/grid/huge_page_vector.h"
 #include "solver/core/grid/node_array.h"
-#include "solver/core/loop/row_bands.h"
+#include "solver/core/grid/row_bands.h"
 
 namespace kor::core {
 
@@ -105,6 +105,13 @@ class NodeMedium {
   // Bytes the stepping medium occupies (spans, row index, table).
   int64_t SteppingBytes() const;
 
+  // The threads the time loop will step with (0: automatic), so that the
+  // runs and the graded arrays are formed on the bands that step them.
+  void SetPassThreads(int threads) { passThreads_ = threads; }
+  // The row bands of the node pass (NodePassBands) that form the runs and
+  // first touch the graded arrays.
+  std::vector<RowBand> PassBands() const;
+
  private:
   int nX_ = 0;
   int nY_ = 0;
@@ -118,11 +125,11 @@ class NodeMedium {
   HugePageVector<int64_t> rowRunStart_;
   NodeArray<double> gradedY_[2];
   bool ready_ = false;
+  int passThreads_ = 0;
 
   // Forms the runs from the spans, band by band; graded runs only when
   // withGraded. Returns the graded nodes they hold.
   int64_t FormRuns(bool withGraded, const std::vector<RowBand>& bands);
-  std::vector<RowBand> SetUpBands() const;
   template <class F>
   static void OnBands(const std::vector<RowBand>& bands, F& f);
 };

@@ -16,8 +16,9 @@
 #include "platform/memory.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
+#include "solver/core/grid/row_bands.h"
+#include "solver/core/loop/node_pass_bands.h"
 #include "solver/core/loop/node_pass_pool.h"
-#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
 
@@ -41,9 +42,10 @@ inline void ZeroNodeRows(const std::vector<double*>& arrays, int nX, int nY, int
   RunOnEachThread(pool, zero);
 }
 
+// passThreads: the threads the time loop will step with (0: automatic).
 template <class Mode>
 bool InitNodeArray(int nX, int nY, NodeStateArrays<Mode>& state, NodeMedium<Mode>& medium,
-                   CKorLibError& error) {
+                   CKorLibError& error, int passThreads = 0) {
   state.Free();
   medium.Free();
   if (error.IsError()) return false;
@@ -75,10 +77,8 @@ bool InitNodeArray(int nX, int nY, NodeStateArrays<Mode>& state, NodeMedium<Mode
   for (int i = 0; i < view.accumulatorCount; ++i) arrays.push_back(view.accumulator[i]);
   for (int j = 0; j < static_cast<int>(Mode::kMediumSumCount); ++j)
     arrays.push_back(medium.SumColumn(j));
-  // The time loop's thread count (TimeLoop::kMinNodesPerBand nodes a band).
-  const int64_t nodes = static_cast<int64_t>(nX) * nY;
-  ZeroNodeRows(arrays, nX, nY,
-               static_cast<int>(std::clamp<int64_t>(nodes / 32768, 1, UsableProcessorCount())));
+  medium.SetPassThreads(passThreads);
+  ZeroNodeRows(arrays, nX, nY, NodePassThreads(static_cast<int64_t>(nX) * nY, passThreads));
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/medium_grouping.h"
+#include "solver/core/loop/node_pass_bands.h"
 #include "solver/core/loop/node_pass_pool.h"
 
 namespace kor::core {
@@ -78,7 +79,7 @@ template <class Mode>
 void NodeMedium<Mode>::FinishAdmittances(HugePageVector<Admittance> admittances) {
   admittances_ = std::move(admittances);
   for (auto& column : sums_) column.Free();
-  const std::vector<RowBand> bands = SetUpBands();
+  const std::vector<RowBand> bands = PassBands();
   const int64_t graded = FormRuns(true, bands);
   if (graded > 0) {
     // Without memory for the graded arrays, every span steps on its own.
@@ -107,13 +108,9 @@ void NodeMedium<Mode>::FinishAdmittances(HugePageVector<Admittance> admittances)
   ready_ = true;
 }
 
-// The time loop's row bands for this grid's automatic thread count.
 template <class Mode>
-std::vector<RowBand> NodeMedium<Mode>::SetUpBands() const {
-  constexpr int64_t kNodesPerThread = 65536;
-  const int threads = static_cast<int>(
-      std::clamp<int64_t>(NodeCount() / kNodesPerThread, 1, UsableProcessorCount()));
-  return SplitIntoRowBands(nY_, threads);
+std::vector<RowBand> NodeMedium<Mode>::PassBands() const {
+  return NodePassBands(nX_, nY_, passThreads_);
 }
 
 // f(b) for every band b, on pool threads when there are several.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/core/loop/row_bands.h"
+#include "solver/core/grid/row_bands.h"
 
 namespace kor::core {
 

@@ -77,7 +77,7 @@ BlockPlan MakeBlockPlan(int nX, int nY, int bandCount, int wantedDepth,
   for (const NodeRegion& r : hookRegions) {
     const RowRange rows{std::max(r.rows.begin - 1, first), std::min(r.rows.end + 1, last)};
     if (rows.begin >= rows.end) continue;
-    const RowRange cols{r.columns.begin - 1, r.columns.end + 1};
+    const ColumnRange cols{r.columns.begin - 1, r.columns.end + 1};
     if (cols.end <= 1 + side)
       leftEnd = std::max(leftEnd, cols.end);
     else if (cols.begin >= nX - 1 - side)

@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/core/loop/row_bands.h"
+#include "solver/core/grid/row_bands.h"
 
 namespace kor::core {
 
@@ -67,9 +67,11 @@ struct BlockColumns {
   int last = 1;  // nX - 1: one past the last interior column
   bool stripLeft = false;
   bool stripRight = false;
-  RowRange At(int j) const { return {stripLeft ? begin + j : begin, stripRight ? end - j : end}; }
-  RowRange LeftStripAt(int j) const { return {1, stripLeft ? begin + j : 1}; }
-  RowRange RightStripAt(int j) const { return {stripRight ? end - j : last, last}; }
+  ColumnRange At(int j) const {
+    return {stripLeft ? begin + j : begin, stripRight ? end - j : end};
+  }
+  ColumnRange LeftStripAt(int j) const { return {1, stripLeft ? begin + j : 1}; }
+  ColumnRange RightStripAt(int j) const { return {stripRight ? end - j : last, last}; }
 };
 
 // Who updates what in a block. depth 1: no blocks (the plain pass).

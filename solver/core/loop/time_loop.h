@@ -31,6 +31,7 @@
 // wrote it, on any thread count (a diverging medium never reports success,
 // a large finite field is not called diverging).
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -42,12 +43,12 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
+#include "solver/core/grid/row_bands.h"
 #include "solver/core/grid/step_parameters.h"
 #include "solver/core/loop/band_ticks.h"
 #include "solver/core/loop/faster_way_trial.h"
 #include "solver/core/loop/pass_runs.h"
 #include "solver/core/loop/phase_blocks.h"
-#include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/time_step_hook.h"
 
 namespace kor::core {
@@ -57,8 +58,10 @@ class CalculationHost;
 
 // Time spent per phase, in nanoseconds of the steady clock; only increased.
 struct LoopTicks {
-  int64_t portPhase = 0;  // Excite and SaveBeforeNodePass
-  int64_t nodePass = 0;
+  // Excite and SaveBeforeNodePass, with their rows when the node pass takes
+  // them on (the hook time of the band that ended last).
+  int64_t portPhase = 0;
+  int64_t nodePass = 0;      // without the hooks' rows it took on
   int64_t boundaries = 0;    // restores and UpdateBoundaries
   int64_t fieldOutput = 0;   // WriteOutput
   int64_t accumulation = 0;  // Accumulate
@@ -111,10 +114,11 @@ class TimeLoop {
 
   // The hooks in calling order (borrowed). Requires: not while running.
   void SetHooks(const std::vector<Hook*>& hooks);
-  // Threads of the node pass; 0 (the default) = the processors of the
-  // process's affinity mask, fewer on grids below kMinNodesPerBand nodes a
-  // thread. Never more bands than interior rows.
-  static constexpr int64_t kMinNodesPerBand = 32768;
+  // Threads of the node pass (NodePassThreads); 0 (the default) = the
+  // processors of the process's affinity mask, fewer on grids below
+  // kMinNodesPerBand nodes a thread. Never more bands than interior rows.
+  // The medium and the state arrays are first touched on the same bands
+  // when given the same count (InitNodeArray).
   void SetThreadCount(int threads) { threadCount_ = threads; }
   // Doubles per vector of the node pass: 2, 4 or 8, never more than the
   // processor offers; 0 (the default) = the widest it offers. The results
@@ -131,12 +135,14 @@ class TimeLoop {
   // 0 (the default) = about kHookChunkNodes nodes a chunk, and
   // kZoneChunkRows rows in the zones' passes of phase blocks, which walk a
   // few columns of each row (the caches keep about that many rows of such
-  // a walk: rows a power of two apart share cache sets); -1 = the hooks
-  // run whole on the calling thread, every method over all its nodes (the
-  // order the split is checked against).
+  // a walk: rows a power of two apart share cache sets).
   static constexpr int64_t kHookChunkNodes = 8192;
   static constexpr int kZoneChunkRows = 32;
-  void SetHookChunkRows(int rows) { hookChunkRows_ = rows; }
+  void SetHookChunkRows(int rows) { hookChunkRows_ = std::max(rows, 0); }
+  // The order the split is checked against (off by default): the hooks run
+  // whole on the calling thread, every method over all its nodes; no node
+  // is held from the pass and the hooks' place is not found by trial.
+  void SetWholeHooksReference(bool on) { wholeHooksReference_ = on; }
   // Null (the default): the state lives in the processor's arrays.
   void SetCardStep(CardStepParts<Mode>* card) { card_ = card; }
   // Called before every turn (null: nothing).
@@ -185,7 +191,7 @@ class TimeLoop {
   // Columns `columns` of row iy (interior columns only).
   template <class V>
   static void PassRow(const TimeLoop& loop, const typename Mode::PhaseArrays& arrays, int iy,
-                      RowRange columns, SpanSum& sum);
+                      ColumnRange columns, SpanSum& sum);
   template <class Job>
   static void PassBandSse2(void* job, int band);
   template <class Job>
@@ -195,6 +201,9 @@ class TimeLoop {
   template <class Job>
   static BandPass BandPassFor(int lanes);
   bool BlocksApply() const;
+  // The processor holds the state and the hooks may split by rows, hold
+  // nodes from the pass and go with it (not the card, not the reference).
+  bool SplitOnProcessor() const { return !card_ && !wholeHooksReference_; }
   // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
   // hooksOnPool: the zones' hooks go with the zones' pass to the pool.
   void StepsOfTimeInBlock(int k0, int depth, bool hooksOnPool);
@@ -289,6 +298,7 @@ class TimeLoop {
   };
   std::vector<PassRows> passRows_;
   int hookChunkRows_ = 0;
+  bool wholeHooksReference_ = false;
   int chunkRows_ = 1;  // of the current run
   CardStepParts<Mode>* card_ = nullptr;
   std::function<void()> beforeTurn_;

@@ -9,6 +9,7 @@
 #include "solver/core/grid/calc_time_log.h"
 #include "solver/core/host/calculation_host.h"
 #include "solver/core/loop/loop_progress_text.h"
+#include "solver/core/loop/node_pass_bands.h"
 #include "solver/core/loop/node_pass_pool.h"
 #include "solver/core/loop/phase_blocks.h"
 #include "solver/core/loop/time_loop.h"
@@ -86,14 +87,7 @@ template <class Mode>
 bool TimeLoop<Mode>::StartPool() {
   StopPool();
   view_ = state_.View();
-  int wanted = threadCount_;
-  if (wanted <= 0) {
-    // Automatic: the usable processors, but no band smaller than a pass that
-    // outweighs waking a thread.
-    const int64_t byWork = view_.nodeCount / kMinNodesPerBand;
-    wanted = static_cast<int>(std::clamp<int64_t>(byWork, 1, UsableProcessorCount()));
-  }
-  bands_ = SplitIntoRowBands(view_.nY, wanted);
+  bands_ = NodePassBands(view_.nX, view_.nY, threadCount_);
   if (!CoversInteriorRowsOnce(bands_, view_.nY)) {
     // A node pass that missed rows would leave them at their old values.
     error_.SetErrorString(platform::FormatC(
@@ -135,10 +129,10 @@ bool TimeLoop<Mode>::StartPool() {
   // are free, and loses to it when they are shared, so the faster place is
   // found by trial as the run goes.
   zoneHooksOnPool_ = splitZones_ || blockDepth_ > 0 || bands_.size() == 1;
-  zoneHooksByTrial_ = !zoneHooksOnPool_ && hookChunkRows_ >= 0 && !card_;
+  zoneHooksByTrial_ = !zoneHooksOnPool_ && SplitOnProcessor();
   zoneHooksTrial_.Restart();
   zoneSums_.assign(bandSums_.size(), ZoneSum{});
-  GroupHooks(!bands_.empty() && !card_ && hookChunkRows_ >= 0);
+  GroupHooks(!bands_.empty() && SplitOnProcessor());
   // Blocks keep a band's rows in its processor's caches from one block to
   // the next, so their threads stay where they are.
   pool_ = std::make_unique<NodePassPool>(std::max(1, static_cast<int>(bands_.size())),
@@ -310,7 +304,7 @@ bool TimeLoop<Mode>::BlocksApply() const {
 // out of the pass; the reference of the tests (hooks whole) keeps them in.
 template <class Mode>
 void TimeLoop<Mode>::HoldNodesFromPass() {
-  const bool hold = !card_ && hookChunkRows_ >= 0;
+  const bool hold = SplitOnProcessor();
   std::vector<int64_t> held;
   for (Hook* h : StateHooks()) h->HoldFromPass(hold, held);
   passRuns_.Build(medium_, std::move(held), view_.nX, view_.nY);
@@ -720,7 +714,8 @@ template <class Mode>
 template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassRow(const TimeLoop& loop,
                                                            const typename Mode::PhaseArrays& arrays,
-                                                           int iy, RowRange columns, SpanSum& sum) {
+                                                           int iy, ColumnRange columns,
+                                                           SpanSum& sum) {
   const int nX = loop.view_.nX;
   const int firstColumn = std::max(columns.begin, 1);
   const int lastColumn = std::min(columns.end, nX - 1) - 1;
@@ -755,7 +750,7 @@ template <class V>
   const RowBand rows = loop.bands_[band];
   const RowRange limit = loop.passRows_[band].rows;
   SpanSum sum;
-  const RowRange all{1, loop.view_.nX - 1};
+  const ColumnRange all{1, loop.view_.nX - 1};
   const int end = std::min(rows.rowEnd, limit.end);
   for (int iy = std::max(rows.rowBegin, limit.begin); iy < end; ++iy)
     PassRow<V>(loop, job.arrays, iy, all, sum);
@@ -789,13 +784,13 @@ template <class V>
 [[gnu::always_inline]] inline void TimeLoop<Mode>::PassBand(const ZoneJob& job, int band) {
   TimeLoop& loop = *job.loop;
   const BlockColumns& columns = loop.plan_.columns;
-  const RowRange all{1, loop.view_.nX - 1};
+  const ColumnRange all{1, loop.view_.nX - 1};
   const RowRange whole = job.split ? RowRange{loop.bands_[band].rowBegin, loop.bands_[band].rowEnd}
                                    : RowRange{1, loop.view_.nY - 1};
   const RowRange limit = loop.passRows_[band].rows;
   const RowRange rows{std::max(whole.begin, limit.begin), std::min(whole.end, limit.end)};
   SpanSum& sum = loop.zoneSums_[band].sum;
-  auto row = [&](int iy, RowRange cols) { PassRow<V>(loop, job.arrays, iy, cols, sum); };
+  auto row = [&](int iy, ColumnRange cols) { PassRow<V>(loop, job.arrays, iy, cols, sum); };
   if (!columns.stripLeft && !columns.stripRight) {
     for (const BlockZone& zone : loop.plan_.zones) {
       const RowRange z = zone.RowsAt(job.j);
@@ -804,7 +799,7 @@ template <class V>
     }
     return;
   }
-  const RowRange left = columns.LeftStripAt(job.j), right = columns.RightStripAt(job.j);
+  const ColumnRange left = columns.LeftStripAt(job.j), right = columns.RightStripAt(job.j);
   auto zone = loop.plan_.zones.begin();
   const auto zonesEnd = loop.plan_.zones.end();
   for (int iy = rows.begin; iy < rows.end; ++iy) {

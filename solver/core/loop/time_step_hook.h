@@ -62,8 +62,8 @@
 #include "foundation/errors/kor_lib_error.h"
 #include "solver/core/grid/node_medium.h"
 #include "solver/core/grid/node_state.h"
+#include "solver/core/grid/row_bands.h"
 #include "solver/core/grid/step_parameters.h"
-#include "solver/core/loop/row_bands.h"
 
 namespace kor::core {
 

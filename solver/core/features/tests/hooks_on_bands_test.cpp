@@ -81,7 +81,10 @@ std::vector<double> RunHooks(TestGrid<Mode>& grid, const std::vector<TimeStepHoo
   loop.SetHooks(hooks);
   loop.SetThreadCount(threads);
   loop.SetBlockDepth(depth);
-  loop.SetHookChunkRows(chunkRows);
+  if (chunkRows < 0)
+    loop.SetWholeHooksReference(true);
+  else
+    loop.SetHookChunkRows(chunkRows);
   for (int stop : stops) {
     grid.params.nTmax = stop;
     EXPECT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();

@@ -102,7 +102,10 @@ void RunProbe(RowProbe& probe, int threads, int depth, int chunkRows) {
   loop.SetHooks({&probe});
   loop.SetThreadCount(threads);
   loop.SetBlockDepth(depth);
-  loop.SetHookChunkRows(chunkRows);
+  if (chunkRows < 0)
+    loop.SetWholeHooksReference(true);
+  else
+    loop.SetHookChunkRows(chunkRows);
   grid.params.nTmax = 8;
   ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
 }

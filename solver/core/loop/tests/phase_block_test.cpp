@@ -56,7 +56,7 @@ void CheckPlan(const BlockPlan& plan, int nX, int nY, const std::vector<NodeRegi
   const int depth = plan.depth;
   std::vector<std::vector<Owner>> owner(depth, std::vector<Owner>(size_t(nX) * nY));
   auto at = [&](int j, int x, int y) -> Owner& { return owner[j][size_t(y) * nX + x]; };
-  auto record = [&](int stage, int part, int& order, int y, RowRange cols, int j) {
+  auto record = [&](int stage, int part, int& order, int y, ColumnRange cols, int j) {
     ASSERT_TRUE(y >= 1 && y < nY - 1) << "row " << y;
     for (int x = std::max(cols.begin, 1); x < std::min(cols.end, nX - 1); ++x) {
       ASSERT_EQ(at(j, x, y).stage, -1) << "node " << x << "," << y << " phase " << j << " twice";

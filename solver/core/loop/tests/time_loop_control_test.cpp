@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "solver/core/grid/row_bands.h"
 #include "solver/core/loop/loop_progress_text.h"
-#include "solver/core/loop/row_bands.h"
 #include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/time_loop.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// Row bands: the interior rows 1 .. nY-2 of the node pass split into
-// contiguous bands of whole rows, one per pool thread. The split is fixed
-// for a run; every interior row belongs to exactly one band.
+// Row geometry of a grid: half-open ranges of rows or columns, regions of
+// nodes, and the row bands of the node pass (the interior rows 1 .. nY-2
+// split into contiguous bands of whole rows, one per pool thread; the split
+// is fixed for a run, every interior row belongs to exactly one band).
 
 #include <cstdint>
 #include <vector>
@@ -13,17 +14,20 @@ struct RowBand {
   int rowEnd = 0;    // one past the last row
 };
 
-struct RowRange {
+// Indices begin .. end-1 of rows or of columns; end <= begin: none.
+struct IndexRange {
   int begin = 0;
-  int end = 0;  // one past the last row; end <= begin: no row
+  int end = 0;
 };
+using RowRange = IndexRange;
+using ColumnRange = IndexRange;
 
 // A rectangle of nodes: rows and columns (half-open, may reach past the grid).
 struct NodeRegion {
   RowRange rows;
-  RowRange columns;
+  ColumnRange columns;
 };
-constexpr RowRange kAllIndices{-(1 << 30), 1 << 30};
+constexpr IndexRange kAllIndices{-(1 << 30), 1 << 30};
 
 // The rows of the given nodes (indices of a grid nX wide) and the rows
 // beside them, merged into ranges in ascending order.

@@ -1,4 +1,4 @@
-#include "solver/core/loop/row_bands.h"
+#include "solver/core/grid/row_bands.h"
 
 #include <algorithm>
 
