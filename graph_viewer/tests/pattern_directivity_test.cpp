@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graph_viewer/pattern_array.h"
 #include "pattern_test_files.h"
@@ -132,5 +134,79 @@ TEST(Directivity, IntegrationPointCount) {
     EXPECT_EQ(IntegrationPointCount(c.frequencyHz, c.rMax, 1000), c.expected);
   EXPECT_EQ(IntegrationPointCount(0, 0, 3), 16);
 }
+
+// The directivity of the equal-step integration, written out from its
+// definition: n = F·128π·rmax/c + 1 steps when that is above 1000 (else
+// 1000) of the program's 2π; P_j = |Σ exp(i·cos(φ_j − θ)·r·k)|²;
+// KND = 2π·max P_j / Σ P_j·step. Where n is not a multiple of 4 the
+// broadside angle is no integration angle, so max P_j stays below N² and
+// KND below the figure of a grid through 90 degrees.
+namespace integration {
+
+constexpr double kProgramTwoPi = 6.283185307178;
+constexpr double kPoints128Pi = 402.123859659392;
+
+double Knd(const std::vector<TestEmitter>& emitters, double frequencyHz) {
+  double rMax = 0;
+  for (const TestEmitter& e : emitters) rMax = std::max(rMax, std::hypot(e.xMm, e.yMm) / 1000);
+  const double d = frequencyHz * kPoints128Pi * rMax / kLightSpeed + 1;
+  const int n = d > 1000 ? static_cast<int>(d) : 1000;
+  const double step = kProgramTwoPi / n;
+  double integral = 0, peak = 0;
+  for (int j = 0; j < n; ++j) {
+    const double phi = j * step;
+    double s = 0, c = 0;
+    for (const TestEmitter& e : emitters) {
+      const double x = e.xMm / 1000, y = e.yMm / 1000;
+      const double r = std::sqrt(x * x + y * y);
+      const double path =
+          std::cos(phi - std::atan2(y, x)) * (r * (frequencyHz * kProgramTwoPi)) / kLightSpeed;
+      s += std::sin(path);
+      c += std::cos(path);
+    }
+    const double p = s * s + c * c;
+    integral += p * step;
+    peak = std::max(peak, p);
+  }
+  return peak * kProgramTwoPi / integral;
+}
+
+struct Case {
+  const char* name;
+  int count;
+  bool centred;  // else the first emitter sits at x = 0
+  double knd;    // n = 1911, 3821, 20006, 40012
+};
+
+class HalfWavelengthAt10GHz : public testing::TestWithParam<Case> {};
+
+TEST_P(HalfWavelengthAt10GHz, KndIsThatOfTheIntegrationAngles) {
+  const Case& c = GetParam();
+  const double spacingMm = WavelengthMm(10.0) / 2;
+  std::vector<TestEmitter> emitters =
+      patterntest::LinearArray(std::vector<double>(c.count, 1.0), spacingMm);
+  if (c.centred)
+    for (TestEmitter& e : emitters) e.xMm -= (c.count - 1) / 2.0 * spacingMm;
+  ASSERT_NEAR(Knd(emitters, 10e9), c.knd, 1e-9 * c.knd);
+
+  const std::string path = Scratch(std::string(c.name) + ".dat");
+  WriteText(path, DatText(10.0, emitters));
+  c2DArray array;
+  array.LoadComputeWrite(path, Scratch(c.name));
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_NEAR(array.GetKnd(), c.knd, 1e-9 * c.knd);
+  EXPECT_NEAR(array.GetKip(), 1.0, 1e-12);  // uniform: the array is its own reference
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrays, HalfWavelengthAt10GHz,
+                         testing::Values(Case{"twenty_centred", 20, true, 30.9490944655},
+                                         Case{"twenty_from_zero", 20, false, 30.9542407202},
+                                         Case{"two_hundred_centred", 200, true, 313.379164022},
+                                         Case{"two_hundred_from_zero", 200, false, 313.633512052}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace integration
 
 }  // namespace
