@@ -17,10 +17,34 @@ using namespace pattern;
 
 namespace {
 
+enum class RequiredLine { kOther, kCounting, kNotFinite };
+
 // A line of a required-pattern file counts when it starts with two numbers:
-// angle in degrees, required amplitude.
-bool ParseRequiredLine(const std::string& line, double& degrees, double& amplitude) {
-  return platform::SscanfC(line.c_str(), "%lg%lg", &degrees, &amplitude) == 2;
+// angle in degrees, required amplitude. "nan" and "inf" parse as numbers
+// but would poison the deviation file, so they are refused.
+RequiredLine ParseRequiredLine(const std::string& line, double& degrees, double& amplitude) {
+  if (platform::SscanfC(line.c_str(), "%lg%lg", &degrees, &amplitude) != 2)
+    return RequiredLine::kOther;
+  return std::isfinite(degrees) && std::isfinite(amplitude) ? RequiredLine::kCounting
+                                                            : RequiredLine::kNotFinite;
+}
+
+// Counts the lines of a file read in pieces: a piece that ends its line
+// moves to the next.
+class LineCounter {
+ public:
+  int Current() const { return line_; }
+  void After(const std::string& piece) {
+    if (!piece.empty() && piece.back() == '\n') ++line_;
+  }
+
+ private:
+  int line_ = 1;
+};
+
+std::string NotFiniteMessage(int line, const char* name) {
+  return platform::FormatC("Line %d of optimization file %s: value is not a finite number", line,
+                           name);
 }
 
 }  // namespace
@@ -71,8 +95,13 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
   std::string line;
   double degrees = 0, amplitude = 0;
   long long counted = 0;
-  while (ReadLinePiece(file.get(), line)) {
-    if (ParseRequiredLine(line, degrees, amplitude)) ++counted;
+  for (LineCounter lines; ReadLinePiece(file.get(), line); lines.After(line)) {
+    const RequiredLine kind = ParseRequiredLine(line, degrees, amplitude);
+    if (kind == RequiredLine::kNotFinite) {
+      SetError(NotFiniteMessage(lines.Current(), name));
+      return;
+    }
+    if (kind == RequiredLine::kCounting) ++counted;
   }
   if (counted < 2 || counted > INT32_MAX) {
     SetError(platform::FormatC("Error in optimization file %s. Number Angles points  = %lld < 2",
@@ -84,12 +113,19 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
   gridCount_ = static_cast<int>(counted);
   if (!AllocAngleArrays() || !AllocEmitters(emitterCount)) return;
   std::rewind(file.get());
-  for (int i = 0; i < gridCount_;) {
+  LineCounter lines;
+  for (int i = 0; i < gridCount_; lines.After(line)) {
     if (!ReadLinePiece(file.get(), line)) {
       SetError(platform::FormatC("Error when read optimization file %s", name));
       return;
     }
-    if (!ParseRequiredLine(line, degrees, amplitude)) continue;
+    // The file may have changed since it was counted.
+    const RequiredLine kind = ParseRequiredLine(line, degrees, amplitude);
+    if (kind == RequiredLine::kNotFinite) {
+      SetError(NotFiniteMessage(lines.Current(), name));
+      return;
+    }
+    if (kind == RequiredLine::kOther) continue;
     angles_[i] = degrees * kPiTruncated / 180;
     required_[i] = amplitude;
     ++i;

@@ -200,6 +200,14 @@ TEST(RequiredPattern, Messages) {
       {"one_line", "! angle amplitude\n10 0.5\nno numbers here\n",
        "Error in optimization file %s. Number Angles points  = 1 < 2"},
       {"no_lines", "", "Error in optimization file %s. Number Angles points  = 0 < 2"},
+      // A value that parses but is no number is refused with its line
+      // (lines counted from 1, a line longer than one read counted once).
+      {"nan_amplitude", "0 1\r\n! note\r\nnan 1\r\n90 1\r\n",
+       "Line 3 of optimization file %s: value is not a finite number"},
+      {"infinite_amplitude", "0 1\n10 inf\n",
+       "Line 2 of optimization file %s: value is not a finite number"},
+      {"after_long_line", "!" + std::string(2500, 'x') + "\n0 1\n90 -nan\n",
+       "Line 3 of optimization file %s: value is not a finite number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
