@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
+#include "platform/c_locale.h"
 #include "platform/ui/dialog_controls.h"
 #include "platform/ui/dialog_rows.h"
 #include "platform/ui/field_checks/field_checks.h"
 #include "plot_framework/dialogs/logic/user_unit_check.h"
+#include "plot_framework/plot/axis_format.h"
 
 namespace kor {
 
@@ -96,9 +99,11 @@ CKORPLOTDIALOGView::CKORPLOTDIALOGView(const ViewportRecord& record, DialogForm 
   xmax_ = AddRow(sizeGroup, sizeForm, "X max", 1001);
   xmin_ = AddRow(sizeGroup, sizeForm, "X min", 1000);
   xFormat_ = AddRow(sizeGroup, sizeForm, "Format", ids.xFormat);
+  xFormat_->setAccessibleName("X Format");
   ymax_ = AddRow(sizeGroup, sizeForm, "Y max", 1003);
   ymin_ = AddRow(sizeGroup, sizeForm, "Y min", 1002);
   yFormat_ = AddRow(sizeGroup, sizeForm, "Format", ids.yFormat);
+  yFormat_->setAccessibleName("Y Format");
   const auto enable = [this] { UpdateEnabling(); };
   autoX_ = MakeCheck(sizeGroup, "Automatic XSize Flag ", 1004);
   autoY_ = MakeCheck(sizeGroup, "Automatic YSize Flag ", 1005);
@@ -221,6 +226,14 @@ bool CKORPLOTDIALOGView::ReadControls() {
   if (userUnit_) reader.Number(userUnit_, read.userUnit);
   if (userName_) reader.Text(userName_, kMaxUserUnitName, read.userName);
   if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
+  for (auto [edit, format] : {std::pair{xFormat_, &read.xFormat}, {yFormat_, &read.yFormat}}) {
+    if (AxisFormatFieldsFit(*format)) continue;
+    reportError_(this, NamedMessage(edit, platform::FormatC("Enter a format whose width and "
+                                                            "precision are at most %d.",
+                                                            kLargestLabelField)));
+    edit->setFocus();
+    return false;
+  }
   if (const std::string message = CheckUserUnit(read, form_); !message.empty()) {
     reportError_(this, QString::fromStdString(message));
     return false;

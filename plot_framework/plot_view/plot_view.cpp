@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/c_locale.h"
+#include "plot_framework/plot/axis_format.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
@@ -120,10 +121,12 @@ void PlotView::ReadViewSettings() {
       state_.ResizeAtFirstDraw = 0;
     }
   }
+  // A stored format the check refuses reads as the default: labels of a
+  // huge width or precision would stall every start.
   if (auto text = profile_.ReadString(section, "#KORGROTS_X_AXIES_FORMAT"); text && !text->empty())
-    state_.XAxisFormat = *text;
+    state_.XAxisFormat = ValidateAxisFormat(*text);
   if (auto text = profile_.ReadString(section, "#KORGROTS_Y_AXIES_FORMAT"); text && !text->empty())
-    state_.YAxisFormat = *text;
+    state_.YAxisFormat = ValidateAxisFormat(*text);
   if (auto text = profile_.ReadString(section, "#KORGROTS_POINTSIZE"); text && !text->empty()) {
     double size = 0;
     if (platform::SscanfC(text->c_str(), "%lg", &size) == 1) state_.PointSize = size;

@@ -207,8 +207,25 @@ TEST(ValidateAxisFormat, OneFloatingConversionOnly) {
        {Case{"%4.3lg", true}, Case{"%5.2lf%%", true}, Case{"x=%-+ #08.3E s", true},
         Case{"%g", true}, Case{"%d", false}, Case{"%g %g", false}, Case{"%s", false},
         Case{"%5.2l", false}, Case{"no conversion", false}, Case{"%%", false}, Case{"%n", false},
-        Case{"%lg" + std::string(61, 'x'), true}, Case{"%lg" + std::string(62, 'x'), false}}) {
+        Case{"%lg" + std::string(61, 'x'), true}, Case{"%lg" + std::string(62, 'x'), false},
+        // A label is at most 30 wide and 30 digits after the point.
+        Case{"%30.30lf", true}, Case{"%.31f", false}, Case{"%31g", false},
+        Case{"%.2000000f", false}, Case{"%-0031.2f", false}, Case{"%-0030.2f", true},
+        Case{"%99999999999999999999999g", false}}) {
     EXPECT_EQ(ValidateAxisFormat(c.format), c.accepted ? c.format : "%4.3lg") << c.format;
+  }
+}
+
+TEST(AxisFormatFieldsFit, WidthAndPrecisionAtMost30InEveryConversion) {
+  struct Case {
+    std::string format;
+    bool fits;
+  };
+  for (const Case& c :
+       {Case{"%4.3lg", true}, Case{"%30.30f", true}, Case{"no conversion", true},
+        Case{"%%.99f", true}, Case{"%.2000000f", false}, Case{"%31e", false},
+        Case{"%d and %.31f", false}, Case{"%40d", false}, Case{"%g %.31g", false}}) {
+    EXPECT_EQ(AxisFormatFieldsFit(c.format), c.fits) << c.format;
   }
 }
 

@@ -457,6 +457,19 @@ TEST_F(PlotViewTest, ViewSettingsComeFromTheProfile) {
   }
 }
 
+// A stored label format the check refuses (a hand edit, or one saved before
+// widths were limited) is read as the default, so no start draws labels of
+// millions of digits.
+TEST_F(PlotViewTest, AStoredLabelFormatPastTheCheckIsReadAsTheDefault) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  profile_.WriteString("#KORGROTS", "#KORGROTS_X_AXIES_FORMAT", "%.2000000f");
+  profile_.WriteString("#KORGROTS", "#KORGROTS_Y_AXIES_FORMAT", "%d");
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  EXPECT_EQ(view->state().XAxisFormat, "%4.3lg");
+  EXPECT_EQ(view->state().YAxisFormat, "%4.3lg");
+}
+
 TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {
   auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
   PlotFlavour flavour = test_support::AnglePlotFlavour();
