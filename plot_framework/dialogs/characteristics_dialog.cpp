@@ -46,32 +46,36 @@ CDialogDoc::CDialogDoc(const CharacteristicsRecord& record, DialogForm form,
 
   auto* grid = new QGridLayout;
   int column = 0;
-  grid->addWidget(new QLabel(sMatrix ? "S FileName or expression" : "Data FileName", this), 0,
-                  column++);
+  const QString fileTitle = sMatrix ? "S FileName or expression" : "Data FileName";
+  grid->addWidget(new QLabel(fileTitle, this), 0, column++);
   if (sMatrix) {
     for (const char* title : kNumberTitles) grid->addWidget(new QLabel(title, this), 0, column++);
   }
   grid->addWidget(new QLabel("GraphName", this), 0, column++);
   grid->addWidget(new QLabel("Visible", this), 0, column++);
   if (!sMatrix) grid->addWidget(new QLabel("Reduce", this), 0, column++);
+  // The cells have no label of their own: a refusal names column and row.
+  const auto cellName = [](const QString& title, int k) {
+    return QString("%1, row %2").arg(title).arg(k + 1);
+  };
   for (int k = 0; k < kCharacteristicsRows; ++k) {
     RowControls& row = rows_[static_cast<size_t>(k)];
     column = 0;
     row.fileName = MakeEdit(this, RowControlId(1032, 1049, k));
+    row.fileName->setAccessibleName(cellName(fileTitle, k));
     row.fileName->setMinimumWidth(240);
     grid->addWidget(row.fileName, k + 1, column++);
     if (sMatrix) {
       for (int n = 0; n < 4; ++n) {
         row.numbers[static_cast<size_t>(n)] =
             MakeEdit(this, RowControlId(kNumberFirst[n], kNumberSecond[n], k));
-        // The cells have no label of their own: a refusal names column and row.
-        row.numbers[static_cast<size_t>(n)]->setAccessibleName(
-            QString("%1, row %2").arg(kNumberTitles[n]).arg(k + 1));
+        row.numbers[static_cast<size_t>(n)]->setAccessibleName(cellName(kNumberTitles[n], k));
         row.numbers[static_cast<size_t>(n)]->setMaximumWidth(60);
         grid->addWidget(row.numbers[static_cast<size_t>(n)], k + 1, column++);
       }
     }
     row.graphName = MakeEdit(this, GraphNameId(k));
+    row.graphName->setAccessibleName(cellName("GraphName", k));
     grid->addWidget(row.graphName, k + 1, column++);
     row.visible = MakeCheck(this, QString(), RowControlId(1033, 1174, k));
     grid->addWidget(row.visible, k + 1, column++);
@@ -117,9 +121,8 @@ void CDialogDoc::RefreshControls() {
 
 bool CDialogDoc::ReadControls() {
   CharacteristicsRecord read = record_;
+  // The list's name is shown, not edited: it is not read back.
   FieldReader reader;
-  std::string documentName;
-  reader.Text(documentName_, kMaxDialogText, documentName);
   for (size_t k = 0; k < rows_.size(); ++k) {
     RowControls& controls = rows_[k];
     CharacteristicsRow& row = read.rows[k];

@@ -2,7 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/ui/field_checks/field_checks.h"
+
 namespace kor {
+
+namespace {
+// A graph's error text can hold two long paths: the cell gets as much of it
+// as it takes, cut before a UTF-8 sequence, so OK is never refused for a
+// text the program put there.
+std::string FitCell(std::string text) {
+  if (text.size() <= kMaxDialogText) return text;
+  size_t end = kMaxDialogText;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+}  // namespace
 
 CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& document,
                                                   DialogForm form) {
@@ -13,7 +28,8 @@ CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& docum
     const GraphRecord& graph = document.Graph(k);
     CharacteristicsRow& row = record.rows[static_cast<size_t>(k)];
     row.fileName = graph.TFileName;
-    row.graphName = graph.GraphicsName;
+    const bool showsError = graph.GraphicsName.compare(0, 6, "Error_") == 0;
+    row.graphName = showsError ? FitCell(graph.GraphicsName) : graph.GraphicsName;
     row.visible = graph.DrawFlag;
     if (form == DialogForm::kPattern) {
       row.reduce = graph.Mod1 != 0 ? 1 : 0;

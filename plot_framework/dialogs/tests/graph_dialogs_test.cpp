@@ -259,10 +259,20 @@ TEST_F(GraphDialogs, ViewportRequestsDefaultFormatAndRefusals) {
     Button(d, 5)->click();
     EXPECT_TRUE(d.isVisible());
     Edit(d, 1008)->setText("2.5");
+    // Labels of millions of digits would stall every draw.
+    for (const char* format : {"%.2000000f", "%31.2f"}) {
+      Edit(d, 1007)->setText(format);
+      Button(d, 5)->click();
+      EXPECT_TRUE(d.isVisible()) << format;
+    }
+    Edit(d, 1007)->setText("%30.30f");
     Button(d, 5)->click();
   });
   EXPECT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kPattern));
-  EXPECT_EQ(errors_, (std::vector<std::string>{"Point Size: Enter a number between 0 and 100."}));
+  const std::string tooWide = "Y Format: Enter a format whose width and precision are at most 30.";
+  EXPECT_EQ(errors_, (std::vector<std::string>{"Point Size: Enter a number between 0 and 100.",
+                                               tooWide, tooWide}));
+  EXPECT_EQ(record.yFormat, "%30.30f");
   EXPECT_EQ(record.gridRequest, 1);
   EXPECT_EQ(record.pointSize, 2.5);
   EXPECT_EQ(record.xTypeIndex, -1);
@@ -290,12 +300,18 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
     Box(d, QDialogButtonBox::Ok)->click();
     EXPECT_TRUE(d.isVisible());
     Edit(d, 1173)->clear();
+    Edit(d, 1049)->setText(QString(301, 'f'));  // file of row 2
+    Box(d, QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(d.isVisible());
+    Edit(d, 1049)->setText("b.s");
     Box(d, QDialogButtonBox::Ok)->click();
   });
   EXPECT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kSMatrix));
   EXPECT_EQ(errors_,
             (std::vector<std::string>{"Input 1, row 1: Enter an integer between 1 and 10000.",
-                                      "Enter no more than 300 characters."}));
+                                      "GraphName, row 20: Enter no more than 300 characters.",
+                                      "S FileName or expression, row 2: Enter no more than 300 "
+                                      "characters."}));
   EXPECT_EQ(record.rows[0].fileName, "a.s");
   EXPECT_EQ(record.rows[0].graphName, "A");
   EXPECT_EQ(record.rows[0].numbers.Input1, 2);
@@ -306,6 +322,7 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
 
 TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
   CharacteristicsRecord record;
+  record.documentName = "/d/" + std::string(400, 'l') + ".dop";  // shown only: never refused
   record.rows[0] = {"a.dat", "A", 1, 0, {}};
   int toolsOpened = 0;
   QWidget* toolParent = nullptr;
@@ -317,6 +334,7 @@ TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
        }},
       {"Second", 1042, [&](QWidget*) { toolsOpened += 10; }}};
   AnswerNextDialog([&](QDialog& d) {
+    static_cast<CDialogDoc&>(d).SetErrorReporter(Recorder());
     EXPECT_FALSE(Check(d, 1036)->isChecked());
     // The blanks of a caption lay out its lines.
     EXPECT_EQ(Button(d, 1041)->text(), "First\ntool");
@@ -327,8 +345,10 @@ TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
     Check(d, 1193)->click();  // "Reduce" of row 2
     Edit(d, 1049)->setText("b.dat");
     Button(d, 1035)->click();  // "Add"
+    if (d.isVisible()) d.reject();
   });
   EXPECT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kPattern, tools));
+  EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(toolsOpened, 11);
   EXPECT_EQ(record.addRequest, 1);
   EXPECT_EQ(record.rows[0].reduce, 0);

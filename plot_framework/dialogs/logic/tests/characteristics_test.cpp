@@ -84,6 +84,29 @@ TEST_F(CharacteristicsTest, ARowShowingAnErrorKeepsTheListsName) {
             (std::vector<std::string>{"missing.s Typed 1 1 1 1 1", "gone.s Renamed 1 1 1 1 1"}));
 }
 
+// An error text longer than a cell (two long paths) is cut to the cell, at
+// a character's start, and still keeps the list's name on OK.
+TEST_F(CharacteristicsTest, AnErrorLongerThanACellIsCutToIt) {
+  const std::string reason =
+      std::string(280, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(50, 'y');
+  Write("bad.s", "FAIL " + reason + "\n");
+  Write("l.kyd", "#KEYEDLIST\nbad.s Typed 1 1 1 1 1\n");
+  auto doc = OpenKeyed(Path("l.kyd"));
+  const std::string& error = doc->Graph(0).GraphicsName;
+  ASSERT_GT(error.size(), 300u);
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  const std::string& cell = record.rows[0].graphName;
+  // "Error_when_read_bad.s:_" is 23 bytes: 277 'x' fit, the three 'é' do not.
+  EXPECT_EQ(cell, error.substr(0, 300));
+  EXPECT_EQ(cell.size(), 300u);
+  Write("bad.s", "FAIL " + std::string(276, 'x') + "\xC3\xA9\xC3\xA9\n");
+  doc->ReloadAll();
+  record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  EXPECT_EQ(record.rows[0].graphName, doc->Graph(0).GraphicsName.substr(0, 299));  // no half é
+  ApplyAndReload(record, DialogForm::kSMatrix, *doc);
+  EXPECT_EQ(GraphLinesOf(Path("l.kyd")), (std::vector<std::string>{"bad.s Typed 1 1 1 1 1"}));
+}
+
 TEST_F(CharacteristicsTest, GraphsAfterTheTwentiethKeepTheirLines) {
   Write("a.s", kThreePoints);
   std::string list = "#KEYEDLIST\n";
