@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/errors/kor_lib_error.h"
@@ -246,7 +246,8 @@ class TimeLoop {
   void GroupHooks(bool split);
   // The lists of one part of the phase list, in order: in one pool run per
   // stage when each list is one split group, else list by list.
-  void RunHookLists(std::initializer_list<HookList> lists, int k);
+  template <size_t N>
+  void RunHookLists(const HookList (&lists)[N], int k);
   void RunHooks(const HookList& list, const TimePhaseContext<Mode>& ctx);
   // Split groups, each with its method, in order: BeginRows, the stages on
   // the pool, EndRows.
@@ -254,12 +255,13 @@ class TimeLoop {
     std::vector<std::pair<Hook*, HookMethod>> begun;
     std::vector<std::vector<HookPart>> runs;  // pool runs, each its parts
   };
-  void RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                const TimePhaseContext<Mode>& ctx, SplitState& state);
+  using SplitGroup = std::pair<const HookGroup*, HookMethod>;
+  void RunSplit(std::span<const SplitGroup> groups, const TimePhaseContext<Mode>& ctx,
+                SplitState& state);
   // RunSplit's parts: the BeginRows calls and the runs (returns how many),
   // and the EndRows calls.
-  size_t BeginSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                    const TimePhaseContext<Mode>& ctx, SplitState& state);
+  size_t BeginSplit(std::span<const SplitGroup> groups, const TimePhaseContext<Mode>& ctx,
+                    SplitState& state);
   void EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& state);
   // The hooks of C1 (side 0) or C3 (side 1) as parts that each band of a
   // node pass on the pool takes on with its own rows.

@@ -379,7 +379,8 @@ void TimeLoop<Mode>::CallHooks(const std::vector<Hook*>& list, HookCall method, 
 }
 
 template <class Mode>
-void TimeLoop<Mode>::RunHookLists(std::initializer_list<HookList> lists, int k) {
+template <size_t N>
+void TimeLoop<Mode>::RunHookLists(const HookList (&lists)[N], int k) {
   const TimePhaseContext<Mode> ctx = Context(k);
   bool oneGroupEach = true;
   for (const HookList& l : lists)
@@ -391,15 +392,11 @@ void TimeLoop<Mode>::RunHookLists(std::initializer_list<HookList> lists, int k) 
   }
   // Each list's hooks are one group: their regions do not overlap, so a
   // band can go on to the next list's rows without waiting for the others.
-  std::pair<const HookGroup*, HookMethod> groups[8];
+  SplitGroup groups[N];
   size_t count = 0;
   for (const HookList& l : lists)
-    if (!l.groups->empty() && count < 8) groups[count++] = {&l.groups->front(), l.method};
-  if (count == 0) return;
-  if (count == 1) return RunSplit({groups[0]}, ctx, split_[0]);
-  if (count == 2) return RunSplit({groups[0], groups[1]}, ctx, split_[0]);
-  if (count == 3) return RunSplit({groups[0], groups[1], groups[2]}, ctx, split_[0]);
-  for (size_t i = 0; i < count; ++i) RunSplit({groups[i]}, ctx, split_[0]);
+    if (!l.groups->empty()) groups[count++] = {&l.groups->front(), l.method};
+  if (count > 0) RunSplit(std::span<const SplitGroup>(groups, count), ctx, split_[0]);
 }
 
 template <class Mode>
@@ -412,7 +409,8 @@ void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>
       }
       continue;
     }
-    RunSplit({{&g, list.method}}, ctx, split_[0]);
+    const SplitGroup one{&g, list.method};
+    RunSplit(std::span<const SplitGroup>(&one, 1), ctx, split_[0]);
     if (error_.IsError()) return;
   }
 }
@@ -422,8 +420,8 @@ void TimeLoop<Mode>::RunHooks(const HookList& list, const TimePhaseContext<Mode>
 // order while no error is set, as the whole methods one after the other
 // would end.
 template <class Mode>
-void TimeLoop<Mode>::RunSplit(std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-                              const TimePhaseContext<Mode>& ctx, SplitState& state) {
+void TimeLoop<Mode>::RunSplit(std::span<const SplitGroup> groups, const TimePhaseContext<Mode>& ctx,
+                              SplitState& state) {
   const size_t runs = BeginSplit(groups, ctx, state);
   for (size_t r = 0; r < runs; ++r) {
     HookRowsJob job{this, &state.runs[r], ctx};
@@ -433,9 +431,8 @@ void TimeLoop<Mode>::RunSplit(std::initializer_list<std::pair<const HookGroup*, 
 }
 
 template <class Mode>
-size_t TimeLoop<Mode>::BeginSplit(
-    std::initializer_list<std::pair<const HookGroup*, HookMethod>> groups,
-    const TimePhaseContext<Mode>& ctx, SplitState& state) {
+size_t TimeLoop<Mode>::BeginSplit(std::span<const SplitGroup> groups,
+                                  const TimePhaseContext<Mode>& ctx, SplitState& state) {
   state.begun.clear();
   for (auto& run : state.runs) run.clear();
   size_t runs = 1;
@@ -481,7 +478,7 @@ template <class Mode>
 bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ctx) {
   passParts_[side] = nullptr;
   if (card_ || bands_.empty() || error_.IsError()) return false;
-  std::pair<const HookGroup*, HookMethod> groups[3];
+  SplitGroup groups[3];  // one a list
   size_t count = 0;
   const std::pair<const std::vector<HookGroup>*, HookMethod> before[2] = {
       {&exciteGroups_, kHookExcite}, {&saveGroups_, kHookSaveBeforeNodePass}};
@@ -518,10 +515,7 @@ bool TimeLoop<Mode>::PreparePassParts(int side, const TimePhaseContext<Mode>& ct
       h->Excite(ctx);
     }
   SplitState& state = split_[side];
-  size_t runs = 0;
-  if (count == 1) runs = BeginSplit({groups[0]}, ctx, state);
-  if (count == 2) runs = BeginSplit({groups[0], groups[1]}, ctx, state);
-  if (count == 3) runs = BeginSplit({groups[0], groups[1], groups[2]}, ctx, state);
+  const size_t runs = BeginSplit(std::span<const SplitGroup>(groups, count), ctx, state);
   if (runs == 1 && !error_.IsError()) {
     passParts_[side] = &state.runs[0];
     passCtx_ = ctx;
