@@ -14,7 +14,8 @@
 // Threads: one thread uses an object at a time. The grid and integration
 // passes evaluate the array factor and the element factors in an expression
 // context that they bind to the calling thread for their duration (radians),
-// never in the global one. The progress index may be read from any thread.
+// never in the global one. The progress index and percent may be read, and
+// the stop flag set, from any thread.
 
 #include <atomic>
 #include <cstdio>
@@ -79,6 +80,15 @@ class c2DArray {
   std::string GetErrorText() const { return errorText_; }
   // Grid point being computed or read.
   int GetProgress() const { return progress_.load(std::memory_order_relaxed); }
+  // Share of the current computation done, 0 to 100: the grid pass and, at
+  // the first computation of a load, the KND integration, point for point
+  // (the integration of a large array takes nearly all of the time).
+  int GetProgressPercent() const;
+  // A flag that another thread sets to stop the grid pass and the
+  // integration early; they end with kStoppedText as the error, so nothing
+  // is written. Null: no flag.
+  void SetStopFlag(const std::atomic<int>* flag) { stop_ = flag; }
+  static constexpr const char* kStoppedText = "Calculation stopped by the user";
 
   // Deviation tools.
   // Loads source, moves every emitter's amplitude, phase, X and Y at random
@@ -137,9 +147,17 @@ class c2DArray {
   bool EmitterIndexValid(int index) const;
   // Keeps the first error.
   void SetError(const std::string& text);
+  // Integration points of the loaded array.
+  int IntegrationCount() const;
+  // True, with the error set, once the stop flag is set.
+  bool Stopped();
 
   int sectorFlag_ = 1;
   std::atomic<int> progress_{0};
+  // Points of the current computation done and in all (grid and integration).
+  std::atomic<long long> workDone_{0};
+  std::atomic<long long> workTotal_{0};
+  const std::atomic<int>* stop_ = nullptr;
   int frozen_ = 0;
   int minimumIntegrationPoints_;
   std::string arrayExpression_;

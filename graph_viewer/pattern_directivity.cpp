@@ -24,18 +24,24 @@ void c2DArray::ComputeKnd() {
 
 // KND = 2π·max P / ∫P dφ with P = |E(φ)|² over n equal steps of the full
 // circle; Kip = KND / KND of the uniform array (weight 1, phase 0).
-bool c2DArray::Integrate() {
-  kndComputed_ = 1;
+int c2DArray::IntegrationCount() const {
   double rMax = 0.0;
   for (const cIzl& emitter : emitters_)
     rMax = std::max(rMax,
                     std::sqrt(emitter.GetX() * emitter.GetX() + emitter.GetY() * emitter.GetY()));
-  const int count = IntegrationPointCount(frequencyHz_, rMax, minimumIntegrationPoints_);
+  return IntegrationPointCount(frequencyHz_, rMax, minimumIntegrationPoints_);
+}
+
+bool c2DArray::Integrate() {
+  kndComputed_ = 1;
+  const int count = IntegrationCount();
   const double step = kTwoPi / count;
   const bool small = emitters_.size() <= static_cast<size_t>(kLargeArrayThreshold);
   const bool withFactor = HasArrayFactor();
   double integral = 0.0, peak = 0.0, uniformIntegral = 0.0, uniformPeak = 0.0;
   for (int j = 0; j < count; ++j) {
+    if (Stopped()) return false;
+    workDone_.store(gridCount_ + static_cast<long long>(j), std::memory_order_relaxed);
     const double phi = j * step;
     double factor = 1.0;
     if (withFactor) {

@@ -77,6 +77,9 @@ bool c2DArray::EvaluateArrayFactor(double& value) {
 void c2DArray::ComputePattern() {
   if (errorFlag_ || !HasGrid() || IsFrozenLarge()) return;
   EngineExpressionContext context;
+  workDone_.store(0, std::memory_order_relaxed);
+  workTotal_.store(gridCount_ + (kndComputed_ ? 0LL : IntegrationCount()),
+                   std::memory_order_relaxed);
   if (IsCacheValid()) {
     switch (ReadCache()) {
       case CacheRead::kRead:
@@ -97,10 +100,24 @@ void c2DArray::ComputePattern() {
   ComputeKnd();
 }
 
+int c2DArray::GetProgressPercent() const {
+  const long long total = workTotal_.load(std::memory_order_relaxed);
+  if (total <= 0) return 0;
+  return static_cast<int>(100 * workDone_.load(std::memory_order_relaxed) / total);
+}
+
+bool c2DArray::Stopped() {
+  if (!stop_ || stop_->load(std::memory_order_relaxed) == 0) return false;
+  SetError(kStoppedText);
+  return true;
+}
+
 void c2DArray::ComputeGrid() {
   const bool withFactor = HasArrayFactor();
   for (int i = 0; i < gridCount_; ++i) {
+    if (Stopped()) return;
     progress_.store(i, std::memory_order_relaxed);
+    workDone_.store(i, std::memory_order_relaxed);
     const double phi = angles_[i];
     SinCos sum = SinCosSum(phi);
     if (withFactor) {

@@ -1,18 +1,21 @@
 #include "graph_viewer/korlobe/emitter_pattern_loader.h"
 
 #include "graph_viewer/flavour/korlobe_flavour.h"
+#include "plot_framework/plot_view/reload_worker.h"
 
 namespace kor {
 
-EmitterPatternLoader::EmitterPatternLoader() : pattern_(std::make_unique<c2DArray>()) {}
+// The worker's stop flag ends the computation; the graphs after it stop at
+// their first point.
+EmitterPatternLoader::EmitterPatternLoader() : pattern_(std::make_unique<c2DArray>()) {
+  pattern_->SetStopFlag(&CalcStopFlag);
+}
 
 GraphPoints EmitterPatternLoader::Load(const std::string& path, const GraphNumbers& numbers,
                                        const GraphRange& range, LoadProgress&) {
-  angleCount_.store(0);
   emitterCount_.store(0);
   pattern_->SetSectorFlag(numbers.Mod1 != 0);
   pattern_->OpenInput(path);
-  angleCount_.store(pattern_->GetAngleCount());
   emitterCount_.store(pattern_->GetEmitterCount());
   pattern_->ComputePattern();
   pattern_->SetOutputName(path + "~~tempDia");
@@ -61,8 +64,7 @@ GraphFigures EmitterPatternLoader::Figures() const {
 }
 
 int EmitterPatternLoader::ProgressPercent() const {
-  const int count = angleCount_.load();
-  return count > 0 ? static_cast<int>(100LL * pattern_->GetProgress() / count) : 0;
+  return pattern_->GetProgressPercent();
 }
 
 int EmitterPatternLoader::EmitterCount() const {

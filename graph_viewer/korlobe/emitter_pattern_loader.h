@@ -28,7 +28,6 @@ class EmitterPatternLoader : public FileGraphLoader {
   std::unique_ptr<c2DArray> pattern_;
   // Published once the emitter file is read, for the progress display on
   // the user-interface thread (the pattern itself is not shared).
-  std::atomic<int> angleCount_{0};
   std::atomic<int> emitterCount_{0};
 };
 

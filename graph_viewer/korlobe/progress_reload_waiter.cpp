@@ -1,6 +1,7 @@
 #include "graph_viewer/korlobe/progress_reload_waiter.h"
 
 #include "plot_framework/dialogs/progress_dialog.h"
+#include "plot_framework/plot_view/reload_worker.h"
 
 namespace kor {
 
@@ -10,6 +11,7 @@ class ProgressReloadWaiter : public ReloadWaiter {
  public:
   void Starting(const LoadProgress& load, std::time_t startSeconds) override {
     progress_.load = &load;
+    progress_.stopFlag = &CalcStopFlag;
     progress_.startSeconds.store(startSeconds);
     progress_.busy.store(true);
   }

@@ -61,6 +61,18 @@ CThreadCalcDirPat::CThreadCalcDirPat(CalculationProgress& progress, QWidget* par
   hide->setObjectName("button2");
   connect(hide, &QPushButton::clicked, this, &CThreadCalcDirPat::reject);
   layout->addWidget(hide);
+  if (progress_.stopFlag) {
+    // Stopping ends the reload at its next point; the display closes when
+    // the worker has ended, as after a finished reload.
+    QPushButton* stop = MakeButton(this, "Stop", 1022, [this] {
+      progress_.stopFlag->store(1);
+      if (auto* button = findChild<QPushButton*>("button1022")) {
+        button->setEnabled(false);
+        button->setText("Stopping ...");
+      }
+    });
+    layout->addWidget(stop);
+  }
   SetNumber(patternNumber_, 1);
   SetNumber(patternCount_, 1);
   SetNumber(emitterCount_, 0);

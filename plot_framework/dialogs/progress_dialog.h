@@ -4,7 +4,7 @@
 // graph number and count, emitters and elapsed time, polled every 100 ms
 // from a CalculationProgress. It cannot be hidden while the reload runs and
 // closes itself at the first poll after it has ended; closing it does not
-// stop the reload.
+// stop the reload, "Stop" (when the program can stop one) does.
 
 #include <QDialog>
 #include <cstdint>

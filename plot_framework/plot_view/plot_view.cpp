@@ -44,7 +44,9 @@ PlotView::~PlotView() {
   fileTimer_.stop();
   finishPoll_.stop();
   ending_ = true;
-  // What the worker reads belongs to the document and this view.
+  // What the worker reads belongs to the document and this view; a window
+  // that closes does not wait for a long computation to end.
+  worker_.RequestStop();
   worker_.WaitUntilDone();
 }
 

@@ -7,6 +7,7 @@
 namespace kor {
 
 std::atomic<int> CalcBusyFlag{0};
+std::atomic<int> CalcStopFlag{0};
 
 ReloadWorker::~ReloadWorker() {
   if (thread_.joinable()) thread_.join();
@@ -16,12 +17,15 @@ bool ReloadWorker::Start(GraphListDocument& document, std::function<void()> last
   if (thread_.joinable()) return false;
   int idle = 0;
   if (!CalcBusyFlag.compare_exchange_strong(idle, 1)) return false;
+  CalcStopFlag.store(0);
   done_.store(false);
   built_.reset();
   try {
     thread_ = std::thread([this, &document, lastAction = std::move(lastAction)] {
       built_ = document.BuildGraphSet();
       done_.store(true, std::memory_order_release);
+      // A range change after a stopped reload computes again.
+      CalcStopFlag.store(0);
       CalcBusyFlag.store(0, std::memory_order_release);
       if (lastAction) lastAction();
     });
@@ -46,6 +50,10 @@ void ReloadWorker::WaitUntilDone() {
   platform::ui::WaitDispatchingEvents([this] { return Done(); }, [] {},
                                       std::chrono::milliseconds(20));
   if (thread_.joinable()) thread_.join();
+}
+
+void ReloadWorker::RequestStop() {
+  if (thread_.joinable() && !Done()) CalcStopFlag.store(1);
 }
 
 }  // namespace kor

@@ -17,6 +17,9 @@ namespace kor {
 
 // 1 while a worker of any view reloads.
 extern std::atomic<int> CalcBusyFlag;
+// Set to stop the running worker's loads early (loaders that can stop poll
+// it and fail with a text); cleared when a worker starts and ends.
+extern std::atomic<int> CalcStopFlag;
 
 inline constexpr const char* kThreadStartError =
     "Error when open thread for optimization All Partitional";
@@ -42,6 +45,9 @@ class ReloadWorker {
   bool Adopt(GraphListDocument& document);
   // Dispatches events until this view's worker is done, then joins it.
   void WaitUntilDone();
+  // Asks this view's running worker to stop early; nothing when it does not
+  // run (the flag then belongs to another view's worker).
+  void RequestStop();
 
  private:
   std::thread thread_;

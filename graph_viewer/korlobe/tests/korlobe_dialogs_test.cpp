@@ -28,6 +28,7 @@
 #include "plot_framework/dialogs/viewport_dialog.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot_view/reload_worker.h"
 
 namespace {
 
@@ -361,6 +362,52 @@ TEST_F(KorlobeShellTest, TheProgressDisplayStaysUntilTheWorkerEnds) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(number, "3");
   EXPECT_EQ(count, "4");
+}
+
+// "Stop" asks the worker to end early; the display stays until it has, as
+// after a finished reload.
+TEST_F(KorlobeShellTest, StopAsksTheWorkerToEndAndTheDisplayWaitsForIt) {
+  std::unique_ptr<ReloadWaiter> waiter = MakeProgressReloadWaiter();
+  LoadProgress load;
+  load.count = 1;
+  CalcStopFlag.store(0);
+  waiter->Starting(load, std::time(nullptr));
+  int flagAfterStop = -1;
+  bool stayedWithStopDisabled = false;
+  ModalScript script({On<CThreadCalcDirPat>([&](CThreadCalcDirPat& d) {
+    QPushButton* stop = Control<QPushButton>(d, "button", 1022);
+    ASSERT_NE(stop, nullptr);
+    stop->click();
+    flagAfterStop = CalcStopFlag.load();
+    d.OnTimer();
+    stayedWithStopDisabled = d.isVisible() && !stop->isEnabled();
+    waiter->Finished();
+  })});
+  QWidget owner;
+  waiter->Wait(&owner, [] { return false; });
+  EXPECT_EQ(script.done(), 1u);
+  EXPECT_EQ(flagAfterStop, 1);
+  EXPECT_TRUE(stayedWithStopDisabled);
+  CalcStopFlag.store(0);
+}
+
+// A stopped load fails with the stop's text and writes no result or cache
+// file; the graphs after it stop at once; a later load computes again.
+TEST_F(KorlobeShellTest, AStoppedLoadWritesNothingAndTheNextLoadComputes) {
+  const std::string dat = WriteArray("array5.DAT", 5);
+  LoadProgress progress;
+  CalcStopFlag.store(1);
+  EmitterPatternLoader stopped;
+  const GraphPoints points = stopped.Load(dat, GraphNumbers{}, GraphRange{0.0, 180.0, 1}, progress);
+  CalcStopFlag.store(0);
+  EXPECT_EQ(points.errorText, "Calculation stopped by the user");
+  EXPECT_TRUE(points.x.empty());
+  EXPECT_FALSE(fs::exists(dat + "~~tempDia0"));
+  EXPECT_FALSE(fs::exists(dat + "~~tempDia1"));
+  EXPECT_FALSE(fs::exists(dat + "_Temp0"));
+  EXPECT_FALSE(fs::exists(dat + "_Temp1"));
+  EmitterPatternLoader next;
+  EXPECT_EQ(next.Load(dat, GraphNumbers{}, GraphRange{0.0, 180.0, 1}, progress).errorText, "");
 }
 
 // The emitters the progress display shows: those of the file being

@@ -20,6 +20,9 @@ struct CalculationProgress {
   std::atomic<int64_t> startSeconds{0};  // when the calculation started
   // The document's progress; borrowed, set before the reload starts.
   const LoadProgress* load = nullptr;
+  // Set to 1 by "Stop" to end the reload early; null: the reload cannot be
+  // stopped and the display has no "Stop".
+  std::atomic<int>* stopFlag = nullptr;
 };
 
 struct ProgressTexts {
