@@ -322,7 +322,7 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
 
 TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
   CharacteristicsRecord record;
-  record.documentName = "/d/" + std::string(400, 'l') + ".dop";  // shown only: never refused
+  record.documentName = "/d/" + std::string(400, 'l') + ".agl";  // shown only: never refused
   record.rows[0] = {"a.dat", "A", 1, 0, {}};
   int toolsOpened = 0;
   QWidget* toolParent = nullptr;
