@@ -90,6 +90,7 @@ BoundaryWallHook::BoundaryWallHook(const std::vector<BoundaryNode>& nodes,
     // The nodes after a bad code keep the node pass's value.
     if (!groups_.Add(n, entry.code, y[1], entry.load, nX)) break;
   }
+  plasmaRows_ = NodeRows(plasma_.size());
 }
 
 std::string BoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
@@ -129,22 +130,13 @@ void BoundaryWallHook::UpdatePlasmaNode(PlasmaNode& p, const SNodeState& st, int
   p.older = o1;
 }
 
-void BoundaryWallHook::UpdateBoundaries(const Context& ctx) {
-  if (ctx.error->IsError()) return;
-  const SNodeState& st = *ctx.state;
-  const int k = ctx.phase;
-  for (PlasmaNode& p : plasma_) UpdatePlasmaNode(p, st, k);
-  groups_.Update(st.level[XModeTraits::NewestLevel(k)], st.level[k]);
-  if (!groups_.BadCodeText().empty()) ctx.error->SetErrorString(groups_.BadCodeText());
-}
-
-unsigned BoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
-  if (!groups_.BadCodeText().empty()) return 0;
+RowSplit BoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
+  if (!groups_.BadCodeText().empty()) return {};
   std::vector<int64_t> plasma;
   for (const PlasmaNode& p : plasma_) plasma.push_back(p.node);
   plasmaRows_.Build(plasma.data(), plasma.size(), state.nX, state.nY);
   groups_.PrepareRows(state.nX, state.nY);
-  return kHookUpdateBoundaries;
+  return {kHookUpdateBoundaries, false};
 }
 
 void BoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
@@ -154,10 +146,14 @@ void BoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) 
   groups_.UpdateRows(st.level[XModeTraits::NewestLevel(k)], st.level[k], rows);
 }
 
-unsigned HModeBoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
-  if (!groups_.BadCodeText().empty()) return 0;
+void BoundaryWallHook::EndRows(HookMethod, const Context& ctx) {
+  if (!groups_.BadCodeText().empty()) ctx.error->SetErrorString(groups_.BadCodeText());
+}
+
+RowSplit HModeBoundaryWallHook::PrepareRowSplit(const SNodeState& state) {
+  if (!groups_.BadCodeText().empty()) return {};
   groups_.PrepareRows(state.nX, state.nY);
-  return kHookUpdateBoundaries;
+  return {kHookUpdateBoundaries, false};
 }
 
 void HModeBoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
@@ -165,6 +161,10 @@ void HModeBoundaryWallHook::Rows(HookMethod, int, const Context& ctx, RowRange r
   const int k = ctx.phase;
   groups_.UpdateRows(st.level[HModeTraits::NewestLevel(k)], st.level[HModeTraits::WrittenLevel(k)],
                      rows);
+}
+
+void HModeBoundaryWallHook::EndRows(HookMethod, const Context& ctx) {
+  if (!groups_.BadCodeText().empty()) ctx.error->SetErrorString(groups_.BadCodeText());
 }
 
 HModeBoundaryWallHook::HModeBoundaryWallHook(const std::vector<BoundaryNode>& nodes,
@@ -182,14 +182,6 @@ HModeBoundaryWallHook::HModeBoundaryWallHook(const std::vector<BoundaryNode>& no
 std::string HModeBoundaryWallHook::AddCardRecords(GpuStepRecords& records) const {
   AddWallGroupRecords(groups_, cardRefusal_, records);
   return {};
-}
-
-void HModeBoundaryWallHook::UpdateBoundaries(const Context& ctx) {
-  if (ctx.error->IsError()) return;
-  const SNodeState& st = *ctx.state;
-  const int k = ctx.phase;
-  groups_.Update(st.level[HModeTraits::NewestLevel(k)], st.level[HModeTraits::WrittenLevel(k)]);
-  if (!groups_.BadCodeText().empty()) ctx.error->SetErrorString(groups_.BadCodeText());
 }
 
 }  // namespace kor::core

@@ -74,12 +74,13 @@ class BoundaryWallHook final : public TimeStepHook<XModeTraits>, public GpuCardH
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
-  void UpdateBoundaries(const Context& ctx) override;
 
-  // The update splits by rows unless a bad code ends the list.
-  unsigned PrepareRowSplit(const SNodeState& state) override;
+  // The update by rows; it splits unless a bad code ends the list (its
+  // error then stops the hooks after it, as at the end of the whole update).
+  RowSplit PrepareRowSplit(const SNodeState& state) override;
   bool BeginRows(HookMethod, const Context& ctx) override { return !ctx.error->IsError(); }
   void Rows(HookMethod, int, const Context& ctx, RowRange rows) override;
+  void EndRows(HookMethod, const Context& ctx) override;
 
   // The zero list and the code groups, borrowing this hook's arrays (the
   // groups' history is written back at the end of the card run).
@@ -125,11 +126,11 @@ class HModeBoundaryWallHook final : public TimeStepHook<HModeTraits>,
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override {
     groups_.AddRegions(state.nX, state.nY, regions);
   }
-  void UpdateBoundaries(const Context& ctx) override;
 
-  unsigned PrepareRowSplit(const SNodeState& state) override;
+  RowSplit PrepareRowSplit(const SNodeState& state) override;
   bool BeginRows(HookMethod, const Context& ctx) override { return !ctx.error->IsError(); }
   void Rows(HookMethod, int, const Context& ctx, RowRange rows) override;
+  void EndRows(HookMethod, const Context& ctx) override;
 
   std::string AddCardRecords(GpuStepRecords& records) const override;
   bool NeedsHostState(const TimePhaseContext<HModeTraits>&) const override { return false; }

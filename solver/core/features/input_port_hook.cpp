@@ -8,7 +8,7 @@
 namespace kor::core {
 
 InputPortHook::InputPortHook(InputPort port, PortSignalSink sink)
-    : port_(std::move(port)), sink_(std::move(sink)) {
+    : port_(std::move(port)), sink_(std::move(sink)), rows_(port_.nodes.size()) {
   for (auto& level : incident_) level.assign(port_.nodes.size(), 0.0);
   saved_.assign(port_.nodes.size() * 6, 0.0);
   projection_.assign(port_.nodes.size(), 0.0);
@@ -82,7 +82,7 @@ double FinishPortUpdate(const InputPort& port, const std::vector<double>& projec
 
 }  // namespace
 
-unsigned InputPortHook::PrepareRowSplit(const SNodeState& state) {
+RowSplit InputPortHook::PrepareRowSplit(const SNodeState& state) {
   rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
   // Cleared nodes inside the grid are read by the node pass of the rows
   // beside them, which may belong to another band.
@@ -92,10 +92,14 @@ unsigned InputPortHook::PrepareRowSplit(const SNodeState& state) {
     edgeOnly =
         edgeOnly && (row == 0 || row == state.nY - 1 || column == 0 || column == state.nX - 1);
   }
-  return Methods() | (edgeOnly ? kHookRowsBeforePass : 0u);
+  return {Methods(), edgeOnly};
 }
 
 bool InputPortHook::BeginRows(HookMethod method, const Context& ctx) {
+  // Held, the pass leaves the nodes alone: a conducting-ended port keeps
+  // nothing, and nothing is put back after the pass.
+  if (method == kHookSaveBeforeNodePass) return !held_ || port_.magnetic;
+  if (method == kHookRestoreAfterNodePass) return !held_;
   if (method != kHookExcite) return true;
   if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, e_)) return false;
   const double y = port_.admittance, wv = port_.wValue;
@@ -144,60 +148,42 @@ void InputPortHook::ExciteNode(const Context& ctx, size_t i) {
 
 void InputPortHook::HoldFromPass(bool hold, std::vector<int64_t>& nodes) {
   held_ = hold;
-  if (!hold) return;
-  nodes.insert(nodes.end(), port_.nodes.begin(), port_.nodes.end());
-  if (port_.magnetic) heldWritten_.assign(port_.nodes.size(), 0.0);
+  if (hold) nodes.insert(nodes.end(), port_.nodes.begin(), port_.nodes.end());
 }
 
-void InputPortHook::SaveNode(const Context& ctx, size_t i) {
+template <class F>
+void InputPortHook::ForKeptSlots(const Context& ctx, size_t i, F f) {
   const SNodeState& st = *ctx.state;
+  const int64_t p = port_.nodes[i];
+  const int slots = held_ ? 1 : st.SlotCount();
+  double* kept = saved_.data() + i * slots;
   if (held_) {
-    if (port_.magnetic) heldWritten_[i] = st.level[ctx.phase][port_.nodes[i]];
+    f(st.level[XModeTraits::WrittenLevel(ctx.phase)][p], kept[0]);
     return;
   }
-  const int slots = st.SlotCount();
-  const int64_t p = port_.nodes[i];
-  double* out = saved_.data() + i * slots;
-  for (int s = 0; s < slots; ++s) out[s] = st.Slot(s, p);
+  for (int s = 0; s < slots; ++s) f(st.Slot(s, p), kept[s]);
 }
 
-// Writes back only the slots that differ from the saved bits (those the
-// node pass or a wall wrote): the slots other bands may read at the same
-// time are left alone.
-void InputPortHook::RestoreNode(const SNodeState& st, size_t i) {
-  if (held_) return;
-  const int slots = st.SlotCount();
-  const int64_t p = port_.nodes[i];
-  const double* in = saved_.data() + i * slots;
-  for (int s = 0; s < slots; ++s) {
-    double& slot = st.Slot(s, p);
-    if (std::memcmp(&slot, &in[s], sizeof(double)) != 0) slot = in[s];
-  }
-}
-
-void InputPortHook::RestoreAfterBoundariesNode(const Context& ctx, size_t i) {
-  if (!held_) {
-    RestoreNode(*ctx.state, i);
-    return;
-  }
-  double& slot = ctx.state->level[ctx.phase][port_.nodes[i]];
-  if (std::memcmp(&slot, &heldWritten_[i], sizeof(double)) != 0) slot = heldWritten_[i];
-}
-
+// The restores write back only the slots that differ from the kept bits
+// (those the node pass or a wall wrote): the slots other bands may read at
+// the same time are left alone.
 void InputPortHook::Rows(HookMethod method, int, const Context& ctx, RowRange rows) {
-  const SNodeState& st = *ctx.state;
   switch (method) {
     case kHookExcite:
       rows_.ForEach(rows, [&](size_t i) { ExciteNode(ctx, i); });
       break;
     case kHookSaveBeforeNodePass:
-      if (!held_ || port_.magnetic) rows_.ForEach(rows, [&](size_t i) { SaveNode(ctx, i); });
+      rows_.ForEach(rows, [&](size_t i) {
+        ForKeptSlots(ctx, i, [](const double& slot, double& kept) { kept = slot; });
+      });
       break;
     case kHookRestoreAfterNodePass:
-      if (!held_) rows_.ForEach(rows, [&](size_t i) { RestoreNode(st, i); });
-      break;
     case kHookRestoreAfterBoundaries:
-      rows_.ForEach(rows, [&](size_t i) { RestoreAfterBoundariesNode(ctx, i); });
+      rows_.ForEach(rows, [&](size_t i) {
+        ForKeptSlots(ctx, i, [](double& slot, const double& kept) {
+          if (std::memcmp(&slot, &kept, sizeof(double)) != 0) slot = kept;
+        });
+      });
       break;
     default:
       break;
@@ -208,26 +194,6 @@ void InputPortHook::EndRows(HookMethod method, const Context& ctx) {
   if (method != kHookExcite) return;
   lastIncident_ = e_;
   lastOutgoing_ = FinishPortUpdate(port_, projection_, e_, sink_, *ctx.error);
-}
-
-void InputPortHook::Excite(const Context& ctx) {
-  if (!BeginRows(kHookExcite, ctx)) return;
-  for (size_t i = 0; i < port_.nodes.size(); ++i) ExciteNode(ctx, i);
-  EndRows(kHookExcite, ctx);
-}
-
-void InputPortHook::SaveBeforeNodePass(const Context& ctx) {
-  if (held_ && !port_.magnetic) return;
-  for (size_t i = 0; i < port_.nodes.size(); ++i) SaveNode(ctx, i);
-}
-
-void InputPortHook::RestoreAfterNodePass(const Context& ctx) {
-  if (held_) return;
-  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreNode(*ctx.state, i);
-}
-
-void InputPortHook::RestoreAfterBoundaries(const Context& ctx) {
-  for (size_t i = 0; i < port_.nodes.size(); ++i) RestoreAfterBoundariesNode(ctx, i);
 }
 
 std::string InputPortHook::AddCardRecords(GpuStepRecords& records) const {
@@ -244,7 +210,7 @@ std::string HModeInputPortHook::AddCardRecords(GpuStepRecords& records) const {
 }
 
 HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
-    : port_(std::move(port)), sink_(std::move(sink)) {
+    : port_(std::move(port)), sink_(std::move(sink)), rows_(port_.nodes.size()) {
   for (int k = 0; k < 2; ++k) {
     incident_[k].assign(port_.nodes.size(), 0.0);
     saved_[k].assign(port_.nodes.size(), 0.0);
@@ -253,9 +219,9 @@ HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
   port_.excitation.Compile();
 }
 
-unsigned HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
+RowSplit HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
   rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
-  return kHookExcite;
+  return {kHookExcite, false};
 }
 
 bool HModeInputPortHook::BeginRows(HookMethod, const Context& ctx) {
@@ -324,14 +290,6 @@ void HModeInputPortHook::Rows(HookMethod, int stage, const Context& ctx, RowRang
 void HModeInputPortHook::EndRows(HookMethod, const Context& ctx) {
   lastIncident_ = h_;
   lastOutgoing_ = FinishPortUpdate(port_, projection_, h_, sink_, *ctx.error);
-}
-
-void HModeInputPortHook::Excite(const Context& ctx) {
-  if (!BeginRows(kHookExcite, ctx)) return;
-  const size_t n = port_.nodes.size();
-  for (size_t j = 0; j < n; ++j) RestoreNode(*ctx.state, j);
-  for (size_t j = 0; j < n; ++j) DriveNode(ctx, j);
-  EndRows(kHookExcite, ctx);
 }
 
 }  // namespace kor::core

@@ -18,18 +18,19 @@
 // behind it is cleared (all four levels) unless the port lies on its grid
 // edge. The outgoing wave is b = sum((new - e*w)*w) / sum(w^2).
 //
-// Methods (in the loop's fixed order):
+// Methods (in the loop's fixed order), each by rows:
 //   Excite: passes on an error left by the previous update; else computes
-//     e once, updates the nodes in order, writes the columns. Reads the
-//     newest and previous levels; writes the new level of its own nodes and
-//     all levels of the nodes behind them.
-//   SaveBeforeNodePass / RestoreAfterNodePass: all slots of the port nodes.
+//     e once, updates the nodes, writes the columns. Reads the newest and
+//     previous levels; writes the new level of its own nodes and all levels
+//     of the nodes behind them.
+//   SaveBeforeNodePass / RestoreAfterNodePass: the kept slots of the port
+//     nodes: all of them.
 //   RestoreAfterBoundaries (MAGNETIC ports only): the same restore, so walls
 //     cannot change a MAGNETIC port either.
 // Held from the pass (the loop leaves the port nodes out of its node pass
-// on the processor): nothing is saved or put back around the pass, and a
-// MAGNETIC port keeps only the new level of its nodes for the restore
-// after the walls, the one slot walls write.
+// on the processor): nothing is put back after the pass, and the kept slot
+// is the new level alone, the one slot walls write (kept only by a
+// MAGNETIC port, for its restore after the walls).
 // Card path: Excite and SaveBeforeNodePass run on the host copies of the
 // squares around the port nodes (the nodes behind lie in them); the card
 // puts the port nodes back after its node pass, and the MAGNETIC port nodes
@@ -66,15 +67,11 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
   // The port nodes and the nodes beside them (behind and in front of the
   // port, the neighbours along it).
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
-  void Excite(const Context& ctx) override;
-  void SaveBeforeNodePass(const Context& ctx) override;
-  void RestoreAfterNodePass(const Context& ctx) override;
-  void RestoreAfterBoundaries(const Context& ctx) override;
   void HoldFromPass(bool hold, std::vector<int64_t>& nodes) override;
 
   // Every method but the signal line splits by rows: a node's update, its
   // part of the outgoing wave, its save and restore.
-  unsigned PrepareRowSplit(const SNodeState& state) override;
+  RowSplit PrepareRowSplit(const SNodeState& state) override;
   bool BeginRows(HookMethod method, const Context& ctx) override;
   void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;
   void EndRows(HookMethod method, const Context& ctx) override;
@@ -89,17 +86,16 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
 
  private:
   void ExciteNode(const Context& ctx, size_t i);
-  void SaveNode(const Context& ctx, size_t i);
-  void RestoreNode(const SNodeState& st, size_t i);
-  void RestoreAfterBoundariesNode(const Context& ctx, size_t i);
+  // f(slot, kept) for each kept slot of node i and its copy.
+  template <class F>
+  void ForKeptSlots(const Context& ctx, size_t i, F f);
 
   InputPort port_;
   PortSignalSink sink_;
   NodeRows rows_;
   std::vector<double> incident_[4];  // e*w of each node at the four levels
-  std::vector<double> saved_;        // all slots of each node, node-major
+  std::vector<double> saved_;        // the kept slots of each node, node-major
   bool held_ = false;                // held from the node pass
-  std::vector<double> heldWritten_;  // held: the new level of each node
   std::vector<double> projection_;   // (new - e*w)*w of each node
   double e_ = 0.0;                   // of the update in progress
   double interior_ = 0.0, end_ = 0.0;
@@ -139,10 +135,9 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
 
   unsigned Methods() const override { return kHookExcite; }
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
-  void Excite(const Context& ctx) override;
 
   // Stage 0 restores the nodes, stage 1 drives and saves them.
-  unsigned PrepareRowSplit(const SNodeState& state) override;
+  RowSplit PrepareRowSplit(const SNodeState& state) override;
   int RowStages(HookMethod) const override { return 2; }
   bool BeginRows(HookMethod method, const Context& ctx) override;
   void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;

@@ -43,7 +43,8 @@ template <class Mode>
 class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes<Mode> {
  public:
   using Context = typename TimeStepHook<Mode>::Context;
-  explicit MetalWallHook(std::vector<int64_t> nodes) : MetalWallCardNodes<Mode>(std::move(nodes)) {}
+  explicit MetalWallHook(std::vector<int64_t> nodes)
+      : MetalWallCardNodes<Mode>(std::move(nodes)), rows_(this->nodes_.size()) {}
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override {
     for (const NodeRegion& r : RegionsAroundNodes(
              this->nodes_.data(), static_cast<int64_t>(this->nodes_.size()), state.nX, state.nY))
@@ -51,14 +52,9 @@ class MetalWallHook final : public TimeStepHook<Mode>, public MetalWallCardNodes
   }
 
   unsigned Methods() const override { return kHookUpdateBoundaries; }
-  void UpdateBoundaries(const Context& ctx) override {
-    double* w = ctx.state->level[Mode::WrittenLevel(ctx.phase)];
-    for (int64_t n : this->nodes_) w[n] = 0.0;
-  }
-
-  unsigned PrepareRowSplit(const SNodeState& state) override {
+  RowSplit PrepareRowSplit(const SNodeState& state) override {
     rows_.Build(this->nodes_.data(), this->nodes_.size(), state.nX, state.nY);
-    return kHookUpdateBoundaries;
+    return {kHookUpdateBoundaries, false};
   }
   void Rows(HookMethod, int, const Context& ctx, RowRange rows) override {
     double* w = ctx.state->level[Mode::WrittenLevel(ctx.phase)];

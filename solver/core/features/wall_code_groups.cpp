@@ -76,6 +76,7 @@ bool WallCodeGroups::Add(int64_t n, int32_t code, double mediumY, double load, i
   if (!badCodeText_.empty()) return false;
   if (code == 15 || code == 16) {
     zeroNodes_.push_back(n);
+    zeroRows_ = NodeRows(zeroNodes_.size());
     return true;
   }
   if (IsBadCode(code)) {
@@ -106,6 +107,7 @@ bool WallCodeGroups::Add(int64_t n, int32_t code, double mediumY, double load, i
       break;
   }
   g.previous.push_back(0.0);
+  g.rows = NodeRows(g.node.size());
   return true;
 }
 
@@ -123,15 +125,15 @@ int64_t WallCodeGroups::NodeCount() const {
   return total;
 }
 
-template <int Kind, class Each>
-void WallCodeGroups::UpdateGroup(CodeGroup& g, const double* u, double* w, Each each) {
+template <int Kind>
+void WallCodeGroups::UpdateGroup(CodeGroup& g, const double* u, double* w, RowRange rows) {
   const int64_t f1 = g.full1, f2 = g.full2, a1 = g.along1, a2 = g.along2;
   const int64_t* node = g.node.data();
   const double* mediumTerm = g.mediumTerm.data();
   const double* loadTerm = g.loadTerm.data();
   const double* factor = g.factor.data();
   double* previous = g.previous.data();
-  each(&g, [&](size_t i) {
+  g.rows.ForEach(rows, [&](size_t i) {
     const int64_t n = node[i];
     const double p = previous[i];
     const double un = u[n];
@@ -147,42 +149,27 @@ void WallCodeGroups::UpdateGroup(CodeGroup& g, const double* u, double* w, Each 
   });
 }
 
-// Each node once: the zeros, then the groups; each(g, f) calls f with the
-// positions of group g to update (g null: the zero list).
-template <class EachOfGroup>
-void WallCodeGroups::UpdateAll(const double* u, double* w, EachOfGroup each) {
-  each(static_cast<CodeGroup*>(nullptr), [&](size_t i) { w[zeroNodes_[i]] = 0.0; });
-  for (CodeGroup& g : groups_) {
-    switch (g.kind) {
-      case kHalf:
-        UpdateGroup<kHalf>(g, u, w, each);
-        break;
-      case kThreeQuarter:
-        UpdateGroup<kThreeQuarter>(g, u, w, each);
-        break;
-      case kQuarter:
-        UpdateGroup<kQuarter>(g, u, w, each);
-        break;
-    }
-  }
-}
-
-void WallCodeGroups::Update(const double* u, double* w) {
-  UpdateAll(u, w, [this](const CodeGroup* g, auto&& f) {
-    const size_t count = g ? g->node.size() : zeroNodes_.size();
-    for (size_t i = 0; i < count; ++i) f(i);
-  });
-}
-
 void WallCodeGroups::PrepareRows(int nX, int nY) {
   zeroRows_.Build(zeroNodes_.data(), zeroNodes_.size(), nX, nY);
   for (CodeGroup& g : groups_) g.rows.Build(g.node.data(), g.node.size(), nX, nY);
 }
 
+// Each node of the rows once: the zeros, then the groups.
 void WallCodeGroups::UpdateRows(const double* u, double* w, RowRange rows) {
-  UpdateAll(u, w, [this, rows](const CodeGroup* g, auto&& f) {
-    (g ? g->rows : zeroRows_).ForEach(rows, f);
-  });
+  zeroRows_.ForEach(rows, [&](size_t i) { w[zeroNodes_[i]] = 0.0; });
+  for (CodeGroup& g : groups_) {
+    switch (g.kind) {
+      case kHalf:
+        UpdateGroup<kHalf>(g, u, w, rows);
+        break;
+      case kThreeQuarter:
+        UpdateGroup<kThreeQuarter>(g, u, w, rows);
+        break;
+      case kQuarter:
+        UpdateGroup<kQuarter>(g, u, w, rows);
+        break;
+    }
+  }
 }
 
 }  // namespace kor::core

@@ -35,7 +35,7 @@ class WallCodeGroups {
     std::vector<double> factor;      // D
     // p: run state (the card writes its history back here at its end).
     mutable std::vector<double> previous;
-    NodeRows rows;  // set by PrepareRows
+    NodeRows rows;  // grouped by PrepareRows
   };
 
   // Cell kind and neighbour offsets of a code, or false for a code without
@@ -52,9 +52,9 @@ class WallCodeGroups {
   // the arrays). False once a bad code has ended the list.
   bool Add(int64_t n, int32_t code, double mediumY, double load, int64_t nX);
 
-  // Writes the new level w of every node from the newest level u.
-  void Update(const double* u, double* w);
-  // The same for the nodes in rows, once PrepareRows has seen the grid.
+  // Writes the new level w of the nodes in rows (kEveryRow: every node)
+  // from the newest level u. Ranges of a grid's rows once PrepareRows has
+  // seen the grid.
   void PrepareRows(int nX, int nY);
   void UpdateRows(const double* u, double* w, RowRange rows);
 
@@ -67,10 +67,8 @@ class WallCodeGroups {
   int64_t NodeCount() const;
 
  private:
-  template <int Kind, class Each>
-  static void UpdateGroup(CodeGroup& g, const double* u, double* w, Each each);
-  template <class EachOfGroup>
-  void UpdateAll(const double* u, double* w, EachOfGroup each);
+  template <int Kind>
+  static void UpdateGroup(CodeGroup& g, const double* u, double* w, RowRange rows);
   CodeGroup& GroupOf(int32_t code, int64_t nX);
 
   std::vector<CodeGroup> groups_;

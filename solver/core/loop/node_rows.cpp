@@ -3,6 +3,7 @@
 namespace kor::core {
 
 void NodeRows::Build(const int64_t* nodes, size_t count, int nX, int nY) {
+  count_ = count;
   order_.assign(count, 0);
   rowStart_.assign(static_cast<size_t>(std::max(nY, 0)) + 1, 0);
   if (nX <= 0 || nY <= 0) return;

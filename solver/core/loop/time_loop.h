@@ -229,7 +229,7 @@ class TimeLoop {
     std::vector<Hook*> hooks;
     bool split = false;
     int stages = 0;
-    bool beforePass = true;  // every hook allows kHookRowsBeforePass
+    bool beforePass = true;  // every hook's RowSplit::beforePass
   };
   struct HookList {
     const std::vector<HookGroup>* groups;

@@ -146,15 +146,15 @@ bool TimeLoop<Mode>::StartPool() {
 template <class Mode>
 void TimeLoop<Mode>::GroupHooks(bool split) {
   std::vector<const Hook*> seen;
-  std::vector<unsigned> bits;
+  std::vector<RowSplit> bits;
   std::vector<std::vector<NodeRegion>> regions;
   auto indexOf = [&](Hook* h) {
     const size_t i = std::find(seen.begin(), seen.end(), h) - seen.begin();
     if (i == seen.size()) {
       seen.push_back(h);
-      bits.push_back(split ? h->PrepareRowSplit(view_) : 0u);
+      bits.push_back(split ? h->PrepareRowSplit(view_) : RowSplit{});
       regions.emplace_back();
-      if (bits.back() != 0) h->AddStateRegions(view_, regions.back());
+      if (bits.back().methods != 0) h->AddStateRegions(view_, regions.back());
     }
     return i;
   };
@@ -173,7 +173,7 @@ void TimeLoop<Mode>::GroupHooks(bool split) {
     std::vector<size_t> members;  // of the last group, when split
     for (Hook* h : list) {
       const size_t i = indexOf(h);
-      const bool rows = (bits[i] & method) != 0;
+      const bool rows = (bits[i].methods & method) != 0;
       bool joins = rows && !groups.empty() && groups.back().split;
       for (size_t m : members)
         if (joins && overlap(m, i)) joins = false;
@@ -185,7 +185,7 @@ void TimeLoop<Mode>::GroupHooks(bool split) {
       if (rows) {
         members.push_back(i);
         groups.back().stages = std::max(groups.back().stages, h->RowStages(method));
-        groups.back().beforePass = groups.back().beforePass && (bits[i] & kHookRowsBeforePass);
+        groups.back().beforePass = groups.back().beforePass && bits[i].beforePass;
       }
     }
   };
@@ -468,7 +468,7 @@ void TimeLoop<Mode>::EndSplit(const TimePhaseContext<Mode>& ctx, SplitState& sta
 
 // The hooks of one side of the node pass as one pool run that each band
 // takes on with its rows of the pass: each list one split group of one
-// stage, every hook allowed there (before the pass: kHookRowsBeforePass).
+// stage, every hook allowed there (before the pass: RowSplit::beforePass).
 // After the pass the hooks read the newest level and write the new level,
 // the written accumulator and their own nodes' changed slots, none of which
 // another band's pass reads. Begins them; sets passParts_[side] when the

@@ -40,21 +40,22 @@
 // WriteOutput and Accumulate read only the written level (slot
 // Mode::WrittenLevel(k)), which holds level k everywhere when they run.
 //
-// Row split: a hook may let the pool's bands share the work of its
-// state-writing methods (PrepareRowSplit). Such a method then runs as
-// BeginRows on the calling thread (false: nothing to do this time), then
-// RowStages stages in which every band calls Rows with its rows (each grid
-// row in exactly one band; a barrier between stages), then EndRows on the
-// calling thread; the whole method (Excite etc.) must give the same bits as
-// these parts. Rows of one stage run at the same time for different rows:
-// a node's work writes that node, the nodes the hook clears beside it and
-// the hook's data of that node, and reads nothing another row's Rows call
-// of that stage writes. The loop runs hooks whose regions overlap in
-// separate stages, so each node sees the hooks in list order. The row parts
-// of methods 4 to 6 may run in the node pass's own job, each band right
-// after stepping its rows: there they read the newest level and write only
-// the new level, the written accumulator and slots whose bits they change,
-// none of which another band's node pass reads.
+// Row parts: a state-writing method may be written as parts (BeginRows on
+// the calling thread, false: nothing to do this time; then RowStages
+// stages of Rows, each given a range of rows; then EndRows on the calling
+// thread). A hook that writes its methods so writes nothing else: the
+// base runs the parts over every row as the whole method (RunWhole), and
+// the loop may let the pool's bands share the stages (PrepareRowSplit):
+// every band calls Rows with its rows (each grid row in exactly one band; a
+// barrier between stages). Rows of one stage run at the same time for
+// different rows: a node's work writes that node, the nodes the hook
+// clears beside it and the hook's data of that node, and reads nothing
+// another row's Rows call of that stage writes. The loop runs hooks whose
+// regions overlap in separate stages, so each node sees the hooks in list
+// order. The row parts of methods 4 to 6 may run in the node pass's own
+// job, each band right after stepping its rows: there they read the newest
+// level and write only the new level, the written accumulator and slots
+// whose bits they change, none of which another band's node pass reads.
 
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,7 @@
 #include "solver/core/grid/node_state.h"
 #include "solver/core/grid/row_bands.h"
 #include "solver/core/grid/step_parameters.h"
+#include "solver/core/loop/node_rows.h"
 
 namespace kor::core {
 
@@ -87,11 +89,15 @@ enum HookMethod : unsigned {
   kHookRestoreAfterBoundaries = 1u << 4,
   kHookWriteOutput = 1u << 5,
   kHookAccumulate = 1u << 6,
-  // Not a method: returned by PrepareRowSplit when the row parts of Excite
-  // and SaveBeforeNodePass may run in the node pass's job, each band's
-  // before its own rows: they write nothing another band's pass reads
-  // (the nodes they clear lie on the grid's edge).
-  kHookRowsBeforePass = 1u << 7,
+};
+
+// What a hook lets the pool's bands share on a grid.
+struct RowSplit {
+  unsigned methods = 0;  // HookMethod bits of the methods split by rows
+  // The row parts of Excite and SaveBeforeNodePass may run in the node
+  // pass's job, each band's before its own rows: they write nothing another
+  // band's pass reads (the nodes they clear lie on the grid's edge).
+  bool beforePass = false;
 };
 
 template <class Mode>
@@ -111,18 +117,23 @@ class TimeStepHook {
     regions.push_back(NodeRegion{kAllIndices, kAllIndices});
   }
 
+  // The state-writing methods; each defaults to its row parts run whole.
   // Before the node pass. Reads the newest level; writes the new level of
   // its own nodes (they are then protected by Save/Restore).
-  virtual void Excite(const Context&) {}
+  virtual void Excite(const Context& ctx) { RunWhole(kHookExcite, ctx); }
   // Copies its nodes' state (all slots) so the node pass cannot change them.
-  virtual void SaveBeforeNodePass(const Context&) {}
+  virtual void SaveBeforeNodePass(const Context& ctx) { RunWhole(kHookSaveBeforeNodePass, ctx); }
   // After the node pass: writes back what SaveBeforeNodePass copied.
-  virtual void RestoreAfterNodePass(const Context&) {}
+  virtual void RestoreAfterNodePass(const Context& ctx) {
+    RunWhole(kHookRestoreAfterNodePass, ctx);
+  }
   // After the node pass: boundary nodes get their new level from their own
   // formula; reads the new level of neighbours and the newest level.
-  virtual void UpdateBoundaries(const Context&) {}
+  virtual void UpdateBoundaries(const Context& ctx) { RunWhole(kHookUpdateBoundaries, ctx); }
   // After the boundaries: restores nodes the boundaries must not change.
-  virtual void RestoreAfterBoundaries(const Context&) {}
+  virtual void RestoreAfterBoundaries(const Context& ctx) {
+    RunWhole(kHookRestoreAfterBoundaries, ctx);
+  }
   // Reads the finished new level; writes nothing into the state.
   virtual void WriteOutput(const Context&) {}
   // Reads the finished new level; writes nothing into the state. Returns
@@ -137,13 +148,22 @@ class TimeStepHook {
   // works as described above. Called at the start of every run.
   virtual void HoldFromPass(bool /*hold*/, std::vector<int64_t>& /*nodes*/) {}
 
-  // The HookMethod bits of the methods this hook can split by rows on a
-  // grid of this shape; called at the start of every run.
-  virtual unsigned PrepareRowSplit(const SNodeState& /*state*/) { return 0; }
-  virtual int RowStages(HookMethod /*method*/) const { return 1; }
+  // The row parts of a state-writing method (see above).
   virtual bool BeginRows(HookMethod /*method*/, const Context&) { return true; }
+  virtual int RowStages(HookMethod /*method*/) const { return 1; }
   virtual void Rows(HookMethod /*method*/, int /*stage*/, const Context&, RowRange /*rows*/) {}
   virtual void EndRows(HookMethod /*method*/, const Context&) {}
+  // The methods whose row parts the bands may share on a grid of this
+  // shape; called at the start of every run that splits.
+  virtual RowSplit PrepareRowSplit(const SNodeState& /*state*/) { return {}; }
+
+ protected:
+  // The row parts of method over every row, in list order (kEveryRow).
+  void RunWhole(HookMethod method, const Context& ctx) {
+    if (!BeginRows(method, ctx)) return;
+    for (int stage = 0; stage < RowStages(method); ++stage) Rows(method, stage, ctx, kEveryRow);
+    EndRows(method, ctx);
+  }
 };
 
 }  // namespace kor::core

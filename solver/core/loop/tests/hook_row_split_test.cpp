@@ -49,9 +49,9 @@ class RowProbe : public TimeStepHook<XModeTraits> {
   void AddStateRegions(const SNodeState&, std::vector<NodeRegion>& r) const override {
     r.push_back({{0, 1}, kAllIndices});
   }
-  unsigned PrepareRowSplit(const SNodeState&) override {
+  RowSplit PrepareRowSplit(const SNodeState&) override {
     ++prepared;
-    return kHookExcite | kHookUpdateBoundaries;
+    return {kHookExcite | kHookUpdateBoundaries, false};
   }
   int RowStages(HookMethod m) const override { return m == kHookExcite ? 2 : 1; }
   bool BeginRows(HookMethod, const Context&) override {
