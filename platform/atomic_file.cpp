@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+#include "platform/broken_pipe_signal.h"
 
 namespace platform {
 namespace {
@@ -68,14 +71,26 @@ AtomicFileWriter::~AtomicFileWriter() {
   Abort();
 }
 
-bool AtomicFileWriter::Open(const std::string& target) {
+bool AtomicFileWriter::Open(const std::string& target, Links links) {
   Abort();
-  target_ = FollowLinks(target);
+  refusal_ = Refusal::kNone;
+  target_ = links == Links::kFollow ? FollowLinks(target) : target;
+  struct stat existing {};
+  const bool exists = lstat(target_.c_str(), &existing) == 0;
+  // Only a link left after following (a loop, a chain too long) or one to
+  // be replaced is renamed over itself; its file is never examined.
+  const bool link = exists && S_ISLNK(existing.st_mode);
+  if (exists && !link && !S_ISREG(existing.st_mode)) {
+    if (links == Links::kFollow && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
+      return OpenDirect();
+    refusal_ = Refusal::kNotRegular;
+    errno = EINVAL;
+    return false;
+  }
+  const bool regular = exists && !link;
   // An existing target keeps its mode; one the user made read-only is
   // refused as a direct write would be.
-  struct stat existing {};
-  const bool exists = stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  if (exists && access(target_.c_str(), W_OK) != 0) return false;
+  if (regular && access(target_.c_str(), W_OK) != 0) return false;
   std::string pattern = TemporaryPrefix(target_) + "XXXXXX";
   int fd = mkstemp(pattern.data());
   if (fd < 0) return false;
@@ -90,13 +105,75 @@ bool AtomicFileWriter::Open(const std::string& target) {
     return false;
   }
   // mkstemp creates 0600; result files get the usual mode.
-  fchmod(fd, exists ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
+  fchmod(fd, regular ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
   temp_ = pattern;
   return true;
 }
 
+bool AtomicFileWriter::OpenDirect() {
+  // Without blocking: a FIFO with no reader fails at once (ENXIO) instead
+  // of waiting for one.
+  const int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENXIO) refusal_ = Refusal::kFifoNoReader;
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    // Replaced by another kind of file since it was examined: tried again.
+    close(fd);
+    errno = EAGAIN;
+    return false;
+  }
+  // The reader takes the text at its own pace.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = open_memstream(&buffer_, &bufferSize_);
+  if (!file_) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  direct_ = fd;
+  return true;
+}
+
+bool AtomicFileWriter::CommitDirect() {
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  if (g_failNextCommit.exchange(false)) ok = false;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  int saved = 0;
+  {
+    ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
+    for (size_t done = 0; ok && done < bufferSize_;) {
+      const ssize_t n = write(direct_, buffer_ + done, bufferSize_ - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (n < 0 && errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
+        saved = n < 0 ? errno : EIO;
+        ok = false;
+      }
+    }
+  }
+  if (close(direct_) != 0 && ok) {
+    saved = errno;
+    ok = false;
+  }
+  direct_ = -1;
+  std::free(buffer_);
+  buffer_ = nullptr;
+  bufferSize_ = 0;
+  if (!ok && saved != 0) errno = saved;
+  return ok;
+}
+
 bool AtomicFileWriter::Commit() {
   if (!file_) return false;
+  if (direct_ >= 0) return CommitDirect();
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
   if (g_failNextCommit.exchange(false)) ok = false;
   if (std::fclose(file_) != 0) ok = false;
@@ -118,11 +195,30 @@ void AtomicFileWriter::Abort() {
     std::fclose(file_);
     file_ = nullptr;
   }
+  if (direct_ >= 0) {
+    close(direct_);
+    direct_ = -1;
+  }
+  std::free(buffer_);
+  buffer_ = nullptr;
+  bufferSize_ = 0;
   if (!temp_.empty()) {
     unlink(temp_.c_str());
     temp_.clear();
   }
   errno = saved;
+}
+
+std::string AtomicFileWriter::FailureText(int errorNumber) const {
+  switch (refusal_) {
+    case Refusal::kNotRegular:
+      return "not a regular file";
+    case Refusal::kFifoNoReader:
+      return "a FIFO that nobody reads";
+    case Refusal::kNone:
+      break;
+  }
+  return std::strerror(errorNumber);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {
@@ -150,9 +246,10 @@ void RemoveStaleTemporaries(const std::string& target) {
   closedir(dir);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& data) {
+bool WriteFileAtomically(const std::string& path, const std::string& data,
+                         AtomicFileWriter::Links links) {
   AtomicFileWriter writer;
-  if (!writer.Open(path)) return false;
+  if (!writer.Open(path, links)) return false;
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), writer.file()) != data.size()) {
     writer.Abort();
     return false;

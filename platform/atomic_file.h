@@ -3,6 +3,10 @@
 // lose earlier results: the text goes to a temporary file in the same folder
 // and is renamed over the target on Commit. Without a successful Commit the
 // target stays byte-identical and the temporary file is removed.
+//
+// Nothing but a regular file is ever renamed over: a character device or a
+// FIFO at the name (a result linked to /dev/null to discard it) receives the
+// text directly on Commit; any other kind of file is refused.
 
 #include <cerrno>
 #include <cstdio>
@@ -17,27 +21,61 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Creates the temporary file beside target ("wb"); a symbolic link is
-  // followed to the file it names. An existing target keeps its mode; one
-  // that may not be written is refused (EACCES). False when it cannot be
-  // created (errno kept).
-  bool Open(const std::string& target);
+  // What a symbolic link at the target name stands for.
+  enum class Links {
+    // The file it names is rewritten (a result kept as a link into another
+    // folder).
+    kFollow,
+    // The link itself is replaced by the new file: names a program makes
+    // beside its input, where anyone who may write the folder could plant
+    // a link to another file.
+    kReplace,
+  };
+  enum class Refusal {
+    kNone,
+    kNotRegular,    // a directory, socket or block device (with kReplace:
+                    // anything but a regular file or a link)
+    kFifoNoReader,  // a FIFO that nobody reads
+  };
+
+  // Creates the temporary file beside target ("wb"). An existing regular
+  // target keeps its mode; one that may not be written is refused (EACCES).
+  // A character device or FIFO is opened for writing without blocking
+  // (kFollow only). False when it cannot be written (errno kept, refusal()
+  // says why for a target that is no regular file).
+  bool Open(const std::string& target, Links links = Links::kFollow);
   std::FILE* file() const { return file_; }
-  // Flushes, checks every write, closes and renames over the target.
-  // False on any failure; the target is then unchanged.
+  // Flushes, checks every write, closes and renames over the target (or
+  // writes the text into the device or FIFO). False on any failure; a
+  // regular target is then unchanged.
   bool Commit();
   // Closes and removes the temporary file; the target is untouched.
   void Abort();
   const std::string& temp_path() const { return temp_; }
+  Refusal refusal() const { return refusal_; }
+  // True while the text goes to a device or FIFO (file() is then a memory
+  // stream, with no descriptor of its own).
+  bool writes_directly() const { return direct_ >= 0; }
+  // The reason of the last failure: the refusal's text or errno's.
+  std::string FailureText(int errorNumber) const;
 
   // Test hook: makes the next Commit of any writer fail as a failed write
   // would (so tests can prove that a failure keeps the old file).
   static void FailNextCommitForTest();
 
  private:
+  bool OpenDirect();
+  bool CommitDirect();
+
   std::FILE* file_ = nullptr;
   std::string target_;
   std::string temp_;
+  Refusal refusal_ = Refusal::kNone;
+  // A device or FIFO target: its descriptor, and the text kept in memory
+  // until Commit so that an aborted write sends nothing.
+  int direct_ = -1;
+  char* buffer_ = nullptr;
+  size_t bufferSize_ = 0;
 };
 
 // True for a failed creation that can pass when tried again (the file
@@ -84,6 +122,7 @@ inline constexpr long kStaleTemporarySeconds = 10;
 void RemoveStaleTemporaries(const std::string& target);
 
 // Writes the whole of data to path through an AtomicFileWriter.
-bool WriteFileAtomically(const std::string& path, const std::string& data);
+bool WriteFileAtomically(const std::string& path, const std::string& data,
+                         AtomicFileWriter::Links links = AtomicFileWriter::Links::kFollow);
 
 }  // namespace platform

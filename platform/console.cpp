@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/broken_pipe_signal.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -24,39 +25,6 @@ std::string& StoredName() {
   static std::string name;
   return name;
 }
-
-// Writing to a pipe whose reader has gone raises SIGPIPE, whose default
-// action ends the process: a console line must never end a calculation.
-// While it lives, the calling thread has SIGPIPE blocked; a SIGPIPE that a
-// failed write raised meanwhile is taken away before the mask is restored.
-class ScopedBrokenPipeSignalBlock {
- public:
-  ScopedBrokenPipeSignalBlock() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-  }
-  ~ScopedBrokenPipeSignalBlock() {
-    if (brokenPipe_ && !pendingBefore_) {
-      const timespec noWait{};
-      while (sigtimedwait(&pipe_, nullptr, &noWait) == -1 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  ScopedBrokenPipeSignalBlock(const ScopedBrokenPipeSignalBlock&) = delete;
-  ScopedBrokenPipeSignalBlock& operator=(const ScopedBrokenPipeSignalBlock&) = delete;
-  void NoteBrokenPipe() { brokenPipe_ = true; }
-
- private:
-  sigset_t pipe_;
-  sigset_t previous_;
-  bool pendingBefore_ = false;
-  bool brokenPipe_ = false;
-};
 
 }  // namespace
 

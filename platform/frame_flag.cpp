@@ -42,6 +42,8 @@ bool MarkFrameNew(int fd) {
 bool MarkFrameNew(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
+  // A result linked to a device or FIFO: its permissions are not ours.
+  if (!S_ISREG(st.st_mode)) return true;
   return chmod(path.c_str(), (st.st_mode & 07777) & ~static_cast<mode_t>(S_IXUSR)) == 0;
 }
 

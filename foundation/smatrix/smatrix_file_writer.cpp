@@ -38,13 +38,21 @@ bool SMatrixFileLock::Acquire(const std::string& name) {
   path_ = path;
   for (;;) {
     created_ = false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO at the name would wait for a writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
       fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;
       created_ = fd >= 0;
     }
     if (fd < 0) return false;
+    struct stat kind {};
+    if (fstat(fd, &kind) == 0 && !S_ISREG(kind.st_mode)) {
+      // A device or FIFO holds no S-matrix to merge, and a read end held
+      // here would be the reader of a FIFO that nobody else reads.
+      close(fd);
+      return true;
+    }
     int locked;
     do {
       locked = flock(fd, LOCK_EX);

@@ -29,6 +29,7 @@ class SMatrixFileLock {
 
   // Blocks until the lock is held. False when the file cannot be opened or
   // created (the caller then proceeds without it and fails at the write).
+  // A device or FIFO at the name takes no lock (true).
   bool Acquire(const std::string& path);
   // Removes the empty file that Acquire created when nothing replaced it.
   void RemoveIfCreatedAndEmpty();

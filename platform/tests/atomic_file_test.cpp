@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
@@ -224,6 +226,130 @@ TEST(FileLock, LockHeldElsewhereIsSeen) {
   EXPECT_TRUE(platform::IsLockedElsewhere(path));
   std::fclose(writer);
   EXPECT_FALSE(platform::IsLockedElsewhere(path));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshSpecialFolder(const char* name) {
+  const fs::path folder = fs::path(KOR_TEST_TMP_DIR) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// A null device of our own (never the system's): writes vanish, and it must
+// still be a character device with its numbers afterwards.
+bool MakeNullDevice(const fs::path& path) {
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 && chmod(path.c_str(), 0666) == 0;
+}
+
+bool IsOurNullDevice(const fs::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3) &&
+         (st.st_mode & 07777) == 0666;
+}
+
+using Links = platform::AtomicFileWriter::Links;
+using Refusal = platform::AtomicFileWriter::Refusal;
+
+// A name or a link to it that holds a device, FIFO or folder: a character
+// device takes the text, the rest is refused; nothing is renamed over it.
+TEST(AtomicFileSpecial, DevicesAndFoldersAreNeverRenamedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "mknod needs root";
+  const fs::path folder = FreshSpecialFolder("atomic_special");
+  ASSERT_TRUE(MakeNullDevice(folder / "null"));
+  ASSERT_EQ(mknod((folder / "block").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+  fs::create_directory(folder / "dir");
+  struct Case {
+    std::string name;  // written; a link when target is set
+    std::string target;
+    Links links;
+    bool written;
+    Refusal refusal;
+  } cases[] = {
+      {"null", "", Links::kFollow, true, Refusal::kNone},
+      {"to_null.s", "null", Links::kFollow, true, Refusal::kNone},
+      {"block", "", Links::kFollow, false, Refusal::kNotRegular},
+      {"to_block.s", "block", Links::kFollow, false, Refusal::kNotRegular},
+      {"to_dir.s", "dir", Links::kFollow, false, Refusal::kNotRegular},
+      {"dir", "", Links::kFollow, false, Refusal::kNotRegular},
+      // At a program's own name nothing but a file or a link is taken.
+      {"null", "", Links::kReplace, false, Refusal::kNotRegular},
+      {"dir", "", Links::kReplace, false, Refusal::kNotRegular},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = folder / c.name;
+    if (!c.target.empty() && !fs::is_symlink(path)) fs::create_symlink(c.target, path);
+    platform::AtomicFileWriter writer;
+    const bool opened = writer.Open(path.string(), c.links);
+    EXPECT_EQ(writer.refusal(), c.refusal) << c.name;
+    if (opened) {
+      EXPECT_EQ(std::fputs("S-matrix", writer.file()), 1);
+      EXPECT_TRUE(writer.Commit()) << c.name;
+    }
+    EXPECT_EQ(opened, c.written) << c.name;
+    if (!opened) {
+      EXPECT_EQ(writer.FailureText(errno), "not a regular file") << c.name;
+    }
+  }
+  EXPECT_TRUE(IsOurNullDevice(folder / "null"));
+  EXPECT_TRUE(fs::is_symlink(folder / "to_null.s"));
+  EXPECT_TRUE(fs::is_block_file(fs::symlink_status(folder / "block")));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / "dir")));
+  EXPECT_TRUE(fs::is_empty(folder / "dir"));
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A FIFO at a result's name: with a reader it gets the committed text, and
+// an aborted write sends nothing; without a reader the open fails at once.
+TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
+  const fs::path folder = FreshSpecialFolder("atomic_fifo");
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", folder / "wg.s");
+
+  platform::AtomicFileWriter lonely;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(lonely.Open((folder / "wg.s").string()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(lonely.refusal(), Refusal::kFifoNoReader);
+  EXPECT_EQ(lonely.FailureText(errno), "a FIFO that nobody reads");
+
+  const int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    platform::AtomicFileWriter aborted;
+    ASSERT_TRUE(aborted.Open((folder / "wg.s").string()));
+    std::fputs("half", aborted.file());
+    aborted.Abort();
+  }
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "wg.s").string(), "whole text"));
+  char got[64] = {};
+  const ssize_t n = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "whole text");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder / "pipe")));
+  EXPECT_TRUE(fs::is_symlink(folder / "wg.s"));
+}
+
+// At a program's own name a link is replaced by the new file; the file it
+// named (here the input the program reads) stays as it was.
+TEST(AtomicFileSpecial, ReplacedLinkLeavesItsFileAlone) {
+  const fs::path folder = FreshSpecialFolder("atomic_replace");
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "d8.DAT").string(), "emitters"));
+  fs::create_symlink("d8.DAT", folder / "d8.DAT_Temp1");
+  fs::create_symlink("nowhere", folder / "d8.DAT_Temp0");
+  for (const char* name : {"d8.DAT_Temp1", "d8.DAT_Temp0"}) {
+    ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "rows", Links::kReplace));
+    EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+    EXPECT_EQ(Contents(folder / name), "rows") << name;
+  }
+  EXPECT_EQ(Contents(folder / "d8.DAT"), "emitters");
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
 }
 
 }  // namespace

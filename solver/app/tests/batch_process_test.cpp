@@ -1,6 +1,9 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <complex>
 #include <cstdio>
@@ -61,6 +64,30 @@ TEST_F(BatchProcess, CleanTaskWritesResultsAndExitsWithZero) {
   ASSERT_EQ(contents.Read((folder_ / "matched_line.s").string()), 0);
   EXPECT_EQ(contents.recordCount(), 1);
   EXPECT_DOUBLE_EQ(contents.frequency(0), 1e10);
+}
+
+// Users discard results with links to a null device: the run ends as a
+// clean one and the device stays a device (ours, made in the test folder).
+TEST_F(BatchProcess, ResultsLinkedToANullDeviceEndWithZeroAndTheDeviceStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "mknod needs root";
+  CopyData("matched_line.tpl");
+  ASSERT_EQ(mknod((folder_ / "devs").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  ASSERT_EQ(chmod((folder_ / "devs").c_str(), 0666), 0);
+  for (const char* ext : {".s", ".ex", ".tt"})
+    fs::create_symlink("devs", folder_ / (std::string("matched_line") + ext));
+  ProcessResult r = RunSolver({"/Ar", "matched_line.tpl"}, folder_);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("RESULT 0: OK - all steps are calculated"), std::string::npos)
+      << r.output;
+  struct stat st {};
+  ASSERT_EQ(lstat((folder_ / "devs").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(st.st_rdev, makedev(1, 3));
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  // The start of a run removes the old frame and topology names (the links
+  // themselves); the S-matrix keeps its link.
+  EXPECT_TRUE(fs::is_symlink(folder_ / "matched_line.s"));
+  EXPECT_TRUE(fs::exists(folder_ / "matched_line.t"));
 }
 
 // The settings the window program saved hold the formats and melodies; the

@@ -55,8 +55,10 @@ FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view h
          const double* node = values + static_cast<size_t>(iy) * static_cast<size_t>(nX) * stride;
          for (int ix = 0; ix < nX; ++ix, node += stride) out[ix] = *node;
        });
-  // The frame arrives new: the flag is clear before the rename makes it visible.
-  ok = ok && std::fflush(file) == 0 && platform::MarkFrameNew(fileno(file));
+  // The frame arrives new: the flag is clear before the rename makes it
+  // visible. A device or FIFO has no frame flag.
+  ok = ok && std::fflush(file) == 0 &&
+       (writer.writes_directly() || platform::MarkFrameNew(fileno(file)));
   if (!ok) {
     writer.Abort();
     return failed();
