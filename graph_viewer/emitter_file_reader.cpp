@@ -80,6 +80,8 @@ void c2DArray::ReadEmitterFile() {
                                notRegular ? ": not a regular file" : ""));
     return;
   }
+  // Taken before the first byte is read: a cache is tied to these bytes.
+  readIdentity_ = ReadFileIdentity::Of(fileno(file.get()));
   std::string line;
   double frequencyGHz = 0.0;
   // A frequency that is not finite would only give a pattern of NaN.
@@ -129,7 +131,11 @@ void c2DArray::ReadEmitterFile() {
     return;
   }
   if (!AllocEmitters(count)) return;
-  ReadEmitterLines(file.get());
+  if (!ReadEmitterLines(file.get())) return;
+  // Rewritten in place while it was read: the lines may mix two files.
+  struct stat after {};
+  if (fstat(fileno(file.get()), &after) != 0 || !readIdentity_.Matches(after))
+    readIdentity_.valid = false;
 }
 
 bool c2DArray::ReadEmitterLines(std::FILE* file) {

@@ -2,13 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kor {
 
 void OwnedFile::Claim(const std::string& path) {
   struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0) {
+  if (path.empty() || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     path_.clear();
     return;
   }
@@ -18,12 +19,18 @@ void OwnedFile::Claim(const std::string& path) {
   changed_ = info.st_ctim;
 }
 
+bool OwnedFile::IsGone() const {
+  struct stat info {};
+  return !path_.empty() && lstat(path_.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 void OwnedFile::RemoveIfOwned() {
   if (path_.empty()) return;
   // Every write replaces the file by a new one, so another inode, or the
-  // same number given again to a newer file, means another writer.
+  // same number given again to a newer file, means another writer; a link
+  // put at the name is never ours.
   struct stat info {};
-  if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_ &&
+  if (lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_ &&
       info.st_ctim.tv_sec == changed_.tv_sec && info.st_ctim.tv_nsec == changed_.tv_nsec)
     std::remove(path_.c_str());
   path_.clear();

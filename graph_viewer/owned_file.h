@@ -18,6 +18,8 @@ class OwnedFile {
   // it either way.
   void RemoveIfOwned();
   bool IsClaimed() const { return !path_.empty(); }
+  // Claimed, and nothing is at the name any more.
+  bool IsGone() const;
 
  private:
   std::string path_;

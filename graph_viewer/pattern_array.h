@@ -24,6 +24,7 @@
 
 #include "graph_viewer/emitter.h"
 #include "graph_viewer/owned_file.h"
+#include "graph_viewer/pattern_cache_signature.h"
 
 namespace platform {
 class AtomicFileWriter;
@@ -64,6 +65,10 @@ class c2DArray {
   void SetAngleRange(double a, double b);
   // Result name "<base><sector flag>", then the result and cache files.
   void SetOutputName(const std::string& resultBase);
+  // Writes the result and cache files again when a file this object wrote
+  // has gone from its name (another object on the same file removed it);
+  // a frozen large array too.
+  void RestoreRemovedFiles();
 
   double GetAmplitude(int index) const;  // normalised
   double GetAngle(int index) const;      // radians
@@ -166,6 +171,7 @@ class c2DArray {
   int kndComputed_ = 0;
   std::string cacheName_;
   std::string inputName_;
+  ReadFileIdentity readIdentity_;  // of the emitter file as it was read
   std::string resultName_;
   std::string errorText_ = "No Error";
   double normalisation_ = -1.0;
@@ -180,6 +186,9 @@ class c2DArray {
   OwnedFile writtenResult_;
   OwnedFile writtenCache_;
 };
+
+// The text of an output name that holds something else than a regular file.
+std::string NotRegularOutputText(const std::string& path);
 
 // Integration points for KND: 64 per radian of k·rmax plus one, between
 // minimum (at least 16) and 4,000,000.

@@ -3,6 +3,8 @@
 // emitter file in "<cache>.chk", so that reopening an unchanged file skips
 // the grid pass.
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -37,9 +39,13 @@ void c2DArray::WriteCache() {
     frozen_ = 1;
     return;
   }
-  std::remove(CheckFileName(cacheName_).c_str());
+  // unlink, not remove: an empty folder at the name is no check file.
+  unlink(CheckFileName(cacheName_).c_str());
   platform::AtomicFileWriter writer;
-  if (!writer.Open(cacheName_)) {
+  // Written at its own name beside the input: a link there is replaced.
+  if (!writer.Open(cacheName_, platform::AtomicFileWriter::Links::kReplace)) {
+    if (writer.refusal() != platform::AtomicFileWriter::Refusal::kNone)
+      return SetError(NotRegularOutputText(cacheName_));
     frozen_ = 1;
     return;
   }
@@ -55,14 +61,23 @@ void c2DArray::WriteCache() {
                                    phases_[i] * 180 / kPiTruncated)))
       return rowFailed(i + 1);
   }
+  const bool kept = emitters_.size() >= static_cast<size_t>(kLargeArrayThreshold);
+  // A kept cache holds the pattern of the bytes that were read: when the
+  // name holds another file by now (or the file changed while read), it
+  // would be taken for that file's at the next load.
+  if (kept && !readIdentity_.MatchesName(inputName_)) {
+    writer.Abort();
+    frozen_ = 1;
+    return;
+  }
   if (!writer.Commit()) return rowFailed(gridCount_);
   writtenCache_.Claim(cacheName_);
-  if (emitters_.size() >= static_cast<size_t>(kLargeArrayThreshold)) {
-    std::string signature;
-    // Without a signature or check file the cache is only unused next time.
-    if (MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature))
-      platform::WriteFileAtomically(CheckFileName(cacheName_), signature + "\r\n");
-  }
+  // Without a check file the cache is only unused next time.
+  if (kept)
+    platform::WriteFileAtomically(
+        CheckFileName(cacheName_),
+        CacheSignature(readIdentity_, static_cast<int>(emitters_.size()), frequencyHz_) + "\r\n",
+        platform::AtomicFileWriter::Links::kReplace);
   frozen_ = 1;
 }
 
@@ -74,11 +89,13 @@ bool c2DArray::IsCacheValid() {
     return false;
   }
   if (InputFile cache = OpenForReading(cacheName_); !cache) return false;
-  const int64_t inputTime = platform::GetFileWriteTime(inputName_);
-  if (inputTime == 0 || inputTime > platform::GetFileWriteTime(cacheName_)) return false;
-  std::string signature;
-  if (!MakeCacheSignature(inputName_, static_cast<int>(emitters_.size()), frequencyHz_, signature))
-    return false;
+  // The file as it was read, not as the name holds it now.
+  if (!readIdentity_.valid) return false;
+  const int64_t inputTime = static_cast<int64_t>(readIdentity_.modified.tv_sec) * 1000000000 +
+                            readIdentity_.modified.tv_nsec;
+  if (inputTime > platform::GetFileWriteTime(cacheName_)) return false;
+  const std::string signature =
+      CacheSignature(readIdentity_, static_cast<int>(emitters_.size()), frequencyHz_);
   InputFile check = OpenForReading(CheckFileName(cacheName_));
   std::string line;
   if (!check || !ReadLinePiece(check.get(), line)) return false;

@@ -16,7 +16,9 @@ namespace kor {
 
 using namespace pattern;
 
-namespace {}  // namespace
+std::string NotRegularOutputText(const std::string& path) {
+  return platform::FormatC("Error when open output data file %s: not a regular file", path.c_str());
+}
 
 std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) const {
   const int count = static_cast<int>(emitters_.size());
@@ -60,6 +62,17 @@ void c2DArray::SetOutputName(const std::string& resultBase) {
   WriteResultFile();
 }
 
+void c2DArray::RestoreRemovedFiles() {
+  if (errorFlag_ || !HasGrid() || resultName_.empty()) return;
+  if (!writtenResult_.IsGone() && !writtenCache_.IsGone()) return;
+  // A frozen large array writes nothing else; its files are rewritten as
+  // they were.
+  const int frozen = frozen_;
+  frozen_ = 0;
+  WriteResultFile();
+  if (frozen) frozen_ = frozen;
+}
+
 void c2DArray::WriteResultFile() {
   if (IsFrozenLarge() || errorFlag_) return;
   if (resultName_.empty()) {
@@ -68,8 +81,12 @@ void c2DArray::WriteResultFile() {
   }
   const char* name = resultName_.c_str();
   platform::AtomicFileWriter writer;
-  // A result file that cannot be created is no error: the cache still helps.
-  if (!writer.Open(resultName_)) {
+  // Written at its own name beside the input: a link there is replaced.
+  // A result file that cannot be created is no error (the cache still
+  // helps), unless something else than a file holds the name.
+  if (!writer.Open(resultName_, platform::AtomicFileWriter::Links::kReplace)) {
+    if (writer.refusal() != platform::AtomicFileWriter::Refusal::kNone)
+      return SetError(NotRegularOutputText(resultName_));
     WriteCache();
     return;
   }

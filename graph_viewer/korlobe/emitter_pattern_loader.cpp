@@ -67,6 +67,10 @@ int EmitterPatternLoader::ProgressPercent() const {
   return pattern_->GetProgressPercent();
 }
 
+void EmitterPatternLoader::RestoreRemovedFiles() {
+  pattern_->RestoreRemovedFiles();
+}
+
 int EmitterPatternLoader::EmitterCount() const {
   return emitterCount_.load();
 }

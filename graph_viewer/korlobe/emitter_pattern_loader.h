@@ -21,6 +21,7 @@ class EmitterPatternLoader : public FileGraphLoader {
   GraphFigures Figures() const override;
   int ProgressPercent() const override;
   int EmitterCount() const override;
+  void RestoreRemovedFiles() override;
 
  private:
   GraphPoints Points() const;

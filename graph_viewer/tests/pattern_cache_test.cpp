@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -363,3 +364,140 @@ TEST(PatternCache, AnArrayRemovesOnlyTheFilesItStillOwns) {
     EXPECT_EQ(Exists(files.cache), count >= 400);
   }
 }
+
+namespace {
+
+bool IsRegular(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Links planted at the result, cache and check names, one of them to the
+// emitter file being read: each name gets a file of its own, and no file a
+// link named is changed.
+TEST(PatternFiles, LinksAtTheOutputNamesAreReplacedNotFollowed) {
+  for (int count : {8, 400}) {
+    SCOPED_TRACE(count);
+    CacheFiles files("planted_" + std::to_string(count));
+    const std::string result = files.base + "1";
+    const std::string other = Scratch("planted_other.txt");
+    const std::string text = ArrayText(count);
+    WriteText(files.input, text);
+    WriteText(other, "someone else's");
+    std::remove(result.c_str());
+    ASSERT_EQ(symlink(files.input.c_str(), files.cache.c_str()), 0);
+    ASSERT_EQ(symlink(other.c_str(), result.c_str()), 0);
+    ASSERT_EQ(symlink(other.c_str(), files.check.c_str()), 0);
+    {
+      c2DArray array;
+      array.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+      EXPECT_TRUE(IsRegular(files.cache));
+      EXPECT_TRUE(IsRegular(result));
+      EXPECT_EQ(ReadText(files.input), text);
+      EXPECT_EQ(ReadText(other), "someone else's");
+    }
+    EXPECT_EQ(IsRegular(files.check), count >= 400);
+    EXPECT_EQ(ReadText(files.input), text);
+    EXPECT_EQ(ReadText(other), "someone else's");
+  }
+}
+
+// The emitter file replaced (a copy renamed over it) while its pattern is
+// computed: the pattern of the bytes read is not kept under the new file's
+// signature, and the next load computes the new file.
+TEST(PatternCache, AFileReplacedWhileComputedKeepsNoCache) {
+  CacheFiles files("cache_replaced");
+  WriteText(files.input, ArrayText(400));
+  std::vector<TestEmitter> steered;
+  for (int i = 0; i < 400; ++i) {
+    TestEmitter e;
+    e.xMm = i;
+    e.phaseDegrees = 45.0 * i;
+    steered.push_back(e);
+  }
+  c2DArray array;
+  array.OpenInput(files.input);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  WriteText(files.input + ".new", DatText(1.0, steered));
+  ASSERT_EQ(std::rename((files.input + ".new").c_str(), files.input.c_str()), 0);
+  array.ComputePattern();
+  array.SetOutputName(files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_FALSE(Exists(files.check));
+  c2DArray next;
+  next.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(next.HasError()) << next.GetErrorText();
+  const double fresh = FreshRaw(files.input);
+  EXPECT_NE(Raw(array, 200), fresh);  // the two files' patterns differ here
+  EXPECT_DOUBLE_EQ(Raw(next, 200), fresh);
+}
+
+// A FIFO or a folder at an output name is refused with a text and stays.
+TEST(PatternFiles, AnOutputNameHoldingNoFileIsRefused) {
+  struct Case {
+    bool resultName;  // else the cache name
+    bool fifo;        // else a folder
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.resultName ? "result" : "cache") + (c.fifo ? " fifo" : " folder"));
+    CacheFiles files("planted_special");
+    const std::string result = files.base + "1";
+    std::remove(result.c_str());
+    WriteText(files.input, ArrayText(8));
+    const std::string name = c.resultName ? result : files.cache;
+    ASSERT_EQ(c.fifo ? mkfifo(name.c_str(), 0600) : mkdir(name.c_str(), 0700), 0);
+    {
+      c2DArray array;
+      array.LoadComputeWrite(files.input, files.base);
+      EXPECT_TRUE(array.HasError());
+      EXPECT_EQ(array.GetErrorText(),
+                "Error when open output data file " + name + ": not a regular file");
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(c.fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
+    c.fifo ? unlink(name.c_str()) : rmdir(name.c_str());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two windows on one list, each with its own array on the emitter file: the
+// one that goes removes the files it wrote last; the other, still showing
+// the pattern, writes them again at its next check.
+TEST(PatternFiles, RemovedFilesOfAShownPatternAreWrittenAgain) {
+  for (int count : {8, 401}) {
+    SCOPED_TRACE(count);
+    CacheFiles files("shown_twice_" + std::to_string(count));
+    const std::string result = files.base + "1";
+    WriteText(files.input, ArrayText(count));
+    {
+      c2DArray shown;
+      shown.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(shown.HasError()) << shown.GetErrorText();
+      const std::string resultText = ReadText(result);
+      const std::string cacheText = ReadText(files.cache);
+      {
+        c2DArray closed;
+        closed.LoadComputeWrite(files.input, files.base);
+        ASSERT_FALSE(closed.HasError()) << closed.GetErrorText();
+      }
+      ASSERT_FALSE(Exists(result));
+      if (count < 400) {
+        ASSERT_FALSE(Exists(files.cache));
+      } else {
+        std::remove(files.cache.c_str());  // removed by hand
+      }
+      shown.RestoreRemovedFiles();
+      ASSERT_FALSE(shown.HasError()) << shown.GetErrorText();
+      EXPECT_EQ(ReadText(result), resultText);
+      EXPECT_EQ(ReadText(files.cache), cacheText);
+    }
+    EXPECT_FALSE(Exists(result));
+  }
+}
+
+}  // namespace

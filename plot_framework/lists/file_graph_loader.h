@@ -72,6 +72,10 @@ class FileGraphLoader {
   // Emitters of the data being computed (0 while unknown or failed), for the
   // progress display; may be called from another thread while Load runs.
   virtual int EmitterCount() const { return 0; }
+  // Writes again the files the loader keeps beside the data (a pattern's
+  // result and cache) when someone removed them, as another window on the
+  // same list does when it closes. Called between loads.
+  virtual void RestoreRemovedFiles() {}
 };
 
 }  // namespace kor

@@ -91,6 +91,13 @@ int GraphListDocument::UpdateFileTimes() {
   return UpdateTimes(path_, documentFileTime_, graphs_);
 }
 
+void GraphListDocument::RestoreRemovedFiles() {
+  for (GraphRecord& graph : graphs_) {
+    if (graph.Loader) graph.Loader->RestoreRemovedFiles();
+    for (auto& loader : graph.ItemLoaders) loader->RestoreRemovedFiles();
+  }
+}
+
 EditorStartResult GraphListDocument::OpenInEditor(const EditorQuestion& ask) {
   const std::string& document = path_.empty() ? title_ : path_;
   return StartEditor(params_.EditorFileName, document, profile_, ask);

@@ -95,6 +95,8 @@ class GraphListDocument {
   // 1 when the list's or a visible graph's file time differs from the one
   // seen last (all are stored anew).
   int UpdateFileTimes();
+  // Every loader's RestoreRemovedFiles, between reloads.
+  void RestoreRemovedFiles();
 
   // Starts the editor named by the parameter block on the list file; a
   // command not confirmed on this machine is started only after ask says yes.

@@ -240,7 +240,12 @@ void PlotView::ReloadAndRescale() {
 
 void PlotView::OnFileTimer() {
   if (CalcBusyFlag.load()) return;
-  if (document_.UpdateFileTimes()) ReloadAndRescale();
+  if (document_.UpdateFileTimes()) {
+    ReloadAndRescale();
+    return;
+  }
+  // The files of a shown pattern exist while any window shows it.
+  if (!worker_.Running()) document_.RestoreRemovedFiles();
 }
 
 void PlotView::FollowRangeCommand(RangeFollowUp followUp) {
