@@ -3,6 +3,7 @@
 
 #include "foundation/expression/expression_evaluator.h"
 #include "platform/c_locale.h"
+#include "platform/file_time.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_line.h"
@@ -53,7 +54,10 @@ GraphSet GraphListDocument::BuildGraphSet() {
   std::vector<std::string> lines;
   if (!ReadListForReload(set, lines)) return set;
   ReadGraphLines(set, lines);
-  UpdateTimes(set.listPath, set.listFileTime, set.graphs);
+  // Each file's time is the one taken before it was read (the data files'
+  // as they load): a change while the graphs load is seen at the next check.
+  set.listFileTime =
+      set.listStamp.exists ? set.listStamp.writeTimeNs : platform::GetFileWriteTime(set.listPath);
   return set;
 }
 
@@ -184,6 +188,8 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
     return {};
   }
   graph.DataPath = resolved.path;
+  // Before the read: a change while it loads is seen at the next check.
+  graph.FileTime = platform::GetFileWriteTime(resolved.path);
   if (!resolved.usable) {
     errorName = ReadErrorName(name, "");
     return {};

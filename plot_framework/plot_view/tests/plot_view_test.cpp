@@ -534,3 +534,50 @@ TEST(EditorQuestion, EnterAnswersNo) {
     EXPECT_EQ(AskToStartEditor(nullptr, "PLOTTER", "Start the editor?"), clickYes);
   }
 }
+
+namespace {
+
+// Moves the write time of another file forward once, while it loads b.txt:
+// that file changed during the reload, after it was read.
+class ChangingLoader : public CountingLoader {
+ public:
+  ChangingLoader(LoadCounts& counts, std::string other, std::atomic<bool>& changed)
+      : CountingLoader(counts), other_(std::move(other)), changed_(changed) {}
+  GraphPoints Load(const std::string& path, const GraphNumbers& numbers, const GraphRange& range,
+                   LoadProgress& progress) override {
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "b.txt") == 0 &&
+        !changed_.exchange(true)) {
+      struct stat st {};
+      stat(other_.c_str(), &st);
+      const timeval times[2] = {{st.st_mtime + 7, 0}, {st.st_mtime + 7, 0}};
+      utimes(other_.c_str(), times);
+    }
+    return CountingLoader::Load(path, numbers, range, progress);
+  }
+
+ private:
+  std::string other_;
+  std::atomic<bool>& changed_;
+};
+
+TEST_F(PlotViewTest, AFileChangedDuringTheReloadIsReloadedAtTheNextCheck) {
+  Write("b.txt", "1 0\n2 0\n3 0\n2 0\n1 0\n");
+  Write("l.dop",
+        "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+        "a.txt A 1 1 1 1 1\nb.txt B 1 1 1 1 1\n");
+  std::atomic<bool> changed{false};
+  auto doc = MakeDocument([this, &changed] {
+    return std::make_unique<ChangingLoader>(counts_, Path("a.txt"), changed);
+  });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  ASSERT_TRUE(changed.load());
+  const int loads = counts_.loads;
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads + 2) << "a.txt changed after it was read";
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads + 2) << "nothing changed since";
+}
+
+}  // namespace
