@@ -187,9 +187,6 @@ class c2DArray {
   OwnedFile writtenCache_;
 };
 
-// The text of an output name that holds something else than a regular file.
-std::string NotRegularOutputText(const std::string& path);
-
 // Integration points for KND: 64 per radian of k·rmax plus one, between
 // minimum (at least 16) and 4,000,000.
 int IntegrationPointCount(double frequencyHz, double rMax, int minimum);

@@ -42,10 +42,9 @@ void c2DArray::WriteCache() {
   // unlink, not remove: an empty folder at the name is no check file.
   unlink(CheckFileName(cacheName_).c_str());
   platform::AtomicFileWriter writer;
-  // Written at its own name beside the input: a link there is replaced.
+  // Written at its own name beside the input: a link there is replaced,
+  // anything else but a file is left alone (the cache only saves time).
   if (!writer.Open(cacheName_, platform::AtomicFileWriter::Links::kReplace)) {
-    if (writer.refusal() != platform::AtomicFileWriter::Refusal::kNone)
-      return SetError(NotRegularOutputText(cacheName_));
     frozen_ = 1;
     return;
   }

@@ -16,9 +16,14 @@ namespace kor {
 
 using namespace pattern;
 
+namespace {
+
+// The text of an output name that holds something else than a regular file.
 std::string NotRegularOutputText(const std::string& path) {
   return platform::FormatC("Error when open output data file %s: not a regular file", path.c_str());
 }
+
+}  // namespace
 
 std::string c2DArray::WriteEmitterSection(std::FILE* file, const char* name) const {
   const int count = static_cast<int>(emitters_.size());

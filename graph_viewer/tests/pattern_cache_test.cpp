@@ -433,7 +433,8 @@ TEST(PatternCache, AFileReplacedWhileComputedKeepsNoCache) {
   EXPECT_DOUBLE_EQ(Raw(next, 200), fresh);
 }
 
-// A FIFO or a folder at an output name is refused with a text and stays.
+// A FIFO or a folder at the result name is refused with a text; at the cache
+// name it is passed over (the cache only saves time). Either stays.
 TEST(PatternFiles, AnOutputNameHoldingNoFileIsRefused) {
   struct Case {
     bool resultName;  // else the cache name
@@ -450,9 +451,13 @@ TEST(PatternFiles, AnOutputNameHoldingNoFileIsRefused) {
     {
       c2DArray array;
       array.LoadComputeWrite(files.input, files.base);
-      EXPECT_TRUE(array.HasError());
-      EXPECT_EQ(array.GetErrorText(),
-                "Error when open output data file " + name + ": not a regular file");
+      EXPECT_EQ(array.HasError() != 0, c.resultName);
+      if (c.resultName) {
+        EXPECT_EQ(array.GetErrorText(),
+                  "Error when open output data file " + name + ": not a regular file");
+      } else {
+        EXPECT_TRUE(IsRegular(result));
+      }
     }
     struct stat info {};
     ASSERT_EQ(lstat(name.c_str(), &info), 0);
