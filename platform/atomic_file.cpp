@@ -84,7 +84,7 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
     if (links == Links::kFollow && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
       return OpenDirect();
     refusal_ = Refusal::kNotRegular;
-    errno = EINVAL;
+    errno = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   const bool regular = exists && !link;
