@@ -562,8 +562,8 @@ class ChangingLoader : public CountingLoader {
 
 TEST_F(PlotViewTest, AFileChangedDuringTheReloadIsReloadedAtTheNextCheck) {
   Write("b.txt", "1 0\n2 0\n3 0\n2 0\n1 0\n");
-  Write("l.dop",
-        "#KORGROTS\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+  Write("l.agl",
+        "#ANGLELIST\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
         "a.txt A 1 1 1 1 1\nb.txt B 1 1 1 1 1\n");
   std::atomic<bool> changed{false};
   auto doc = MakeDocument([this, &changed] {
