@@ -1,5 +1,5 @@
 ! A short line 40 mm long and 20 mm wide, driven at 10 GHz from the left
-! port, with a dielectric insert (permittivity 2) between 15 and 25 mm.
+! port, with a dielectric insert (permittivity 3) between 15 and 25 mm.
 ! The right port is matched and not driven: the S-matrix column of the
 ! left port (S11, S21) goes into waveguide_two_ports.s.
 #STEP
@@ -25,7 +25,8 @@ END_B
 BLOCK 2;
 INPUT_X ; 0; 20; 0; 3; 0; 0;
 END_B
-! The insert, 10 mm long, over the whole width.
+! The insert, 10 mm long, over the whole width: RECT_STAT gives the
+! permittivity minus one, so 2 is a permittivity of 3.
 BLOCK 3;
 RECT_STAT 2; 0; 10; 0; 20;
 END_B

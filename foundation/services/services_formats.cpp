@@ -7,6 +7,7 @@
 
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
+#include "foundation/smatrix/signal_format_check.h"
 
 namespace kor {
 
@@ -33,15 +34,34 @@ std::string Get(std::string OutputFormats::*member) {
   return g_Formats.*member;
 }
 
-// Stores format when valid for its kind, else the fallback.
-void Set(std::string OutputFormats::*member, const std::string& format, char kind, int allowEmpty,
-         const char* fallback) {
-  // A text with an inner NUL would be checked only up to it.
-  bool valid = format.find('\0') == std::string::npos &&
-               IsValidOutputFormat(format.c_str(), kind, allowEmpty);
+using signal_file::Column;
+
+void Store(std::string OutputFormats::*member, bool valid, const std::string& format,
+           const char* fallback) {
   std::string kept = valid ? format : fallback;
   std::lock_guard<std::mutex> lock(services_internal::ValueMutex());
   g_Formats.*member = std::move(kept);
+}
+
+bool IsValidText(const std::string& format, char kind, int allowEmpty) {
+  // A text with an inner NUL would be checked only up to it.
+  return format.find('\0') == std::string::npos &&
+         IsValidOutputFormat(format.c_str(), kind, allowEmpty);
+}
+
+// Stores format when valid for its kind, else the fallback.
+void Set(std::string OutputFormats::*member, const std::string& format, char kind, int allowEmpty,
+         const char* fallback) {
+  Store(member, IsValidText(format, kind, allowEmpty), format, fallback);
+}
+
+// A signal-file column's format is also refused when the reader could not
+// read back what it prints.
+void SetSignalColumn(std::string OutputFormats::*member, const std::string& format, char kind,
+                     Column column, const char* fallback) {
+  Store(member,
+        IsValidText(format, kind, 0) && signal_file::FormatReadBackProblem(column, format).empty(),
+        format, fallback);
 }
 
 // Skips up to two digits at p; false when a third digit follows.
@@ -105,19 +125,19 @@ std::string GetFormatdOutField() {
 }
 
 void SetFormatnT(const std::string& format) {
-  Set(&OutputFormats::nT, format, 'i', 0, kDefaultnT);
+  SetSignalColumn(&OutputFormats::nT, format, 'i', Column::kStepNumber, kDefaultnT);
 }
 void SetFormatnB(const std::string& format) {
-  Set(&OutputFormats::nB, format, 'i', 0, kDefaultnB);
+  SetSignalColumn(&OutputFormats::nB, format, 'i', Column::kBlockNumber, kDefaultnB);
 }
 void SetFormatdT(const std::string& format) {
-  Set(&OutputFormats::dT, format, 'f', 0, kDefaultReal);
+  SetSignalColumn(&OutputFormats::dT, format, 'f', Column::kTime, kDefaultReal);
 }
 void SetFormatdInp(const std::string& format) {
-  Set(&OutputFormats::dInp, format, 'f', 0, kDefaultReal);
+  SetSignalColumn(&OutputFormats::dInp, format, 'f', Column::kIncident, kDefaultReal);
 }
 void SetFormatdOut(const std::string& format) {
-  Set(&OutputFormats::dOut, format, 'f', 0, kDefaultReal);
+  SetSignalColumn(&OutputFormats::dOut, format, 'f', Column::kOutgoing, kDefaultReal);
 }
 void SetFormatdOutField(const std::string& format) {
   Set(&OutputFormats::dOutField, format, 'f', 1, kDefaultdOutField);

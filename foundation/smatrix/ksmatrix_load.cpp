@@ -4,7 +4,6 @@
 // is a whole word: a word that holds more (columns written without a blank
 // between them) is an error, never two columns.
 
-#include <cctype>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -21,29 +20,10 @@ namespace {
 constexpr char kFrequencyTag[] = "#KOR_GROTS_Freq ";
 
 using signal_file::CountFields;
+using signal_file::IsIntegerWord;
+using signal_file::ReadWholeWord;
 using signal_file::SkipBlanks;
 using signal_file::SkipWord;
-
-// Reads the word at text (after its blanks) as one number; false when the
-// word is not wholly a number. *consumed: the blanks and the word.
-bool ReadWholeWord(const char* text, double& value, size_t& consumed) {
-  const size_t blanks = SkipBlanks(text);
-  const size_t word = SkipWord(text + blanks);
-  consumed = blanks + word;
-  if (word == 0) return false;
-  char* end = nullptr;
-  value = platform::StrtodC(text + blanks, &end);
-  return end == text + blanks + word;
-}
-
-// Whether the word at text (after its blanks) is digits with an optional sign.
-bool IsIntegerWord(const char* text) {
-  text += SkipBlanks(text);
-  if (*text == '+' || *text == '-') ++text;
-  if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
-  while (std::isdigit(static_cast<unsigned char>(*text))) ++text;
-  return *text == '\0' || signal_file::IsFieldSeparator(*text);
-}
 
 class SignalFile {
  public:

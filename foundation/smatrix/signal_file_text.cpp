@@ -1,5 +1,8 @@
 #include "foundation/smatrix/signal_file_text.h"
 
+#include <cctype>
+
+#include "platform/c_locale.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -16,6 +19,24 @@ size_t SkipWord(const char* text) {
   size_t n = 0;
   while (text[n] && !IsFieldSeparator(text[n])) ++n;
   return n;
+}
+
+bool ReadWholeWord(const char* text, double& value, size_t& consumed) {
+  const size_t blanks = SkipBlanks(text);
+  const size_t word = SkipWord(text + blanks);
+  consumed = blanks + word;
+  if (word == 0) return false;
+  char* end = nullptr;
+  value = platform::StrtodC(text + blanks, &end);
+  return end == text + blanks + word;
+}
+
+bool IsIntegerWord(const char* text) {
+  text += SkipBlanks(text);
+  if (*text == '+' || *text == '-') ++text;
+  if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+  while (std::isdigit(static_cast<unsigned char>(*text))) ++text;
+  return *text == '\0' || IsFieldSeparator(*text);
 }
 
 int CountFields(const char* text) {

@@ -25,6 +25,13 @@ size_t SkipBlanks(const char* text);
 // Length of the field up to the next blank, TAB or LF.
 size_t SkipWord(const char* text);
 
+// Reads the word at text (after its blanks) as one number; false when the
+// word is not wholly a number. consumed: the blanks and the word.
+bool ReadWholeWord(const char* text, double& value, size_t& consumed);
+
+// Whether the word at text (after its blanks) is digits with an optional sign.
+bool IsIntegerWord(const char* text);
+
 // Number of fields of a line.
 int CountFields(const char* text);
 

@@ -24,10 +24,15 @@ OutputFormatTexts CurrentOutputFormats();
 // from the text entered for it (the message is due).
 bool ApplyOutputFormats(const OutputFormatTexts& texts);
 
+// kInvalidFormatMessage, then for each signal-file format that is valid in
+// form but whose numbers the reader cannot read back, why.
+std::string InvalidFormatMessage(const OutputFormatTexts& texts);
+
 // What the dialog shows and answers.
 class OutputFormatDialogUi {
  public:
-  enum class Closed { Ok, SetDefault };
+  // Cancelled: closed by the program (the end of a run), not by the user.
+  enum class Closed { Ok, SetDefault, Cancelled };
   virtual ~OutputFormatDialogUi() = default;
   // Shows the texts, lets the user edit them, and tells how it was closed.
   virtual Closed Show(OutputFormatTexts& texts) = 0;
@@ -36,7 +41,7 @@ class OutputFormatDialogUi {
 
 // The whole command: until the dialog closes with OK, apply what it holds,
 // show the message when a format was replaced, save; after "Set default"
-// reset the formats and show the dialog again.
+// reset the formats and show the dialog again. A cancel changes nothing.
 void RunOutputFormatCommand(OutputFormatDialogUi& ui, const std::function<void()>& saveSettings);
 
 }  // namespace kor::app

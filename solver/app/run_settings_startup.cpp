@@ -26,6 +26,18 @@ kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
   settings.viewerSync = line.viewerSync;
   settings.timeReport = line.timeReport;
 
+  CopyOutputFormatsAndMelodies(settings);
+
+  // The engine's switches, read here once: the calculation reads the record.
+  settings.epsFill.fast = EpsFastFromText(std::getenv("KOR_EPS_FAST"));
+  settings.epsFill.threads = EpsThreadsFromText(std::getenv("KOR_EPS_THREADS"));
+  settings.epsFill.smallThreshold = EpsSmallThresholdFromText(std::getenv("KOR_EPS_SMALL"));
+  settings.autoPatternExport = IsAutoPatternExportRequested(std::getenv("KOR_AUTO_DN"));
+  settings.forceBorder = ForceBorderFromText(std::getenv("KOR_FORCE_BORDER"));
+  return settings;
+}
+
+void CopyOutputFormatsAndMelodies(kor::core::RunSettings& settings) {
   settings.signalFormats.stepNumber = GetFormatnT();
   settings.signalFormats.time = GetFormatdT();
   settings.signalFormats.blockNumber = GetFormatnB();
@@ -35,14 +47,6 @@ kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line) {
 
   settings.stepMelody = GetMelodyRecord(0);
   settings.finalMelody = GetMelodyRecord(1);
-
-  // The engine's switches, read here once: the calculation reads the record.
-  settings.epsFill.fast = EpsFastFromText(std::getenv("KOR_EPS_FAST"));
-  settings.epsFill.threads = EpsThreadsFromText(std::getenv("KOR_EPS_THREADS"));
-  settings.epsFill.smallThreshold = EpsSmallThresholdFromText(std::getenv("KOR_EPS_SMALL"));
-  settings.autoPatternExport = IsAutoPatternExportRequested(std::getenv("KOR_AUTO_DN"));
-  settings.forceBorder = ForceBorderFromText(std::getenv("KOR_FORCE_BORDER"));
-  return settings;
 }
 
 }  // namespace kor::app

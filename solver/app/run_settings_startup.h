@@ -14,4 +14,8 @@ namespace kor::app {
 // Requires: InitGpuEnvironment has run (KOR_GPU is final for the process).
 kor::core::RunSettings RunSettingsAtStartUp(const CommandLine& line);
 
+// The program's output formats and melodies as set now (their dialogs change
+// them while documents are open), into settings.
+void CopyOutputFormatsAndMelodies(kor::core::RunSettings& settings);
+
 }  // namespace kor::app

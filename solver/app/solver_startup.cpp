@@ -32,18 +32,6 @@ namespace kor::app {
 
 namespace {
 
-// How long a stopped run may take to end by itself before the process ends
-// anyway: a stop must end the process within 2 s whatever it is doing.
-inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
-
-// Ends the process now with the stopped run's result line and code.
-[[noreturn]] void EndStoppedProcess() {
-  SetRunResult(3);
-  PrintResultLine();
-  std::fflush(stdout);
-  std::_Exit(3);
-}
-
 // Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
 // Once signalled it repeats the stop request every slice until the run ends:
 // a request that lands before the worker has set its busy flag, or just
@@ -87,6 +75,13 @@ class SignalStopper {
 };
 
 }  // namespace
+
+void EndStoppedProcess() {
+  SetRunResult(3);
+  if (IsAutoRun()) PrintResultLine();
+  std::fflush(stdout);
+  std::_Exit(3);
+}
 
 int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line) {
   return storedComputeGpu != 0 && !line.HasCardSwitch();

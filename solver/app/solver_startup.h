@@ -7,6 +7,7 @@
 // the view does. SIGINT and SIGTERM stop the run as the
 // Stop command does (result 3, files written so far kept).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,15 @@ inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 // and outlive it.
 using CalculationFactory = std::function<std::unique_ptr<kor::core::StepCalculation>(
     kor::core::CalculationHost& host, const kor::core::RunSettings& settings)>;
+
+// How long a run stopped by SIGINT or SIGTERM may take to end by itself
+// before the process ends anyway: a stop must end the process within 2 s
+// whatever it is doing.
+inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
+
+// Ends the process now with the stopped run's code 3 (and, in a batch run,
+// its result line).
+[[noreturn]] void EndStoppedProcess();
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"
 // or "CPU" switch of the command line wins over it.

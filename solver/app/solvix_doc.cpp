@@ -120,8 +120,8 @@ std::string CSolvix_HDoc::StepErrorText(int step) const {
                            solver_->FrequencyUnitName().c_str(), solver_->GetErrorText().c_str());
 }
 
-void CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError,
-                                    std::string& failedList, int& errorCount) {
+bool CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError,
+                                    std::string& failedList, int errorCount) {
   int zeros = solver_->WriteZeroSMatrixColumns();
   const char* suffix = zeros > 0   ? " - the S-matrix of this step is zeros in the .s"
                        : zeros < 0 ? " - zeros could not be written to the .s"
@@ -138,6 +138,7 @@ void CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError
     failedList += platform::FormatC("%s%d (%lg %s)", failedList.empty() ? "" : ", ", step, freq,
                                     unit.c_str());
   }
+  return zeros > 0;
 }
 
 void CSolvix_HDoc::RunAllSteps() {
@@ -145,6 +146,7 @@ void CSolvix_HDoc::RunAllSteps() {
   SetLastRunMessage("");
   std::string firstError, failedList;
   int errorCount = 0;
+  int zeroStepCount = 0;  // failed steps whose zeros were written to a .s
   int result = 0;
 
   auto stopped = [&](const char* consoleFormat, int step, int count) {
@@ -190,7 +192,7 @@ void CSolvix_HDoc::RunAllSteps() {
       }
       solver_->Run();
       if (solver_->HasError()) {
-        ReportFailedStep(step, count, firstError, failedList, errorCount);
+        if (ReportFailedStep(step, count, firstError, failedList, errorCount)) ++zeroStepCount;
         if (!busy_) {
           ConsolePrintf("STOPPED at step %d of %d", step, count);
           result = 3;
@@ -211,9 +213,9 @@ void CSolvix_HDoc::RunAllSteps() {
     if (!ended) {
       if (errorCount > 0) {
         std::string summary = platform::FormatC(
-            "Calculated with errors at %d step(s): %s%s - the S-matrix there is zeros. First: %s",
-            errorCount, failedList.c_str(), errorCount > kMaxListedFailedSteps ? ", ..." : "",
-            firstError.c_str());
+            "Calculated with errors at %d step(s): %s%s%s. First: %s", errorCount,
+            failedList.c_str(), errorCount > kMaxListedFailedSteps ? ", ..." : "",
+            zeroStepCount > 0 ? " - the S-matrix there is zeros" : "", firstError.c_str());
         ConsolePrintf("%s", summary.c_str());
         Pane0(summary);
         result = 2;

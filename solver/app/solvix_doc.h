@@ -90,8 +90,9 @@ class CSolvix_HDoc {
   // "Error at step %d (frequency unit): error text" of the loaded step.
   std::string StepErrorText(int step) const;
   // Reports a failed step: zero columns, console line, pane text, list entry.
-  void ReportFailedStep(int step, int count, std::string& firstError, std::string& failedList,
-                        int& errorCount);
+  // True when its zero columns were written to the .s.
+  bool ReportFailedStep(int step, int count, std::string& firstError, std::string& failedList,
+                        int errorCount);
 
   std::unique_ptr<kor::core::StepCalculation> solver_;
   int OpenResultInViewer(const std::string& viewer, const std::string& file);

@@ -95,14 +95,14 @@ TEST_F(OutputFormats, Defaults) {
 
 TEST_F(OutputFormats, ValidFormatsAreStoredInvalidOnesGiveTheDefault) {
   SetFormatnT("%6d");
-  SetFormatnB("%2d;");
-  SetFormatdT("%10.3f");
+  SetFormatnB("%2d");
+  SetFormatdT("%10.3e");
   SetFormatdInp("%lf");
   SetFormatdOut("%e");
   SetFormatdOutField("%12.5e");
   EXPECT_EQ(GetFormatnT(), "%6d");
-  EXPECT_EQ(GetFormatnB(), "%2d;");
-  EXPECT_EQ(GetFormatdT(), "%10.3f");
+  EXPECT_EQ(GetFormatnB(), "%2d");
+  EXPECT_EQ(GetFormatdT(), "%10.3e");
   EXPECT_EQ(GetFormatdInp(), "%lf");
   EXPECT_EQ(GetFormatdOut(), "%e");
   EXPECT_EQ(GetFormatdOutField(), "%12.5e");
@@ -119,6 +119,23 @@ TEST_F(OutputFormats, ValidFormatsAreStoredInvalidOnesGiveTheDefault) {
   EXPECT_EQ(GetFormatdInp(), "%15.7g");
   EXPECT_EQ(GetFormatdOut(), "%15.7g");
   EXPECT_EQ(GetFormatdOutField(), "");
+}
+
+// The five signal-file columns keep only formats whose numbers the reader
+// reads back; the field format is not a signal column.
+TEST_F(OutputFormats, SignalColumnsRefuseFormatsThatDoNotReadBack) {
+  SetFormatnT("nT=%X");
+  SetFormatdT("dT=%f");
+  SetFormatnB("%2d;");
+  SetFormatdInp("%15.7ge5");
+  SetFormatdOut("%.2f");
+  SetFormatdOutField("%.2f");
+  EXPECT_EQ(GetFormatnT(), "%9d");
+  EXPECT_EQ(GetFormatdT(), "%15.7g");
+  EXPECT_EQ(GetFormatnB(), "%4d");
+  EXPECT_EQ(GetFormatdInp(), "%15.7g");
+  EXPECT_EQ(GetFormatdOut(), "%15.7g");
+  EXPECT_EQ(GetFormatdOutField(), "%.2f");
 }
 
 TEST_F(OutputFormats, EmptyFieldFormatIsKept) {

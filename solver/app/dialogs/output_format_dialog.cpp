@@ -1,9 +1,11 @@
 #include "solver/app/dialogs/output_format_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,7 +43,7 @@ class QtOutputFormatUi : public OutputFormatDialogUi {
   Closed Show(OutputFormatTexts& texts) override {
     OutputFormatDialog dialog(parent_);
     dialog.SetTexts(texts);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return Closed::Cancelled;
     texts = dialog.Texts();
     return dialog.SetDefaultPressed() ? Closed::SetDefault : Closed::Ok;
   }
@@ -70,7 +72,7 @@ OutputFormatDialog::OutputFormatDialog(QWidget* parent) : QDialog(parent) {
   auto* setDefault = new QPushButton("Set default", this);
   setDefault->setObjectName("button2");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(setDefault, &QPushButton::clicked, this, &OutputFormatDialog::reject);
+  connect(setDefault, &QPushButton::clicked, this, &OutputFormatDialog::OnSetDefault);
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(ok);
@@ -94,9 +96,23 @@ OutputFormatTexts OutputFormatDialog::Texts() const {
   return texts;
 }
 
-void OutputFormatDialog::reject() {
+void OutputFormatDialog::OnSetDefault() {
   setDefault_ = true;
   accept();
+}
+
+void OutputFormatDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    OnSetDefault();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void OutputFormatDialog::closeEvent(QCloseEvent* event) {
+  // The close button; the program cancels with reject(), which sends no close event.
+  if (isVisible()) OnSetDefault();
+  QDialog::closeEvent(event);
 }
 
 MessageFunction MessageBoxFunction(QWidget* parent) {

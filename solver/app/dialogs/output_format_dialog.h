@@ -1,8 +1,9 @@
 #pragma once
 // Dialog 103 "Set format for output data file": the six output number
-// formats in their groups, "OK" and "Set default". Esc and the close button
-// act as "Set default": the dialog then closes as with OK, with its
-// set-default flag raised.
+// formats in their groups, "OK" and "Set default". The user's Esc and close
+// button act as "Set default": the dialog then closes as with OK, with its
+// set-default flag raised. reject() is a plain cancel (the program closing
+// its dialogs): the dialog ends Rejected and nothing is applied.
 
 #include <QDialog>
 #include <array>
@@ -21,9 +22,13 @@ class OutputFormatDialog : public QDialog {
   OutputFormatTexts Texts() const;
   bool SetDefaultPressed() const { return setDefault_; }
 
-  void reject() override;  // Esc, the close button and "Set default"
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // Esc: "Set default"
+  void closeEvent(QCloseEvent* event) override;   // the close button: "Set default"
 
  private:
+  void OnSetDefault();
+
   std::array<QLineEdit*, 6> edits_{};
   bool setDefault_ = false;
 };

@@ -32,10 +32,15 @@ TEST_F(OutputFormatApply, WhatTheSettersKeepAndWhenTheMessageIsDue) {
       {0, "%9d %9d", "%9d", true},  // two conversions
       {0, "%05d", "%05d", false},
       {0, "%ld", "%9d", true},  // no length letter for numbers
-      {1, "%12.10f", "%12.10f", false},
+      {1, "%12.10e", "%12.10e", false},
+      {1, "%12.10f", "%15.7g", true},   // a time step of 1 ps printed as zero
       {1, "%123.1f", "%15.7g", true},   // three-digit width
       {1, "%12.100f", "%15.7g", true},  // three-digit precision
-      {1, "t=%lg s", "t=%lg s", false},
+      {1, "t=%lg s", "%15.7g", true},   // two words
+      {1, "dT=%f", "%15.7g", true},     // the word holds more than the number
+      {0, "nT=%X", "%9d", true},
+      {2, "%o", "%4d", true},           // octal block numbers read back wrong
+      {3, "%15.7ge5", "%15.7g", true},  // every value read back 1e5 times too large
       {2, "%s", "%4d", true},
       {3, "%+e", "%+e", false},
       {4, "%d", "%15.7g", true},  // an integer conversion for a value
@@ -77,14 +82,14 @@ class ScriptedDialog : public OutputFormatDialogUi {
 };
 
 TEST_F(OutputFormatApply, OkAppliesSavesAndShowsTheMessageOnce) {
-  OutputFormatTexts entered = {"%d%d", "%12.10f", "%x", "%s", "%s", "%q"};
+  OutputFormatTexts entered = {"%d%d", "%12.10e", "%2d", "%s", "%s", "%q"};
   ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Ok}});
   std::vector<OutputFormatTexts> saved;
   RunOutputFormatCommand(dialog, [&] { saved.push_back(CurrentOutputFormats()); });
   ASSERT_EQ(dialog.shown.size(), 1u);
   EXPECT_EQ(dialog.shown[0], kDefaults);
   EXPECT_EQ(dialog.messages, std::vector<std::string>{kInvalidFormatMessage});
-  const OutputFormatTexts kept = {"%9d", "%12.10f", "%x", "%15.7g", "%15.7g", ""};
+  const OutputFormatTexts kept = {"%9d", "%12.10e", "%2d", "%15.7g", "%15.7g", ""};
   EXPECT_EQ(saved, std::vector<OutputFormatTexts>{kept});
 }
 
@@ -92,7 +97,7 @@ TEST_F(OutputFormatApply, OkAppliesSavesAndShowsTheMessageOnce) {
 // six formats and shows them; only OK ends the command.
 TEST_F(OutputFormatApply, SetDefaultResetsAllSixAndShowsTheDialogAgain) {
   SetFormatdT("%10.3e");
-  OutputFormatTexts entered = {"%7d", "%11.4f", "%2d", "%e", "%E", "%9.2f"};
+  OutputFormatTexts entered = {"%7d", "%11.4e", "%2d", "%e", "%E", "%9.2f"};
   ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::SetDefault},
                          {kDefaults, OutputFormatDialogUi::Closed::Ok}});
   std::vector<OutputFormatTexts> saved;
@@ -103,6 +108,36 @@ TEST_F(OutputFormatApply, SetDefaultResetsAllSixAndShowsTheDialogAgain) {
   EXPECT_TRUE(dialog.messages.empty());
   EXPECT_EQ(saved, (std::vector<OutputFormatTexts>{entered, kDefaults}));
   EXPECT_EQ(CurrentOutputFormats(), kDefaults);
+}
+
+// A format the reader cannot read back is named in the message with its
+// reason, after the general text.
+TEST_F(OutputFormatApply, TheMessageSaysWhyAFormatDoesNotReadBack) {
+  OutputFormatTexts entered = kDefaults;
+  entered[3] = "%15.7ge5";
+  entered[0] = "%d%d";
+  ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Ok}});
+  RunOutputFormatCommand(dialog, {});
+  ASSERT_EQ(dialog.messages.size(), 1u);
+  EXPECT_EQ(dialog.messages[0],
+            std::string(kInvalidFormatMessage) +
+                "\nThe format \"%15.7ge5\" of \"Falling - double\" is refused: 0.0001 printed as "
+                "\"         0.0001e5\" is read back as 10");
+}
+
+// A cancel by the program applies, saves and resets nothing.
+TEST_F(OutputFormatApply, CancelChangesNothing) {
+  SetFormatdInp("%15.3e");
+  OutputFormatTexts entered = {"%7d", "%11.4e", "%2d", "%e", "%E", "%9.2f"};
+  ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Cancelled}});
+  int saves = 0;
+  RunOutputFormatCommand(dialog, [&] { ++saves; });
+  EXPECT_EQ(dialog.shown.size(), 1u);
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(dialog.messages.empty());
+  OutputFormatTexts expected = kDefaults;
+  expected[3] = "%15.3e";
+  EXPECT_EQ(CurrentOutputFormats(), expected);
 }
 
 }  // namespace

@@ -172,6 +172,27 @@ TEST_F(DocumentRun, FailedStepsGetZeroColumnsAndTheRunGoesOn) {
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// A step that fails before its .s exists (an output name that cannot be
+// created) gets no zeros: the summary does not speak of them.
+TEST_F(DocumentRun, SummarySpeaksOfZerosOnlyWhenTheyWereWritten) {
+  struct Case {
+    int zeroColumns;
+    bool zerosNamed;
+  };
+  for (Case c : {Case{0, false}, Case{-1, false}, Case{1, true}}) {
+    console_.clear();
+    calc_->stepCount = 1;
+    calc_->steps[1].runError = "Can't open output file /x";
+    calc_->steps[1].zeroColumns = c.zeroColumns;
+    doc_->FirstStep();
+    doc_->RunAll();
+    const std::string summary = Lines()[Lines().size() - 2];
+    EXPECT_EQ(summary.find("Calculated with errors at 1 step(s): 1 (11 GHz)"), 0u) << summary;
+    EXPECT_EQ(summary.find("zeros") != std::string::npos, c.zerosNamed) << summary;
+    EXPECT_EQ(GetRunResult(), 2);
+  }
+}
+
 TEST_F(DocumentRun, FailedStepListHoldsTenThenEllipsis) {
   struct Case {
     int failed;

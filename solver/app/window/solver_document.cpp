@@ -5,6 +5,7 @@
 #include "foundation/services/solver_services.h"
 #include "platform/recent_file_list.h"
 #include "platform/ui/dispatching_wait.h"
+#include "solver/app/run_settings_startup.h"
 #include "solver/core/calculation/status_texts.h"
 
 namespace kor::app {
@@ -38,6 +39,11 @@ bool SolverDocument::OpenFile(const std::string& path, std::string& errorText) {
 void SolverDocument::SetTaskPath(const std::string& path) {
   runControl_.SetPathName(path);
   SetPath(path);
+}
+
+void SolverDocument::TakeCurrentOutputSettings() {
+  if (runControl_.IsWorkerActive() || runControl_.IsBusy() || runControl_.IsCalculating()) return;
+  CopyOutputFormatsAndMelodies(settings_);
 }
 
 bool SolverDocument::CanCloseFrame(QWidget* frame) {

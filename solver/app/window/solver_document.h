@@ -53,6 +53,11 @@ class SolverDocument final : public platform::ui::Document {
   // Step sound switched; pane 1 says which way.
   void ToggleSound();
 
+  // Before a run: the formats and melodies set since the document was made
+  // (the process's, changed by their dialogs) become the calculation's. Not
+  // while a worker lives: the calculation reads the settings unlocked.
+  void TakeCurrentOutputSettings();
+
  private:
   kor::core::RunSettings settings_;  // read by the calculation: outlives it
   QtCalculationHost host_;

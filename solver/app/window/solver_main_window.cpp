@@ -1,5 +1,7 @@
 #include "solver/app/window/solver_main_window.h"
 
+#include <QTimer>
+
 #include "foundation/services/solver_services.h"
 #include "platform/ui/about_box.h"
 #include "solver/app/external_programs.h"
@@ -70,10 +72,38 @@ bool SolverMainWindow::CanClose() {
   bool calculating = false;
   for (platform::ui::Document* document : documents)
     calculating |= static_cast<SolverDocument*>(document)->runControl().IsCalculating() != 0;
-  if (calculating && !kor::IsBatchCloseAlways() && !ask_(frame_.get())) return false;
+  if (calculating && !kor::IsBatchCloseAlways() && !endingBySignal_ && !ask_(frame_.get()))
+    return false;
   for (platform::ui::Document* document : documents)
     StopCalculationDispatching(static_cast<SolverDocument*>(document)->runControl());
   return true;
+}
+
+void SolverMainWindow::StopEveryRun() {
+  for (platform::ui::Document* document : frame_->Documents())
+    static_cast<SolverDocument*>(document)->runControl().ClearBusy();
+}
+
+bool SolverMainWindow::AnyWorkerActive() {
+  for (platform::ui::Document* document : frame_->Documents())
+    if (static_cast<SolverDocument*>(document)->runControl().IsWorkerActive()) return true;
+  return false;
+}
+
+void SolverMainWindow::EndBySignal(int number) {
+  if (number > 1) EndStoppedProcess();
+  if (endingBySignal_) return;
+  endingBySignal_ = true;
+  // A request that lands before a worker has set its busy flag would be lost:
+  // it is repeated until the window goes.
+  auto* repeat = new QTimer(frame_.get());
+  QObject::connect(repeat, &QTimer::timeout, frame_.get(), [this] { StopEveryRun(); });
+  repeat->start(100);
+  StopEveryRun();
+  QTimer::singleShot(kStopGrace, frame_.get(), [this] {
+    if (AnyWorkerActive()) EndStoppedProcess();
+  });
+  services_->PostClose();
 }
 
 void SolverMainWindow::ShowAbout() {

@@ -31,6 +31,13 @@ class SolverMainWindow {
                    CloseQuestion ask = AskStopAndClose);
   ~SolverMainWindow();
 
+  // SIGINT or SIGTERM, number: the count so far. The first stops every run
+  // as the Stop command does (repeated until the runs have ended) and closes
+  // the program without asking, as File > Exit answered with Yes; a second
+  // one, or a run still going after the grace time, ends the process with
+  // code 3.
+  void EndBySignal(int number);
+
   platform::ui::MainFrame& frame() { return *frame_; }
   SolverCommands& commands() { return *commands_; }
   FrameServices& services() { return *services_; }
@@ -38,12 +45,15 @@ class SolverMainWindow {
  private:
   bool CanClose();
   void ShowAbout();
+  void StopEveryRun();
+  bool AnyWorkerActive();
 
   const kor::core::ModeIdentity& identity_;
   CloseQuestion ask_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
   std::unique_ptr<FrameServices> services_;
   std::unique_ptr<SolverCommands> commands_;
+  bool endingBySignal_ = false;
 };
 
 }  // namespace kor::app

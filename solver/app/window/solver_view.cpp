@@ -93,6 +93,7 @@ bool SolverView::StartWorker(void (CSolvix_HDoc::*start)()) {
   CSolvix_HDoc& doc = document_.runControl();
   if (viewBusy_ || doc.IsBusy()) return false;
   viewBusy_ = true;
+  document_.TakeCurrentOutputSettings();
   (doc.*start)();
   viewBusy_ = false;
   return true;

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
+#include "platform/ui/termination_signals.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
 #include "solver/app/solver_startup.h"
@@ -34,6 +35,8 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
     LoadFormatAndSoundSettings(profile, kSolverConfigSection, stepSound);
     return RunSettingsAtStartUp(line);
   });
+  // Schedulers and timeout send SIGTERM: the same stop as without a display.
+  platform::ui::TerminationSignals handoff([&window](int number) { window.EndBySignal(number); });
   if (!window.frame().StartUp(line.taskFile)) return GetRunResult();
   application->exec();
   return GetRunResult();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,11 +72,11 @@ class SolverDialogs : public testing::Test {
 };
 
 TEST_F(SolverDialogs, FormatDialogShowsTheCurrentFormatsInItsGroups) {
-  SetFormatdT("%12.10f");
+  SetFormatdT("%12.10e");
   OutputFormatDialog dialog;
   dialog.SetTexts(CurrentOutputFormats());
   EXPECT_EQ(dialog.windowTitle(), "Set format for output data file");
-  const char* expected[6] = {"%9d", "%12.10f", "%4d", "%15.7g", "%15.7g", ""};
+  const char* expected[6] = {"%9d", "%12.10e", "%4d", "%15.7g", "%15.7g", ""};
   const char* groups[6] = {"Time discret - int", "Current time - double", "Block - int",
                            "Falling - double",   "Scattering - double",   "Field"};
   for (int i = 0; i < 6; ++i) {
@@ -100,8 +101,8 @@ TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
                         return true;
                       },
                       [&](QWidget* d) {
-                        Edit(d, 1021)->setText("%10.2f");
-                        d->close();
+                        Edit(d, 1021)->setText("%10.2e");
+                        d->close();  // what the close button does
                         return true;
                       },
                       [&](QWidget* d) {
@@ -127,10 +128,34 @@ TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
   EXPECT_EQ(StoredValue("OutputFormatnB"), "%4d");
 }
 
+// The program closing its dialogs (the end of a run) cancels: the entered
+// formats are not applied, nothing is saved or reset, the dialog does not
+// come again.
+TEST_F(SolverDialogs, ProgramCancelOfTheFormatDialogChangesNothing) {
+  SetFormatdInp("%15.3e");
+  SetFormatdOut("%15.9g");
+  Save();
+  ModalScript script({[&](QWidget* d) {
+    Edit(d, 1019)->setText("%7d");
+    static_cast<QDialog*>(d)->reject();
+    return true;
+  }});
+  int saves = 0;
+  RunOutputFormatDialog(
+      nullptr, [&] { ++saves; }, Record());
+  EXPECT_EQ(script.done(), 1u);
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(GetFormatnT(), "%9d");
+  EXPECT_EQ(GetFormatdInp(), "%15.3e");
+  EXPECT_EQ(StoredValue("OutputFormatdInp"), "%15.3e");
+  EXPECT_EQ(StoredValue("OutputFormatdOut"), "%15.9g");
+}
+
 TEST_F(SolverDialogs, OkWithInvalidFormatsShowsTheMessageOnceAndStoresDefaults) {
   ModalScript script({[&](QWidget* d) {
     Edit(d, 1019)->setText("%9d%9d");
-    Edit(d, 1021)->setText("%12.10f");
+    Edit(d, 1021)->setText("%12.10e");
     Edit(d, 1022)->setText("%123.1f");
     Edit(d, 1024)->setText("");
     d->findChild<QPushButton*>("button1")->click();
@@ -141,7 +166,7 @@ TEST_F(SolverDialogs, OkWithInvalidFormatsShowsTheMessageOnceAndStoresDefaults) 
   EXPECT_EQ(script.done(), 1u);
   EXPECT_EQ(messages_, std::vector<std::string>{kInvalidFormatMessage});
   EXPECT_EQ(StoredValue("OutputFormatnT"), "%9d");
-  EXPECT_EQ(StoredValue("OutputFormatdT"), "%12.10f");
+  EXPECT_EQ(StoredValue("OutputFormatdT"), "%12.10e");
   EXPECT_EQ(StoredValue("OutputFormatdInp"), "%15.7g");
   EXPECT_EQ(StoredValue("OutputFormatdOutField"), "");
 }
@@ -240,7 +265,7 @@ TEST_F(SolverDialogs, SoundEffectsFlagRoundTripsThroughTheIniFile) {
   const std::string stored = "0 7 60000 4 7 12 3 4 5 6 7 8 9 10 11 2 2 2 2 2 2 2 2 2 2 2 2";
   int flag = 1;
   ASSERT_TRUE(ApplySoundEffectsFlag(stored, flag));
-  SetFormatdOut("%+.3e, V");  // a value QSettings must quote
+  SetFormatdOutField("%+.3e, V");  // a value QSettings must quote
   {
     platform::ui::QtSettingsStore store(platform::ui::QtSettingsStore::ProfilePath(kProfile));
     SaveFormatAndSoundSettings(store, kSolverConfigSection, flag);
@@ -251,14 +276,14 @@ TEST_F(SolverDialogs, SoundEffectsFlagRoundTripsThroughTheIniFile) {
   LoadFormatAndSoundSettings(file, kSolverConfigSection, read);
   EXPECT_EQ(read, 0);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
-  EXPECT_EQ(GetFormatdOut(), "%+.3e, V");
+  EXPECT_EQ(GetFormatdOutField(), "%+.3e, V");
 
   ResetServicesForTest();
   platform::ui::QtSettingsStore again(platform::ui::QtSettingsStore::ProfilePath(kProfile));
   read = 1;
   LoadFormatAndSoundSettings(again, kSolverConfigSection, read);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
-  EXPECT_EQ(GetFormatdOut(), "%+.3e, V");
+  EXPECT_EQ(GetFormatdOutField(), "%+.3e, V");
 }
 
 }  // namespace

@@ -25,9 +25,11 @@ grep -q "^TIME 0; 20;" <<< "$field_task" || { echo "the example has no TIME 0; 2
 
 # One case in its own folder under its own virtual display: starts the
 # solver with switch, sends the keys (when any) once the window is there,
-# checks that a dialog opened before the run ended, waits for the end.
+# checks that a dialog opened before the run ended, waits for the end. With a
+# caption the dialog must be the window of that name; without one, any second
+# visible window of the program.
 run_case() {
-  local name="$1" switch="$2" keys="$3" task_text="$4" profile="${5:-}"
+  local name="$1" switch="$2" keys="$3" task_text="$4" profile="${5:-}" caption="${6:-}"
   local dir="$work/$name"
   mkdir -p "$dir/runtime" "$dir/config/KOR Zedud"
   chmod 700 "$dir/runtime"
@@ -36,7 +38,7 @@ run_case() {
   local rc=0
   (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
     XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
-      solver="$1" switch="$2" keys="$3"
+      solver="$1" switch="$2" keys="$3" caption="$4"
       "$solver" "$switch" line.tpl > console.txt 2> errors.txt &
       pid=$!
       main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
@@ -45,19 +47,30 @@ run_case() {
         xdotool windowfocus --sync "$main" || true
         for key in $keys; do xdotool key "$key"; sleep 0.3; done
       fi
-      # A second visible window of the program is the dialog.
+      dialogs() {
+        if [ -n "$caption" ]; then
+          xdotool search --onlyvisible --pid "$pid" --name "^$caption\$" 2> /dev/null | wc -l
+        else
+          # A second visible window of the program is the dialog.
+          xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l
+        fi
+      }
+      wanted=2
+      [ -z "$caption" ] || wanted=1
       for _ in $(seq 50); do
-        [ "$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l)" -ge 2 ] && break
+        [ "$(dialogs)" -ge "$wanted" ] && break
         sleep 0.1
       done
-      windows="$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l)"
-      if grep -q RESULT console.txt; then echo "ended" > state.txt; else echo "$windows" > state.txt; fi
+      windows="$(dialogs)"
+      if grep -q RESULT console.txt; then echo "ended" > state.txt
+      elif [ "$windows" -ge "$wanted" ]; then echo open > state.txt
+      else echo "none open ($windows)" > state.txt; fi
       wait "$pid"
-    ' run "$solver" "$switch" "$keys") || rc=$?
+    ' run "$solver" "$switch" "$keys" "$caption") || rc=$?
   local state
   state="$(cat "$dir/state.txt" 2> /dev/null || echo none)"
-  if [ "$state" = ended ] || [ "$state" = none ] || [ "$state" -lt 2 ]; then
-    echo "$name: no dialog was open while the run calculated ($state)"
+  if [ "$state" != open ]; then
+    echo "$name: no dialog ${caption:+\"$caption\" }was open while the run calculated ($state)"
     cat "$dir/console.txt" "$dir/errors.txt" 2> /dev/null || true
     return 1
   fi
@@ -69,10 +82,31 @@ run_case() {
   echo "$name: dialog open at the end of the run, exit code 0"
 }
 
+# The output formats of a profile after a run that closed the format dialog:
+# the program's cancel is not the user's "Set default".
+formats_profile="[Solvix_H%20Config]
+OutputFormatdInp=%15.3e
+OutputFormatdOut=%15.9g"
+formats_kept() {
+  local name="$1" profile="$work/$1/config/KOR Zedud/Solvixar_X.ini"
+  if ! grep -q "^OutputFormatdInp=%15.3e" "$profile" ||
+    ! grep -q "^OutputFormatdOut=%15.9g" "$profile"; then
+    echo "$name: the stored formats changed: $(grep OutputFormat "$profile" | tr '\n' ' ')"
+    return 1
+  fi
+}
+
 failed=0
 run_case statistics /Arb "shift+F4" "$long_task" || failed=1
-# Config: "T&opology" and "&OutputDataFile" share their letter.
-run_case output_format /Arb "alt+c o o Return" "$long_task" || failed=1
+# Config > OutputDataFile: the menu opens on "T&opology", which shares its
+# letter with "&OutputDataFile", so one "o" moves on to it (a second would
+# come back). The dialog must be the format dialog itself.
+format_keys="alt+c o Return"
+format_caption="Set format for output data file"
+run_case output_format /Arb "$format_keys" "$long_task" "$formats_profile" "$format_caption" &&
+  formats_kept output_format || failed=1
+run_case output_format_ar /Ar "$format_keys" "$long_task" "$formats_profile" "$format_caption" &&
+  formats_kept output_format_ar || failed=1
 run_case background /Arb "alt+c b" "$long_task" || failed=1
 run_case melody /Arb "alt+o Up Return" "$long_task" || failed=1
 run_case save_as /Arb "alt+f a" "$long_task" || failed=1

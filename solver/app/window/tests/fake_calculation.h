@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "solver/core/calculation/step_calculation.h"
 #include "solver/core/host/calculation_host.h"
@@ -24,12 +25,16 @@ struct FakeCalculationScript {
   // field frames each run writes, each followed by the field viewer request.
   std::string resultBase;
   int fieldFrames = 0;
+  // What the last run was told: the incident values' format and the step melody.
+  std::string incidentFormatAtRun;
+  std::vector<int> stepMelodyAtRun;
 };
 
 class FakeCalculation : public kor::core::StepCalculation {
  public:
-  FakeCalculation(FakeCalculationScript& script, kor::core::CalculationHost& host)
-      : script_(script), host_(host) {}
+  FakeCalculation(FakeCalculationScript& script, kor::core::CalculationHost& host,
+                  const kor::core::RunSettings& settings)
+      : script_(script), host_(host), settings_(settings) {}
 
   int CountSteps(const std::string&) override { return script_.steps; }
   void LoadStep(const std::string&, int) override {
@@ -41,6 +46,8 @@ class FakeCalculation : public kor::core::StepCalculation {
     inRun_ = 1;
     running_ = 1;
     ++script_.runs;
+    script_.incidentFormatAtRun = settings_.signalFormats.incident;
+    script_.stepMelodyAtRun = settings_.stepMelody;
     host_.StatusPane1("progress");
     for (int frame = 1; frame <= script_.fieldFrames; ++frame) {
       std::ofstream(output_.GetFieldFileName()) << "frame " << frame << "\n";
@@ -74,6 +81,7 @@ class FakeCalculation : public kor::core::StepCalculation {
  private:
   FakeCalculationScript& script_;
   kor::core::CalculationHost& host_;
+  const kor::core::RunSettings& settings_;
   std::atomic<int> running_{0};
   std::atomic<int> inRun_{0};
   kor::core::CalcTimeLog log_;
@@ -82,8 +90,8 @@ class FakeCalculation : public kor::core::StepCalculation {
 
 // The factory of a document whose calculations follow script.
 inline auto FakeCalculations(FakeCalculationScript& script) {
-  return [&script](kor::core::CalculationHost& host,
-                   const kor::core::RunSettings&) -> std::unique_ptr<kor::core::StepCalculation> {
-    return std::make_unique<FakeCalculation>(script, host);
+  return [&script](kor::core::CalculationHost& host, const kor::core::RunSettings& settings)
+             -> std::unique_ptr<kor::core::StepCalculation> {
+    return std::make_unique<FakeCalculation>(script, host, settings);
   };
 }

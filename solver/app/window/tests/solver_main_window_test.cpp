@@ -506,12 +506,12 @@ TEST_F(SolverMainWindowTest, ViewerSyncModeFailureAsksAfterwards) {
 // The formats and melodies stored are read at the initial update; the two
 // configuration commands show their dialogs and save the whole section.
 TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
-  profile_->WriteString("Solvix_H Config", "OutputFormatdT", "%12.10f");
+  profile_->WriteString("Solvix_H Config", "OutputFormatdT", "%12.10e");
   profile_->WriteString("Solvix_H Config", "SoundEffectsFlag",
                         "1 33 44 0 1 12 0 0 0 0 0 0 0 0 0 11 12 0 0 0 0 0 0 0 0 0 0");
   auto window = MakeWindow();
   ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
-  EXPECT_EQ(kor::GetFormatdT(), "%12.10f");
+  EXPECT_EQ(kor::GetFormatdT(), "%12.10e");
   EXPECT_EQ(kor::GetStepMelodyInterval(), 33);
   EXPECT_EQ(kor::GetFinalMelodyInterval(), 44);
 
@@ -524,7 +524,7 @@ TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
   window->commands().action(kor::app::ViewCommand::kOutputFormat)->trigger();
   EXPECT_EQ(formats.done(), 1u);
   EXPECT_EQ(StoredValue(profilePath_, "OutputFormatnT"), "%7d");
-  EXPECT_EQ(StoredValue(profilePath_, "OutputFormatdT"), "%12.10f");
+  EXPECT_EQ(StoredValue(profilePath_, "OutputFormatdT"), "%12.10e");
   EXPECT_EQ(StoredValue(profilePath_, "ExternEditorName"), "xdg-open");
 
   ModalScript melody({[](QWidget* dialog) {
@@ -541,6 +541,47 @@ TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
   const std::string sound = StoredValue(profilePath_, "SoundEffectsFlag");
   EXPECT_EQ(sound.substr(0, 14), "1 55 44 0 1 12");
   EXPECT_EQ(sound, kor::app::FormatSoundEffectsFlag(1));
+}
+
+// Formats and melodies set in their dialogs are the program's: the next run
+// of every document already open uses them, not the copy its creation took.
+TEST_F(SolverMainWindowTest, FormatsAndMelodiesSetNowReachOpenDocuments) {
+  auto window = MakeWindow();
+  platform::ui::Document* first = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  platform::ui::Document* second = window->frame().OpenDocumentFile(MakeTask("b.tpl"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  using platform::ui::test_support::ModalScript;
+  ModalScript formats({[](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("edit1022")->setText("%15.3e");
+    dialog->findChild<QPushButton*>("button1")->click();
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kOutputFormat)->trigger();
+  ASSERT_EQ(formats.done(), 1u);
+  ModalScript melody({[](QWidget* dialog) {
+    static_cast<kor::app::SoundEffectsSheet*>(dialog)
+        ->StepPage()
+        ->findChild<QLineEdit*>("edit1022")
+        ->setText("55");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kMelody)->trigger();
+  ASSERT_EQ(melody.done(), 1u);
+
+  for (platform::ui::Document* document : {first, second}) {
+    script_.incidentFormatAtRun.clear();
+    script_.stepMelodyAtRun.clear();
+    const int runs = script_.runs;
+    ViewOf(document).OnRun();
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return script_.runs > runs && !Doc(document).runControl().IsWorkerActive(); }));
+    EXPECT_EQ(script_.incidentFormatAtRun, "%15.3e") << document->Title().toStdString();
+    ASSERT_FALSE(script_.stepMelodyAtRun.empty());
+    EXPECT_EQ(script_.stepMelodyAtRun.front(), -55) << document->Title().toStdString();
+  }
 }
 
 // The two solvers keep their settings in files of their own.

@@ -1,0 +1,70 @@
+#include "platform/ui/termination_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+
+// The pipe's ends and the handlers replaced; one object at a time.
+int g_pipe[2] = {-1, -1};
+struct sigaction g_previous[2];
+
+void OnSignal(int number) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(number);
+  // A full pipe drops the byte: the signals already waiting are enough.
+  [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObject* parent)
+    : QObject(parent), signalled_(std::move(signalled)) {
+  if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_pipe[0] = g_pipe[1] = -1;
+    return;  // the signals keep their default action
+  }
+  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadPipe(); });
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &g_previous[i]);
+    // A signal ignored from the start (SIGINT of a background job) stays ignored.
+    if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+TerminationSignals::~TerminationSignals() {
+  if (g_pipe[0] < 0) return;
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  delete notifier_;
+  ::close(g_pipe[0]);
+  ::close(g_pipe[1]);
+  g_pipe[0] = g_pipe[1] = -1;
+}
+
+void TerminationSignals::ReadPipe() {
+  unsigned char bytes[16];
+  for (;;) {
+    const ssize_t n = ::read(g_pipe[0], bytes, sizeof bytes);
+    if (n <= 0) return;
+    // The callback may run a nested event loop: count first.
+    const int first = received_ + 1;
+    received_ += static_cast<int>(n);
+    for (int k = first; k <= received_ && signalled_; ++k) signalled_(k);
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,32 @@
+#pragma once
+// SIGINT and SIGTERM handed to the Qt event loop: the signal handler only
+// writes the signal's number to a pipe (safe in a handler); a socket notifier
+// on the pipe calls the callback on the GUI thread, once per signal. While
+// the object lives the signals no longer end the process by themselves (a
+// signal ignored when it was made stays ignored).
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace platform::ui {
+
+class TerminationSignals : public QObject {
+ public:
+  // signalled(number): the count of the signals received so far (1 for the
+  // first). Only one object may live at a time.
+  explicit TerminationSignals(std::function<void(int number)> signalled, QObject* parent = nullptr);
+  ~TerminationSignals() override;
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+ private:
+  void ReadPipe();
+
+  std::function<void(int)> signalled_;
+  int received_ = 0;
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace platform::ui
