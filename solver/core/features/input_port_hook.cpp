@@ -82,17 +82,28 @@ double FinishPortUpdate(const InputPort& port, const std::vector<double>& projec
 
 }  // namespace
 
-RowSplit InputPortHook::PrepareRowSplit(const SNodeState& state) {
-  rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
-  // Cleared nodes inside the grid are read by the node pass of the rows
-  // beside them, which may belong to another band.
+namespace {
+
+// The rows of a port's nodes for the bands, and whether its row parts may
+// go before the pass in the pass's job: cleared nodes inside the grid are
+// read by the node pass of the rows beside them, which may belong to
+// another band.
+RowSplit PreparePortRows(const InputPort& port, const SNodeState& state, unsigned methods,
+                         NodeRows& rows) {
+  rows.Build(port.nodes.data(), port.nodes.size(), state.nX, state.nY);
   bool edgeOnly = true;
-  for (int64_t b : port_.behindNodes) {
+  for (int64_t b : port.behindNodes) {
     const int64_t row = b / state.nX, column = b % state.nX;
     edgeOnly =
         edgeOnly && (row == 0 || row == state.nY - 1 || column == 0 || column == state.nX - 1);
   }
-  return {Methods(), edgeOnly};
+  return {methods, edgeOnly};
+}
+
+}  // namespace
+
+RowSplit InputPortHook::PrepareRowSplit(const SNodeState& state) {
+  return PreparePortRows(port_, state, Methods(), rows_);
 }
 
 bool InputPortHook::BeginRows(HookMethod method, const Context& ctx) {
@@ -220,22 +231,24 @@ HModeInputPortHook::HModeInputPortHook(InputPort port, PortSignalSink sink)
 }
 
 RowSplit HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
-  rows_.Build(port_.nodes.data(), port_.nodes.size(), state.nX, state.nY);
-  return {kHookExcite, false};
+  return PreparePortRows(port_, state, kHookExcite, rows_);
 }
 
+// The restore comes first, whole: a node's drive reads its neighbours along
+// the port, and the node pass of the rows beside a port node reads it.
 bool HModeInputPortHook::BeginRows(HookMethod, const Context& ctx) {
   if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, h_)) return false;
   const double y = port_.admittance, wv = port_.wValue;
   interior_ = 2 / (std::fabs(wv) * 0.5 + (y + 2));
   end_ = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
+  double* slot[2] = {ctx.state->level[0], ctx.state->level[1]};
+  const int64_t* nodes = port_.nodes.data();
+  const double *saved0 = saved_[0].data(), *saved1 = saved_[1].data();
+  for (size_t j = 0; j < port_.nodes.size(); ++j) {
+    slot[0][nodes[j]] = saved0[j];
+    slot[1][nodes[j]] = saved1[j];
+  }
   return true;
-}
-
-void HModeInputPortHook::RestoreNode(const SNodeState& st, size_t j) {
-  const int64_t p = port_.nodes[j];
-  st.level[0][p] = saved_[0][j];
-  st.level[1][p] = saved_[1][j];
 }
 
 // Node j: the node behind it cleared, its new level (conducting ends stay
@@ -280,11 +293,8 @@ void HModeInputPortHook::DriveNode(const Context& ctx, size_t j) {
   projection_[j] = (d[p] - e[j]) * weight;
 }
 
-void HModeInputPortHook::Rows(HookMethod, int stage, const Context& ctx, RowRange rows) {
-  if (stage == 0)
-    rows_.ForEach(rows, [&](size_t j) { RestoreNode(*ctx.state, j); });
-  else
-    rows_.ForEach(rows, [&](size_t j) { DriveNode(ctx, j); });
+void HModeInputPortHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
+  rows_.ForEach(rows, [&](size_t j) { DriveNode(ctx, j); });
 }
 
 void HModeInputPortHook::EndRows(HookMethod, const Context& ctx) {

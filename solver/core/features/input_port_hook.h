@@ -136,9 +136,8 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   unsigned Methods() const override { return kHookExcite; }
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
 
-  // Stage 0 restores the nodes, stage 1 drives and saves them.
+  // BeginRows restores the nodes, the rows drive and save them.
   RowSplit PrepareRowSplit(const SNodeState& state) override;
-  int RowStages(HookMethod) const override { return 2; }
   bool BeginRows(HookMethod method, const Context& ctx) override;
   void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;
   void EndRows(HookMethod method, const Context& ctx) override;
@@ -151,7 +150,6 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   double LastOutgoing() const { return lastOutgoing_; }
 
  private:
-  void RestoreNode(const SNodeState& st, size_t j);
   void DriveNode(const Context& ctx, size_t j);
 
   InputPort port_;

@@ -154,6 +154,22 @@ TEST(HModePort, EdgePortClearsNothingAndAWindowOnlySilencesTheSource) {
 
 // Zero in, zero out: with no field and a silent source every port value
 // and the measured wave stay 0, turn after turn.
+// The update is one stage of rows (the restore goes first, whole), so it
+// may go with the node pass, each band before its own rows, unless the
+// nodes it clears lie inside the grid, where other bands' rows read them.
+TEST(HModePort, OneStageOfRowsThatGoesWithThePassUnlessItClearsInsideTheGrid) {
+  for (const bool onEdge : {false, true}) {
+    SCOPED_TRACE(onEdge);
+    PortFixture f(true, onEdge);
+    ASSERT_TRUE(f.ok);
+    HModeInputPortHook hook(f.port, PortSignalSink{});
+    const RowSplit split = hook.PrepareRowSplit(f.st);
+    EXPECT_EQ(split.methods, unsigned{kHookExcite});
+    EXPECT_EQ(split.beforePass, onEdge);
+    EXPECT_EQ(hook.RowStages(kHookExcite), 1);
+  }
+}
+
 TEST(HModePort, ZeroInZeroOut) {
   PortFixture f(true);
   for (int s = 0; s < 2; ++s)
