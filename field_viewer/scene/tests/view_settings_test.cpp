@@ -240,14 +240,8 @@ struct MalformedCase {
   std::string text;
 };
 
-TEST(ViewSettings, MalformedValuesKeepTheMembers) {
-  const std::vector<MalformedCase> cases = {
-      {"Xmin", "abc"},         {"Xmin", "nan"},          {"Xmin", "inf"},
-      {"Xmax", "-inf"},        {"Zmin", "1e999"},        {"XAngle", "nan"},
-      {"XTranslate", "1e300"}, {"Blend", "12345678901"}, {"Topology", "x 1"},
-      {"DrFl", "."},           {"FontAxies", "-"},       {"EpsParam", "a b"},
-      {"ColorZField", "z"},    {"ColorAxies", "red"},
-  };
+// Each value alone in a profile reads as if the profile had none.
+void ExpectEachReadsAsTheDefaults(const std::vector<MalformedCase>& cases) {
   for (const MalformedCase& c : cases) {
     SectionTestStore store;
     store.Write(P + c.name, c.text);
@@ -258,6 +252,17 @@ TEST(ViewSettings, MalformedValuesKeepTheMembers) {
     SaveViewSettings(ViewSettings(), b);
     EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
   }
+}
+
+TEST(ViewSettings, MalformedValuesKeepTheMembers) {
+  const std::vector<MalformedCase> cases = {
+      {"Xmin", "abc"},         {"Xmin", "nan"},          {"Xmin", "inf"},
+      {"Xmax", "-inf"},        {"Zmin", "1e999"},        {"XAngle", "nan"},
+      {"XTranslate", "1e300"}, {"Blend", "12345678901"}, {"Topology", "x 1"},
+      {"DrFl", "."},           {"FontAxies", "-"},       {"EpsParam", "a b"},
+      {"ColorZField", "z"},    {"ColorAxies", "red"},
+  };
+  ExpectEachReadsAsTheDefaults(cases);
 }
 
 // A hand-edited integer beyond the int range is unreadable in every value,
@@ -274,16 +279,7 @@ TEST(ViewSettings, IntegersBeyondTheIntRangeKeepTheDefaults) {
       {"Topology", "99999999999999999999 1"},
       {"EpsParam", "0 80 0 0 1 0 99999999999999999999 0"},
   };
-  for (const MalformedCase& c : cases) {
-    SectionTestStore store;
-    store.Write(P + c.name, c.text);
-    ViewSettings s;
-    LoadViewSettings(s, store);
-    SectionTestStore a, b;
-    SaveViewSettings(s, a);
-    SaveViewSettings(ViewSettings(), b);
-    EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
-  }
+  ExpectEachReadsAsTheDefaults(cases);
   // The largest ints, and large reals in the writer's own form, still read.
   SectionTestStore store;
   store.Write(P + "YTranslate", "-2147483647");
@@ -315,16 +311,7 @@ TEST(ViewSettings, ValuesOutsideTheirRangeKeepTheDefaults) {
       {"PropertyPageNumber", "4"},
       {"DrFlAxies", "2"},
   };
-  for (const MalformedCase& c : cases) {
-    SectionTestStore store;
-    store.Write(P + c.name, c.text);
-    ViewSettings s;
-    LoadViewSettings(s, store);
-    SectionTestStore a, b;
-    SaveViewSettings(s, a);
-    SaveViewSettings(ViewSettings(), b);
-    EXPECT_EQ(a.Values(), b.Values()) << c.name << " = '" << c.text << "'";
-  }
+  ExpectEachReadsAsTheDefaults(cases);
   // The numbers after one out of range are still read; the ends of the
   // ranges are taken.
   SectionTestStore store;
