@@ -28,34 +28,11 @@ fi
 
 rm -rf "$dir"
 mkdir -p "$dir/replaced" "$dir/list"
-export QT_QPA_PLATFORM=xcb
-failures=0
-pids=()
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-}
-trap finish EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 
 # Bound of the waits, in seconds (the file timer checks every 10 s, and a
 # reload of the slow array takes a few more).
 long_wait=120
-
-# until_true seconds command...: true as soon as the command is; the bound
-# is wall time, however slowly the machine runs the checks.
-until_true() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.1
-  done
-}
-changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
 
 # program folder file: started in folder with a profile of its own.
 start() {

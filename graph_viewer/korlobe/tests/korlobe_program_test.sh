@@ -28,35 +28,13 @@ fi
 
 rm -rf "$dir"
 mkdir -p "$dir/pattern" "$dir/fifo_korlobe" "$dir/fifo_korplot"
-export QT_QPA_PLATFORM=xcb
-failures=0
-pids=()
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-}
-trap finish EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 
 # Bounds of the waits, in seconds.
 long_wait=120
 retry_wait=5
 
-# until_true seconds command...: true as soon as the command is.
-until_true() {
-  local tenths=$(($1 * 10))
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
-changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
 
 # program folder file: started in folder with a profile of its own.
 start() {

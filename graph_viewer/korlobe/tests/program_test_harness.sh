@@ -1,0 +1,27 @@
+# The part of the graph viewers' whole-program tests that every script
+# shares: failures counted, started programs ended at exit, waits bounded by
+# wall time (however slowly a loaded machine runs the checks). Sourced, not
+# run.
+export QT_QPA_PLATFORM=xcb
+failures=0
+pids=()
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+}
+trap finish EXIT
+
+# until_true seconds command...: true as soon as the command is.
+until_true() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
