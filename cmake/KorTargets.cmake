@@ -90,11 +90,11 @@ endfunction()
 # A test that each target links every target whose headers its sources and
 # headers include: writes what the check needs to know of the targets (the
 # folder each owns, its sources, what it links) and runs
-# check_include_dependencies.cmake on it, leaving out the files of the
-# folders in SKIP; APART holds "folder=other,other..." rules (no target of
-# folder links anything of the others). Called once, after every folder.
+# check_include_dependencies.cmake on it; APART holds "folder=other,other..."
+# rules (no target of folder links anything of the others). Called once,
+# after every folder.
 function(kor_include_dependencies_test)
-  cmake_parse_arguments(K "" "" "SKIP;APART" ${ARGN})
+  cmake_parse_arguments(K "" "" "APART" ${ARGN})
   if(NOT KOR_BUILD_TESTS)
     return()
   endif()
@@ -138,6 +138,6 @@ function(kor_include_dependencies_test)
   set(manifest ${CMAKE_BINARY_DIR}/kor_targets.cmake)
   file(WRITE ${manifest} "${text}")
   add_test(NAME include_dependencies
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} "-DSKIP=${K_SKIP}" "-DAPART=${K_APART}"
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} "-DAPART=${K_APART}"
       -P ${PROJECT_SOURCE_DIR}/cmake/check_include_dependencies.cmake)
 endfunction()

@@ -4,10 +4,9 @@
 # library its folder, a test program its tests/); a source is checked for
 # every target it is built into. Interface libraries that own no folder
 # (the aggregates) stand for what they link. A test may include another
-# folder's test files (headers only, nothing to link). SKIP lists folders
-# whose own files are not checked. APART lists "folder=other,other...": no
-# target of folder (its tests included) links anything of the others, even
-# through what it links.
+# folder's test files (headers only, nothing to link). APART lists
+# "folder=other,other...": no target of folder (its tests included) links
+# anything of the others, even through what it links.
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
 
@@ -86,9 +85,6 @@ endfunction()
 foreach(t IN LISTS KOR_TARGETS)
   set(sources ${KOR_T_${t}_SOURCES})
   list(FILTER sources INCLUDE REGEX "^${KOR_ROOT}/.*\\.(cpp|h)$")
-  foreach(dir IN LISTS SKIP)
-    list(FILTER sources EXCLUDE REGEX "^${KOR_ROOT}/${dir}/")
-  endforeach()
   foreach(source IN LISTS sources)
     check_file("${source}" ${t})
   endforeach()
@@ -96,9 +92,6 @@ endforeach()
 
 file(GLOB_RECURSE headers "${KOR_ROOT}/*.h")
 list(FILTER headers EXCLUDE REGEX "^${KOR_ROOT}/(build|\\.git)/")
-foreach(dir IN LISTS SKIP)
-  list(FILTER headers EXCLUDE REGEX "^${KOR_ROOT}/${dir}/")
-endforeach()
 foreach(header IN LISTS headers)
   owner_of("${header}" t)
   if(t)

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "solver/core/loop/tests/test_support.h"
+#include "solver/core/host/tests/recording_host.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -27,7 +27,7 @@ StepParameters Good() {
 }
 
 TEST(CheckStepDiscretisation, AcceptsAndReportsValues) {
-  testing::RecordingMessages messages;
+  testing::RecordingHost messages;
   CKorLibError error;
   EXPECT_TRUE(CheckStepDiscretisation(Good(), messages, error));
   EXPECT_TRUE(messages.Pane1Has("nTmax 100"));
@@ -72,7 +72,7 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
   for (const Case& c : cases) {
     StepParameters p = Good();
     c.change(p);
-    testing::RecordingMessages messages;
+    testing::RecordingHost messages;
     CKorLibError error;
     EXPECT_FALSE(CheckStepDiscretisation(p, messages, error)) << c.what;
     EXPECT_EQ(error.GetText(), c.text) << c.what;
@@ -82,7 +82,7 @@ TEST(CheckStepDiscretisation, FailuresInOrder) {
 TEST(CheckStepDiscretisation, LargestStepCountWithinTheCounterPasses) {
   StepParameters p = Good();
   p.nTmax = 2147483644;  // whole turns of four end at 2147483644
-  testing::RecordingMessages messages;
+  testing::RecordingHost messages;
   CKorLibError error;
   EXPECT_TRUE(CheckStepDiscretisation(p, messages, error)) << error.GetText();
 }
@@ -94,7 +94,7 @@ TEST(CheckStepDiscretisation, TenCellsExactlyPasses) {
   p.xMax = 5.0;  // exactly 10 cells
   p.yMin = 0;
   p.yMax = 5.0;
-  testing::RecordingMessages messages;
+  testing::RecordingHost messages;
   CKorLibError error;
   EXPECT_TRUE(CheckStepDiscretisation(p, messages, error)) << error.GetText();
   p.xMax = std::nextafter(5.0, 0.0);
