@@ -11,7 +11,8 @@
 //                             port nodes for the new level, measure the
 //                             outgoing wave                    (counter C1)
 //   2. SaveBeforeNodePass     ports: keep the port nodes       (C1)
-//   3. node pass              all interior nodes, band-parallel (C2)
+//   3. node pass              the interior nodes, band-parallel (C2)
+//                             (but those hooks hold from it)
 //   4. RestoreAfterNodePass   ports: put the port nodes back   (C3)
 //   5. UpdateBoundaries       absorbers, METAL, MAGNETIC walls (C3)
 //   6. RestoreAfterBoundaries MAGNETIC ports: put their nodes back (C3)
@@ -52,10 +53,13 @@
 // clears beside it and the hook's data of that node, and reads nothing
 // another row's Rows call of that stage writes. The loop runs hooks whose
 // regions overlap in separate stages, so each node sees the hooks in list
-// order. The row parts of methods 4 to 6 may run in the node pass's own
-// job, each band right after stepping its rows: there they read the newest
-// level and write only the new level, the written accumulator and slots
-// whose bits they change, none of which another band's node pass reads.
+// order. The row parts may also run in the node pass's own job, each band
+// chunk by chunk around stepping its rows: those of methods 1 and 2 right
+// before it, when RowSplit::beforePass allows (they write nothing another
+// band's pass reads), and those of methods 4 to 6 right after it (they read
+// the newest level and write only the new level, the written accumulator
+// and slots whose bits they change, none of which another band's node pass
+// reads).
 
 #include <cstdint>
 #include <vector>
