@@ -234,25 +234,27 @@ RowSplit HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
   return PreparePortRows(port_, state, kHookExcite, rows_);
 }
 
-// The restore comes first, whole: a node's drive reads its neighbours along
-// the port, and the node pass of the rows beside a port node reads it.
+// Between two updates only the newest slot of the port nodes changes (the
+// node pass and the walls write the slot of their step); it is put back
+// first, whole, as a node's drive reads its neighbours along the port and
+// the node pass of the rows beside a port node reads it. The written slot
+// is left to the rows: its saved bits are read there instead.
 bool HModeInputPortHook::BeginRows(HookMethod, const Context& ctx) {
   if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, h_)) return false;
   const double y = port_.admittance, wv = port_.wValue;
   interior_ = 2 / (std::fabs(wv) * 0.5 + (y + 2));
   end_ = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
-  double* slot[2] = {ctx.state->level[0], ctx.state->level[1]};
+  const int newest = HModeTraits::NewestLevel(ctx.phase);
+  double* slot = ctx.state->level[newest];
+  const double* saved = saved_[newest].data();
   const int64_t* nodes = port_.nodes.data();
-  const double *saved0 = saved_[0].data(), *saved1 = saved_[1].data();
-  for (size_t j = 0; j < port_.nodes.size(); ++j) {
-    slot[0][nodes[j]] = saved0[j];
-    slot[1][nodes[j]] = saved1[j];
-  }
+  for (size_t j = 0; j < port_.nodes.size(); ++j) slot[nodes[j]] = saved[j];
   return true;
 }
 
-// Node j: the node behind it cleared, its new level (conducting ends stay
-// as they are), its save and its term of the outgoing wave.
+// Node j: the node behind it cleared, its written slot back to its saved
+// bits, its new level (conducting ends stay as they are), its save and its
+// term of the outgoing wave.
 void HModeInputPortHook::DriveNode(const Context& ctx, size_t j) {
   const size_t n = port_.nodes.size();
   const int k = ctx.phase;
@@ -264,6 +266,7 @@ void HModeInputPortHook::DriveNode(const Context& ctx, size_t j) {
   const int64_t p = port_.nodes[j];
   const double weight = port_.weights[j];
   const bool atEnd = j == 0 || j + 1 == n;
+  d[p] = saved_[HModeTraits::WrittenLevel(k)][j];
   if (!atEnd || port_.magnetic) {
     if (!port_.behindNodes.empty()) {
       const int64_t b = port_.behindNodes[j];

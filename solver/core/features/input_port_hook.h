@@ -109,10 +109,12 @@ class InputPortHook final : public TimeStepHook<XModeTraits>, public GpuCardHook
 // read, h the incident amplitude, e_j = h*w_j stored by the same phase one
 // turn earlier, a/b the neighbours along the port below/above, f the one in
 // front):
-//   1. restore both slots of every port node as the last update left them
-//      (undoing the node pass and the walls since then);
-//   2. drive nodes 1 .. n-2 (MAGNETIC: 0 .. n-1), each after clearing both
-//      slots of the node behind it (not on the grid edge):
+//   1. restore slot o of every port node as the last update left it
+//      (undoing the node pass and the walls since then, which write only
+//      the slot of their step);
+//   2. per node, slot d back to its saved bits; drive nodes 1 .. n-2
+//      (MAGNETIC: 0 .. n-1), each after clearing both slots of the node
+//      behind it (not on the grid edge):
 //        interior: d = 2/(|W|*0.5 + (Y + 2)) * (Y*((d + h*w) - e)
 //                      + (W*o*0.5 + ((o[a]*0.5 + o[f]) + o[b]*0.5))) - d
 //        MAGNETIC ends (the neighbour beyond the line counts 0):
@@ -136,7 +138,8 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   unsigned Methods() const override { return kHookExcite; }
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
 
-  // BeginRows restores the nodes, the rows drive and save them.
+  // BeginRows restores slot o of the nodes, the rows slot d, drive and
+  // save them.
   RowSplit PrepareRowSplit(const SNodeState& state) override;
   bool BeginRows(HookMethod method, const Context& ctx) override;
   void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;

@@ -41,14 +41,17 @@ struct PortFixture {
       for (int64_t n = 0; n < grid.medium.NodeCount(); ++n)
         st.level[s][n] = 0.1 * static_cast<double>(n % 11) + s;
   }
-  void Excite(HModeInputPortHook& hook, int k, double t, double omegaT) {
+  TimePhaseContext<H> Context(int k, double t, double omegaT) {
     TimePhaseContext<H> ctx;
     ctx.phase = k;
     ctx.t = t;
     ctx.omegaT = omegaT;
     ctx.state = &st;
     ctx.error = &grid.error;
-    hook.Excite(ctx);
+    return ctx;
+  }
+  void Excite(HModeInputPortHook& hook, int k, double t, double omegaT) {
+    hook.Excite(Context(k, t, omegaT));
   }
   double& At(int slot, int c, int r) { return st.level[slot][grid.Node(c, r)]; }
 
@@ -135,6 +138,42 @@ TEST(HModePort, ValuesWrittenBetweenPhasesAreUndone) {
   for (int s = 0; s < 2; ++s)
     for (int r = 2; r <= 4; ++r) EXPECT_EQ(a.At(s, 2, r), b.At(s, 2, r)) << s << r;
   EXPECT_EQ(hookA.LastOutgoing(), hookB.LastOutgoing());
+}
+
+// The part on the calling thread puts back only the slot the node pass and
+// the walls wrote since the last update; the rows put back the other one,
+// also at the conducting ends they do not drive.
+TEST(HModePort, TheCallingThreadRestoresOnlyTheSlotWrittenSinceTheLastUpdate) {
+  for (const bool magnetic : {false, true}) {
+    SCOPED_TRACE(magnetic);
+    PortFixture f(magnetic);
+    HModeInputPortHook hook(f.port, PortSignalSink{});
+    f.Excite(hook, 0, 0.0, 0.7);
+    double left[2][3];
+    for (int s = 0; s < 2; ++s)
+      for (int r = 2; r <= 4; ++r) {
+        left[s][r - 2] = f.At(s, 2, r);
+        f.At(s, 2, r) = 100.0 + r + 10 * s;
+      }
+    // Phase 1 writes slot 1 and reads slot 0.
+    const TimePhaseContext<H> ctx = f.Context(1, 1e-12, 1.1);
+    ASSERT_TRUE(hook.BeginRows(kHookExcite, ctx));
+    for (int r = 2; r <= 4; ++r) {
+      EXPECT_EQ(f.At(0, 2, r), left[0][r - 2]) << r;
+      EXPECT_EQ(f.At(1, 2, r), 110.0 + r) << r;
+    }
+    hook.Rows(kHookExcite, 0, ctx, kEveryRow);
+    hook.EndRows(kHookExcite, ctx);
+    ASSERT_FALSE(f.grid.error.IsError()) << f.grid.error.GetText();
+    for (int r = 2; r <= 4; ++r) EXPECT_EQ(f.At(0, 2, r), left[0][r - 2]) << r;
+    const double middle = Inner(left[1][1], left[0][1], left[0][0], f.At(0, 3, 3), left[0][2],
+                                std::sin(1.1), 1.0, 0.0);
+    EXPECT_EQ(f.At(1, 2, 3), middle);
+    if (!magnetic) {
+      EXPECT_EQ(f.At(1, 2, 2), left[1][0]);
+      EXPECT_EQ(f.At(1, 2, 4), left[1][2]);
+    }
+  }
 }
 
 // On its grid edge the port clears nothing behind it; outside its signal
