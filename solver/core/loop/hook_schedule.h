@@ -55,6 +55,7 @@ class HookSchedule {
   // Whether the zones' hooks of this turn go to the pool, and the time the
   // turn took that way.
   bool ZoneHooksOnPool() const { return zoneHooksByTrial_ ? zoneTrial_.Next() : zoneHooksOnPool_; }
+  bool ZoneHooksByTrial() const { return zoneHooksByTrial_; }
   void RecordZoneTurn(int64_t ticks) {
     if (zoneHooksByTrial_) zoneTrial_.Record(ticks);
   }
@@ -94,9 +95,7 @@ class HookSchedule {
   static int Index(HookMethod method);
   static HookCall CallOf(HookMethod method);
   static std::span<const HookMethod> SideMethods(int side);
-  const std::vector<HookGroup>& GroupsOf(HookMethod method) const {
-    return groups_[Index(method)];
-  }
+  const std::vector<HookGroup>& GroupsOf(HookMethod method) const { return groups_[Index(method)]; }
   // The hooks of the state-writing methods, each once, in list order.
   std::vector<Hook*> StateHooks() const;
   void CallWhole(HookMethod method, const Context& ctx);
@@ -116,8 +115,8 @@ class HookSchedule {
 
   NodePassRunner<Mode>& runner_;
   const CKorLibError& error_;
-  std::vector<Hook*> calls_[kMethods];               // by Index(method)
-  std::vector<HookGroup> groups_[kStateMethods];     // by Index(method)
+  std::vector<Hook*> calls_[kMethods];            // by Index(method)
+  std::vector<HookGroup> groups_[kStateMethods];  // by Index(method)
   SplitState split_[2];  // side 0's (and any list run on the pool), side 1's
   bool zoneHooksOnPool_ = false;
   bool zoneHooksByTrial_ = false;  // the faster place of the two, found by trial

@@ -143,8 +143,7 @@ void HookSchedule<Mode>::BeforePass(const Context& ctx, bool onPool, PassHooks<M
 }
 
 template <class Mode>
-bool HookSchedule<Mode>::PrepareAfterPass(const Context& ctx, bool onPool,
-                                          PassHooks<Mode>& hooks) {
+bool HookSchedule<Mode>::PrepareAfterPass(const Context& ctx, bool onPool, PassHooks<Mode>& hooks) {
   return onPool && BeginWithPass(1, ctx, hooks);
 }
 

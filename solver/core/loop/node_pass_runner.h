@@ -77,19 +77,18 @@ class NodePassRunner {
   bool BlocksApply() const { return blocks_ && plan_.depth >= 2 && !bands_.empty(); }
   int BlockDepth() const { return plan_.depth; }
   int PassesPerBlock() const { return passesPerBlock_; }
-  // The zones' pass runs on the pool anyway: the hooks' rows may go with it
-  // at no cost of their own.
-  bool ZonePassOnPool() const {
-    return splitZones_ || settings_.blockDepth > 0 || bands_.size() == 1;
-  }
+  // The zones' pass and the hooks' rows go to the pool whatever the load:
+  // the caller set the depth, or the pool is this thread alone.
+  bool ZonePassOnPool() const { return settings_.blockDepth > 0 || bands_.size() == 1; }
 
   // Phase k's node pass over every band, with the hooks' parts.
   double NodePass(int k, PassHooks<Mode>& hooks);
   // Phases k0 .. k0+depth-1 as one block (no hooks); their totals come
   // with the zones' pass of each phase.
   void BlockPass(int k0, int depth);
-  // Phase j of the block as phase k: the zones' rows, with the hooks' parts.
-  double ZonePass(int k, int j, PassHooks<Mode>& hooks);
+  // Phase j of the block as phase k: the zones' rows, with the hooks' parts;
+  // on this thread alone unless onPool or hooks' parts go with it.
+  double ZonePass(int k, int j, bool onPool, PassHooks<Mode>& hooks);
   // One pool run of row parts, each band with its rows.
   void RunHookRows(const HookRun<Mode>& parts, const TimePhaseContext<Mode>& ctx);
 

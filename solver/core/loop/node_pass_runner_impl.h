@@ -77,9 +77,10 @@ void NodePassRunner<Mode>::Start(std::vector<int64_t> held,
   all.rows = RowRange{0, view_.nY};
   work_.assign(slots, all);
   ticks_.assign(slots, BandTicks{});
-  chunkRows_ = settings_.hookChunkRows > 0
-                   ? settings_.hookChunkRows
-                   : static_cast<int>(std::max<int64_t>(1, kHookChunkNodes / std::max(view_.nX, 1)));
+  chunkRows_ =
+      settings_.hookChunkRows > 0
+          ? settings_.hookChunkRows
+          : static_cast<int>(std::max<int64_t>(1, kHookChunkNodes / std::max(view_.nX, 1)));
   const int lanes = settings_.vectorLanes > 0 ? settings_.vectorLanes : 8;
   passes_ = {BandPassFor<PassJob>(lanes), BandPassFor<BlockJob>(lanes),
              BandPassFor<ZoneJob>(lanes)};
@@ -138,10 +139,10 @@ void NodePassRunner<Mode>::BlockPass(int k0, int depth) {
 }
 
 template <class Mode>
-double NodePassRunner<Mode>::ZonePass(int k, int j, PassHooks<Mode>& hooks) {
+double NodePassRunner<Mode>::ZonePass(int k, int j, bool onPool, PassHooks<Mode>& hooks) {
   for (BandWork& w : work_) w.zoneSum = SpanSum{};
   // With hooks to take on, the pool run is paid anyway: the zones go too.
-  const bool split = splitZones_ || hooks.Any();
+  const bool split = (splitZones_ && onPool) || hooks.Any();
   if (!plan_.zones.empty() || plan_.columns.stripLeft || plan_.columns.stripRight) {
     ZoneJob job{this, j, split, Mode::ArraysOfPhase(view_, k)};
     if (split)

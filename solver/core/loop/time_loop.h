@@ -169,7 +169,8 @@ class TimeLoop {
   // False with the error set when the bands do not cover the interior rows.
   bool StartRun();
   // Phases k0 .. k0+depth-1 as one block; time advances by depth steps.
-  // hooksOnPool: the zones' hooks go with the zones' pass to the pool.
+  // hooksOnPool: the zones' hooks go with the zones' pass to the pool; else
+  // they run whole, and where the trial chose this thread the zones too.
   void StepsOfTimeInBlock(int k0, int depth, bool hooksOnPool);
   // The phase list of a step of time with nodePass(hooks) as its node pass;
   // onPool: the pass runs on the pool and the hooks may go with it.

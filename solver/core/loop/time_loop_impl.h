@@ -39,11 +39,11 @@ bool TimeLoop<Mode>::StartRun() {
   std::vector<int64_t> held = schedule_.HoldFromPass(split);
   runner_.Start(std::move(held), schedule_.StateRegions(view), !card_);
   schedule_.Group(view, runner_.BandCount() > 0 && split);
-  // The hooks' rows go with the zones' pass to the pool when it goes there
-  // anyway. Else the zones are small: the pool run that takes them with the
-  // hooks beats the hooks run whole on this thread while the processors
-  // are free, and loses to it when they are shared, so the faster place is
-  // found by trial as the run goes.
+  // The zones' pass with the hooks' rows on the pool beats both run on this
+  // thread while the processors are free, and loses to it when they are
+  // shared (a pool run then waits for every thread to be scheduled; the
+  // block plan keeps the zones to what one thread steps quickly), so the
+  // faster place is found by trial as the run goes.
   schedule_.PlaceZoneHooks(runner_.ZonePassOnPool(), split);
   return true;
 }
@@ -149,10 +149,15 @@ void TimeLoop<Mode>::StepsOfTimeInBlock(int k0, int depth, bool hooksOnPool) {
   const int64_t begin = NowTicks();
   runner_.BlockPass(k0, depth);
   ticks_.nodePass += NowTicks() - begin;
+  // The trial's way for this thread keeps the zones here too.
+  const bool zonesOnPool = hooksOnPool || !schedule_.ZoneHooksByTrial();
   for (int j = 0; j < depth; ++j) {
     const int k = k0 + j;
     PhaseList(
-        k, [this, k, j](PassHooks<Mode>& hooks) { CheckFinite(runner_.ZonePass(k, j, hooks)); },
+        k,
+        [this, k, j, zonesOnPool](PassHooks<Mode>& hooks) {
+          CheckFinite(runner_.ZonePass(k, j, zonesOnPool, hooks));
+        },
         hooksOnPool);
   }
 }

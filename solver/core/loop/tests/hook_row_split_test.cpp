@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "solver/core/loop/faster_way_trial.h"
+#include "solver/core/loop/node_pass_bands.h"
 #include "solver/core/loop/node_rows.h"
 #include "solver/core/loop/tests/test_support.h"
 #include "solver/core/loop/time_loop.h"
@@ -44,10 +45,12 @@ TEST(NodeRows, PositionsByRowInListOrderWithinARow) {
 // parts run.
 class RowProbe : public TimeStepHook<XModeTraits> {
  public:
-  explicit RowProbe(int nY) : stage0(nY), stage1(nY), boundaryRows(nY) {}
+  // Its nodes: the first regionRows rows.
+  explicit RowProbe(int nY, int regionRows = 1)
+      : stage0(nY), stage1(nY), boundaryRows(nY), regionRows_(regionRows) {}
   unsigned Methods() const override { return kHookExcite | kHookUpdateBoundaries; }
   void AddStateRegions(const SNodeState&, std::vector<NodeRegion>& r) const override {
-    r.push_back({{0, 1}, kAllIndices});
+    r.push_back({{0, regionRows_}, kAllIndices});
   }
   RowSplit PrepareRowSplit(const SNodeState&) override {
     ++prepared;
@@ -91,6 +94,9 @@ class RowProbe : public TimeStepHook<XModeTraits> {
   int steps = 0, begun = 0, whole = 0, prepared = 0;
   bool onCaller = true;
   std::atomic<bool> barrierMissed{false};
+
+ private:
+  int regionRows_;
 };
 
 // The probe alone on a 40 x 37 grid for 8 steps of time.
@@ -163,6 +169,31 @@ TEST(HookRowSplit, AutomaticBlocksWithSmallZonesPlaceTheHooksByTrial) {
     ASSERT_EQ(probe.boundaryRows[r].load(), probe.begun / 2) << r;
   }
   EXPECT_FALSE(probe.barrierMissed.load());
+}
+
+// Zones of a band's worth of work (the hooks on 40 rows of a 1100-node
+// side, two bands) are placed by trial too: on a loaded machine the pool
+// run they take costs more than stepping them on the calling thread.
+TEST(HookRowSplit, AutomaticBlocksWithZonesForThePoolPlaceTheHooksByTrial) {
+  const int side = 1100, regionRows = 40;
+  TestGrid<XModeTraits> grid(side, side);
+  ASSERT_TRUE(grid.Convert());
+  RowProbe probe(side, regionRows);
+  TimeLoop<XModeTraits> loop(grid.state, grid.medium, grid.params, grid.running, grid.error,
+                             grid.messages);
+  loop.SetHooks({&probe});
+  loop.SetThreadCount(2);
+  const int steps = 4 * XModeTraits::kPhasesPerTurn * FasterWayTrial::kTrialTurns;
+  grid.params.nTmax = steps;
+  ASSERT_EQ(loop.RunTimeLoop(), LoopEnd::kCompleted) << grid.error.GetText();
+  ASSERT_EQ(loop.BlockDepth(), XModeTraits::kPhasesPerTurn);
+  // The zones' pass is a band's worth: at least kMinNodesPerBand nodes.
+  ASSERT_GE(int64_t{regionRows} * side, kMinNodesPerBand);
+  const int trialSteps = XModeTraits::kPhasesPerTurn * FasterWayTrial::kTrialTurns;
+  EXPECT_GE(probe.whole, 2 * trialSteps);
+  EXPECT_GE(probe.begun, 2 * trialSteps);
+  EXPECT_EQ(probe.whole + probe.begun, 2 * steps);
+  for (int r = 0; r < side; ++r) ASSERT_EQ(probe.stage0[r].load(), probe.begun / 2) << r;
 }
 
 // One band: the hooks' rows go with the pass on the calling thread, chunk
