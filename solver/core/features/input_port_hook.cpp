@@ -235,20 +235,15 @@ RowSplit HModeInputPortHook::PrepareRowSplit(const SNodeState& state) {
 }
 
 // Between two updates only the newest slot of the port nodes changes (the
-// node pass and the walls write the slot of their step); it is put back
-// first, whole, as a node's drive reads its neighbours along the port and
-// the node pass of the rows beside a port node reads it. The written slot
-// is left to the rows: its saved bits are read there instead.
+// node pass and the walls write the slot of their step). Stage 0 puts it
+// back, row by row, as a node's drive reads its neighbours along the port
+// and the node pass of the rows beside a port node reads it; stage 1
+// drives, reading the written slot's saved bits.
 bool HModeInputPortHook::BeginRows(HookMethod, const Context& ctx) {
   if (!StartPortUpdate(port_, pending_, ctx.t, ctx.omegaT, *ctx.error, h_)) return false;
   const double y = port_.admittance, wv = port_.wValue;
   interior_ = 2 / (std::fabs(wv) * 0.5 + (y + 2));
   end_ = 2 / (std::fabs(wv) * 0.25 + (y * 0.5 + 1));
-  const int newest = HModeTraits::NewestLevel(ctx.phase);
-  double* slot = ctx.state->level[newest];
-  const double* saved = saved_[newest].data();
-  const int64_t* nodes = port_.nodes.data();
-  for (size_t j = 0; j < port_.nodes.size(); ++j) slot[nodes[j]] = saved[j];
   return true;
 }
 
@@ -296,7 +291,14 @@ void HModeInputPortHook::DriveNode(const Context& ctx, size_t j) {
   projection_[j] = (d[p] - e[j]) * weight;
 }
 
-void HModeInputPortHook::Rows(HookMethod, int, const Context& ctx, RowRange rows) {
+void HModeInputPortHook::Rows(HookMethod, int stage, const Context& ctx, RowRange rows) {
+  if (stage == 0) {
+    const int newest = HModeTraits::NewestLevel(ctx.phase);
+    double* slot = ctx.state->level[newest];
+    const double* saved = saved_[newest].data();
+    rows_.ForEach(rows, [&](size_t j) { slot[port_.nodes[j]] = saved[j]; });
+    return;
+  }
   rows_.ForEach(rows, [&](size_t j) { DriveNode(ctx, j); });
 }
 

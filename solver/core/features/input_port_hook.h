@@ -138,10 +138,11 @@ class HModeInputPortHook final : public TimeStepHook<HModeTraits>,
   unsigned Methods() const override { return kHookExcite; }
   void AddStateRegions(const SNodeState& state, std::vector<NodeRegion>& regions) const override;
 
-  // BeginRows restores slot o of the nodes, the rows slot d, drive and
-  // save them.
+  // Stage 0 restores slot o of the nodes; stage 1 restores slot d, drives
+  // and saves them.
   RowSplit PrepareRowSplit(const SNodeState& state) override;
   bool BeginRows(HookMethod method, const Context& ctx) override;
+  int RowStages(HookMethod) const override { return 2; }
   void Rows(HookMethod method, int stage, const Context& ctx, RowRange rows) override;
   void EndRows(HookMethod method, const Context& ctx) override;
 

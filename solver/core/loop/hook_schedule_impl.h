@@ -281,7 +281,7 @@ bool HookSchedule<Mode>::BeginWithPass(int side, const Context& ctx, PassHooks<M
     if (wholeGroups > 1 ||
         (wholeGroups == 1 && (side != 0 || method != kHookExcite || list.front().split)))
       return false;
-    if (!g.split || g.stages != 1 || (side == 0 && !g.beforePass)) return false;
+    if (!g.split || (side == 1 && g.stages != 1) || (side == 0 && !g.beforePass)) return false;
     if (wholeGroups == 1) ahead = &list.front();
     groups[count++] = {&g, method};
   }
@@ -293,12 +293,16 @@ bool HookSchedule<Mode>::BeginWithPass(int side, const Context& ctx, PassHooks<M
     }
   SplitState& state = split_[side];
   const size_t runs = BeginSplit(std::span<const SplitGroup>(groups.data(), count), ctx, state);
-  if (runs == 1 && !error_.IsError()) {
-    (side == 0 ? hooks.before : hooks.after) = &state.runs[0];
+  // The stages before the last run on the pool on their own (a barrier
+  // after each); the last goes with the pass.
+  size_t done = 0;
+  for (; done + 1 < runs && !error_.IsError(); ++done) runner_.RunHookRows(state.runs[done], ctx);
+  if (done + 1 == runs && !error_.IsError()) {
+    (side == 0 ? hooks.before : hooks.after) = &state.runs[done];
     hooks.ctx = ctx;
     return true;
   }
-  for (size_t r = 0; r < runs; ++r) runner_.RunHookRows(state.runs[r], ctx);
+  for (; done < runs; ++done) runner_.RunHookRows(state.runs[done], ctx);
   EndSplit(ctx, state);
   return true;
 }

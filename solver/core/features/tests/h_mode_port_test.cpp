@@ -140,10 +140,10 @@ TEST(HModePort, ValuesWrittenBetweenPhasesAreUndone) {
   EXPECT_EQ(hookA.LastOutgoing(), hookB.LastOutgoing());
 }
 
-// The part on the calling thread puts back only the slot the node pass and
-// the walls wrote since the last update; the rows put back the other one,
-// also at the conducting ends they do not drive.
-TEST(HModePort, TheCallingThreadRestoresOnlyTheSlotWrittenSinceTheLastUpdate) {
+// The first stage of rows puts back only the slot the node pass and the
+// walls wrote since the last update; the second puts back the other one,
+// also at the conducting ends it does not drive.
+TEST(HModePort, TheFirstStageRestoresOnlyTheSlotWrittenSinceTheLastUpdate) {
   for (const bool magnetic : {false, true}) {
     SCOPED_TRACE(magnetic);
     PortFixture f(magnetic);
@@ -158,11 +158,12 @@ TEST(HModePort, TheCallingThreadRestoresOnlyTheSlotWrittenSinceTheLastUpdate) {
     // Phase 1 writes slot 1 and reads slot 0.
     const TimePhaseContext<H> ctx = f.Context(1, 1e-12, 1.1);
     ASSERT_TRUE(hook.BeginRows(kHookExcite, ctx));
+    hook.Rows(kHookExcite, 0, ctx, kEveryRow);
     for (int r = 2; r <= 4; ++r) {
       EXPECT_EQ(f.At(0, 2, r), left[0][r - 2]) << r;
       EXPECT_EQ(f.At(1, 2, r), 110.0 + r) << r;
     }
-    hook.Rows(kHookExcite, 0, ctx, kEveryRow);
+    hook.Rows(kHookExcite, 1, ctx, kEveryRow);
     hook.EndRows(kHookExcite, ctx);
     ASSERT_FALSE(f.grid.error.IsError()) << f.grid.error.GetText();
     for (int r = 2; r <= 4; ++r) EXPECT_EQ(f.At(0, 2, r), left[0][r - 2]) << r;
@@ -193,9 +194,10 @@ TEST(HModePort, EdgePortClearsNothingAndAWindowOnlySilencesTheSource) {
 
 // Zero in, zero out: with no field and a silent source every port value
 // and the measured wave stay 0, turn after turn.
-// The update is one stage of rows (the restore goes first, whole), so it
-// may go with the node pass, each band before its own rows, unless the
-// nodes it clears lie inside the grid, where other bands' rows read them.
+// The update is two stages of rows (the restore of the slot the pass
+// wrote, then the drive); the last may go with the node pass, each band
+// before its own rows, unless the nodes it clears lie inside the grid,
+// where other bands' rows read them.
 TEST(HModePort, OneStageOfRowsThatGoesWithThePassUnlessItClearsInsideTheGrid) {
   for (const bool onEdge : {false, true}) {
     SCOPED_TRACE(onEdge);
@@ -205,7 +207,7 @@ TEST(HModePort, OneStageOfRowsThatGoesWithThePassUnlessItClearsInsideTheGrid) {
     const RowSplit split = hook.PrepareRowSplit(f.st);
     EXPECT_EQ(split.methods, unsigned{kHookExcite});
     EXPECT_EQ(split.beforePass, onEdge);
-    EXPECT_EQ(hook.RowStages(kHookExcite), 1);
+    EXPECT_EQ(hook.RowStages(kHookExcite), 2);
   }
 }
 
