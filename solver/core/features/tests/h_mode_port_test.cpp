@@ -192,13 +192,11 @@ TEST(HModePort, EdgePortClearsNothingAndAWindowOnlySilencesTheSource) {
   EXPECT_NE(hook.LastOutgoing(), 0.0);
 }
 
-// Zero in, zero out: with no field and a silent source every port value
-// and the measured wave stay 0, turn after turn.
 // The update is two stages of rows (the restore of the slot the pass
 // wrote, then the drive); the last may go with the node pass, each band
 // before its own rows, unless the nodes it clears lie inside the grid,
 // where other bands' rows read them.
-TEST(HModePort, OneStageOfRowsThatGoesWithThePassUnlessItClearsInsideTheGrid) {
+TEST(HModePort, TwoStagesOfRowsTheLastGoingWithThePassUnlessItClearsInsideTheGrid) {
   for (const bool onEdge : {false, true}) {
     SCOPED_TRACE(onEdge);
     PortFixture f(true, onEdge);
@@ -211,6 +209,8 @@ TEST(HModePort, OneStageOfRowsThatGoesWithThePassUnlessItClearsInsideTheGrid) {
   }
 }
 
+// Zero in, zero out: with no field and a silent source every port value
+// and the measured wave stay 0, turn after turn.
 TEST(HModePort, ZeroInZeroOut) {
   PortFixture f(true);
   for (int s = 0; s < 2; ++s)
