@@ -138,26 +138,20 @@ bool AtomicFileWriter::OpenDirect() {
   return true;
 }
 
-bool AtomicFileWriter::CommitDirect() {
+bool AtomicFileWriter::CloseStream() {
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
   if (g_failNextCommit.exchange(false)) ok = false;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
+  return ok;
+}
+
+bool AtomicFileWriter::CommitDirect() {
+  bool ok = CloseStream();
   int saved = 0;
-  {
-    ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
-    for (size_t done = 0; ok && done < bufferSize_;) {
-      const ssize_t n = write(direct_, buffer_ + done, bufferSize_ - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        if (n < 0 && errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
-        saved = n < 0 ? errno : EIO;
-        ok = false;
-      }
-    }
+  if (ok && !WriteAllWithoutBrokenPipeSignal(direct_, buffer_, bufferSize_)) {
+    saved = errno;
+    ok = false;
   }
   if (close(direct_) != 0 && ok) {
     saved = errno;
@@ -174,10 +168,7 @@ bool AtomicFileWriter::CommitDirect() {
 bool AtomicFileWriter::Commit() {
   if (!file_) return false;
   if (direct_ >= 0) return CommitDirect();
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (g_failNextCommit.exchange(false)) ok = false;
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
+  const bool ok = CloseStream();
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
     temp_.clear();
     return true;

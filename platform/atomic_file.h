@@ -66,6 +66,8 @@ class AtomicFileWriter {
  private:
   bool OpenDirect();
   bool CommitDirect();
+  // Flushes and closes the stream; false when anything of it failed.
+  bool CloseStream();
 
   std::FILE* file_ = nullptr;
   std::string target_;

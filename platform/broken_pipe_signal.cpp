@@ -1,6 +1,7 @@
 #include "platform/broken_pipe_signal.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -23,6 +24,24 @@ ScopedBrokenPipeSignalBlock::~ScopedBrokenPipeSignalBlock() {
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool WriteAllWithoutBrokenPipeSignal(int fd, const char* data, size_t size) {
+  ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n < 0 && errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
+      if (n == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

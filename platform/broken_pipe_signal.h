@@ -4,6 +4,7 @@
 // must never end a calculation.
 
 #include <csignal>
+#include <cstddef>
 
 namespace platform {
 
@@ -24,5 +25,10 @@ class ScopedBrokenPipeSignalBlock {
   bool pendingBefore_ = false;
   bool brokenPipe_ = false;
 };
+
+// Writes all size bytes of data to fd with SIGPIPE blocked, again after an
+// interrupted write. False, with errno set, when a write failed (EPIPE: the
+// reader has gone).
+bool WriteAllWithoutBrokenPipeSignal(int fd, const char* data, size_t size);
 
 }  // namespace platform

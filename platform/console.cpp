@@ -56,19 +56,7 @@ void WriteStandardOutput(const std::string& bytes) {
   // where a single write is not guaranteed to be atomic.
   static std::mutex write_mutex;
   std::lock_guard<std::mutex> lock(write_mutex);
-  ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  WriteAllWithoutBrokenPipeSignal(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 }  // namespace platform

@@ -15,20 +15,11 @@ set -u
 korlobe=$(realpath "$1")
 dir=$2
 
-for tool in xdotool awk touch; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-if [ -z "${DISPLAY:-}" ]; then
-  echo "SKIPPED: no X display (run under xvfb-run -a)"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool awk touch
 
 rm -rf "$dir"
 mkdir -p "$dir/replaced" "$dir/list"
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 
 # Bound of the waits, in seconds (the file timer checks every 10 s, and a
 # reload of the slow array takes a few more).

@@ -15,20 +15,11 @@ korlobe=$(realpath "$1")
 korplot=$(realpath "$2")
 dir=$3
 
-for tool in xdotool stat mkfifo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
-if [ -z "${DISPLAY:-}" ]; then
-  echo "SKIPPED: no X display (run under xvfb-run -a)"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool stat mkfifo
 
 rm -rf "$dir"
 mkdir -p "$dir/pattern" "$dir/fifo_korlobe" "$dir/fifo_korplot"
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 
 # Bounds of the waits, in seconds.
 long_wait=120

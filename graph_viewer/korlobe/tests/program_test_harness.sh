@@ -15,6 +15,21 @@ finish() {
 }
 trap finish EXIT
 
+# Exits 77 (skipped) unless there is an X display and every tool named.
+skip_unless_ready() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "SKIPPED: no X display (run under xvfb-run -a)"
+    exit 77
+  fi
+}
+
 # until_true seconds command...: true as soon as the command is.
 until_true() {
   local end=$((SECONDS + $1))

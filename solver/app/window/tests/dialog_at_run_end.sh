@@ -6,22 +6,14 @@
 # cannot be started. Needs xvfb-run and xdotool (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-if ! command -v xdotool > /dev/null; then
-  echo "xdotool is not installed: skipped"
-  exit 77
-fi
-rm -rf "$work" && mkdir -p "$work"
-# The sanitizer build: the session bus library keeps a buffer to the end.
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
+source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 
 # A run of a few seconds: the example's line with a longer time and no
 # field frames (their writing is slow on a loaded disk).
-long_task="$(sed 's/^TIME 0; 2;/TIME 0; 300;/;/^FIELDS$/d;/^TOPOLOGY$/d' "$example")"
-grep -q "^TIME 0; 300;" <<< "$long_task" || { echo "the example has no TIME 0; 2; line"; exit 1; }
+long_task="$(example_for 300 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 # "D" needs the field frames: the example with ten times its time, so that
 # the viewer's message comes up while it still calculates.
-field_task="$(sed 's/^TIME 0; 2;/TIME 0; 20;/' "$example")"
-grep -q "^TIME 0; 20;" <<< "$field_task" || { echo "the example has no TIME 0; 2; line"; exit 1; }
+field_task="$(example_for 20 '')"
 
 # One case in its own folder under its own virtual display: starts the
 # solver with switch, sends the keys (when any) once the window is there,

@@ -6,16 +6,10 @@
 # skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-if ! command -v xdotool > /dev/null; then
-  echo "xdotool is not installed: skipped"
-  exit 77
-fi
-rm -rf "$work" && mkdir -p "$work"
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
+source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 
 # A run of many seconds: the example's line with a longer time, no field frames.
-long_task="$(sed 's/^TIME 0; 2;/TIME 0; 3000;/;/^FIELDS$/d;/^TOPOLOGY$/d' "$example")"
-grep -q "^TIME 0; 3000;" <<< "$long_task" || { echo "the example has no TIME 0; 2; line"; exit 1; }
+long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 
 # One case under its own virtual display: starts the solver with its
 # arguments, waits until the window is shown and the run has written signal

@@ -86,6 +86,21 @@ class SolverMainWindowTest : public ::testing::Test {
         });
   }
 
+  // Sets the step melody's interval through Melody's dialog; the dialogs
+  // that ran.
+  static size_t SetStepMelodyInterval(SolverMainWindow& window, const char* interval) {
+    platform::ui::test_support::ModalScript melody({[interval](QWidget* dialog) {
+      static_cast<kor::app::SoundEffectsSheet*>(dialog)
+          ->StepPage()
+          ->findChild<QLineEdit*>("edit1022")
+          ->setText(interval);
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return true;
+    }});
+    window.commands().action(kor::app::ViewCommand::kMelody)->trigger();
+    return melody.done();
+  }
+
   std::string MakeTask(const std::string& name) {
     const std::string path = files_ + "/" + name;
     EXPECT_TRUE(platform::WriteFileAtomically(path, "#STEP\n"));
@@ -527,16 +542,7 @@ TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
   EXPECT_EQ(StoredValue(profilePath_, "OutputFormatdT"), "%12.10e");
   EXPECT_EQ(StoredValue(profilePath_, "ExternEditorName"), "xdg-open");
 
-  ModalScript melody({[](QWidget* dialog) {
-    static_cast<kor::app::SoundEffectsSheet*>(dialog)
-        ->StepPage()
-        ->findChild<QLineEdit*>("edit1022")
-        ->setText("55");
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    return true;
-  }});
-  window->commands().action(kor::app::ViewCommand::kMelody)->trigger();
-  EXPECT_EQ(melody.done(), 1u);
+  EXPECT_EQ(SetStepMelodyInterval(*window, "55"), 1u);
   EXPECT_EQ(kor::GetStepMelodyInterval(), 55);
   const std::string sound = StoredValue(profilePath_, "SoundEffectsFlag");
   EXPECT_EQ(sound.substr(0, 14), "1 55 44 0 1 12");
@@ -560,16 +566,7 @@ TEST_F(SolverMainWindowTest, FormatsAndMelodiesSetNowReachOpenDocuments) {
   }});
   window->commands().action(kor::app::ViewCommand::kOutputFormat)->trigger();
   ASSERT_EQ(formats.done(), 1u);
-  ModalScript melody({[](QWidget* dialog) {
-    static_cast<kor::app::SoundEffectsSheet*>(dialog)
-        ->StepPage()
-        ->findChild<QLineEdit*>("edit1022")
-        ->setText("55");
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    return true;
-  }});
-  window->commands().action(kor::app::ViewCommand::kMelody)->trigger();
-  ASSERT_EQ(melody.done(), 1u);
+  ASSERT_EQ(SetStepMelodyInterval(*window, "55"), 1u);
 
   for (platform::ui::Document* document : {first, second}) {
     script_.incidentFormatAtRun.clear();
