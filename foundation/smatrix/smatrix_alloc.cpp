@@ -7,6 +7,7 @@ namespace kor {
 
 namespace {
 std::atomic<int> g_allocationsBeforeFailure{-1};
+std::atomic<uint64_t> g_bytesAllocated{0};
 
 bool InjectedFailure() {
   int left = g_allocationsBeforeFailure.load();
@@ -20,6 +21,7 @@ bool InjectedFailure() {
 void* SmtAlloc(size_t size) {
   void* block = InjectedFailure() ? nullptr : std::malloc(size > 0 ? size : 1);
   if (!block) SmtReportError(1);
+  if (block) g_bytesAllocated += size;
   return block;
 }
 
@@ -35,6 +37,10 @@ void SmtTrace(const char*) {}
 
 void SmtFailAllocationAfterForTest(int successes) {
   g_allocationsBeforeFailure = successes;
+}
+
+uint64_t SmtBytesAllocatedForTest() {
+  return g_bytesAllocated;
 }
 
 }  // namespace kor

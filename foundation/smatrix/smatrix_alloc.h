@@ -4,6 +4,7 @@
 // S-matrix files, the task-file preprocessor) give them back with SmtFree.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kor {
@@ -33,5 +34,8 @@ void SmtTrace(const char* text);
 // Test hook: the allocation that comes after `successes` more successful ones
 // fails (a negative value switches the hook off).
 void SmtFailAllocationAfterForTest(int successes);
+
+// Test hook: the bytes SmtAlloc has handed out since the process started.
+uint64_t SmtBytesAllocatedForTest();
 
 }  // namespace kor

@@ -29,6 +29,7 @@ class BoundedReader {
     size_ = static_cast<uint64_t>(info.st_size);
     return true;
   }
+  uint64_t size() const { return size_; }
   uint64_t position() const { return position_; }
   uint64_t remaining() const { return size_ - position_; }
   bool Read(void* out, uint64_t count) {
@@ -146,8 +147,9 @@ int ReadPortTable(BoundedReader& reader, ReadArrays& arrays) {
   return 0;
 }
 
+// matrixBytes: what the matrices read so far hold, this record's added.
 int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
-               std::complex<double>*& matrix) {
+               std::complex<double>*& matrix, uint64_t& matrixBytes) {
   int inputs, dimension;
   if (offset < 0 || !reader.Seek(static_cast<uint64_t>(offset) + 8) || !reader.Int16(inputs))
     return -1;
@@ -165,6 +167,10 @@ int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
   const uint64_t bytes =
       sizeof(std::complex<double>) * static_cast<uint64_t>(dimension) * dimension;
   if (bytes + 2 > reader.remaining()) return -1;
+  // Index entries that share a record would each get a copy of it: the
+  // matrices of a file cannot together be larger than the file.
+  matrixBytes += bytes;
+  if (matrixBytes > reader.size()) return -1;
   matrix = static_cast<std::complex<double>*>(SmtAlloc(bytes));
   if (!matrix) {
     // A read that runs out of memory is a failure, never a shorter file:
@@ -189,12 +195,14 @@ int ReadIndexAndRecords(BoundedReader& reader, ReadArrays& arrays) {
   for (int j = 0; j < count; ++j) arrays.matrices[j] = nullptr;
   arrays.recordCount = count;
   const uint64_t firstEntry = reader.position();
+  uint64_t matrixBytes = 0;
   for (int j = 0; j < count; ++j) {
     int32_t offset;
     if (!reader.Seek(firstEntry + 12 * static_cast<uint64_t>(j)) ||
         !reader.Double(arrays.frequencies[j]) || !reader.Int32(offset))
       return -1;
-    if (int result = ReadRecord(reader, offset, arrays.heads[j], arrays.matrices[j]); result != 0)
+    if (int result = ReadRecord(reader, offset, arrays.heads[j], arrays.matrices[j], matrixBytes);
+        result != 0)
       return result;
   }
   return 0;

@@ -13,7 +13,9 @@ namespace kor {
 // *portIndexMax = P), *matrices (info->count pointers to D x D values),
 // info->frequencies and *heads (info->count entries), all from SmtAlloc; the
 // record frequencies come from the index. Failures: -1 a failed or short
-// read, a malformed or truncated file, a limit, or no memory for a matrix;
+// read, a malformed or truncated file, matrices that together would be
+// larger than the file (index entries that share a record), a limit, or no
+// memory for a matrix;
 // -2 the file cannot be opened, has no "SMT" signature or a version below
 // 102, or no memory for the port table; -3 no memory for the frequency
 // arrays. After a failure nothing stays allocated and info->count is 0.

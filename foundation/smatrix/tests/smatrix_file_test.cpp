@@ -254,3 +254,29 @@ TEST(SMatrixFile, ARunOutOfMemoryIsAFailureAtEveryAllocation) {
   ASSERT_EQ(file.Read(path), 0);
   EXPECT_EQ(file.recordCount(), 4);
 }
+
+// A crafted file whose index entries all point at one record of order 255
+// (1 MB): each entry would get its own copy of the matrix, 100 MB for these
+// 100 entries and 5.6 GB for the 5,461 an index can hold. The read is
+// refused, having allocated no more than the file holds.
+TEST(SMatrixFile, IndexEntriesSharingOneRecordAreRefusedWithinTheFilesSize) {
+  const std::string dir = smatrix_test::ScratchDir();
+  const std::string path = dir + "/shared.s";
+  const int order = 255;
+  const std::string bytes = smatrix_test::SharedRecordImage(kSMatrixPortProducerName, order, 100);
+  smatrix_test::WriteBytes(path, bytes);
+
+  const uint64_t before = SmtBytesAllocatedForTest();
+  SMatrixFileContents file;
+  EXPECT_EQ(file.Read(path), -1);
+  EXPECT_EQ(file.recordCount(), 0);
+  // The one matrix the file holds, and the index's and port table's arrays.
+  EXPECT_LE(SmtBytesAllocatedForTest() - before, 2 * bytes.size());
+
+  // The same record named by one entry is read.
+  smatrix_test::WriteBytes(path,
+                           smatrix_test::SharedRecordImage(kSMatrixPortProducerName, order, 1));
+  ASSERT_EQ(file.Read(path), 0);
+  ASSERT_EQ(file.recordCount(), 1);
+  EXPECT_EQ(file.matrix(0)[order * order - 1], C(0.5, 0));
+}

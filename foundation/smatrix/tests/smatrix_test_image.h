@@ -128,4 +128,24 @@ inline Image BuildImage(const std::vector<PortEntry>& ports, const std::vector<R
   return image;
 }
 
+// A crafted file: a solver's file of one record of the order given whose
+// index has `entries` entries that all point at that record.
+inline std::string SharedRecordImage(const std::string& producerName, int order, int entries) {
+  const Record record{
+      1e9,
+      {order},
+      order,
+      std::vector<std::complex<double>>(static_cast<size_t>(order * order), {0.5, 0})};
+  Image image = BuildImage({{producerName, "shared.s"}}, {record}, entries, "KOR SMatrix 1.02",
+                           std::string(50, 'p'));
+  Bytes index;
+  index.I16(entries);
+  for (int j = 0; j < entries; ++j) {
+    index.F64(1e9 * (j + 1));
+    index.I32(static_cast<int64_t>(image.record[0]));
+  }
+  image.bytes.replace(image.index + 2, index.size(), index.data);
+  return image.bytes;
+}
+
 }  // namespace smatrix_test

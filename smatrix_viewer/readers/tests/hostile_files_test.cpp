@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/smatrix/smatrix_alloc.h"
 #include "smatrix_viewer/readers/smatrix_graph.h"
 #include "smatrix_viewer/readers/tests/reader_test_files.h"
 
@@ -73,6 +74,22 @@ TEST(HostileFiles, RecordHeadsThatDoNotDescribeTheirMatrix) {
         reader_test::WriteFile(dir, "heads.s", reader_test::BinaryImage(files[k]));
     ReadWithEveryElement(path, "file " + std::to_string(k));
   }
+}
+
+// A file whose 5,461 index entries point at one record of order 255 made
+// the viewer hold 5.6 GB at every reload; 100 such entries are refused as
+// a damaged file, with no more memory taken than the file holds.
+TEST(HostileFiles, IndexEntriesSharingOneRecord) {
+  const std::string dir = smatrix_test::ScratchDir();
+  const std::string bytes = smatrix_test::SharedRecordImage("KORSIG signal viewer tool ", 255, 100);
+  const std::string path = reader_test::WriteFile(dir, "shared.s", bytes);
+  const uint64_t before = SmtBytesAllocatedForTest();
+  SMatrixElement element{1, 1, 1, 1};
+  const SMatrixGraph graph = ReadSMatrixGraph(element, path);
+  // The one matrix the file holds, and the index's and port table's arrays.
+  EXPECT_LE(SmtBytesAllocatedForTest() - before, 2 * bytes.size());
+  EXPECT_LT(graph.count, 1);
+  EXPECT_TRUE(graph.frequenciesHz.empty());
 }
 
 // Texts built from the pieces the text readers look for, in an order a
