@@ -2,12 +2,13 @@
 // settings change them while calculation threads write files with them, so
 // they are kept behind the value mutex and handed out as copies.
 
-#include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "foundation/services/services_internal.h"
 #include "foundation/services/solver_services.h"
 #include "foundation/smatrix/signal_format_check.h"
+#include "platform/printf_conversion.h"
 
 namespace kor {
 
@@ -49,26 +50,15 @@ bool IsValidText(const std::string& format, char kind, int allowEmpty) {
          IsValidOutputFormat(format.c_str(), kind, allowEmpty);
 }
 
-// Stores format when valid for its kind, else the fallback.
-void Set(std::string OutputFormats::*member, const std::string& format, char kind, int allowEmpty,
-         const char* fallback) {
-  Store(member, IsValidText(format, kind, allowEmpty), format, fallback);
-}
-
-// A signal-file column's format is also refused when the reader could not
-// read back what it prints.
-void SetSignalColumn(std::string OutputFormats::*member, const std::string& format, char kind,
-                     Column column, const char* fallback) {
+// Stores format when it is valid for its kind and the numbers it prints
+// read back (empty passes where allowed), else the fallback.
+void SetChecked(std::string OutputFormats::*member, const std::string& format, char kind,
+                int allowEmpty, Column column, const char* fallback) {
+  const bool emptyAllowed = allowEmpty && format.empty();
   Store(member,
-        IsValidText(format, kind, 0) && signal_file::FormatReadBackProblem(column, format).empty(),
+        emptyAllowed || (IsValidText(format, kind, 0) &&
+                         signal_file::FormatReadBackProblem(column, format).empty()),
         format, fallback);
-}
-
-// Skips up to two digits at p; false when a third digit follows.
-bool SkipAtMostTwoDigits(const char*& p) {
-  for (int n = 0; std::isdigit(static_cast<unsigned char>(*p)); ++n, ++p)
-    if (n == 2) return false;
-  return true;
 }
 
 }  // namespace
@@ -76,33 +66,13 @@ bool SkipAtMostTwoDigits(const char*& p) {
 int IsValidOutputFormat(const char* format, char kind, int allowEmpty) {
   if (!format || std::strlen(format) > static_cast<size_t>(kMaxFormatLength)) return 0;
   if (*format == '\0') return allowEmpty ? 1 : 0;
-  int conversions = 0;
-  for (const char* p = format; *p;) {
-    if (*p != '%') {
-      ++p;
-      continue;
-    }
-    if (p[1] == '%') {
-      p += 2;
-      continue;
-    }
-    ++p;
-    while (*p && std::strchr(" #+-0", *p)) ++p;
-    if (!SkipAtMostTwoDigits(p)) return 0;
-    if (*p == '.') {
-      ++p;
-      if (!SkipAtMostTwoDigits(p)) return 0;
-    }
-    if (kind == 'i') {
-      if (!*p || !std::strchr("diuxXo", *p)) return 0;
-    } else {
-      if (*p == 'l') ++p;
-      if (!*p || !std::strchr("eEfFgG", *p)) return 0;
-    }
-    ++p;
-    ++conversions;
-  }
-  return conversions == 1 ? 1 : 0;
+  const std::vector<platform::PrintfConversion> conversions =
+      platform::ScanPrintfConversions(format);
+  if (conversions.size() != 1) return 0;
+  const platform::PrintfConversion& conversion = conversions.front();
+  if (conversion.widthDigits > 2 || conversion.precisionDigits > 2) return 0;
+  return kind == 'i' ? platform::IsIntegerConversion(conversion)
+                     : platform::IsRealConversion(conversion);
 }
 
 std::string GetFormatnT() {
@@ -125,22 +95,22 @@ std::string GetFormatdOutField() {
 }
 
 void SetFormatnT(const std::string& format) {
-  SetSignalColumn(&OutputFormats::nT, format, 'i', Column::kStepNumber, kDefaultnT);
+  SetChecked(&OutputFormats::nT, format, 'i', 0, Column::kStepNumber, kDefaultnT);
 }
 void SetFormatnB(const std::string& format) {
-  SetSignalColumn(&OutputFormats::nB, format, 'i', Column::kBlockNumber, kDefaultnB);
+  SetChecked(&OutputFormats::nB, format, 'i', 0, Column::kBlockNumber, kDefaultnB);
 }
 void SetFormatdT(const std::string& format) {
-  SetSignalColumn(&OutputFormats::dT, format, 'f', Column::kTime, kDefaultReal);
+  SetChecked(&OutputFormats::dT, format, 'f', 0, Column::kTime, kDefaultReal);
 }
 void SetFormatdInp(const std::string& format) {
-  SetSignalColumn(&OutputFormats::dInp, format, 'f', Column::kIncident, kDefaultReal);
+  SetChecked(&OutputFormats::dInp, format, 'f', 0, Column::kIncident, kDefaultReal);
 }
 void SetFormatdOut(const std::string& format) {
-  SetSignalColumn(&OutputFormats::dOut, format, 'f', Column::kOutgoing, kDefaultReal);
+  SetChecked(&OutputFormats::dOut, format, 'f', 0, Column::kOutgoing, kDefaultReal);
 }
 void SetFormatdOutField(const std::string& format) {
-  Set(&OutputFormats::dOutField, format, 'f', 1, kDefaultdOutField);
+  SetChecked(&OutputFormats::dOutField, format, 'f', 1, Column::kField, kDefaultdOutField);
 }
 
 void ResetOutputFormats() {

@@ -1,38 +1,42 @@
 #include "foundation/smatrix/signal_format_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "foundation/smatrix/signal_file_text.h"
 #include "platform/c_locale.h"
+#include "platform/printf_conversion.h"
 
 namespace kor::signal_file {
 
 namespace {
 
-// What a column holds: counts of time steps, times in seconds (a time step
-// of 1 ps and times of a long run), port block numbers, amplitudes small and
-// large of both signs.
-const std::vector<double>& RepresentativeValues(Column column) {
-  static const std::vector<double> steps = {0, 7, 1234567};
-  static const std::vector<double> times = {0, 1e-12, 3.5e-11, 2e-8};
-  static const std::vector<double> blocks = {1, 12, 305};
-  static const std::vector<double> amplitudes = {0,          1e-4,   -1e-4,  0.8136,
-                                                 -0.9987709, 3.25e5, -3.25e5};
-  switch (column) {
-    case Column::kStepNumber:
-      return steps;
-    case Column::kTime:
-      return times;
-    case Column::kBlockNumber:
-      return blocks;
-    case Column::kIncident:
-    case Column::kOutgoing:
-      break;
+// Significant digits of the default time format "%15.7g": a time column
+// prints k · dT at least this exactly, or the steps of a long run run
+// together and the extracted S-matrix is wrong.
+constexpr int kDefaultTimeDigits = 7;
+
+// Times k · dT of runs on coarse and fine grids (the shipped line's dT among
+// them) up to a million steps, where neighbouring steps differ in the
+// seventh digit.
+std::vector<double> TimeValues() {
+  std::vector<double> times = {0};
+  for (double dT : {2.358654e-15, 1.179327e-12, 3.3356409e-11, 2.358654e-9})
+    for (int k : {1, 7, 999, 1000, 1001, 1002, 65537, 999999, 1000000}) times.push_back(k * dT);
+  return times;
+}
+
+// Amplitudes small and large of both signs, on both sides of where %g
+// changes between fixed and exponent form for `digits` significant digits:
+// 1e-4 and 10^digits.
+std::vector<double> AmplitudeValues(int digits) {
+  std::vector<double> amplitudes = {0};
+  for (double magnitude :
+       {1e-4, 7.403152e-05, 3.2e-07, 0.8136, 0.9987709, 3.25e5, 1.5e+07, std::pow(10.0, digits)}) {
+    amplitudes.push_back(magnitude);
+    amplitudes.push_back(-magnitude);
   }
   return amplitudes;
 }
@@ -41,50 +45,61 @@ bool IsIntegerColumn(Column column) {
   return column == Column::kStepNumber || column == Column::kBlockNumber;
 }
 
-// The conversion of a checked format: its precision (-1: none given) and letter.
-struct Conversion {
-  int precision = -1;
-  char letter = 0;
-};
-
-Conversion FindConversion(const char* format) {
-  Conversion conversion;
-  for (const char* p = format; *p; ++p) {
-    if (*p != '%') continue;
-    if (p[1] == '%') {
-      ++p;
-      continue;
-    }
-    ++p;
-    while (*p && std::strchr(" #+-0", *p)) ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
-    if (*p == '.') {
-      conversion.precision = 0;
-      for (++p; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        conversion.precision = conversion.precision * 10 + (*p - '0');
-    }
-    if (*p == 'l') ++p;
-    conversion.letter = *p;
-    return conversion;
+std::vector<double> RepresentativeValues(Column column, int digits) {
+  switch (column) {
+    case Column::kStepNumber:
+      return {0, 7, 1234567};
+    case Column::kTime:
+      return TimeValues();
+    case Column::kBlockNumber:
+      return {1, 12, 305};
+    case Column::kIncident:
+    case Column::kOutgoing:
+    case Column::kField:
+      break;
   }
-  return conversion;
+  return AmplitudeValues(digits);
 }
 
-// Half a unit of the last digit that conversion prints for a number of the
-// magnitude of value.
-double HalfUnitOfLastDigit(const Conversion& conversion, double magnitude) {
-  const int precision = conversion.precision < 0 ? 6 : conversion.precision;
-  const char letter =
-      static_cast<char>(std::tolower(static_cast<unsigned char>(conversion.letter)));
-  if (letter == 'f') return 0.5 * std::pow(10.0, -precision);
+// The digits that conversion prints: behind the point for f, significant
+// ones for e and g.
+int PrintedDigits(const platform::PrintfConversion& conversion) {
+  const int precision = conversion.hasPrecision ? conversion.precision : 6;
+  switch (conversion.letter) {
+    case 'g':
+    case 'G':
+      return std::max(precision, 1);
+    case 'e':
+    case 'E':
+      return precision + 1;
+  }
+  return precision;
+}
+
+bool IsFixedPoint(const platform::PrintfConversion& conversion) {
+  return conversion.letter == 'f' || conversion.letter == 'F';
+}
+
+// Half a unit of the last of `significant` digits of a number of the
+// magnitude given.
+double HalfUnitOfSignificantDigit(double magnitude, int significant) {
   if (magnitude == 0) return 0;
-  const double exponent = std::floor(std::log10(magnitude));
-  const int significant = letter == 'g' ? (precision == 0 ? 1 : precision) : precision + 1;
-  return 0.5 * std::pow(10.0, exponent - significant + 1);
+  return 0.5 * std::pow(10.0, std::floor(std::log10(magnitude)) - significant + 1);
+}
+
+// How far the word read back may lie from value.
+double AllowedError(Column column, const platform::PrintfConversion& conversion, double value,
+                    double back) {
+  if (IsIntegerColumn(column)) return 0;
+  if (column == Column::kTime)
+    return HalfUnitOfSignificantDigit(std::fabs(value), kDefaultTimeDigits);
+  if (IsFixedPoint(conversion)) return 0.5 * std::pow(10.0, -PrintedDigits(conversion));
+  return HalfUnitOfSignificantDigit(std::max(std::fabs(value), std::fabs(back)),
+                                    PrintedDigits(conversion));
 }
 
 std::string Print(const char* format, double value, bool integer) {
-  char text[512];
+  char text[512];  // the longest format prints at most 99 characters and 10^99 with 99 decimals
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   if (integer)
@@ -113,16 +128,25 @@ const char* ColumnName(Column column) {
     case Column::kIncident:
       return "Falling - double";
     case Column::kOutgoing:
+      return "Scattering - double";
+    case Column::kField:
       break;
   }
-  return "Scattering - double";
+  return "Field";
 }
 
 std::string FormatReadBackProblem(Column column, const std::string& format) {
   const bool integer = IsIntegerColumn(column);
-  const Conversion conversion = FindConversion(format.c_str());
+  const std::vector<platform::PrintfConversion> conversions =
+      platform::ScanPrintfConversions(format);
+  if (conversions.size() != 1) return Refusal(column, format, "it has not one conversion");
+  const platform::PrintfConversion& conversion = conversions.front();
+  // printf with an argument of another type than the conversion takes is undefined.
+  if (integer ? !platform::IsIntegerConversion(conversion)
+              : !platform::IsRealConversion(conversion))
+    return Refusal(column, format, "its conversion does not print this column's numbers");
   platform::ScopedCLocale cLocale;
-  for (double value : RepresentativeValues(column)) {
+  for (double value : RepresentativeValues(column, PrintedDigits(conversion))) {
     const std::string printed = Print(format.c_str(), value, integer);
     const std::string shown = platform::FormatC("%.10g printed as \"%s\"", value, printed.c_str());
     if (CountFields(printed.c_str()) != 1)
@@ -132,8 +156,7 @@ std::string FormatReadBackProblem(Column column, const std::string& format) {
     if (!ReadWholeWord(printed.c_str(), back, consumed) ||
         (integer && !IsIntegerWord(printed.c_str())))
       return Refusal(column, format, shown + ": the word holds more than the number");
-    const double magnitude = std::max(std::fabs(value), std::fabs(back));
-    const double allowed = integer ? 0 : HalfUnitOfLastDigit(conversion, magnitude) * (1 + 1e-9);
+    const double allowed = AllowedError(column, conversion, value, back) * (1 + 1e-9);
     if (std::fabs(back - value) > allowed || (value != 0 && back == 0))
       return Refusal(column, format, shown + platform::FormatC(" is read back as %.10g", back));
   }

@@ -1,25 +1,29 @@
 #pragma once
-// Whether the signal reader reads back what a number format of a signal-file
-// column prints: a few values that the column really holds are printed with
-// the format and read as the reader reads them. A format that prints more
-// than one number per word, or loses a value, gives wrong results or files
-// that no run can read.
+// Whether the numbers a user's output format prints can be read back: a few
+// values that a signal-file column or a field file really holds are printed
+// with the format and read as the signal reader reads them. A format that
+// prints more than one number per word, or loses a value, gives wrong results
+// or files that no run can read.
 
 #include <string>
 
 namespace kor::signal_file {
 
-// The columns of a signal file's data line.
-enum class Column { kStepNumber, kTime, kBlockNumber, kIncident, kOutgoing };
+// The columns of a signal file's data line, and the values of a field or
+// topology file written as text.
+enum class Column { kStepNumber, kTime, kBlockNumber, kIncident, kOutgoing, kField };
 
 // The column's name as the output-format dialog shows it.
 const char* ColumnName(Column column);
 
 // Empty when every representative value of column comes back: an integer
-// column's word is the same whole integer, a value column's word is wholly a
-// number equal to the value within half a unit of the format's last printed
-// digit (and not zero for a value that is not). Otherwise a text that says
-// why. Requires: format passed the output-format syntax check for its kind.
+// column's word is the same whole integer; the time column's word is the
+// time within half a unit of the seventh significant digit (the default
+// format's precision), for times k · dT of up to a million steps; an
+// amplitude or field value's word is the value within half a unit of the
+// format's last printed digit (and not zero for a value that is not), also
+// where %g changes between fixed and exponent form. Otherwise a text that
+// says why.
 std::string FormatReadBackProblem(Column column, const std::string& format);
 
 }  // namespace kor::signal_file

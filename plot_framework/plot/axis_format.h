@@ -12,7 +12,7 @@ namespace kor {
 inline constexpr int kLargestLabelField = 30;
 
 // format when it is shorter than 65 characters and holds exactly one
-// conversion '%' [-+ #0]* digits* ('.' digits*)? 'l'? [eEfgG] ("%%" is
+// conversion '%' [-+ #0]* digits* ('.' digits*)? 'l'? [eEfFgG] ("%%" is
 // text) whose width and precision are at most kLargestLabelField;
 // otherwise "%4.3lg".
 std::string ValidateAxisFormat(const std::string& format);

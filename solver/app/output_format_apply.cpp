@@ -22,10 +22,10 @@ bool ApplyOutputFormats(const OutputFormatTexts& texts) {
 
 std::string InvalidFormatMessage(const OutputFormatTexts& texts) {
   using signal_file::Column;
-  constexpr Column kColumns[5] = {Column::kStepNumber, Column::kTime, Column::kBlockNumber,
-                                  Column::kIncident, Column::kOutgoing};
+  constexpr Column kColumns[6] = {Column::kStepNumber, Column::kTime,     Column::kBlockNumber,
+                                  Column::kIncident,   Column::kOutgoing, Column::kField};
   std::string message = kInvalidFormatMessage;
-  for (size_t i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < texts.size(); ++i) {
     const char kind =
         kColumns[i] == Column::kStepNumber || kColumns[i] == Column::kBlockNumber ? 'i' : 'f';
     if (texts[i].find('\0') != std::string::npos || !IsValidOutputFormat(texts[i].c_str(), kind, 0))

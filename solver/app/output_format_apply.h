@@ -16,7 +16,7 @@ using OutputFormatTexts = std::array<std::string, 6>;
 
 inline constexpr const char* kInvalidFormatMessage =
     "A format is not valid and is replaced by the default.\nA format must have one conversion: d "
-    "(i, u, x, o) for a number, g (e, f) for a value, width and precision of at most 2 digits.";
+    "(i, u) for a number, g (e, f) for a value, width and precision of at most 2 digits.";
 
 // The six formats the services hold now.
 OutputFormatTexts CurrentOutputFormats();
@@ -24,8 +24,8 @@ OutputFormatTexts CurrentOutputFormats();
 // from the text entered for it (the message is due).
 bool ApplyOutputFormats(const OutputFormatTexts& texts);
 
-// kInvalidFormatMessage, then for each signal-file format that is valid in
-// form but whose numbers the reader cannot read back, why.
+// kInvalidFormatMessage, then for each format that is valid in form but
+// whose numbers cannot be read back, why.
 std::string InvalidFormatMessage(const OutputFormatTexts& texts);
 
 // What the dialog shows and answers.

@@ -19,9 +19,9 @@ TEST_F(FormatValidation, Table) {
       {"%9d", 'i', 0, 1},
       {"%05d", 'i', 0, 1},
       {"%-+ #0d", 'i', 0, 1},
-      {"%x", 'i', 0, 1},
-      {"%X", 'i', 0, 1},
-      {"%o", 'i', 0, 1},
+      {"%x", 'i', 0, 0},  // the readers read decimals only
+      {"%X", 'i', 0, 0},
+      {"%o", 'i', 0, 0},
       {"%u", 'i', 0, 1},
       {"%i", 'i', 0, 1},
       {"%99.99d", 'i', 0, 1},
@@ -96,14 +96,14 @@ TEST_F(OutputFormats, Defaults) {
 TEST_F(OutputFormats, ValidFormatsAreStoredInvalidOnesGiveTheDefault) {
   SetFormatnT("%6d");
   SetFormatnB("%2d");
-  SetFormatdT("%10.3e");
-  SetFormatdInp("%lf");
+  SetFormatdT("%14.7e");
+  SetFormatdInp("%.9lf");
   SetFormatdOut("%e");
   SetFormatdOutField("%12.5e");
   EXPECT_EQ(GetFormatnT(), "%6d");
   EXPECT_EQ(GetFormatnB(), "%2d");
-  EXPECT_EQ(GetFormatdT(), "%10.3e");
-  EXPECT_EQ(GetFormatdInp(), "%lf");
+  EXPECT_EQ(GetFormatdT(), "%14.7e");
+  EXPECT_EQ(GetFormatdInp(), "%.9lf");
   EXPECT_EQ(GetFormatdOut(), "%e");
   EXPECT_EQ(GetFormatdOutField(), "%12.5e");
 
@@ -121,21 +121,21 @@ TEST_F(OutputFormats, ValidFormatsAreStoredInvalidOnesGiveTheDefault) {
   EXPECT_EQ(GetFormatdOutField(), "");
 }
 
-// The five signal-file columns keep only formats whose numbers the reader
-// reads back; the field format is not a signal column.
-TEST_F(OutputFormats, SignalColumnsRefuseFormatsThatDoNotReadBack) {
-  SetFormatnT("nT=%X");
-  SetFormatdT("dT=%f");
+// The five signal-file columns and the field format keep only formats whose
+// numbers read back.
+TEST_F(OutputFormats, FormatsThatDoNotReadBackGiveTheDefault) {
+  SetFormatnT("nT=%d");
+  SetFormatdT("%9.2e");  // steps 999 to 1002 of the shipped line all at 1.18e-09
   SetFormatnB("%2d;");
   SetFormatdInp("%15.7ge5");
-  SetFormatdOut("%.2f");
-  SetFormatdOutField("%.2f");
+  SetFormatdOut("%#15.7g0");  // 7.403152e-05 written 7.403152e-050
+  SetFormatdOutField("%15.7ge5");
   EXPECT_EQ(GetFormatnT(), "%9d");
   EXPECT_EQ(GetFormatdT(), "%15.7g");
   EXPECT_EQ(GetFormatnB(), "%4d");
   EXPECT_EQ(GetFormatdInp(), "%15.7g");
   EXPECT_EQ(GetFormatdOut(), "%15.7g");
-  EXPECT_EQ(GetFormatdOutField(), "%.2f");
+  EXPECT_EQ(GetFormatdOutField(), "");
 }
 
 TEST_F(OutputFormats, EmptyFieldFormatIsKept) {

@@ -1,6 +1,7 @@
-// Which formats of a signal-file column the reader reads back. Each refused
-// case names the representative value that fails, worked out by hand: the
-// text printf makes of it and what the reader makes of that text.
+// Which formats of a signal-file column or a field file the reader reads
+// back. Each refused case names the representative value that fails, worked
+// out by hand: the text printf makes of it and what the reader makes of
+// that text.
 
 #include "foundation/smatrix/signal_format_check.h"
 
@@ -29,32 +30,58 @@ TEST(SignalFormatCheck, Table) {
       {Column::kStepNumber, "%99.99d", nullptr},
       {Column::kStepNumber, "%7d", nullptr},
       {Column::kTime, "%15.7g", nullptr},
-      {Column::kTime, "%le", nullptr},
+      {Column::kTime, "%le", nullptr},  // seven digits, as the default
       {Column::kTime, "%+#E", nullptr},
-      {Column::kTime, "%G", nullptr},
-      {Column::kTime, "%12.34f", nullptr},  // 1 ps is the 12th of 34 decimals
-      {Column::kTime, "%10.3e", nullptr},
+      {Column::kTime, "%.7g", nullptr},
+      {Column::kTime, "%20.12e", nullptr},
+      {Column::kTime, "%12.34f", nullptr},  // 2.4 fs keeps 20 of its 34 decimals
       {Column::kBlockNumber, "%4d", nullptr},
       {Column::kBlockNumber, "%3d", nullptr},
       {Column::kBlockNumber, "%2d", nullptr},
       {Column::kIncident, "%15.7g", nullptr},
-      {Column::kIncident, "%lf", nullptr},  // 1e-4 is 0.000100, -0.9987709 is -0.998771
+      {Column::kIncident, "%.9lf", nullptr},  // 3.2e-7 is 0.000000320
       {Column::kIncident, "%12.10f", nullptr},
       {Column::kIncident, "%15.3e", nullptr},  // -0.9987709 is -9.988e-01: 3e-5 off, 5e-5 allowed
-      {Column::kIncident, "%F", nullptr},
+      {Column::kIncident, "%.9F", nullptr},
+      {Column::kIncident, "%#15.7g", nullptr},
       {Column::kOutgoing, "%15.9g", nullptr},
       {Column::kOutgoing, "%e", nullptr},
       {Column::kOutgoing, "%5.1e", nullptr},  // 0.8136 is 8.1e-01: 0.0036 off, 0.005 allowed
       {Column::kOutgoing, "%.1e", nullptr},   // 3.25e5 is 3.2e+05: 5000 off, 5000 allowed
+      {Column::kOutgoing, "%.0g", nullptr},   // one digit: 1.5e7 is 2e+07, 10 is 1e+01
+      {Column::kField, "%12.5e", nullptr},
+      {Column::kField, "%15.7g", nullptr},
       // Refused.
       {Column::kIncident, "%15.7ge5", "0.0001 printed as \"         0.0001e5\" is read back as 10"},
-      {Column::kStepNumber, "nT=%X", "0 printed as \"nT=0\": the word holds more than the number"},
+      {Column::kField, "%15.7ge5", "0.0001 printed as \"         0.0001e5\" is read back as 10"},
+      // Below 1e-4 %#g changes to the exponent form and the 0 joins the exponent.
+      {Column::kIncident, "%#15.7g0",
+       "7.403152e-05 printed as \"   7.403152e-050\" is read back as 7.403152e-50"},
+      {Column::kOutgoing, "%g0",
+       "7.403152e-05 printed as \"7.40315e-050\" is read back as 7.40315e-50"},
+      {Column::kField, "%.2f", "0.0001 printed as \"0.00\" is read back as 0"},
+      // Small values written as zero.
+      {Column::kIncident, "%lf", "3.2e-07 printed as \"0.000000\" is read back as 0"},
+      // Times k dT with fewer than the default's seven digits: neighbouring
+      // steps run together (1.179327e-12 s is the shipped line's step).
+      {Column::kTime, "%9.2e", "2.358654e-15 printed as \" 2.36e-15\" is read back as 2.36e-15"},
+      {Column::kTime, "%.3g", "2.358654e-15 printed as \"2.36e-15\" is read back as 2.36e-15"},
+      {Column::kTime, "%.0e", "2.358654e-15 printed as \"2e-15\" is read back as 2e-15"},
+      {Column::kTime, "%5.1g", "2.358654e-15 printed as \"2e-15\" is read back as 2e-15"},
+      {Column::kTime, "%G", "2.358654e-15 printed as \"2.35865E-15\" is read back as 2.35865e-15"},
+      {Column::kTime, "%10.3e", "2.358654e-15 printed as \" 2.359e-15\" is read back as 2.359e-15"},
+      {Column::kTime, "%20.17f",
+       "2.358654e-15 printed as \" 0.00000000000000236\" is read back as 2.36e-15"},
       {Column::kTime, "dT=%f", "0 printed as \"dT=0.000000\": the word holds more than the number"},
-      {Column::kTime, "%f", "1e-12 printed as \"0.000000\" is read back as 0"},
-      {Column::kTime, "%12.10f", "1e-12 printed as \"0.0000000000\" is read back as 0"},
-      {Column::kStepNumber, "%x",
-       "1234567 printed as \"12d687\": the word holds more than the number"},
-      {Column::kBlockNumber, "%o", "12 printed as \"14\" is read back as 14"},
+      {Column::kTime, "%f", "2.358654e-15 printed as \"0.000000\" is read back as 0"},
+      {Column::kTime, "%12.10f", "2.358654e-15 printed as \"0.0000000000\" is read back as 0"},
+      {Column::kStepNumber, "nT=%d", "0 printed as \"nT=0\": the word holds more than the number"},
+      // Hexadecimal and octal numbers are not read.
+      {Column::kStepNumber, "%x", "its conversion does not print this column's numbers"},
+      {Column::kStepNumber, "%X", "its conversion does not print this column's numbers"},
+      {Column::kBlockNumber, "%o", "its conversion does not print this column's numbers"},
+      {Column::kTime, "%d", "its conversion does not print this column's numbers"},
+      {Column::kIncident, "%g%g", "it has not one conversion"},
       {Column::kBlockNumber, "%2d;", "1 printed as \" 1;\": the word holds more than the number"},
       {Column::kTime, "x = %12.5e m", "0 printed as \"x =  0.00000e+00 m\" is not one word"},
       {Column::kStepNumber, "%d %%", "0 printed as \"0 %\" is not one word"},

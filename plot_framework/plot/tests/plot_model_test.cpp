@@ -211,7 +211,9 @@ TEST(ValidateAxisFormat, OneFloatingConversionOnly) {
         // A label is at most 30 wide and 30 digits after the point.
         Case{"%30.30lf", true}, Case{"%.31f", false}, Case{"%31g", false},
         Case{"%.2000000f", false}, Case{"%-0031.2f", false}, Case{"%-0030.2f", true},
-        Case{"%99999999999999999999999g", false}}) {
+        Case{"%99999999999999999999999g", false},
+        // The conversions of the output formats: F too, x and d not.
+        Case{"%F", true}, Case{"%8.2lF", true}, Case{"%x", false}, Case{"%.3g%n", false}}) {
     EXPECT_EQ(ValidateAxisFormat(c.format), c.accepted ? c.format : "%4.3lg") << c.format;
   }
 }

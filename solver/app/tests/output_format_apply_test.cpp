@@ -38,14 +38,20 @@ TEST_F(OutputFormatApply, WhatTheSettersKeepAndWhenTheMessageIsDue) {
       {1, "%12.100f", "%15.7g", true},  // three-digit precision
       {1, "t=%lg s", "%15.7g", true},   // two words
       {1, "dT=%f", "%15.7g", true},     // the word holds more than the number
-      {0, "nT=%X", "%9d", true},
-      {2, "%o", "%4d", true},           // octal block numbers read back wrong
+      {1, "%9.2e", "%15.7g", true},     // neighbouring steps of a long run run together
+      {1, "%14.7e", "%14.7e", false},
+      {0, "nT=%d", "%9d", true},
+      {0, "%X", "%9d", true},
+      {2, "%o", "%4d", true},           // the reader reads decimals
       {3, "%15.7ge5", "%15.7g", true},  // every value read back 1e5 times too large
+      {4, "%#15.7g0", "%15.7g", true},  // below 1e-4 the 0 joins the exponent
       {2, "%s", "%4d", true},
       {3, "%+e", "%+e", false},
       {4, "%d", "%15.7g", true},  // an integer conversion for a value
       {5, "", "", false},         // raw 8-byte field values
-      {5, "%8.3f", "%8.3f", false},
+      {5, "%12.5e", "%12.5e", false},
+      {5, "%8.3f", "", true},  // 3.2e-7 written as zero
+      {5, "%15.7ge5", "", true},
       {5, "%8.3", "", true},
   };
   for (const Case& c : cases) {
@@ -96,14 +102,14 @@ TEST_F(OutputFormatApply, OkAppliesSavesAndShowsTheMessageOnce) {
 // "Set default" (and Esc) applies what was entered, saves, then resets all
 // six formats and shows them; only OK ends the command.
 TEST_F(OutputFormatApply, SetDefaultResetsAllSixAndShowsTheDialogAgain) {
-  SetFormatdT("%10.3e");
-  OutputFormatTexts entered = {"%7d", "%11.4e", "%2d", "%e", "%E", "%9.2f"};
+  SetFormatdT("%14.7e");
+  OutputFormatTexts entered = {"%7d", "%13.6e", "%2d", "%e", "%E", "%9.2e"};
   ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::SetDefault},
                          {kDefaults, OutputFormatDialogUi::Closed::Ok}});
   std::vector<OutputFormatTexts> saved;
   RunOutputFormatCommand(dialog, [&] { saved.push_back(CurrentOutputFormats()); });
   ASSERT_EQ(dialog.shown.size(), 2u);
-  EXPECT_EQ(dialog.shown[0][1], "%10.3e");
+  EXPECT_EQ(dialog.shown[0][1], "%14.7e");
   EXPECT_EQ(dialog.shown[1], kDefaults);
   EXPECT_TRUE(dialog.messages.empty());
   EXPECT_EQ(saved, (std::vector<OutputFormatTexts>{entered, kDefaults}));
@@ -111,18 +117,24 @@ TEST_F(OutputFormatApply, SetDefaultResetsAllSixAndShowsTheDialogAgain) {
 }
 
 // A format the reader cannot read back is named in the message with its
-// reason, after the general text.
+// reason, after the general text, which names only conversions that are
+// taken.
 TEST_F(OutputFormatApply, TheMessageSaysWhyAFormatDoesNotReadBack) {
   OutputFormatTexts entered = kDefaults;
   entered[3] = "%15.7ge5";
   entered[0] = "%d%d";
+  entered[5] = "%8.3f";
   ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Ok}});
   RunOutputFormatCommand(dialog, {});
   ASSERT_EQ(dialog.messages.size(), 1u);
   EXPECT_EQ(dialog.messages[0],
-            std::string(kInvalidFormatMessage) +
-                "\nThe format \"%15.7ge5\" of \"Falling - double\" is refused: 0.0001 printed as "
-                "\"         0.0001e5\" is read back as 10");
+            "A format is not valid and is replaced by the default.\nA format must have one "
+            "conversion: d (i, u) for a number, g (e, f) for a value, width and precision of at "
+            "most 2 digits."
+            "\nThe format \"%15.7ge5\" of \"Falling - double\" is refused: 0.0001 printed as "
+            "\"         0.0001e5\" is read back as 10"
+            "\nThe format \"%8.3f\" of \"Field\" is refused: 0.0001 printed as \"   0.000\" is "
+            "read back as 0");
 }
 
 // A cancel by the program applies, saves and resets nothing.

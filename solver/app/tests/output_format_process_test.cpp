@@ -19,18 +19,29 @@ namespace fs = std::filesystem;
 using kor::app::testing::ProcessResult;
 using kor::app::testing::RunSolver;
 
+// How the straight line is run: its drive amplitude, and whether it writes
+// its topology file.
+struct LineVariant {
+  const char* drive = "1";
+  bool topology = false;
+};
+
 class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
  protected:
   // Runs the straight line without its field frames in its own folder with
   // the stored settings; the elements of the .s (row-major).
-  std::vector<std::complex<double>> RunLine(const std::string& name, const std::string& settings) {
+  std::vector<std::complex<double>> RunLine(const std::string& name, const std::string& settings,
+                                            const LineVariant& variant = {}) {
     const fs::path folder = folder_ / name;
     fs::create_directories(folder / "xdg" / "KOR Zedud");
     std::string task;
     EXPECT_TRUE(platform::ReadWholeFile(
         (fs::path(KOR_TEST_DATA_DIR) / "../../../../examples/straight_line.tpl").string(), task));
-    for (const std::string line : {"\nFIELDS\n", "\nTOPOLOGY\n"})
-      task.replace(task.find(line), line.size(), "\n");
+    task.replace(task.find("\nFIELDS\n"), 8, "\n");
+    if (!variant.topology) task.replace(task.find("\nTOPOLOGY\n"), 10, "\n");
+    const std::string drive = "INPUT_X ; 0; 20; 0; 2; 1; 0;";
+    task.replace(task.find(drive), drive.size(),
+                 std::string("INPUT_X ; 0; 20; 0; 2; ") + variant.drive + "; 0;");
     EXPECT_TRUE(platform::WriteFileAtomically((folder / "line.tpl").string(), task));
     EXPECT_TRUE(
         platform::WriteFileAtomically((folder / "xdg" / "KOR Zedud" / "Solvixar_X.ini").string(),
@@ -43,6 +54,12 @@ class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
     if (contents.recordCount() != 1) return {};
     const int d = contents.head(0).dimension;
     return {contents.matrix(0), contents.matrix(0) + d * d};
+  }
+
+  std::string ResultFile(const std::string& name, const std::string& file) {
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile((folder_ / name / file).string(), text)) << name << file;
+    return text;
   }
 };
 
@@ -65,6 +82,64 @@ TEST_F(OutputFormatProcess, FormatsThatFillTheirWidthGiveTheDefaultsMatrix) {
     EXPECT_NEAR(filled[k].real(), defaults[k].real(), 1e-4) << k;
     EXPECT_NEAR(filled[k].imag(), defaults[k].imag(), 1e-4) << k;
   }
+}
+
+// Formats that once passed the check but wrote numbers that read back
+// wrong: times of neighbouring steps that run together (S21 of the line came
+// out 0.8955 for 0.9899 with %9.2e), and amplitudes below 1e-4 whose
+// trailing 0 joined the exponent (a line driven at 1e-3). Beside them
+// formats that are fine. Whatever the check decides, the run's S-matrix is
+// the defaults' within what the accepted formats print.
+TEST_F(OutputFormatProcess, EveryFormatTheCheckLeavesGivesTheDefaultsMatrix) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    LineVariant variant;
+    double tolerance;  // 0: the default formats are used, the matrix is the same
+  } cases[] = {
+      {"time_9_2e", "OutputFormatdT=%9.2e\n", {}, 0},
+      {"time_3g", "OutputFormatdT=%.3g\n", {}, 0},
+      {"time_0e", "OutputFormatdT=%.0e\n", {}, 0},
+      {"time_5_1g", "OutputFormatdT=%5.1g\n", {}, 0},
+      // Seven digits as the default, and more.
+      {"time_14_6e", "OutputFormatdT=%14.6e\n", {}, 1e-5},
+      {"time_20_12e", "OutputFormatdT=%20.12e\n", {}, 1e-5},
+      {"amplitude_g0", "OutputFormatdInp=%#15.7g0\nOutputFormatdOut=%#15.7g0\n", {"1e-3"}, 0},
+      // Five digits behind the point of the exponent form: 5e-6 of the values.
+      {"amplitude_12_5e", "OutputFormatdInp=%12.5e\nOutputFormatdOut=%12.5e\n", {"1e-3"}, 1e-4},
+  };
+  const std::vector<std::complex<double>> defaults = RunLine("defaults", "");
+  const std::vector<std::complex<double>> small = RunLine("small", "", {"1e-3"});
+  ASSERT_EQ(defaults.size(), 4u);
+  ASSERT_EQ(small.size(), 4u);
+  // A linear line: the drive's amplitude changes nothing.
+  EXPECT_NEAR(std::abs(small[2] - defaults[2]), 0, 1e-4);
+  for (const Case& c : cases) {
+    const std::vector<std::complex<double>>& expected =
+        std::string(c.variant.drive) == "1" ? defaults : small;
+    const std::vector<std::complex<double>> got = RunLine(c.name, c.settings, c.variant);
+    ASSERT_EQ(got.size(), 4u) << c.name;
+    for (size_t k = 0; k < 4; ++k) {
+      if (c.tolerance == 0) {
+        EXPECT_EQ(got[k], expected[k]) << c.name << " element " << k;
+      } else {
+        EXPECT_NEAR(got[k].real(), expected[k].real(), c.tolerance) << c.name << " " << k;
+        EXPECT_NEAR(got[k].imag(), expected[k].imag(), c.tolerance) << c.name << " " << k;
+      }
+    }
+  }
+}
+
+// A field format whose numbers do not read back is not used: the topology
+// file's grid stays the raw values of the default.
+TEST_F(OutputFormatProcess, AFieldFormatThatDoesNotReadBackWritesRawValues) {
+  RunLine("defaults", "", {"1", true});
+  RunLine("field_e5", "OutputFormatdOutField=%15.7ge5\n", {"1", true});
+  const std::string defaults = ResultFile("defaults", "straight_line.tt");
+  ASSERT_FALSE(defaults.empty());
+  const std::string got = ResultFile("field_e5", "straight_line.tt");
+  EXPECT_TRUE(got == defaults) << "the topology file differs from the defaults' (" << got.size()
+                               << " bytes for " << defaults.size() << ")";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(SolverDialogs, EscapeShowsTheFormatDialogAgainWithTheDefaults) {
                         return true;
                       },
                       [&](QWidget* d) {
-                        Edit(d, 1021)->setText("%10.2e");
+                        Edit(d, 1021)->setText("%14.6e");
                         d->close();  // what the close button does
                         return true;
                       },
@@ -265,7 +265,7 @@ TEST_F(SolverDialogs, SoundEffectsFlagRoundTripsThroughTheIniFile) {
   const std::string stored = "0 7 60000 4 7 12 3 4 5 6 7 8 9 10 11 2 2 2 2 2 2 2 2 2 2 2 2";
   int flag = 1;
   ASSERT_TRUE(ApplySoundEffectsFlag(stored, flag));
-  SetFormatdOutField("%+.3e, V");  // a value QSettings must quote
+  SetFormatdOutField(" %+.3e ");  // a value QSettings must quote: blanks at its ends
   {
     platform::ui::QtSettingsStore store(platform::ui::QtSettingsStore::ProfilePath(kProfile));
     SaveFormatAndSoundSettings(store, kSolverConfigSection, flag);
@@ -276,14 +276,14 @@ TEST_F(SolverDialogs, SoundEffectsFlagRoundTripsThroughTheIniFile) {
   LoadFormatAndSoundSettings(file, kSolverConfigSection, read);
   EXPECT_EQ(read, 0);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
-  EXPECT_EQ(GetFormatdOutField(), "%+.3e, V");
+  EXPECT_EQ(GetFormatdOutField(), " %+.3e ");
 
   ResetServicesForTest();
   platform::ui::QtSettingsStore again(platform::ui::QtSettingsStore::ProfilePath(kProfile));
   read = 1;
   LoadFormatAndSoundSettings(again, kSolverConfigSection, read);
   EXPECT_EQ(FormatSoundEffectsFlag(read), stored);
-  EXPECT_EQ(GetFormatdOutField(), "%+.3e, V");
+  EXPECT_EQ(GetFormatdOutField(), " %+.3e ");
 }
 
 }  // namespace
