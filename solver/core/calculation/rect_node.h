@@ -145,8 +145,8 @@ class RectNodeCalculation final : public StepCalculation {
   // Result files.
   void CreateSignalFile();
   void WriteSignalHeaderPorts();
-  // 0, or the errno of a topology file that could not be written whole.
-  int WriteTopologyFile();
+  // Empty, or why a topology file could not be written whole.
+  std::string WriteTopologyFile();
 
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
