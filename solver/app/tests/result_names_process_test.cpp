@@ -150,6 +150,28 @@ TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
          EXPECT_EQ(got.rfind(signalHead, 0), 0u) << got.substr(0, 80);
          EXPECT_GT(got.size(), 10000u);
        }},
+      // A signal file linked to a null device (ours): the lines vanish, the
+      // device stays; kor_vxx says that no S-matrix comes of it.
+      {"x_signal_null_device", false, true, false,
+       [](const fs::path& folder) {
+         EXPECT_EQ(mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         fs::create_symlink("null", folder / "matched_line.t");
+         return nullptr;
+       },
+       2, "matched_line.t}: not a regular file",
+       [](const fs::path& folder, FifoReader*) {
+         EXPECT_TRUE(IsKind(folder / "null", S_IFCHR));
+         EXPECT_TRUE(fs::is_symlink(folder / "matched_line.t"));
+       }},
+      {"h_signal_null_device", true, true, false,
+       [](const fs::path& folder) {
+         EXPECT_EQ(mknod((folder / "h_cavity.t").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         return nullptr;
+       },
+       0, "RESULT 0: OK - all steps are calculated",
+       [](const fs::path& folder, FifoReader*) {
+         EXPECT_TRUE(IsKind(folder / "h_cavity.t", S_IFCHR));
+       }},
       {"x_signal_file_a_folder", false, false, false,
        [](const fs::path& folder) {
          fs::create_directories(folder / "matched_line.t" / "kept");

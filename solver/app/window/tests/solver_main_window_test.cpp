@@ -592,8 +592,19 @@ TEST_F(SolverMainWindowTest, FormatsAndMelodiesSetNowReachOpenDocuments) {
 // of a document already open are written with the formats set now.
 TEST_F(SolverMainWindowTest, FormatsSetNowReachTheFilesOfTheRealCalculation) {
   auto window = MakeWindow(kor::core::MakeXModeCalculation);
+  // The matched line, a tenth of its time (a few hundred steps), without
+  // its S-matrix, which needs the whole time.
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(
+      (fs::path(KOR_SOURCE_DIR) / "solver/app/tests/data/matched_line.tpl").string(), text));
+  const size_t time = text.find("TIME 0; 2;");
+  ASSERT_NE(time, std::string::npos);
+  text.replace(time, 10, "TIME 0; 0.2;");
+  const size_t smatrix = text.find("SMATRIX ");
+  ASSERT_NE(smatrix, std::string::npos);
+  text.erase(smatrix, text.find('\n', smatrix) + 1 - smatrix);
   const fs::path task = fs::path(files_) / "matched_line.tpl";
-  fs::copy_file(fs::path(KOR_SOURCE_DIR) / "solver/app/tests/data/matched_line.tpl", task);
+  ASSERT_TRUE(platform::WriteFileAtomically(task.string(), text));
   platform::ui::Document* document = window->frame().OpenDocumentFile(task.string());
   ASSERT_NE(document, nullptr);
 
