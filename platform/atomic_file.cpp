@@ -80,12 +80,14 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
   // Only a link left after following (a loop, a chain too long) or one to
   // be replaced is renamed over itself; its file is never examined.
   const bool link = exists && S_ISLNK(existing.st_mode);
-  if (exists && !link && !S_ISREG(existing.st_mode)) {
-    if (links == Links::kFollow && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
+  switch (ClassifyWriteTarget(exists ? &existing : nullptr, links == Links::kFollow)) {
+    case WriteTargetKind::kDirect:
       return OpenDirect();
-    refusal_ = Refusal::kNotRegular;
-    errno = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
-    return false;
+    case WriteTargetKind::kRefused:
+      refusal_ = Refusal::kNotRegular;
+      return false;
+    case WriteTargetKind::kFile:
+      break;
   }
   const bool regular = exists && !link;
   // An existing target keeps its mode; one the user made read-only is
@@ -111,22 +113,8 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
 }
 
 bool AtomicFileWriter::OpenDirect() {
-  // Without blocking: a FIFO with no reader fails at once (ENXIO) instead
-  // of waiting for one.
-  const int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENXIO) refusal_ = Refusal::kFifoNoReader;
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    // Replaced by another kind of file since it was examined: tried again.
-    close(fd);
-    errno = EAGAIN;
-    return false;
-  }
-  // The reader takes the text at its own pace.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int fd = OpenDirectTarget(target_, &refusal_);
+  if (fd < 0) return false;
   file_ = open_memstream(&buffer_, &bufferSize_);
   if (!file_) {
     const int saved = errno;
@@ -201,14 +189,7 @@ void AtomicFileWriter::Abort() {
 }
 
 std::string AtomicFileWriter::FailureText(int errorNumber) const {
-  switch (refusal_) {
-    case Refusal::kNotRegular:
-      return "not a regular file";
-    case Refusal::kFifoNoReader:
-      return "a FIFO that nobody reads";
-    case Refusal::kNone:
-      break;
-  }
+  if (refusal_ != Refusal::kNone) return WriteRefusalText(refusal_);
   return std::strerror(errorNumber);
 }
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/write_target.h"
+
 namespace platform {
 
 class AtomicFileWriter {
@@ -31,12 +33,8 @@ class AtomicFileWriter {
     // a link to another file.
     kReplace,
   };
-  enum class Refusal {
-    kNone,
-    kNotRegular,    // a directory, socket or block device (with kReplace:
-                    // anything but a regular file or a link)
-    kFifoNoReader,  // a FIFO that nobody reads
-  };
+  // kNotRegular with kReplace: anything but a regular file or a link.
+  using Refusal = WriteRefusal;
 
   // Creates the temporary file beside target ("wb"). An existing regular
   // target keeps its mode; one that may not be written is refused (EACCES).

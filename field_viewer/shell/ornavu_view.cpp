@@ -18,6 +18,7 @@
 #include "field_viewer/scene/field_frame.h"
 #include "field_viewer/shell/color_level_dialog.h"
 #include "field_viewer/shell/parameters_sheet.h"
+#include "platform/ui/printed_file.h"
 
 namespace kor {
 namespace {
@@ -198,7 +199,8 @@ QImage COrnavuView::Picture() {
 void COrnavuView::OnPrint() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+  if (dialog.exec() == QDialog::Accepted)
+    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void COrnavuView::OnPrintPreview() {

@@ -11,6 +11,7 @@
 #include "foundation/smatrix/ksmatrix.h"
 #include "foundation/smatrix/signal_file_text.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -42,8 +43,10 @@ class SignalFile {
 }  // namespace
 
 std::FILE* CKorSMatrix::OpenSignalFile(const char* failureFormat) {
-  std::FILE* file = std::fopen(TFileName.c_str(), "rb");
-  if (!file) SetError(InFile(failureFormat));
+  // Never blocking: the signal file may be a FIFO this run still writes.
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularFile(TFileName, &notRegular);
+  if (!file) SetError(InFile(failureFormat) + (notRegular ? ": not a regular file" : ""));
   return file;
 }
 

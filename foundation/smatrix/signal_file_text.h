@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/regular_file.h"
+
 namespace kor {
 
 namespace signal_file {
@@ -43,7 +45,8 @@ inline bool HasTag(const std::string& line, const char* tag) {
 // A signal file opened for reading line by line; closes itself.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+  // Anything but a regular file is not opened (a FIFO would block).
+  explicit LineReader(const std::string& path) : file_(platform::OpenRegularFile(path)) {}
   ~LineReader() {
     if (file_) std::fclose(file_);
   }

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/ui/printed_file.h"
 #include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/plot_view/plot_view.h"
 
@@ -190,7 +191,8 @@ void PlotView::Print(bool preview) {
     return;
   }
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) paint(&printer);
+  if (dialog.exec() == QDialog::Accepted)
+    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 }  // namespace kor

@@ -108,7 +108,12 @@ void CSolvix_HDoc::RunAll() {
       log.kernelSeconds = kernel;
     }
   }
-  if (IsTimeReportOn()) WriteTimeReportFile(log, CurrentReportInputs());
+  if (IsTimeReportOn()) {
+    // A report that cannot be written costs the run nothing but a warning.
+    std::string failure;
+    if (WriteTimeReportFile(log, CurrentReportInputs(), &failure).empty() && !failure.empty())
+      ConsolePrintf("WARNING: %s", failure.c_str());
+  }
   if (IsAutoRun()) {
     PrintResultLine();
     if (GetRunResult() == 0 || IsBatchCloseAlways()) PostCloseToMainWindow();

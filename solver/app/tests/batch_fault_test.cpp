@@ -157,14 +157,14 @@ TEST_F(BatchFault, ResultFilesThatCannotBeWrittenFailTheStep) {
          fs::create_directories(folder / "matched_line.ex" / "kept");
          return Batch("matched_line.tpl");
        },
-       "matched_line.ex", "Is a directory"},
+       "matched_line.ex", "not a regular file"},
       {"topology_over_a_folder",
        [&](const fs::path& folder) {
          WriteText(folder / "matched_line.tpl", MatchedLine());
          fs::create_directories(folder / "matched_line.tt" / "kept");
          return Batch("matched_line.tpl");
        },
-       "matched_line.tt", "Is a directory"},
+       "matched_line.tt", "not a regular file"},
   };
   for (const Case& c : cases) {
     const fs::path folder = Folder(c.name);

@@ -84,9 +84,10 @@ TEST_F(BatchProcess, ResultsLinkedToANullDeviceEndWithZeroAndTheDeviceStays) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_EQ(st.st_rdev, makedev(1, 3));
   EXPECT_EQ(st.st_mode & 07777, 0666u);
-  // The start of a run removes the old frame and topology names (the links
-  // themselves); the S-matrix keeps its link.
-  EXPECT_TRUE(fs::is_symlink(folder_ / "matched_line.s"));
+  // Every link stays: the start of a run removes an old frame or topology
+  // only where it is a file, and the new ones go into the device.
+  for (const char* ext : {".s", ".ex", ".tt"})
+    EXPECT_TRUE(fs::is_symlink(folder_ / (std::string("matched_line") + ext))) << ext;
   EXPECT_TRUE(fs::exists(folder_ / "matched_line.t"));
 }
 

@@ -4,6 +4,7 @@
 // signals once a text has appeared.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ struct ProcessResult {
   // Seconds from the first stop signal to the end of the process (-1: no
   // signal was sent).
   double secondsAfterStop = -1;
+  // The process was still running after SolverRun::timeoutSeconds and was
+  // killed.
+  bool timedOut = false;
 };
 
 struct SolverRun {
@@ -38,6 +42,8 @@ struct SolverRun {
   // A program and its arguments that start the solver (for example one
   // that sets a resource limit); empty: the solver is started directly.
   std::vector<std::string> wrapper;
+  // When above 0: the process is killed (SIGKILL) after so many seconds.
+  int timeoutSeconds = 0;
 };
 
 inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path& folder) {
@@ -91,7 +97,23 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
   std::chrono::steady_clock::time_point stopTime;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
+  auto outputReady = [&] {
+    if (run.timeoutSeconds <= 0) return true;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      pollfd ready{pipeFds[0], POLLIN, 0};
+      if (left > 0 && poll(&ready, 1, static_cast<int>(left)) > 0) return true;
+      if (left <= 0) {
+        kill(pid, SIGKILL);
+        result.timedOut = true;
+        return false;
+      }
+    }
+  };
+  while (outputReady() && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
     result.output.append(buffer, static_cast<size_t>(n));
     if (!run.stopAfter.empty() && !signalled &&
         result.output.find(run.stopAfter) != std::string::npos) {

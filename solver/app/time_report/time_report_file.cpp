@@ -1,21 +1,37 @@
 #include "solver/app/time_report/time_report_file.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/atomic_file.h"
+#include "platform/c_locale.h"
 
 namespace kor::app {
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* failure) {
+  // As every result: a link is followed, a device or a FIFO that somebody
+  // reads takes the text, anything else but a regular file is refused.
+  platform::AtomicFileWriter writer;
+  errno = 0;
+  bool ok = writer.Open(path);
+  if (ok) ok = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size();
+  if (ok) ok = writer.Commit();
+  if (!ok) {
+    const int saved = errno != 0 ? errno : EIO;
+    writer.Abort();
+    if (failure)
+      *failure =
+          platform::FormatC("can't write %s: %s", path.c_str(), writer.FailureText(saved).c_str());
+  }
+  return ok;
 }
 
-std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs& inputs) {
+std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs& inputs,
+                                std::string* failure) {
   const TimeLogSnapshot snapshot = TakeTimeLogSnapshot(log, inputs.nowTicks);
   if (snapshot.projectPath.empty()) return {};
   const std::string name = GetTimeReportFileName(snapshot.projectPath, snapshot.kernelName);
-  return WriteTextFile(name, BuildTimeReport(snapshot, inputs)) ? name : std::string();
+  return WriteTextFile(name, BuildTimeReport(snapshot, inputs), failure) ? name : std::string();
 }
 
 }  // namespace kor::app

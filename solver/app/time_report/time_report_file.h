@@ -9,11 +9,14 @@
 namespace kor::app {
 
 // Writes the report of log to its file. Returns the file name, or an empty
-// text when the log names no task or the file cannot be written (the Run
-// goes on without a message).
-std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs& inputs);
+// text when the log names no task or the file cannot be written (*failure,
+// may be null, then says why: "can't write <name>: <reason>").
+std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs& inputs,
+                                std::string* failure = nullptr);
 
-// Writes text to path as it is (CR LF kept); false when that fails.
-bool WriteTextFile(const std::string& path, const std::string& text);
+// Writes text to path as it is (CR LF kept) by the rule of every result
+// file; false when that fails, with the text above in *failure.
+bool WriteTextFile(const std::string& path, const std::string& text,
+                   std::string* failure = nullptr);
 
 }  // namespace kor::app

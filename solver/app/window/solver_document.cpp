@@ -44,6 +44,7 @@ void SolverDocument::SetTaskPath(const std::string& path) {
 void SolverDocument::TakeCurrentOutputSettings() {
   if (runControl_.IsWorkerActive() || runControl_.IsBusy() || runControl_.IsCalculating()) return;
   CopyOutputFormatsAndMelodies(settings_);
+  runControl_.GetSolver().TakeOutputSettings(settings_);
 }
 
 bool SolverDocument::CanCloseFrame(QWidget* frame) {

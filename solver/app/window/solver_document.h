@@ -54,12 +54,13 @@ class SolverDocument final : public platform::ui::Document {
   void ToggleSound();
 
   // Before a run: the formats and melodies set since the document was made
-  // (the process's, changed by their dialogs) become the calculation's. Not
-  // while a worker lives: the calculation reads the settings unlocked.
+  // (the process's, changed by their dialogs) become the calculation's, which
+  // keeps a copy. Not while a worker lives: the calculation reads the
+  // settings unlocked.
   void TakeCurrentOutputSettings();
 
  private:
-  kor::core::RunSettings settings_;  // read by the calculation: outlives it
+  kor::core::RunSettings settings_;  // the calculation's made from it
   QtCalculationHost host_;
   CSolvix_HDoc runControl_;
   CloseQuestion ask_;

@@ -57,7 +57,8 @@ template <class Mode>
 class RectNodeCalculation final : public StepCalculation {
  public:
   // host (borrowed, must outlive the object) receives every text of the
-  // calculation; settings are copied and only read.
+  // calculation; settings are copied, and only their output formats and
+  // melodies change afterwards (TakeOutputSettings, between runs).
   RectNodeCalculation(kor::core::CalculationHost& host, const kor::core::RunSettings& settings);
   ~RectNodeCalculation() override;
   RectNodeCalculation(const RectNodeCalculation&) = delete;
@@ -85,6 +86,7 @@ class RectNodeCalculation final : public StepCalculation {
   // Topology file written (while on), flag flipped, output flags shown,
   // topology file written again (while now on).
   void ToggleTopologyOutput() override;
+  void TakeOutputSettings(const kor::core::RunSettings& settings) override;
 
   // --- Records of the loaded step (owned by the task model) ---
   CKorVXH_IndanOutput* GetOutput() override { return task_.GetOutput(); }
@@ -143,14 +145,14 @@ class RectNodeCalculation final : public StepCalculation {
   // Result files.
   void CreateSignalFile();
   void WriteSignalHeaderPorts();
-  // 0, or the errno of a topology file that could not be written whole.
-  int WriteTopologyFile();
+  // Empty, or why a topology file could not be written whole.
+  std::string WriteTopologyFile();
 
   void Pane0(const std::string& text);
   void Pane1(const std::string& text);
 
   kor::core::CalculationHost& host_;
-  const kor::core::RunSettings settings_;
+  kor::core::RunSettings settings_;
   // Variables and angle mode of this calculation's expressions, bound to the
   // calling thread by every entry point (a copy of the constructing
   // thread's context, once the task model is set up).

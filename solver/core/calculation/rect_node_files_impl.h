@@ -53,10 +53,10 @@ void RectNodeCalculation<Mode>::WriteSignalHeaderPorts() {
 }
 
 template <class Mode>
-int RectNodeCalculation<Mode>::WriteTopologyFile() {
+std::string RectNodeCalculation<Mode>::WriteTopologyFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
   if (error_.IsError() || !IsGridAllocated() || !medium_.IsReady() || !output->GetTopologyOutput())
-    return 0;
+    return {};
   std::string blockListText;
   task_.GetTopology()->GetBlockList()->WriteBlockList(blockListText);
   Pane0("Put Topology");
@@ -90,11 +90,12 @@ int RectNodeCalculation<Mode>::WriteTopologyFile() {
     }
     ModeHooks<Mode>::FillTopologyRow(map, admittanceRow.data(), nX, freqHz, dT, deltaM, out);
   };
-  errno = 0;
+  std::string failure;
   if (kor::core::WriteTopologyFile(output->GetTopologyFileName(), blockListText, grid,
-                                   ModeHooks<Mode>::kTopologyMapCount, maps, settings_.fieldFormat))
-    return 0;
-  return errno != 0 ? errno : EIO;
+                                   ModeHooks<Mode>::kTopologyMapCount, maps, settings_.fieldFormat,
+                                   kor::core::SystemRetryClock(), &failure))
+    return {};
+  return failure;
 }
 
 }  // namespace kor::core

@@ -145,9 +145,8 @@ void RectNodeCalculation<Mode>::InitDielArray() {
   if (error_.IsError() || !medium_.IsReady()) return;
 
   start = NowTicks();
-  if (const int writeError = WriteTopologyFile(); writeError != 0)
-    error_.SetErrorString(
-        FormatWriteFileError(task_.GetOutput()->GetTopologyFileName(), writeError));
+  if (const std::string failure = WriteTopologyFile(); !failure.empty())
+    error_.SetErrorString(FormatWriteFileError(task_.GetOutput()->GetTopologyFileName(), failure));
   log_.AddPhaseTicks(start, StepPhase::TopologyFile);
 }
 

@@ -191,6 +191,15 @@ void RectNodeCalculation<Mode>::WritePatternFiles() {
 }
 
 template <class Mode>
+void RectNodeCalculation<Mode>::TakeOutputSettings(const kor::core::RunSettings& settings) {
+  if (inRun_.load()) return;  // the calculation thread reads them unlocked
+  settings_.signalFormats = settings.signalFormats;
+  settings_.fieldFormat = settings.fieldFormat;
+  settings_.stepMelody = settings.stepMelody;
+  settings_.finalMelody = settings.finalMelody;
+}
+
+template <class Mode>
 void RectNodeCalculation<Mode>::ToggleTopologyOutput() {
   if (inRun_.load()) return;  // the grid belongs to the calculation thread
   kor::core::ExpressionScope expressions(expressions_);

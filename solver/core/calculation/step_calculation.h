@@ -10,6 +10,7 @@
 #include "foundation/task/indan_output.h"
 #include "foundation/task/indan_topology.h"
 #include "solver/core/grid/calc_time_log.h"
+#include "solver/core/host/run_settings.h"
 
 namespace kor::core {
 
@@ -57,6 +58,10 @@ class StepCalculation {
   // switch (files written while on), and the pattern files written again.
   virtual void ToggleTopologyOutput() = 0;
   virtual void ExportPattern() = 0;
+  // Between runs (never while Run executes): the output formats and the
+  // melodies of settings become those of the next run. Nothing for an object
+  // that keeps none.
+  virtual void TakeOutputSettings(const RunSettings& /*settings*/) {}
 };
 
 }  // namespace kor::core

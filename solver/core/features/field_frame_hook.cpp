@@ -37,11 +37,11 @@ void FieldFrameHookOf<Mode>::WriteOutput(const Context& ctx) {
         return output.GetSynchronisation() && output.GetFieldOutput() &&
                running.load(std::memory_order_relaxed);
       });
-  int errorNumber = 0;
+  std::string failure;
   if (WriteFieldFile(path_, FormatFieldFileHeader(header),
                      ctx.state->level[Mode::WrittenLevel(ctx.phase)], 1, header.nX, header.nY,
-                     settings_.fieldFormat, handOff, &errorNumber) == FieldFrameResult::kFailed)
-    ctx.error->SetErrorString(FormatWriteFileError(path_, errorNumber));
+                     settings_.fieldFormat, handOff, &failure) == FieldFrameResult::kFailed)
+    ctx.error->SetErrorString(FormatWriteFileError(path_, failure));
 }
 
 template class FieldFrameHookOf<XModeTraits>;

@@ -39,15 +39,15 @@ void WaitForFieldViewer(const std::string& fieldPath, const FieldHandOff& handOf
 FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
                                 const double* values, size_t stride, int nX, int nY,
                                 const std::string& fieldFormat, const FieldHandOff& handOff,
-                                int* errorNumber) {
+                                std::string* failure) {
   WaitForFieldViewer(fieldPath, handOff);
   RetryClock& clock = handOff.clock ? *handOff.clock : SystemRetryClock();
+  platform::AtomicFileWriter writer;
   auto failed = [&] {
-    if (errorNumber) *errorNumber = errno != 0 ? errno : EIO;
+    if (failure) *failure = writer.FailureText(errno != 0 ? errno : EIO);
     return FieldFrameResult::kFailed;
   };
   errno = 0;
-  platform::AtomicFileWriter writer;
   if (!OpenResultFileWithRetry(writer, fieldPath, kResultFileOpenAttempts, clock)) return failed();
   std::FILE* file = writer.file();
   bool ok = std::fwrite(headerText.data(), 1, headerText.size(), file) == headerText.size();

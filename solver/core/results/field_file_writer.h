@@ -55,10 +55,11 @@ enum class FieldFrameResult { kWritten, kFailed };
 // node state). fieldFormat empty: raw doubles. Waits for the viewer first as
 // described above. Creation is retried only while its failure can pass; a
 // frame that cannot be written whole leaves the old one and gives kFailed
-// with its errno in *errorNumber (may be null).
+// with its reason in *failure (may be null): the system's text, or why the
+// file at the name is refused.
 FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view headerText,
                                 const double* values, size_t stride, int nX, int nY,
                                 const std::string& fieldFormat, const FieldHandOff& handOff,
-                                int* errorNumber = nullptr);
+                                std::string* failure = nullptr);
 
 }  // namespace kor::core

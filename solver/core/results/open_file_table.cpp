@@ -9,49 +9,44 @@
 #include <system_error>
 
 #include "platform/c_locale.h"
+#include "platform/streamed_file.h"
 
 namespace kor::core {
 
 namespace {
 
-// Opens with an advisory lock taken before truncation. Sets errno (EACCES
+// Opens with an advisory lock taken before truncation; a writing mode goes
+// by the rule of every result (platform/streamed_file.h). Sets errno (EACCES
 // for a lock held elsewhere, which also sets *heldElsewhere) and returns
 // null on failure.
-std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsewhere) {
-  bool plus = std::strchr(mode, '+') != nullptr;
-  int flags = O_CLOEXEC;
-  int lock = LOCK_EX;
-  switch (mode[0]) {
-    case 'w':
-      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT;
-      break;
-    case 'a':
-      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-      break;
-    case 'r':
-      flags |= plus ? O_RDWR : O_RDONLY;
-      if (!plus) lock = LOCK_SH;
-      break;
-    default:
+std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsewhere,
+                      platform::WriteRefusal* refusal) {
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  if (mode[0] == 'w' || mode[0] == 'a') {
+    if (plus) {  // a result is only written
       errno = EINVAL;
       return nullptr;
+    }
+    platform::StreamedOpenFailure failure;
+    std::FILE* file = platform::OpenStreamedForWriting(path, mode[0] == 'a', &failure);
+    *refusal = failure.refusal;
+    *heldElsewhere = failure.heldElsewhere;
+    if (!file && failure.heldElsewhere) errno = EACCES;
+    return file;
   }
-  int fd = open(path.c_str(), flags, 0666);
+  if (mode[0] != 'r') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int fd = open(path.c_str(), (plus ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  if (flock(fd, lock | LOCK_NB) != 0) {
+  if (flock(fd, (plus ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     *heldElsewhere = errno == EWOULDBLOCK;
     int saved = errno == EWOULDBLOCK ? EACCES : errno;
     close(fd);
     errno = saved;
     return nullptr;
   }
-  if (mode[0] == 'w' && ftruncate(fd, 0) != 0) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    return nullptr;
-  }
-  // fdopen never truncates, so the "w" modes keep what the lock protects.
   std::FILE* file = fdopen(fd, mode);
   if (!file) {
     int saved = errno;
@@ -97,11 +92,12 @@ std::FILE* OpenFileTable::Open(const std::string& path, const char* mode, const 
     return nullptr;
   }
   int openErrno = 0;
-  std::FILE* stream = OpenFileRetry(path, mode, true, &openErrno, clock);
+  platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
+  std::FILE* stream = OpenFileRetry(path, mode, true, &openErrno, clock, &refusal);
   std::lock_guard<std::mutex> lock(mutex_);
   slot->reserved = false;
   if (!stream) {
-    errorText = FormatOpenFileError(path, openErrno);
+    errorText = FormatOpenFileError(path, openErrno, refusal);
     return nullptr;
   }
   slot->stream = stream;
@@ -169,27 +165,42 @@ int CloseOutputFile(const std::string& path, const void* owner) {
 }
 
 std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
-                         RetryClock& clock) {
+                         RetryClock& clock, platform::WriteRefusal* refusalOut) {
   const int64_t start = clock.NowMs();
   for (;;) {
     errno = 0;
     bool heldElsewhere = false;
-    std::FILE* file =
-        denyWrite ? OpenLocked(path, mode, &heldElsewhere) : std::fopen(path.c_str(), mode);
+    platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
+    std::FILE* file = denyWrite ? OpenLocked(path, mode, &heldElsewhere, &refusal)
+                                : std::fopen(path.c_str(), mode);
     if (file) return file;
     const int error = errno;
     if (errnoOut) *errnoOut = error;
+    if (refusalOut) *refusalOut = refusal;
     // Only a file that another writer holds can open later; a denied
-    // permission, a missing folder or a name too long stays as it is.
-    const bool canPass = heldElsewhere || error == EBUSY || error == ETXTBSY;
+    // permission, a missing folder, a name too long or a file that is no
+    // result's stays as it is.
+    const bool canPass = refusal == platform::WriteRefusal::kNone &&
+                         (heldElsewhere || error == EBUSY || error == ETXTBSY);
     if (!canPass || clock.NowMs() - start > kOpenRetryLimitMs) return nullptr;
     clock.SleepMs(kOpenRetryStepMs);
   }
 }
 
 std::string FormatWriteFileError(const std::string& path, int errorNumber) {
-  return platform::FormatC("can't write %s: %s", path.c_str(),
-                           std::generic_category().message(errorNumber).c_str());
+  return FormatWriteFileError(path, std::generic_category().message(errorNumber));
+}
+
+std::string FormatWriteFileError(const std::string& path, const std::string& reason) {
+  return platform::FormatC("can't write %s: %s", path.c_str(), reason.c_str());
+}
+
+std::string FormatOpenFileError(const std::string& path, int errorNumber,
+                                platform::WriteRefusal refusal) {
+  if (refusal != platform::WriteRefusal::kNone)
+    return platform::FormatC("Can't open file %s: %s", path.c_str(),
+                             platform::WriteRefusalText(refusal));
+  return FormatOpenFileError(path, errorNumber);
 }
 
 std::string FormatOpenFileError(const std::string& path, int errorNumber) {

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/write_target.h"
 #include "solver/core/results/retry_clock.h"
 
 namespace kor::core {
@@ -78,15 +79,24 @@ int CloseOutputFile(const std::string& path, const void* owner);
 // "w" mode truncates it. A file locked elsewhere, or failing with EBUSY, is
 // retried every 10 ms for up to 20 s; other failures (a denied permission
 // among them) return at once. A lock conflict is reported as EACCES.
-// errnoOut (may be null) receives the errno of the last attempt.
+// errnoOut (may be null) receives the errno of the last attempt. With
+// denyWrite a writing mode refuses at once what is no result's file (a
+// folder, a block device, a FIFO that nobody reads: *refusalOut, may be
+// null) and never waits for a FIFO's reader.
 std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
-                         RetryClock& clock = SystemRetryClock());
+                         RetryClock& clock = SystemRetryClock(),
+                         platform::WriteRefusal* refusalOut = nullptr);
 
 // The text of a failed write, flush or close of path with errno errorNumber
 // ("can't write <path>: <system text>").
 std::string FormatWriteFileError(const std::string& path, int errorNumber);
+// The same with the reason as a text ("can't write <path>: <reason>").
+std::string FormatWriteFileError(const std::string& path, const std::string& reason);
 
 // The text of a failed open of path with errno errorNumber.
 std::string FormatOpenFileError(const std::string& path, int errorNumber);
+// The same, with the refusal's reason when the file was refused.
+std::string FormatOpenFileError(const std::string& path, int errorNumber,
+                                platform::WriteRefusal refusal);
 
 }  // namespace kor::core

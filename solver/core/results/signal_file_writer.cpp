@@ -1,9 +1,13 @@
 #include "solver/core/results/signal_file_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 
+#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "solver/core/results/number_text.h"
 #include "solver/core/results/open_file_table.h"
@@ -65,6 +69,15 @@ bool AppendSignalFrequencies(std::string& line, const std::string& text, double 
   }
 }
 
+// Removes the previous run's file at a result's name: the file a link
+// names, so the link stays and the new file goes where it points. A device
+// or FIFO (the new frames go into it) and a folder stay as they are.
+void RemoveOldResult(const std::string& path) {
+  const std::string target = platform::FollowLinks(path);
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(target.c_str());
+}
+
 }  // namespace
 
 void CreateSignalFile(const std::string& signalPath, const std::string& fieldPath,
@@ -85,8 +98,8 @@ void CreateSignalFile(const std::string& signalPath, const std::string& fieldPat
     error.SetErrorString("Can't open output file for write data. " + openError);
     return;
   }
-  std::remove(fieldPath.c_str());
-  std::remove(topologyPath.c_str());
+  RemoveOldResult(fieldPath);
+  RemoveOldResult(topologyPath);
   std::string head = kSignalFileTitle;
   head += "\n!File name " + signalPath;
   head += platform::FormatC("\n#KOR_GROTS_Freq %lg", freqHz);
@@ -154,9 +167,10 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
   std::FILE* ownFile = nullptr;
   if (!file) {
     int openErrno = 0;
-    ownFile = OpenFileRetry(signalPath, "a", true, &openErrno, clock);
+    platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
+    ownFile = OpenFileRetry(signalPath, "a", true, &openErrno, clock, &refusal);
     if (!ownFile) {
-      error.SetErrorString(FormatOpenFileError(signalPath, openErrno));
+      error.SetErrorString(FormatOpenFileError(signalPath, openErrno, refusal));
       return;
     }
     file = ownFile;

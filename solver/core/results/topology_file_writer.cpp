@@ -1,5 +1,6 @@
 #include "solver/core/results/topology_file_writer.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "platform/c_locale.h"
@@ -35,9 +36,17 @@ std::string FormatTopologyHeader(const std::string& blockListText, const Topolog
 
 bool WriteTopologyFile(const std::string& topologyPath, const std::string& blockListText,
                        const TopologyGridHeader& grid, int mapCount, const TopologyMapSource& maps,
-                       const std::string& fieldFormat, RetryClock& clock) {
+                       const std::string& fieldFormat, RetryClock& clock, std::string* failure) {
   platform::AtomicFileWriter writer;
-  if (!OpenResultFileWithRetry(writer, topologyPath, kResultFileOpenAttempts, clock)) return false;
+  auto failed = [&] {
+    const int saved = errno != 0 ? errno : EIO;
+    if (failure) *failure = writer.FailureText(saved);
+    errno = saved;
+    return false;
+  };
+  errno = 0;
+  if (!OpenResultFileWithRetry(writer, topologyPath, kResultFileOpenAttempts, clock))
+    return failed();
   std::string header = FormatTopologyHeader(blockListText, grid);
   bool ok = std::fwrite(header.data(), 1, header.size(), writer.file()) == header.size();
   for (int m = 0; m < mapCount && ok; ++m) {
@@ -46,9 +55,9 @@ bool WriteTopologyFile(const std::string& topologyPath, const std::string& block
   }
   if (!ok) {
     writer.Abort();
-    return false;
+    return failed();
   }
-  return writer.Commit();
+  return writer.Commit() || failed();
 }
 
 void FillHModeTopologyRow(const double* admittanceRow, int nX, double e, double* out) {

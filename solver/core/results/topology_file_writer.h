@@ -33,10 +33,12 @@ using TopologyMapSource = std::function<void(int map, int row, double* out)>;
 
 // Writes the whole file with mapCount maps. False with errno set when it
 // could not be created (retried only while the failure can pass) or a
-// write failed; the old file then stays.
+// write failed; the old file then stays, and *failure (may be null) holds
+// the reason: the system's text, or why the file at the name is refused.
 bool WriteTopologyFile(const std::string& topologyPath, const std::string& blockListText,
                        const TopologyGridHeader& grid, int mapCount, const TopologyMapSource& maps,
-                       const std::string& fieldFormat, RetryClock& clock = SystemRetryClock());
+                       const std::string& fieldFormat, RetryClock& clock = SystemRetryClock(),
+                       std::string* failure = nullptr);
 
 // The four X-mode maps (0 permittivity, 1 electron concentration, 2 loss,
 // 3 magnetic field) of one row, from the admittances y0..y5 of its nodes

@@ -77,11 +77,15 @@ class FakeCalculation : public kor::core::StepCalculation {
     output_.SetTopologyOutput(!output_.GetTopologyOutput());
   }
   void ExportPattern() override {}
+  void TakeOutputSettings(const kor::core::RunSettings& settings) override {
+    settings_.signalFormats = settings.signalFormats;
+    settings_.stepMelody = settings.stepMelody;
+  }
 
  private:
   FakeCalculationScript& script_;
   kor::core::CalculationHost& host_;
-  const kor::core::RunSettings& settings_;
+  kor::core::RunSettings settings_;  // a copy, as the real calculation keeps
   std::atomic<int> running_{0};
   std::atomic<int> inRun_{0};
   kor::core::CalcTimeLog log_;

@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "fake_calculation.h"
 #include "foundation/services/solver_services.h"
 #include "platform/atomic_file.h"
+#include "platform/c_locale.h"
 #include "platform/ini_settings.h"
 #include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
@@ -27,6 +30,7 @@
 #include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/window/solver_view.h"
+#include "solver/core/calculation/rect_node.h"
 
 namespace {
 
@@ -65,7 +69,8 @@ class SolverMainWindowTest : public ::testing::Test {
     fs::create_directories(files_);
   }
 
-  std::unique_ptr<SolverMainWindow> MakeWindow() {
+  // Documents calculate with script_'s stand-in unless a factory is given.
+  std::unique_ptr<SolverMainWindow> MakeWindow(kor::app::CalculationFactory calculations = {}) {
     kor::app::ViewContext context;
     context.profile = profile_.get();
     context.windowsProfile = &windowsProfile_;
@@ -78,7 +83,8 @@ class SolverMainWindowTest : public ::testing::Test {
       return QString::fromStdString(choice_);
     };
     return std::make_unique<SolverMainWindow>(
-        kor::core::kXModeIdentity, context, FakeCalculations(script_),
+        kor::core::kXModeIdentity, context,
+        calculations ? std::move(calculations) : FakeCalculations(script_),
         [] { return kor::core::RunSettings{}; },
         [this](QWidget*) {
           ++questions_;
@@ -579,6 +585,84 @@ TEST_F(SolverMainWindowTest, FormatsAndMelodiesSetNowReachOpenDocuments) {
     ASSERT_FALSE(script_.stepMelodyAtRun.empty());
     EXPECT_EQ(script_.stepMelodyAtRun.front(), -55) << document->Title().toStdString();
   }
+}
+
+// The same with the real calculation, which keeps a copy of the settings its
+// document had when it was made: the signal and field files of the next run
+// of a document already open are written with the formats set now.
+TEST_F(SolverMainWindowTest, FormatsSetNowReachTheFilesOfTheRealCalculation) {
+  auto window = MakeWindow(kor::core::MakeXModeCalculation);
+  // The matched line, a tenth of its time (a few hundred steps), without
+  // its S-matrix, which needs the whole time.
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(
+      (fs::path(KOR_SOURCE_DIR) / "solver/app/tests/data/matched_line.tpl").string(), text));
+  const size_t time = text.find("TIME 0; 2;");
+  ASSERT_NE(time, std::string::npos);
+  text.replace(time, 10, "TIME 0; 0.2;");
+  const size_t smatrix = text.find("SMATRIX ");
+  ASSERT_NE(smatrix, std::string::npos);
+  text.erase(smatrix, text.find('\n', smatrix) + 1 - smatrix);
+  const fs::path task = fs::path(files_) / "matched_line.tpl";
+  ASSERT_TRUE(platform::WriteFileAtomically(task.string(), text));
+  platform::ui::Document* document = window->frame().OpenDocumentFile(task.string());
+  ASSERT_NE(document, nullptr);
+
+  platform::ui::test_support::ModalScript formats({[](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>("edit1022")->setText("%15.3e");
+    dialog->findChild<QLineEdit*>("edit1024")->setText("%12.5e");
+    dialog->findChild<QPushButton*>("button1")->click();
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kOutputFormat)->trigger();
+  ASSERT_EQ(formats.done(), 1u);
+  ASSERT_EQ(kor::GetFormatdInp(), "%15.3e");
+
+  ViewOf(document).OnRun();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return !Doc(document).runControl().IsWorkerActive() && !Doc(document).runControl().IsBusy();
+  }));
+  ASSERT_EQ(Doc(document).runControl().GetSolver().HasError(), 0)
+      << Doc(document).runControl().GetSolverMessage();
+
+  // The last time-step line: nT (9), t (15), then block 1 (4) and its
+  // incident value (15 characters), which reads back as "%15.3e" prints it.
+  std::string signal;
+  ASSERT_TRUE(platform::ReadWholeFile((fs::path(files_) / "matched_line.t").string(), signal));
+  const std::string last = signal.substr(signal.rfind('\n') + 1);
+  ASSERT_GE(last.size(), 9u + 15 + 4 + 15) << last;
+  const std::string incident = last.substr(9 + 15 + 4, 15);
+  EXPECT_EQ(incident, platform::FormatC("%15.3e", std::strtod(incident.c_str(), nullptr)));
+
+  // Field values as text, not 8 raw bytes: nY rows of CR LF and nX numbers
+  // after the header's last line.
+  std::string frame;
+  ASSERT_TRUE(platform::ReadWholeFile((fs::path(files_) / "matched_line.ex").string(), frame));
+  int nX = 0, nY = 0;
+  const size_t nXAt = frame.find("#KORGROFLD_nX ");
+  const size_t nYAt = frame.find("#KORGROFLD_nY ");
+  ASSERT_NE(nXAt, std::string::npos);
+  ASSERT_NE(nYAt, std::string::npos);
+  ASSERT_EQ(std::sscanf(frame.c_str() + nXAt, "#KORGROFLD_nX %d", &nX), 1);
+  ASSERT_EQ(std::sscanf(frame.c_str() + nYAt, "#KORGROFLD_nY %d", &nY), 1);
+  size_t row = frame.find("\r\n", nYAt);
+  int rows = 0;
+  for (; row != std::string::npos; ++rows) {
+    const size_t next = frame.find("\r\n", row + 2);
+    const std::string text =
+        frame.substr(row + 2, next == std::string::npos ? std::string::npos : next - row - 2);
+    int numbers = 0;
+    for (const char* at = text.c_str();; ++numbers) {
+      char* end = nullptr;
+      std::strtod(at, &end);
+      if (end == at) break;
+      at = end;
+    }
+    ASSERT_EQ(numbers, nX) << "row " << rows;
+    ASSERT_EQ(text.find_first_not_of("0123456789.e+- "), std::string::npos) << "row " << rows;
+    row = next;
+  }
+  EXPECT_EQ(rows, nY);
 }
 
 // The two solvers keep their settings in files of their own.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -139,13 +140,13 @@ TEST_F(FieldFile, FrameWrittenCallbackAndFailedFrame) {
   Write();  // waits and times out, then writes
   EXPECT_EQ(frames, 2);
   const int before = clock.sleeps();
-  int errorNumber = 0;
-  EXPECT_EQ(WriteFieldFile(dir.File("no/run.ex"), kHeader, state.data(), 6, 3, 2, "", handOff,
-                           &errorNumber),
-            FieldFrameResult::kFailed);
+  std::string failure;
+  EXPECT_EQ(
+      WriteFieldFile(dir.File("no/run.ex"), kHeader, state.data(), 6, 3, 2, "", handOff, &failure),
+      FieldFrameResult::kFailed);
   // A missing folder does not come by waiting: no second attempt.
   EXPECT_EQ(clock.sleeps() - before, 0);
-  EXPECT_EQ(errorNumber, ENOENT);
+  EXPECT_EQ(failure, std::strerror(ENOENT));
   EXPECT_EQ(frames, 2);
 }
 

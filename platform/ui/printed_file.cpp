@@ -1,0 +1,51 @@
+#include "platform/ui/printed_file.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/atomic_file.h"
+
+namespace platform::ui {
+
+std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
+  const QString name = printer.outputFileName();
+  if (name.isEmpty()) {
+    paint(printer);
+    return {};
+  }
+  const std::string target = name.toStdString();
+  platform::AtomicFileWriter writer;
+  errno = 0;
+  if (!writer.Open(target)) return target + ": " + writer.FailureText(errno);
+  QTemporaryDir folder;
+  if (!folder.isValid()) return target + ": " + folder.errorString().toStdString();
+  const QString printed = folder.filePath(QStringLiteral("print.pdf"));
+  printer.setOutputFileName(printed);
+  paint(printer);
+  printer.setOutputFileName(name);
+  QFile file(printed);
+  if (!file.open(QIODevice::ReadOnly)) return target + ": " + file.errorString().toStdString();
+  const QByteArray bytes = file.readAll();
+  errno = 0;
+  bool ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), writer.file()) ==
+            static_cast<size_t>(bytes.size());
+  if (ok) ok = writer.Commit();
+  if (!ok) {
+    const int saved = errno != 0 ? errno : EIO;
+    writer.Abort();
+    return target + ": " + writer.FailureText(saved);
+  }
+  return {};
+}
+
+void PrintAccepted(QWidget* parent, QPrinter& printer, const PaintPages& paint) {
+  const std::string failure = PrintThroughWriter(printer, paint);
+  if (!failure.empty())
+    QMessageBox::warning(parent, QString(),
+                         QStringLiteral("Can't write file:\n") + QString::fromStdString(failure));
+}
+
+}  // namespace platform::ui

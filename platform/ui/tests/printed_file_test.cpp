@@ -1,0 +1,117 @@
+// Print to a PDF file: whatever is at the chosen name, the program never
+// waits for it, and the file is written or refused as every result is.
+
+#include "platform/ui/printed_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QPainter>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/text_lines.h"
+#include "platform/ui/tests/ui_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t Kind(const fs::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+std::string Text(const fs::path& path) {
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(path.string(), text)) << path;
+  return text;
+}
+
+TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
+  EnsureTestApplication();
+  const fs::path folder = fs::path(TestScratch()) / "printed_file";
+  const fs::path other = fs::path(TestScratch()) / "printed_file_elsewhere";
+  fs::remove_all(folder);
+  fs::remove_all(other);
+  fs::create_directories(folder);
+  fs::create_directories(other);
+  int reader = -1;
+  struct Case {
+    const char* name;
+    bool needsRoot;
+    std::function<void(const fs::path& path)> plant;
+    std::string failure;  // empty: printed
+    std::function<void(const fs::path& path)> check;
+  };
+  const Case cases[] = {
+      {"plain.pdf", false, [](const fs::path&) {}, "",
+       [](const fs::path& path) { EXPECT_EQ(Text(path).rfind("%PDF", 0), 0u); }},
+      {"linked.pdf", false,
+       [&](const fs::path& path) {
+         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.pdf").string(), "old"));
+         fs::create_symlink(other / "kept.pdf", path);
+       },
+       "",
+       [&](const fs::path& path) {
+         EXPECT_TRUE(fs::is_symlink(path));
+         EXPECT_EQ(Text(other / "kept.pdf").rfind("%PDF", 0), 0u);
+       }},
+      {"lonely.pdf", false, [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       ": a FIFO that nobody reads", [](const fs::path& path) { EXPECT_EQ(Kind(path), S_IFIFO); }},
+      {"read.pdf", false,
+       [&](const fs::path& path) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(reader, 0);
+       },
+       "",
+       [&](const fs::path& path) {
+         char got[4] = {};
+         EXPECT_EQ(read(reader, got, sizeof got), 4);
+         EXPECT_EQ(std::string(got, 4), "%PDF");
+         EXPECT_EQ(Kind(path), S_IFIFO);
+       }},
+      {"folder.pdf", false, [](const fs::path& path) { fs::create_directories(path / "kept"); },
+       ": not a regular file",
+       [](const fs::path& path) { EXPECT_TRUE(fs::exists(path / "kept")); }},
+      {"disk.pdf", true,
+       [](const fs::path& path) {
+         ASSERT_EQ(mknod(path.c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+       },
+       ": not a regular file", [](const fs::path& path) { EXPECT_EQ(Kind(path), S_IFBLK); }},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && geteuid() != 0) {
+      std::printf("%s skipped: mknod needs root\n", c.name);
+      continue;
+    }
+    const fs::path path = folder / c.name;
+    c.plant(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path.string()));
+    int painted = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string failure = platform::ui::PrintThroughWriter(printer, [&](QPrinter& target) {
+      QPainter painter(&target);
+      painter.drawRect(10, 10, 100, 100);
+      ++painted;
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.name;
+    EXPECT_EQ(failure, c.failure.empty() ? "" : path.string() + c.failure) << c.name;
+    EXPECT_EQ(painted, c.failure.empty() ? 1 : 0) << c.name;
+    EXPECT_EQ(printer.outputFileName().toStdString(), path.string()) << c.name;
+    c.check(path);
+  }
+  if (reader >= 0) close(reader);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+}  // namespace
