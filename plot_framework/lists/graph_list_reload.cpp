@@ -228,6 +228,10 @@ double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph)
     graph.GraphicsName = CutName("Error_expression_absent_or_bad_file_name_" + text);
     return 0.0;
   }
+  if (!expression.FitsEvaluator()) {
+    graph.GraphicsName = CutName("Error_expression_too_long_" + text);
+    return 0.0;
+  }
   double frequencyHz = 0.0;
   for (int item = 0; item < expression.GetFileCount(); ++item) {
     const std::string name = *expression.GetFileName(item);
