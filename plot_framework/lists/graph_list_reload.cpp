@@ -237,8 +237,10 @@ double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph)
     const std::string name = *expression.GetFileName(item);
     graph.ItemLoaders.push_back(flavour_.makeLoader());
     std::string errorName;
+    graph.DataPath.clear();
     GraphPoints points =
         LoadDataFile(set.listPath, graph, *graph.ItemLoaders.back(), name, errorName);
+    if (!graph.DataPath.empty()) graph.ItemFiles.push_back({graph.DataPath, graph.FileTime});
     if (points.x.empty()) {
       graph.GraphicsName = CutName("Error_when_read_file_" + name);
       return 0.0;
