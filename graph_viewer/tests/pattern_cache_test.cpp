@@ -341,6 +341,42 @@ TEST(PatternCache, ACacheWithNonFiniteValuesIsRecomputed) {
   }
 }
 
+// A cache whose every amplitude is 0 (and one whose largest is below the
+// smallest normal double) beside a valid check file is no pattern of the
+// array: recomputed and written anew at the next start, not "identically
+// zero" at every start.
+TEST(PatternCache, AnAllZeroCacheIsRecomputed) {
+  for (const char* raw : {"0", "1e-310"}) {
+    SCOPED_TRACE(raw);
+    CacheFiles files("cache_zero");
+    WriteText(files.input, ArrayText(400));
+    LoadOnce(files);
+    std::vector<std::string> lines = Lines(files.cache);
+    const std::string goodRow = lines[200];
+    for (std::string& line : lines) {
+      if (line.empty()) continue;
+      std::vector<std::string> fields;
+      size_t start = 0;
+      for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+      fields.push_back(line.substr(start));
+      ASSERT_EQ(fields.size(), 4u) << line;
+      line = fields[0] + "\t" + raw + "\t" + raw + "\t" + fields[3];
+    }
+    WriteLines(files.cache, lines);
+    // The first start computes; the second reads the cache it wrote, whose
+    // values have the six digits of "%lg".
+    const double fresh = FreshRaw(files.input);
+    for (int start = 0; start < 2; ++start) {
+      c2DArray array;
+      array.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(array.HasError()) << start << ": " << array.GetErrorText();
+      EXPECT_NEAR(Raw(array, 200), fresh, 1e-5 * fresh) << start;
+      EXPECT_EQ(Lines(files.cache)[200], goodRow) << start;
+    }
+  }
+}
+
 // A reload builds the new arrays before the old ones go: the files the new
 // arrays wrote under the same names stay, only a file an array still owns
 // is removed with it.
