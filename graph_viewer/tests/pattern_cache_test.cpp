@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "graph_viewer/pattern_array.h"
@@ -538,6 +539,39 @@ TEST(PatternFiles, RemovedFilesOfAShownPatternAreWrittenAgain) {
       EXPECT_EQ(ReadText(files.cache), cacheText);
     }
     EXPECT_FALSE(Exists(result));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An emitter file whose name is long enough for the file itself but not
+// for the result and cache names beside it (a name has at most 255 bytes):
+// the pattern is computed and shown all the same, without those files.
+TEST(PatternFiles, ALongInputNameWithoutRoomForTheResultNameIsComputed) {
+  for (int count : {8, 400}) {
+    for (size_t length : {size_t{244}, size_t{246}, size_t{250}, size_t{255}}) {
+      SCOPED_TRACE(std::to_string(count) + " emitters, " + std::to_string(length));
+      const std::string folder = Scratch("long_names");
+      std::filesystem::create_directories(folder);
+      const std::string input = folder + "/" + std::string(length - 4, 'n') + ".DAT";
+      WriteText(input, ArrayText(count));
+      const std::string shortName = folder + "/short.DAT";
+      WriteText(shortName, ArrayText(count));
+      c2DArray expected;
+      expected.LoadComputeWrite(shortName, shortName + "~~tempDia");
+      ASSERT_FALSE(expected.HasError()) << expected.GetErrorText();
+      const std::string result = input + "~~tempDia1";
+      std::remove(result.c_str());
+      c2DArray array;
+      array.LoadComputeWrite(input, input + "~~tempDia");
+      ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+      EXPECT_DOUBLE_EQ(Raw(array, 200), Raw(expected, 200));
+      EXPECT_EQ(array.GetKnd(), expected.GetKnd());
+      // Up to 245 bytes the result name fits.
+      EXPECT_EQ(Exists(result), length + 10 <= 255);
+    }
   }
 }
 
