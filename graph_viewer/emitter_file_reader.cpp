@@ -84,9 +84,12 @@ void c2DArray::ReadEmitterFile() {
   readIdentity_ = ReadFileIdentity::Of(fileno(file.get()));
   std::string line;
   double frequencyGHz = 0.0;
+  // Editors may start a text with the UTF-8 byte-order mark: not part of
+  // the frequency line.
+  const bool firstRead = ReadLinePiece(file.get(), line);
+  if (firstRead && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   // A frequency that is not finite would only give a pattern of NaN.
-  if (!ReadLinePiece(file.get(), line) ||
-      platform::SscanfC(line.c_str(), "Frequence = %lg Ghz;", &frequencyGHz) != 1 ||
+  if (!firstRead || platform::SscanfC(line.c_str(), "Frequence = %lg Ghz;", &frequencyGHz) != 1 ||
       !std::isfinite(frequencyGHz * 1e9)) {
     SetError(platform::FormatC("Error when read Frequence from input data file %s", name));
     return;

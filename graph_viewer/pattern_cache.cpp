@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -134,6 +135,14 @@ c2DArray::CacheRead c2DArray::ReadCache() {
   }
   while (ReadLinePiece(cache.get(), line)) {
     if (!WithoutLineEnd(line).empty()) return CacheRead::kOtherGrid;
+  }
+  // A pattern that is zero everywhere is no pattern of this array (its
+  // normalisation would fail at every start): recomputed like a broken row.
+  if (amplitudes.empty() ||
+      !(*std::max_element(amplitudes.begin(), amplitudes.end()) > kSmallestNormalDouble)) {
+    SetError(platform::FormatC("Error when read emitter N %d from temporary data file %s", 1,
+                               cacheName_.c_str()));
+    return CacheRead::kCorrupt;
   }
   angles_ = std::move(angles);
   amplitudes_ = std::move(amplitudes);

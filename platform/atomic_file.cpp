@@ -75,6 +75,13 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
   Abort();
   refusal_ = Refusal::kNone;
   target_ = links == Links::kFollow ? FollowLinks(target) : target;
+  // A name no directory entry can hold: the final rename would fail after
+  // the whole text was written.
+  const size_t slash = target_.rfind('/');
+  if (target_.size() - (slash == std::string::npos ? 0 : slash + 1) > NAME_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   struct stat existing {};
   const bool exists = lstat(target_.c_str(), &existing) == 0;
   // Only a link left after following (a loop, a chain too long) or one to

@@ -78,6 +78,31 @@ TEST(EmitterFileMessages, Table) {
   }
 }
 
+// A file an editor saved with the UTF-8 byte-order mark in front is read as
+// the same file without it; the mark anywhere else is no part of a line.
+TEST(EmitterFileMessages, AByteOrderMarkBeforeTheFrequencyLineIsSkipped) {
+  const std::string text =
+      std::string(kHead) + kGood + "2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 30 degree;\r\n";
+  const std::string plain = Scratch("bom_plain.dat");
+  const std::string marked = Scratch("bom_marked.dat");
+  WriteText(plain, text);
+  WriteText(marked, "\xEF\xBB\xBF" + text);
+  c2DArray expected, read;
+  expected.LoadComputeWrite(plain, Scratch("bom_plain_result"));
+  read.LoadComputeWrite(marked, Scratch("bom_marked_result"));
+  ASSERT_FALSE(expected.HasError()) << expected.GetErrorText();
+  ASSERT_FALSE(read.HasError()) << read.GetErrorText();
+  EXPECT_EQ(read.GetFrequencyGHz(), 1.0);
+  EXPECT_EQ(read.GetKnd(), expected.GetKnd());
+  ASSERT_EQ(read.GetAngleCount(), expected.GetAngleCount());
+  for (int i = 0; i < read.GetAngleCount(); i += 37)
+    EXPECT_EQ(read.GetAmplitude(i), expected.GetAmplitude(i));
+
+  const std::string twice = Scratch("bom_twice.dat");
+  WriteText(twice, "\xEF\xBB\xBF\xEF\xBB\xBF" + text);
+  EXPECT_EQ(LoadError(twice), "Error when read Frequence from input data file " + twice);
+}
+
 TEST(EmitterFileMessages, Names) {
   EXPECT_EQ(LoadError(""), "Input File name is NULL");
   EXPECT_EQ(LoadError(std::string(801, 'a')), "Input file name is too long (801 characters)");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "graph_viewer/pattern_array.h"
@@ -341,6 +342,42 @@ TEST(PatternCache, ACacheWithNonFiniteValuesIsRecomputed) {
   }
 }
 
+// A cache whose every amplitude is 0 (and one whose largest is below the
+// smallest normal double) beside a valid check file is no pattern of the
+// array: recomputed and written anew at the next start, not "identically
+// zero" at every start.
+TEST(PatternCache, AnAllZeroCacheIsRecomputed) {
+  for (const char* raw : {"0", "1e-310"}) {
+    SCOPED_TRACE(raw);
+    CacheFiles files("cache_zero");
+    WriteText(files.input, ArrayText(400));
+    LoadOnce(files);
+    std::vector<std::string> lines = Lines(files.cache);
+    const std::string goodRow = lines[200];
+    for (std::string& line : lines) {
+      if (line.empty()) continue;
+      std::vector<std::string> fields;
+      size_t start = 0;
+      for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+      fields.push_back(line.substr(start));
+      ASSERT_EQ(fields.size(), 4u) << line;
+      line = fields[0] + "\t" + raw + "\t" + raw + "\t" + fields[3];
+    }
+    WriteLines(files.cache, lines);
+    // The first start computes; the second reads the cache it wrote, whose
+    // values have the six digits of "%lg".
+    const double fresh = FreshRaw(files.input);
+    for (int start = 0; start < 2; ++start) {
+      c2DArray array;
+      array.LoadComputeWrite(files.input, files.base);
+      ASSERT_FALSE(array.HasError()) << start << ": " << array.GetErrorText();
+      EXPECT_NEAR(Raw(array, 200), fresh, 1e-5 * fresh) << start;
+      EXPECT_EQ(Lines(files.cache)[200], goodRow) << start;
+    }
+  }
+}
+
 // A reload builds the new arrays before the old ones go: the files the new
 // arrays wrote under the same names stay, only a file an array still owns
 // is removed with it.
@@ -502,6 +539,39 @@ TEST(PatternFiles, RemovedFilesOfAShownPatternAreWrittenAgain) {
       EXPECT_EQ(ReadText(files.cache), cacheText);
     }
     EXPECT_FALSE(Exists(result));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An emitter file whose name is long enough for the file itself but not
+// for the result and cache names beside it (a name has at most 255 bytes):
+// the pattern is computed and shown all the same, without those files.
+TEST(PatternFiles, ALongInputNameWithoutRoomForTheResultNameIsComputed) {
+  for (int count : {8, 400}) {
+    for (size_t length : {size_t{244}, size_t{246}, size_t{250}, size_t{255}}) {
+      SCOPED_TRACE(std::to_string(count) + " emitters, " + std::to_string(length));
+      const std::string folder = Scratch("long_names");
+      std::filesystem::create_directories(folder);
+      const std::string input = folder + "/" + std::string(length - 4, 'n') + ".DAT";
+      WriteText(input, ArrayText(count));
+      const std::string shortName = folder + "/short.DAT";
+      WriteText(shortName, ArrayText(count));
+      c2DArray expected;
+      expected.LoadComputeWrite(shortName, shortName + "~~tempDia");
+      ASSERT_FALSE(expected.HasError()) << expected.GetErrorText();
+      const std::string result = input + "~~tempDia1";
+      std::remove(result.c_str());
+      c2DArray array;
+      array.LoadComputeWrite(input, input + "~~tempDia");
+      ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+      EXPECT_DOUBLE_EQ(Raw(array, 200), Raw(expected, 200));
+      EXPECT_EQ(array.GetKnd(), expected.GetKnd());
+      // Up to 245 bytes the result name fits.
+      EXPECT_EQ(Exists(result), length + 10 <= 255);
+    }
   }
 }
 

@@ -163,6 +163,21 @@ TEST(AtomicFile, LongestNameGetsATemporaryThatFits) {
   EXPECT_EQ(Contents(folder / name), "whole");
 }
 
+// A name one byte longer than a folder entry holds is refused at Open,
+// before any text is written, and leaves no temporary behind.
+TEST(AtomicFile, ANameNoFolderEntryHoldsIsRefusedAtOpen) {
+  const fs::path folder = FreshFolder("atomic_too_long");
+  for (auto links :
+       {platform::AtomicFileWriter::Links::kFollow, platform::AtomicFileWriter::Links::kReplace}) {
+    platform::AtomicFileWriter writer;
+    errno = 0;
+    EXPECT_FALSE(writer.Open((folder / std::string(256, 'n')).string(), links));
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_EQ(writer.refusal(), platform::AtomicFileWriter::Refusal::kNone);
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
   const fs::path folder = FreshFolder("atomic_stale");
   const fs::path target = folder / "run.ex";

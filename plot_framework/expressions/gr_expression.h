@@ -40,6 +40,13 @@ class CKORGrExpression {
   // Fills file i. False when i is outside 0..n-1 or the arrays differ in length.
   bool SetItemPoints(int i, std::vector<double> x, std::vector<ComplexValue> y);
 
+  // The text built for a point fits the evaluator whatever the files'
+  // values: the pieces and the longest text of a value for each file fit
+  // its buffer (else the text would be cut at some points), and the text
+  // does not nest deeper than it allows (else no point has a value; tried
+  // with 1 for every file). Uses the calling thread's evaluation context.
+  bool FitsEvaluator() const;
+
   // 1 when every file has the points and X values of file 0 (relative
   // difference at most 1e-15), else 0; 1 with fewer than two files.
   int HasEqualXArrays() const;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "foundation/expression/expression_evaluator.h"
+#include "foundation/expression/expression_evaluator_codes.h"
 #include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
 #include "plot_framework/expressions/complex_functions.h"
@@ -12,6 +13,8 @@ namespace {
 // The text handed to the evaluator is at most this long (a 10000-character
 // buffer with its terminator); every append is cut at that end.
 constexpr size_t kMaxTextLength = 9999;
+// The longest "(%.17g)" of a finite value: sign, 17 digits, point, "e-308".
+constexpr size_t kMaxValueTextLength = 26;
 constexpr double kTwoPi = 2 * kPiTruncated;
 constexpr double kDegreesPerRadian = 180 / kPiTruncated;
 
@@ -27,6 +30,16 @@ double EvaluateText(std::string text) {
   return value;
 }
 }  // namespace
+
+bool CKORGrExpression::FitsEvaluator() const {
+  size_t length = items_.size() * kMaxValueTextLength;
+  for (const std::string& piece : pieces_) length += piece.size();
+  if (length > kMaxTextLength || pieces_.empty()) return false;
+  std::string probe = pieces_[0];
+  for (size_t i = 1; i < pieces_.size(); ++i) probe += "(1)" + pieces_[i];
+  double value = 0.0;
+  return EvaluateExpression(probe.data(), &value) != expression_codes::kOverflow;
+}
 
 bool CKORGrExpression::HasPoint(int i, int j) const {
   if (items_.empty() || i < 0 || i >= GetFileCount() || j < 0) return false;

@@ -81,8 +81,14 @@ int GraphListDocument::UpdateTimes(const std::string& listPath, int64_t& listTim
   };
   check(listPath, listTime);
   for (GraphRecord& graph : graphs) {
-    // An expression graph's DataPath is that of its last file.
-    if (graph.DrawFlag != 0) check(graph.DataPath, graph.FileTime);
+    if (graph.DrawFlag == 0) continue;
+    if (graph.ItemFiles.empty()) {
+      check(graph.DataPath, graph.FileTime);
+      continue;
+    }
+    // Every file of an expression; its DataPath is that of the last.
+    for (GraphRecord::WatchedFile& file : graph.ItemFiles) check(file.path, file.time);
+    graph.FileTime = graph.ItemFiles.back().time;
   }
   return changed;
 }

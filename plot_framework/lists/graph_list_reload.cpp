@@ -228,13 +228,19 @@ double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph)
     graph.GraphicsName = CutName("Error_expression_absent_or_bad_file_name_" + text);
     return 0.0;
   }
+  if (!expression.FitsEvaluator()) {
+    graph.GraphicsName = CutName("Error_expression_too_long_" + text);
+    return 0.0;
+  }
   double frequencyHz = 0.0;
   for (int item = 0; item < expression.GetFileCount(); ++item) {
     const std::string name = *expression.GetFileName(item);
     graph.ItemLoaders.push_back(flavour_.makeLoader());
     std::string errorName;
+    graph.DataPath.clear();
     GraphPoints points =
         LoadDataFile(set.listPath, graph, *graph.ItemLoaders.back(), name, errorName);
+    if (!graph.DataPath.empty()) graph.ItemFiles.push_back({graph.DataPath, graph.FileTime});
     if (points.x.empty()) {
       graph.GraphicsName = CutName("Error_when_read_file_" + name);
       return 0.0;

@@ -43,6 +43,13 @@ struct GraphRecord {
   int64_t FileTime = 0;                     // write time of DataPath seen at the last check
   std::unique_ptr<FileGraphLoader> Loader;  // file graphs
   std::vector<std::unique_ptr<FileGraphLoader>> ItemLoaders;  // expression files
+  // An expression graph's files, each with its write time seen at the last
+  // check: a file replaced anywhere in the expression reloads the graph.
+  struct WatchedFile {
+    std::string path;
+    int64_t time = 0;
+  };
+  std::vector<WatchedFile> ItemFiles;
 
   // The name a save writes: never an error text.
   std::string NameToSave() const {

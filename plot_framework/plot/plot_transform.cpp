@@ -86,9 +86,11 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
       WorldPoint& p = view.world[j];
       const int index = static_cast<int>(j);
       p.x = flavour.worldX(state.nXType, graph.XValues[j], index);
-      xExtent.Take(p.x);
       const double e = j < envelope.size() ? envelope[j] : 0.0;
       p.y = flavour.worldY(graph, figures, index, state.nYType, state.nXType, e);
+      // A Y that is not a number (a value never computed) makes no point.
+      if (std::isnan(p.y)) continue;
+      xExtent.Take(p.x);
       if (state.nAFlagX || (state.Xmin <= p.x && p.x <= state.Xmax)) yExtent.Take(p.y);
     }
   }

@@ -32,7 +32,8 @@ std::vector<ViewGraphPoints> MakeGraphPoints(std::span<const GraphRecord> graphs
 
 // World points of every visible graph; with the automatic flags the ranges
 // follow the points (Y only from points within the X range unless X is
-// automatic too); then both ranges are padded.
+// automatic too; a point whose Y is not a number counts in neither); then
+// both ranges are padded.
 void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFlavour& flavour,
                    std::vector<ViewGraphPoints>& points);
 

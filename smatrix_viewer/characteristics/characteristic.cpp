@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/smatrix/smatrix_store.h"
 #include "plot_framework/expressions/complex_functions.h"
 
 namespace kor {
@@ -37,6 +38,10 @@ double SModulus(std::complex<double> s) {
 }
 double SArgument(std::complex<double> s) {
   return ComplexArgument({s.real(), s.imag()});
+}
+
+bool IsNotComputed(std::complex<double> s) {
+  return s.real() == kSMatrixNotComputed || s.imag() == kSMatrixNotComputed;
 }
 
 double CharacteristicValue(Characteristic characteristic, std::complex<double> s) {

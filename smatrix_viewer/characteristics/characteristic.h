@@ -31,6 +31,10 @@ double SModulus(std::complex<double> s);
 // Argument of S in (-2pi, 0], clockwise from the positive real axis; 0 for 0.
 double SArgument(std::complex<double> s);
 
+// An element the solver has not given yet: a part holds the S-matrix file's
+// mark of a value never computed. Such an element is no point of a graph.
+bool IsNotComputed(std::complex<double> s);
+
 // The value a file graph plots for S:
 //   VSWR (1 + m) / (1 - m), m = |S| taken as 0.9999 within 1e-4 of 1, so
 //     |S| = 1 gives 19999 and |S| above 1 a negative VSWR;

@@ -1,5 +1,8 @@
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/c_locale.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "smatrix_viewer/characteristics/characteristic.h"
@@ -31,12 +34,16 @@ double ExpressionValue(CKORGrExpression& expression, ExpressionKind kind, int j)
   return expression.EvaluateVswr(j);
 }
 
-// The frequency arrays of the visible graphs, for Home and End.
-std::vector<std::span<const double>> ShownFrequencies(const GraphListDocument& document) {
-  std::vector<std::span<const double>> shown;
+// The frequencies of the computed points of the visible graphs, for Home
+// and End.
+std::vector<std::vector<double>> ShownFrequencies(const GraphListDocument& document) {
+  std::vector<std::vector<double>> shown;
   for (int i = 0; i < document.GraphCount(); ++i) {
     const GraphRecord& graph = document.Graph(i);
-    if (graph.DrawFlag) shown.emplace_back(graph.XValues);
+    if (!graph.DrawFlag) continue;
+    std::vector<double>& frequencies = shown.emplace_back();
+    for (size_t j = 0; j < graph.XValues.size(); ++j)
+      if (IsComputedPoint(graph, j)) frequencies.push_back(graph.XValues[j]);
   }
   return shown;
 }
@@ -71,7 +78,19 @@ AxisTypeTable SMatrixYTypeTable() {
   return table;
 }
 
+bool IsComputedPoint(const GraphRecord& graph, size_t j) {
+  const auto computed = [j](const std::vector<ComplexValue>* values) {
+    return !values || j >= values->size() || !IsNotComputed({(*values)[j].re, (*values)[j].im});
+  };
+  if (!graph.Expression) return computed(&graph.YValues);
+  for (int i = 0; i < graph.Expression->GetFileCount(); ++i)
+    if (!computed(graph.Expression->GetYArray(i))) return false;
+  return true;
+}
+
 double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode) {
+  if (!IsComputedPoint(graph, static_cast<size_t>(j)))
+    return std::numeric_limits<double>::quiet_NaN();
   if (graph.Expression)
     return ExpressionValue(*graph.Expression, ExpressionKindFor(yCode, xCode), j);
   const ComplexValue& s = graph.YValues[static_cast<size_t>(j)];
@@ -79,8 +98,13 @@ double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode) {
 }
 
 std::string SMatrixLegend(const GraphRecord& graph) {
-  return platform::FormatC("- %s - %d %d %d %d", graph.GraphicsName.c_str(), graph.Input1,
-                           graph.Mod1, graph.Input2, graph.Mod2);
+  std::string legend = platform::FormatC("- %s - %d %d %d %d", graph.GraphicsName.c_str(),
+                                         graph.Input1, graph.Mod1, graph.Input2, graph.Mod2);
+  bool anyComputed = false;
+  for (size_t j = 0; j < graph.XValues.size() && !anyComputed; ++j)
+    anyComputed = IsComputedPoint(graph, j);
+  if (!graph.XValues.empty() && !anyComputed) legend += " - not computed";
+  return legend;
 }
 
 std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
@@ -93,14 +117,16 @@ std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
     if (!graphs[i].DrawFlag) continue;
     ViewGraphPoints& view = points[i];
     const size_t n = std::min(view.world.size(), view.logical.size());
-    std::vector<double> worldX(n);
+    std::vector<double> worldX;
+    DrawnGraphPoints& kept = drawn[i];
     for (size_t j = 0; j < n; ++j) {
-      worldX[j] = view.world[j].x;
       view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
+      // A value never computed (not a number) gives no point.
+      if (std::isnan(view.world[j].y)) continue;
+      worldX.push_back(view.world[j].x);
+      kept.push_back(view.logical[j]);
     }
-    markerCounts[i] =
-        PinPointsToXRange(worldX, std::span(view.logical.data(), n), state.Xmin, state.Xmax);
-    drawn[i].assign(view.logical.begin(), view.logical.begin() + static_cast<ptrdiff_t>(n));
+    markerCounts[i] = PinPointsToXRange(worldX, kept, state.Xmin, state.Xmax);
   }
   return drawn;
 }
@@ -122,7 +148,8 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
   flavour.fullXRange = [](const PlotState&, double&, double&) {};
   flavour.edgeXRange = [&document](const PlotState& state, bool toEnd, double& xmin, double& xmax) {
     const SMatrixXUnits units = UnitsOf(document.Parameters());
-    const std::vector<std::span<const double>> shown = ShownFrequencies(document);
+    const std::vector<std::vector<double>> computed = ShownFrequencies(document);
+    const std::vector<std::span<const double>> shown(computed.begin(), computed.end());
     const std::optional<XRange> moved =
         toEnd ? EndXRange(state.nAFlagX != 0, shown, {state.Xmin, state.Xmax},
                           units.Factor(state.nXType))

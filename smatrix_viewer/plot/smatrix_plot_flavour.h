@@ -23,15 +23,21 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document);
 AxisTypeTable SMatrixXTypes(const SMatrixXUnits& units);
 AxisTypeTable SMatrixYTypeTable();
 
+// Point j of a graph holds values the solver gave: its S value, or the
+// value of every file of its expression, is no not-computed mark.
+bool IsComputedPoint(const GraphRecord& graph, size_t j);
+
 // World Y of point j of a graph by Y code: the characteristic of its S
-// value, or of its expression (wrapped phases over the user X unit).
+// value, or of its expression (wrapped phases over the user X unit); not a
+// number for a point that was never computed, which is no point.
 double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode);
 
-// "- name - Input1 Mod1 Input2 Mod2".
+// "- name - Input1 Mod1 Input2 Mod2", followed by " - not computed" when
+// the graph has points but none of them was computed.
 std::string SMatrixLegend(const GraphRecord& graph);
 
-// Logical points of the visible graphs, every point drawn: those outside
-// the X range are pinned (PinPointsToXRange). markerCounts gets each
+// Logical points of the visible graphs, every point drawn but those never
+// computed: those outside the X range are pinned (PinPointsToXRange). markerCounts gets each
 // graph's shown count.
 std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
                                                   std::span<const GraphRecord> graphs,

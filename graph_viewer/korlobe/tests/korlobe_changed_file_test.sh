@@ -6,7 +6,9 @@
 #   the file shows it too (a cache of the old bytes would show broadside);
 # - a list's small file replaced while the next, slow file computes is
 #   reloaded at a later file check and its result file shows the steered
-#   pattern.
+#   pattern;
+# - the first file of an expression graph replaced is reloaded at a later
+#   file check likewise.
 # Every wait is for a state (the wait window, a result file written or
 # showing the new emitters); its bound only ends a test that failed.
 # Usage: korlobe_changed_file_test.sh KORLOBE scratch-folder
@@ -19,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool awk touch
 
 rm -rf "$dir"
-mkdir -p "$dir/replaced" "$dir/list"
+mkdir -p "$dir/replaced" "$dir/list" "$dir/expression"
 
 # Bound of the waits, in seconds (the file timer checks every 10 s, and a
 # reload of the slow array takes a few more).
@@ -34,9 +36,12 @@ stop() {
   kill "$1" 2>/dev/null
   wait "$1" 2>/dev/null
 }
+# The wait window of pid is shown: a window of that pid AND with that name
+# (without --all, xdotool takes a window matching either).
 computing() {
-  [ -n "$(xdotool search --onlyvisible --pid "$1" --name "PLEASE WAIT" 2>/dev/null)" ]
+  [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "PLEASE WAIT" 2>/dev/null)" ]
 }
+not_computing() { ! computing "$1"; }
 
 # write_dat file count phase-step-degrees: a line of emitters 150 mm apart
 # (half a wavelength at 1 GHz) from the origin, emitter i with phase
@@ -121,6 +126,9 @@ else
     fail "KORLOBE far.DAT wrote no result file"
   elif shows_steered_emitters "$result"; then
     fail "far.DAT was replaced before it was read (the wait window came early)"
+  elif ! until_true $long_wait not_computing "$first"; then
+    # The main window stays: only a search for the wait window itself ends.
+    fail "the wait window of far.DAT was still found after its result was written"
   fi
   # The later file check reloads the new bytes.
   if ! until_true $long_wait shows_steered_emitters "$result"; then
@@ -158,6 +166,27 @@ else
     fail "small.DAT of two.dop, replaced during the load, was not reloaded"
   else
     check_steered "$small_result" "reload of the replaced small.DAT"
+  fi
+fi
+
+# 3. The first file of an expression graph replaced: every file of the
+# expression is watched, not only its last.
+folder="$dir/expression"
+first_result="$folder/first.DAT~~tempDia1"
+write_old "$folder/first.DAT" 8
+write_old "$folder/last.DAT" 8
+printf '#KORGROTS\r\n{[first.DAT]+[last.DAT]} sum 1 1 1 1 1\r\n' >"$folder/sum.dop"
+start "$korlobe" "$folder" sum.dop
+if ! until_true $long_wait test -f "$folder/last.DAT~~tempDia1"; then
+  fail "KORLOBE sum.dop wrote no result file for last.DAT"
+elif shows_steered_emitters "$first_result"; then
+  fail "first.DAT of sum.dop was steered before it was replaced"
+else
+  replace "$folder/first.DAT" 8
+  if ! until_true $long_wait shows_steered_emitters "$first_result"; then
+    fail "first.DAT of the expression in sum.dop, replaced, was not reloaded"
+  else
+    check_steered "$first_result" "reload of the replaced first.DAT of an expression"
   fi
 fi
 

@@ -112,6 +112,47 @@ TEST_F(KorlobeShellTest, AnEmitterFileIsComputedOnTheWorkerAndPlotted) {
   EXPECT_NEAR(view->graphPoints()[0].world.back().x, 180, 1e-9);
 }
 
+// Emitter files KORLOBE shows as any other: a name of 250 bytes, which
+// leaves no room for the result name beside it, and a file an editor saved
+// with the UTF-8 byte-order mark. Each gives the pattern of the same array
+// under a plain name.
+TEST_F(KorlobeShellTest, ALongNameAndAByteOrderMarkAreViewed) {
+  WriteDefaultListSettings();
+  const std::string plain = WriteArrayOfEight();
+  const std::string text = patterntest::ReadText(plain);
+  const std::string longName = File(std::string(246, 'n') + ".DAT");
+  patterntest::WriteText(longName, text);
+  const std::string marked = File("marked.DAT");
+  patterntest::WriteText(marked, "\xEF\xBB\xBF" + text);
+  std::vector<kor::WorldPoint> expected;
+  {
+    PlotProgramShell shell(kor::KorlobeProgram());
+    ASSERT_TRUE(shell.StartUp(plain));
+    PlotView* view = WaitForPlot(shell);
+    ASSERT_NE(view, nullptr);
+    expected = view->graphPoints()[0].world;
+    ASSERT_EQ(expected.size(), 400u);
+  }
+  for (const std::string& dat : {longName, marked}) {
+    SCOPED_TRACE(dat.size());
+    PlotProgramShell shell(kor::KorlobeProgram());
+    ASSERT_TRUE(shell.StartUp(dat));
+    PlotView* view = WaitForPlot(shell);
+    ASSERT_NE(view, nullptr);
+    kor::GraphListDocument& list = view->document();
+    ASSERT_EQ(list.ErrorText(), "");
+    ASSERT_EQ(list.GraphCount(), 1);
+    EXPECT_EQ(list.Graph(0).GraphicsName, fs::path(dat).filename().string());
+    const std::vector<kor::WorldPoint>& points = view->graphPoints()[0].world;
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); i += 57)
+      EXPECT_DOUBLE_EQ(points[i].y, expected[i].y) << i;
+    EXPECT_EQ(
+        view->Picture().graphs[0].legend.rfind("-" + list.Graph(0).GraphicsName + "; Knd =", 0),
+        0u);
+  }
+}
+
 TEST_F(KorlobeShellTest, TheStoredRectangleIsRestoredAndAMaximisedCloseKeepsIt) {
   {
     platform::ui::QtSettingsStore profile(ProfileFile());

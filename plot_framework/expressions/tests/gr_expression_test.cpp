@@ -192,4 +192,23 @@ TEST(GrExpressionTest, WrappedPhaseStaysWithinOneTurn) {
   EXPECT_EQ(e.WrappedPhase(2, 0), 0.0);
 }
 
+// The text of a point must fit the evaluator's buffer of 9999 characters
+// with the longest value text, 26 characters ("(-1.2345678901234567e-308)"),
+// for each file: "{", the value and "}" leave 9971 for a run of blanks.
+TEST(GrExpression, FitsTheEvaluatorsBufferWithTheLongestValues) {
+  ScopedExpressionContext context;
+  for (size_t blanks : {size_t{9971}, size_t{9972}}) {
+    CKORGrExpression expression("{[a.s]" + std::string(blanks, ' ') + "}");
+    ASSERT_EQ(expression.Parse(), "");
+    EXPECT_EQ(expression.FitsEvaluator(), blanks == 9971) << blanks;
+  }
+  CKORGrExpression nested("{" + std::string(600, '(') + "[a.s]" + std::string(600, ')') + "}");
+  ASSERT_EQ(nested.Parse(), "");
+  EXPECT_FALSE(nested.FitsEvaluator());
+  // An error of the values (here a division by zero) is no error of the text.
+  CKORGrExpression divided("{1/([a.s]-1)}");
+  ASSERT_EQ(divided.Parse(), "");
+  EXPECT_TRUE(divided.FitsEvaluator());
+}
+
 }  // namespace

@@ -42,6 +42,36 @@ TEST_F(GraphListReloadTest, ExpressionGraphsTakeTheLastFilesXValues) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(doc->Graph(i).PointCount(), 0) << i;
 }
 
+// An expression the evaluator cannot take at any point is an error graph
+// without points, not a graph of zeros: a sum of 256 files nests deeper
+// than the evaluator allows, and one of 480 also passes its buffer of 9999
+// characters (a VSWR of 1.2222222222222223 is 20 characters with its
+// brackets). A sum of 255 files is evaluated.
+TEST_F(GraphListReloadTest, AnExpressionTheEvaluatorCannotTakeIsAnErrorGraph) {
+  Write("a.dat", "0.1 0\n0.1 0\n");
+  const auto sum = [](int files) {
+    std::string text = "{";
+    for (int i = 0; i < files; ++i) text += i == 0 ? "[a.dat]" : "+[a.dat]";
+    return text + "}";
+  };
+  Write("l.agl", "#ANGLELIST\n" + sum(255) + " Fits 1 1 1 1 1\n" + sum(256) + " Deep 1 1 1 1 1\n" +
+                     sum(480) + " Long 1 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
+  ASSERT_EQ(doc->ErrorText(), "");
+  ASSERT_EQ(doc->GraphCount(), 3);
+  ASSERT_EQ(doc->Graph(0).PointCount(), 2);
+  EXPECT_EQ(doc->Graph(0).GraphicsName, "Fits");
+  ScopedExpressionContext context;
+  // 255 times the VSWR (1 + 0.1) / (1 - 0.1).
+  EXPECT_NEAR(doc->Graph(0).Expression->EvaluateVswr(1), 255 * 11.0 / 9, 1e-9);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(doc->Graph(i).GraphicsName.rfind("Error_expression_too_long_{[a.dat]+[a.dat]+", 0),
+              0u)
+        << i;
+    EXPECT_EQ(doc->Graph(i).PointCount(), 0) << i;
+  }
+}
+
 TEST_F(GraphListReloadTest, RangeChangeRecomputesFileAndExpressionGraphs) {
   Write("a.dat", "1 0\n2 0\n3 0\n");
   Write("l.agl", "#ANGLELIST\n#Xmin 0\n#Xmax 2\na.dat\n{[a.dat]*2} E\n");

@@ -221,4 +221,114 @@ TEST_F(SMatrixPlot, AnInfiniteLossTakesNoPartInTheExtents) {
   EXPECT_NEAR(state.Ymax, 40.0, 1e-12);
 }
 
+// The S-matrix file's mark of an element no column has given yet: both
+// parts of a column not yet written, one part in a crafted file.
+constexpr double kNotComputed = 3.4028234663852886e38;
+
+// A sweep at 1..5 GHz whose entries at 2 and 5 GHz were never computed:
+// under every Y type those entries give no point and count in no extent,
+// and the legend stays the graph's own.
+TEST_F(SMatrixPlot, EntriesNeverComputedGiveNoPoint) {
+  for (int yCode : {0, 1, 2, 3, 4}) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(FileGraph(
+        {1e9, 2e9, 3e9, 4e9, 5e9},
+        {{0.5, 0}, {kNotComputed, kNotComputed}, {0, -0.2}, {-0.25, 0}, {0.1, kNotComputed}}));
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    PlotState state;
+    state.nYType = yCode;
+    TransformData(state, graphs, flavour_, points);
+    EXPECT_TRUE(std::isnan(points[0].world[1].y)) << yCode;
+    EXPECT_TRUE(std::isnan(points[0].world[4].y)) << yCode;
+    // The automatic X range ends at the last computed point, 4 GHz.
+    EXPECT_DOUBLE_EQ(state.Xmin, 1.0) << yCode;
+    EXPECT_DOUBLE_EQ(state.Xmax, 4.0) << yCode;
+    // The Y range is that of the three computed values.
+    double low = 1e300, high = -1e300;
+    for (ComplexValue s : {ComplexValue{0.5, 0}, ComplexValue{0, -0.2}, ComplexValue{-0.25, 0}}) {
+      const double y = WorldY(s, yCode);
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    EXPECT_DOUBLE_EQ(state.Ymin, low) << yCode;
+    EXPECT_DOUBLE_EQ(state.Ymax, high) << yCode;
+    std::vector<int> counts;
+    const std::vector<DrawnGraphPoints> drawn =
+        flavour_.buildLogicalPoints(state, graphs, points, counts);
+    ASSERT_EQ(drawn[0].size(), 3u) << yCode;
+    EXPECT_EQ(counts, std::vector<int>{3}) << yCode;
+    EXPECT_EQ(drawn[0][0], points[0].logical[0]);
+    EXPECT_EQ(drawn[0][1], points[0].logical[2]);
+    EXPECT_EQ(drawn[0][2], points[0].logical[3]);
+    graphs[0].GraphicsName = "S11";
+    graphs[0].SetNumbers({1, 1, 1, 1});
+    EXPECT_EQ(flavour_.legend(graphs[0], {}), "- S11 - 1 1 1 1");
+  }
+}
+
+// A graph all of whose entries were never computed (S22 of a run that
+// excited port 1 only) draws nothing and says so in its legend; beside a
+// computed graph it leaves the ranges to that graph.
+TEST_F(SMatrixPlot, AGraphNeverComputedSaysSoInItsLegend) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(FileGraph({1e9, 2e9}, {{kNotComputed, kNotComputed}, {kNotComputed, 0}}));
+  graphs.push_back(FileGraph({3e9, 4e9}, {{0.5, 0}, {0.2, 0}}));
+  graphs[0].GraphicsName = "S22";
+  graphs[0].SetNumbers({2, 1, 2, 1});
+  graphs[1].GraphicsName = "S11";
+  graphs[1].SetNumbers({1, 1, 1, 1});
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  PlotState state;
+  state.nYType = 2;
+  TransformData(state, graphs, flavour_, points);
+  EXPECT_DOUBLE_EQ(state.Xmin, 3.0);
+  EXPECT_DOUBLE_EQ(state.Xmax, 4.0);
+  EXPECT_DOUBLE_EQ(state.Ymin, 0.2);
+  EXPECT_DOUBLE_EQ(state.Ymax, 0.5);
+  std::vector<int> counts;
+  const std::vector<DrawnGraphPoints> drawn =
+      flavour_.buildLogicalPoints(state, graphs, points, counts);
+  EXPECT_TRUE(drawn[0].empty());
+  EXPECT_EQ(drawn[1].size(), 2u);
+  EXPECT_EQ(counts, (std::vector<int>{0, 2}));
+  EXPECT_EQ(flavour_.legend(graphs[0], {}), "- S22 - 2 1 2 1 - not computed");
+  EXPECT_EQ(flavour_.legend(graphs[1], {}), "- S11 - 1 1 1 1");
+  // Home and End go to the computed points only.
+  graphs[0].XValues = {0.5e9, 9e9};
+  graphs[1].XValues = {3e9, 4e9};
+  document_.ReplaceGraphs(std::move(graphs));
+  state.nAFlagX = 0;
+  state.Xmin = 0;
+  state.Xmax = 1;
+  MoveXToEdge(state, flavour_, false);
+  EXPECT_DOUBLE_EQ(state.Xmin, 3.0);
+  MoveXToEdge(state, flavour_, true);
+  EXPECT_DOUBLE_EQ(state.Xmax, 4.0);
+}
+
+// An expression graph has no point where any of its files was never
+// computed; where all are, it is drawn.
+TEST_F(SMatrixPlot, AnExpressionHasNoPointWhereAFileWasNeverComputed) {
+  GraphRecord graph;
+  graph.Expression = std::make_unique<CKORGrExpression>("{[a.s]+[b.s]}");
+  ASSERT_EQ(graph.Expression->Parse(), "");
+  ASSERT_TRUE(graph.Expression->SetItemPoints(0, {1e9, 2e9, 3e9},
+                                              {{0.5, 0}, {0.5, 0}, {kNotComputed, kNotComputed}}));
+  ASSERT_TRUE(graph.Expression->SetItemPoints(1, {1e9, 2e9, 3e9},
+                                              {{0.2, 0}, {kNotComputed, kNotComputed}, {0.2, 0}}));
+  graph.XValues = {1e9, 2e9, 3e9};
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(std::move(graph));
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  PlotState state;
+  state.nYType = 2;
+  TransformData(state, graphs, flavour_, points);
+  EXPECT_NEAR(points[0].world[0].y, 0.7, 1e-12);
+  EXPECT_TRUE(std::isnan(points[0].world[1].y));
+  EXPECT_TRUE(std::isnan(points[0].world[2].y));
+  std::vector<int> counts;
+  EXPECT_EQ(flavour_.buildLogicalPoints(state, graphs, points, counts)[0].size(), 1u);
+  EXPECT_EQ(flavour_.legend(graphs[0], {}).find("not computed"), std::string::npos);
+}
+
 }  // namespace

@@ -436,14 +436,19 @@ TEST(KorplotWindow, ScreenshotUnderX) {
   }
   const std::string s = folder + "/files/waveguide_two_ports.s";
   fs::copy_file(kExampleS, s, fs::copy_options::overwrite_existing);
-  // A list of three graphs, one of them failing with its reason.
+  // A list of four graphs, one of them failing with its reason, one (S22:
+  // the run excites port 1 only) never computed.
   const std::string list = folder + "/files/filter.soc";
   {
     std::ofstream out(list, std::ios::binary);
     out << "#KORPLOT\r\nwaveguide_two_ports.s \"Reflection at port 1\" 1 1 1 1 1\r\n"
            "waveguide_two_ports.s \"Transmission from port 1 to port 2\" 1 2 1 1 1\r\n"
-           "missing.s Missing 1 1 1 1 1\r\n";
+           "missing.s Missing 1 1 1 1 1\r\n"
+           "waveguide_two_ports.s Reflection_at_port_2 1 2 1 2 1\r\n";
   }
+  const std::complex<double> s22 = FileEntry(2, 2);
+  ASSERT_EQ(s22.real(), 3.4028234663852886e38);
+  ASSERT_EQ(s22.imag(), 3.4028234663852886e38);
   PlotProgramShell shell(kor::KorplotProgram());
   ASSERT_TRUE(shell.StartUp(list));
   PlotView* view = WaitForPlot(shell);
@@ -454,6 +459,16 @@ TEST(KorplotWindow, ScreenshotUnderX) {
   const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
   ASSERT_FALSE(screen.isNull());
   EXPECT_TRUE(screen.save(KOR_SCREENSHOT_DIR "/korplot_window_xvfb.png"));
+  // S22 draws no point and its legend says why; the computed graphs keep
+  // the Y range (VSWRs of at least 1, where S22 gave -1).
+  const kor::PlotPicture picture = view->Picture();
+  ASSERT_EQ(picture.content, kor::PlotPicture::Content::kPlot);
+  ASSERT_EQ(picture.graphs.size(), 4u);
+  EXPECT_EQ(picture.graphs[3].legend, "- Reflection_at_port_2 - 2 1 2 1 - not computed");
+  EXPECT_TRUE(picture.drawn[3].empty());
+  EXPECT_EQ(picture.drawn[0].size(), 1u);
+  EXPECT_EQ(picture.graphs[0].legend, "- Reflection at port 1 - 1 1 1 1");
+  EXPECT_GT(picture.state.Ymin, 0.0);
   const kor::HimetricMapping unscrolled(view->logicalDpiX(), view->logicalDpiY());
   EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(),
             unscrolled.PixelsX(kor::PictureExtent(view->Picture()).width()));
