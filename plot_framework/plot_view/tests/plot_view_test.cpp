@@ -204,6 +204,7 @@ TEST_F(PlotViewTest, KeysMoveTheRangesAsComputed) {
     s.nAFlagX = c.autoX;
     s.nAFlagY = 0;
     const int recomputesBefore = counts_.recomputes;
+    const double listXmin = doc->Parameters().Xmin;
     PressKey(*view, c.key, c.modifiers);
     if (c.autoX) {
       // Automatic X follows the points of the graph again; the command did nothing.
@@ -216,8 +217,14 @@ TEST_F(PlotViewTest, KeysMoveTheRangesAsComputed) {
     EXPECT_NEAR(s.Ymax, c.newYmax, 1e-12) << c.what;
     EXPECT_EQ(s.nAFlagX, 0) << c.what;
     EXPECT_EQ(counts_.recomputes > recomputesBefore, c.recomputes) << c.what;
-    // Every command wrote the ranges to the list.
-    EXPECT_DOUBLE_EQ(doc->Parameters().Xmin, c.newXmin) << c.what;
+    // Every command wrote the ranges it moved to the list, and only those.
+    const ParameterBlock& p = doc->Parameters();
+    const bool movesX = c.newXmin != c.xmin || c.newXmax != c.xmax;
+    const bool movesY = c.newYmin != c.ymin || c.newYmax != c.ymax;
+    EXPECT_DOUBLE_EQ(p.Xmin, movesX ? c.newXmin : listXmin) << c.what;
+    if (movesY) {
+      EXPECT_DOUBLE_EQ(p.Ymax, c.newYmax) << c.what;
+    }
   }
   // End in degrees.
   s.nXType = 1;
@@ -265,6 +272,10 @@ TEST_F(PlotViewTest, AZoomAfterTheListChangedOnDiskKeepsBothTheZoomAndTheNewLine
         "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n! new\nb.txt B 1 1 1 1 1\n");
   ASSERT_EQ(std::rename(Path("edited.agl").c_str(), Path("l.agl").c_str()), 0);
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  // The save runs once the events queued behind the key are handled.
+  EXPECT_TRUE(view->saveDue());
+  QApplication::processEvents();
+  EXPECT_FALSE(view->saveDue());
   EXPECT_EQ(doc->GraphCount(), 3);
   EXPECT_DOUBLE_EQ(view->state().Xmin, 1);
   std::ifstream in(Path("l.agl"), std::ios::binary);
@@ -287,13 +298,16 @@ TEST_F(PlotViewTest, AFailedSaveKeepsThePlotAndIsSaidOnce) {
   for (int k = 0; k < 2; ++k) {
     platform::AtomicFileWriter::FailNextCommitForTest();
     PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+    view->FlushSave();
     EXPECT_EQ(view->Picture().content, PlotPicture::Content::kPlot);
   }
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.agl"));
   PressKey(*view, Qt::Key_Minus);
+  view->FlushSave();
   platform::AtomicFileWriter::FailNextCommitForTest();
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  view->FlushSave();
   EXPECT_EQ(said.size(), 2u);
   EXPECT_EQ(doc->ErrorText(), "");
 }
