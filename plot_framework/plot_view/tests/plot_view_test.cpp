@@ -614,8 +614,8 @@ TEST_F(PlotViewTest, QueuedSavesOfRangeCommandsFoldIntoOne) {
   g_listWrites = 0;
   SetListWrittenHookForTest(CountListWrite);
   for (int k = 0; k < 10; ++k) {
-    QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up,
-                                                          Qt::NoModifier));
+    QCoreApplication::postEvent(view.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
   }
   QElapsedTimer clock;
   clock.start();
