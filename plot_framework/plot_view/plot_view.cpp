@@ -205,6 +205,7 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   TransformAndBuild();
   ReportSaveError();
   viewport()->update();
+  if (saveDue_) saveTimer_.start();
 }
 
 void PlotView::SaveList(const std::function<void()>& reapply) {
@@ -227,7 +228,8 @@ void PlotView::RequestSave() {
 }
 
 void PlotView::FlushSave() {
-  if (saveDue_) SaveList();
+  // The worker reads the list's state that a save writes: after it.
+  if (saveDue_ && !worker_.Running()) SaveList();
 }
 
 bool PlotView::CatchUpWithList() {
@@ -271,6 +273,7 @@ void PlotView::Rescale() {
 }
 
 void PlotView::ReloadAndRescale() {
+  FlushSave();
   dataReady_ = 0;
   StartCalculation();
   Rescale();

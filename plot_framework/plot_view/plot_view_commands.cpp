@@ -48,7 +48,6 @@ void PlotView::ExecuteCommand(PlotCommand command) {
       FitToWindow();
       return Rescale();
     case C::kRedraw:
-      FlushSave();
       return ReloadAndRescale();
     case C::kSave:
       SaveList();

@@ -686,3 +686,20 @@ TEST_F(PlotViewTest, KeysEditedOnDiskAreShownAndKeptByTheNextZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window closed right after a zoom still saves it.
+TEST_F(PlotViewTest, AZoomRightBeforeTheWindowClosesIsSaved) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  PressKey(*view, Qt::Key_Up);
+  ASSERT_TRUE(view->saveDue());
+  view.reset();
+  std::ifstream in(Path("l.agl"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("\r\n#Ymax 1.1\r\n"), std::string::npos);
+}
+
+}  // namespace
