@@ -12,6 +12,8 @@ struct GraphNumbers {
   int Mod1 = 1;
   int Input2 = 1;
   int Mod2 = 1;
+
+  bool operator==(const GraphNumbers&) const = default;
 };
 
 struct GraphLine {
@@ -19,6 +21,8 @@ struct GraphLine {
   std::string GraphicsName;  // legend text
   int DrawFlag = 1;
   GraphNumbers numbers;
+
+  bool operator==(const GraphLine&) const = default;
 };
 
 // Reads a cleaned graph line. The first form that fills all its fields wins:

@@ -19,6 +19,7 @@ void GraphListDocument::SetPathName(const std::string& path) {
   listStamp_ = {};
   listHeld_ = false;
   listUnwritten_ = false;
+  listKeys_.clear();
 }
 
 void GraphListDocument::SetError(const std::string& text) {
@@ -44,10 +45,6 @@ int GraphListDocument::ReadParameters() {
 
 void GraphListDocument::ApplyPointColor() {
   for (GraphRecord& graph : graphs_) graph.Style.MarkerColor = params_.sDrawPointColor;
-}
-
-GraphRange GraphListDocument::Range() const {
-  return GraphRange{params_.Xmin, params_.Xmax, params_.nXType};
 }
 
 void GraphListDocument::RebaseRelativeNames(const std::string& previousPath) {

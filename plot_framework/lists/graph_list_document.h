@@ -65,6 +65,11 @@ class GraphListDocument {
   GraphSet BuildGraphSet();
   void AdoptGraphSet(GraphSet set);
   void ReloadAll() { AdoptGraphSet(BuildGraphSet()); }
+  // The last reload found the list written by another program and took
+  // keys of it into Parameters().
+  bool TookListKeys() const { return tookListKeys_; }
+  // The list on disk is no longer the one read or written last.
+  bool ListChangedOnDisk() const;
 
   // Every graph over the current X range, without reading files.
   void RecomputeAll();
@@ -110,14 +115,18 @@ class GraphListDocument {
   // are none to read.
   bool ReadListForReload(GraphSet& set, std::vector<std::string>& lines);
   void ReadGraphLines(GraphSet& set, const std::vector<std::string>& lines);
-  int WriteList();
+  // guarded: nothing is written over a list another program wrote since.
+  int WriteList(bool guarded);
   void LoadGraph(GraphSet& set, int index, const GraphLine& line);
   double LoadExpressionGraph(GraphSet& set, GraphRecord& graph);
   // Loads one data file; the points, or empty with a reason in errorName.
-  GraphPoints LoadDataFile(const std::string& listPath, GraphRecord& graph, FileGraphLoader& loader,
+  GraphPoints LoadDataFile(const GraphSet& set, GraphRecord& graph, FileGraphLoader& loader,
                            const std::string& name, std::string& errorName);
   void RecomputeExpressionGraph(GraphRecord& graph);
-  GraphRange Range() const;
+  GraphRange Range() const { return RangeOf(params_); }
+  static GraphRange RangeOf(const ParameterBlock& p) {
+    return GraphRange{p.Xmin, p.Xmax, p.nXType};
+  }
   static int UpdateTimes(const std::string& listPath, int64_t& listTime,
                          std::vector<GraphRecord>& graphs);
 
@@ -136,6 +145,11 @@ class GraphListDocument {
   std::vector<std::string> listLines_;
   ListFileStamp listStamp_;
   bool listHeld_ = false;
+  // The parameter block as the list gave it at the last read or write: a
+  // key that differs from it now was changed by the document.
+  std::vector<std::string> listKeys_;
+  // The last reload took keys of a list another program wrote.
+  bool tookListKeys_ = false;
   // The list made for a data file could not be written: it lives in
   // listLines_ only.
   bool listUnwritten_ = false;

@@ -6,6 +6,7 @@
 #include "platform/file_time.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_keys_taken.h"
 #include "plot_framework/lists/list_line.h"
 #include "plot_framework/lists/list_paths.h"
 
@@ -32,12 +33,20 @@ std::string ReadErrorName(const std::string& name, const std::string& errorText)
                            : "Error_when_read_" + name + ":_" + errorText;
 }
 
-// The graph lines of a list: cleaned, not empty, not a parameter line.
-std::vector<std::string> GraphLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> graphLines;
-  for (std::string line : lines) {
+struct ListedGraphLine {
+  std::string cleaned;
+  std::string comment;
+};
+
+// The graph lines of a list: cleaned, not empty, not a parameter line; each
+// with the note at its end.
+std::vector<ListedGraphLine> GraphLines(const std::vector<std::string>& lines) {
+  std::vector<ListedGraphLine> graphLines;
+  for (const std::string& raw : lines) {
+    std::string line = raw;
     CleanListLine(line);
-    if (!line.empty() && line[0] != '#') graphLines.push_back(std::move(line));
+    if (!line.empty() && line[0] != '#')
+      graphLines.push_back({std::move(line), InlineComment(raw)});
   }
   return graphLines;
 }
@@ -52,7 +61,18 @@ GraphSet GraphListDocument::BuildGraphSet() {
   progress_.count = 0;
   progress_.index = 0;
   std::vector<std::string> lines;
+  set.parameters = params_;
   if (!ReadListForReload(set, lines)) return set;
+  if (listKeys_.empty() || !listHeld_) {
+    // The keys as the document read them before its first reload.
+    set.listKeys = FormatParameterBlock(params_, flavour_.extraKeys);
+  } else if (!listUnwritten_ && set.listStamp != listStamp_) {
+    // Another program wrote the list: its keys too, the graphs loaded with them.
+    TakenListKeys taken = TakeListKeys(params_, listKeys_, lines, flavour_.extraKeys);
+    set.parameters = std::move(taken.parameters);
+    set.keysTaken = taken.taken;
+    set.listKeys = std::move(taken.fileKeys);
+  }
   ReadGraphLines(set, lines);
   // Each file's time is the one taken before it was read (the data files'
   // as they load): a change while the graphs load is seen at the next check.
@@ -99,7 +119,7 @@ bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string
 }
 
 void GraphListDocument::ReadGraphLines(GraphSet& set, const std::vector<std::string>& lines) {
-  const std::vector<std::string> graphLines = GraphLines(lines);
+  const std::vector<ListedGraphLine> graphLines = GraphLines(lines);
   if (graphLines.empty()) {
     // Nothing of the list is left out: a save may write it.
     set.listHeld = true;
@@ -115,16 +135,17 @@ void GraphListDocument::ReadGraphLines(GraphSet& set, const std::vector<std::str
     return;
   }
   for (size_t i = 0; i < set.graphs.size(); ++i) {
-    set.graphs[i].Style = params_.Slots[i % kStyleSlotCount];
+    set.graphs[i].Style = set.parameters.Slots[i % kStyleSlotCount];
   }
   progress_.count = static_cast<int>(set.graphs.size());
   for (size_t i = 0; i < graphLines.size(); ++i) {
-    std::optional<GraphLine> line = ParseGraphLine(graphLines[i]);
+    std::optional<GraphLine> line = ParseGraphLine(graphLines[i].cleaned);
     if (!line) {
       set.errorText = FormatC("when read line number %d in data file %s", static_cast<int>(i),
                               set.listPath.c_str());
       return;
     }
+    set.graphs[i].LineComment = graphLines[i].comment;
     LoadGraph(set, static_cast<int>(i), *line);
   }
   set.listHeld = true;
@@ -146,6 +167,12 @@ void GraphListDocument::AdoptGraphSet(GraphSet set) {
   listStamp_ = set.listStamp;
   listHeld_ = set.listHeld;
   listUnwritten_ = set.listUnwritten;
+  tookListKeys_ = set.keysTaken;
+  if (set.keysTaken) {
+    params_ = std::move(set.parameters);
+    ApplyPointColor();
+  }
+  if (!set.listKeys.empty()) listKeys_ = std::move(set.listKeys);
   if (!set.listWriteError.empty()) saveErrorText_ = set.listWriteError;
   progress_.count = 0;
   progress_.index = 0;
@@ -167,7 +194,7 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
   }
   graph.Loader = flavour_.makeLoader();
   std::string errorName;
-  GraphPoints points = LoadDataFile(set.listPath, graph, *graph.Loader, graph.TFileName, errorName);
+  GraphPoints points = LoadDataFile(set, graph, *graph.Loader, graph.TFileName, errorName);
   if (points.x.empty()) {
     graph.GraphicsName = CutName(errorName);
     return;
@@ -177,12 +204,12 @@ void GraphListDocument::LoadGraph(GraphSet& set, int index, const GraphLine& lin
   if (index == 0) set.frequencyHz = points.frequencyHz;
 }
 
-GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRecord& graph,
+GraphPoints GraphListDocument::LoadDataFile(const GraphSet& set, GraphRecord& graph,
                                             FileGraphLoader& loader, const std::string& name,
                                             std::string& errorName) {
   GraphNumbers requested = graph.Numbers();
   const size_t prefix = flavour_.numberPrefix ? flavour_.numberPrefix(name, requested) : 0;
-  const ResolvedDataName resolved = ResolveDataName(listPath, name.substr(prefix));
+  const ResolvedDataName resolved = ResolveDataName(set.listPath, name.substr(prefix));
   if (resolved.tooLong) {
     errorName = "Error_file_name_too_long";
     return {};
@@ -200,7 +227,7 @@ GraphPoints GraphListDocument::LoadDataFile(const std::string& listPath, GraphRe
   // The prefix's numbers are read as they are: its flavour's reader clamps.
   if (prefix > 0) numbers = requested;
   progress_.loader = &loader;
-  GraphPoints points = loader.Load(resolved.path, numbers, Range(), progress_);
+  GraphPoints points = loader.Load(resolved.path, numbers, RangeOf(set.parameters), progress_);
   progress_.loader = nullptr;
   if (points.x.empty() || points.x.size() != points.y.size()) {
     errorName = ReadErrorName(name, points.errorText);
@@ -238,8 +265,7 @@ double GraphListDocument::LoadExpressionGraph(GraphSet& set, GraphRecord& graph)
     graph.ItemLoaders.push_back(flavour_.makeLoader());
     std::string errorName;
     graph.DataPath.clear();
-    GraphPoints points =
-        LoadDataFile(set.listPath, graph, *graph.ItemLoaders.back(), name, errorName);
+    GraphPoints points = LoadDataFile(set, graph, *graph.ItemLoaders.back(), name, errorName);
     if (!graph.DataPath.empty()) graph.ItemFiles.push_back({graph.DataPath, graph.FileTime});
     if (points.x.empty()) {
       graph.GraphicsName = CutName("Error_when_read_file_" + name);

@@ -13,12 +13,17 @@ using platform::FormatC;
 
 namespace {
 constexpr const char* kAddedFileComment = "!New S_Matrix file was add.";
+constexpr int kSaveAttempts = 3;
 }  // namespace
+
+bool GraphListDocument::ListChangedOnDisk() const {
+  return listHeld_ && !listUnwritten_ && StampListFile(path_) != listStamp_;
+}
 
 int GraphListDocument::SaveParameters() {
   if (!listHeld_) return kListNotHeld;
   if (StampListFile(path_) != listStamp_) return kListChangedOnDisk;
-  return WriteList();
+  return WriteList(true);
 }
 
 int GraphListDocument::SaveAs(const std::string& path) {
@@ -30,10 +35,10 @@ int GraphListDocument::SaveAs(const std::string& path) {
   // go with it, never those of the file replaced.
   listHeld_ = true;
   listUnwritten_ = false;
-  return WriteList();
+  return WriteList(false);
 }
 
-int GraphListDocument::WriteList() {
+int GraphListDocument::WriteList(bool guarded) {
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
   lines.insert(lines.end(), block.begin(), block.end());
@@ -43,8 +48,10 @@ int GraphListDocument::WriteList() {
   }
   for (GraphRecord& graph : graphs_) {
     // The file never keeps an error text; the legend goes on showing it.
-    lines.push_back(FormatGraphLine(
-        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.ListedNumbers}));
+    std::string line = FormatGraphLine(
+        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.ListedNumbers});
+    if (!graph.LineComment.empty()) line += " " + graph.LineComment;
+    lines.push_back(std::move(line));
   }
   // The user's comments and keys of other tools stay where they were.
   const ListLineKinds kinds{flavour_.signature,
@@ -54,7 +61,10 @@ int GraphListDocument::WriteList() {
   lines = KeepExtraLines(listLines_, lines, kinds);
   bool writeFailed = false;
   ListFileStamp written;
-  if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed, &written)) {
+  ListFileGuard guard{listStamp_};
+  if (!ReplaceListFile(path_, JoinListLines(lines), writeFailed, &written,
+                       guarded ? &guard : nullptr)) {
+    if (guard.changedOnDisk) return kListChangedOnDisk;
     saveErrorText_ = writeFailed ? FormatC("when write in data file %s", path_.c_str())
                                  : FormatC("when open file for write %s", path_.c_str());
     return kSaveFailed;
@@ -63,6 +73,7 @@ int GraphListDocument::WriteList() {
   listLines_ = std::move(lines);
   listStamp_ = written;
   listUnwritten_ = false;
+  listKeys_ = block;
   std::string mirror;
   for (const std::string& line : block) mirror += line + '\x01';
   profile_.WriteString(flavour_.mirrorSection, flavour_.mirrorEntry, mirror);
@@ -70,28 +81,32 @@ int GraphListDocument::WriteList() {
 }
 
 int GraphListDocument::AddDataFile(const std::string& dataPath) {
-  std::string text;
-  if (!ReadListText(path_, text)) {
-    SetError(FormatC("when open file for add %s to %s", dataPath.c_str(), path_.c_str()));
-    return 1;
-  }
   const std::string relative = MakeRelativePath(path_, dataPath);
   const std::string forward = platform::ForwardSlashes(relative);
   const std::string bare = forward.substr(forward.rfind('/') + 1);
-  if (!ListWordKeeps(relative)) {
-    SetError(UnlistableNameError(relative));
-    return 1;
+  // Another program writing the list between the read and the rename: read
+  // again, so that its lines stay.
+  for (int attempt = 0;; ++attempt) {
+    std::string text;
+    ListFileGuard guard;
+    if (!ReadListText(path_, text, &guard.unless)) {
+      SetError(FormatC("when open file for add %s to %s", dataPath.c_str(), path_.c_str()));
+      return 1;
+    }
+    if (!ListWordKeeps(relative)) {
+      SetError(UnlistableNameError(relative));
+      return 1;
+    }
+    // The line end in front ends an unterminated last line, else leaves an
+    // empty line.
+    text += "\r\n" + JoinListLines({kAddedFileComment,
+                                    FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
+    bool writeFailed = false;
+    if (ReplaceListFile(path_, text, writeFailed, nullptr, &guard)) return 0;
+    if (!guard.changedOnDisk || attempt == kSaveAttempts - 1) break;
   }
-  // The line end in front ends an unterminated last line, else leaves an
-  // empty line.
-  text += "\r\n" + JoinListLines({kAddedFileComment,
-                                  FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
-  bool writeFailed = false;
-  if (!ReplaceListFile(path_, text, writeFailed)) {
-    SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));
-    return 1;
-  }
-  return 0;
+  SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));
+  return 1;
 }
 
 }  // namespace kor

@@ -14,6 +14,7 @@
 #include "plot_framework/lists/file_graph_loader.h"
 #include "plot_framework/lists/graph_style.h"
 #include "plot_framework/lists/list_file_stamp.h"
+#include "plot_framework/lists/parameter_block.h"
 
 namespace kor {
 
@@ -38,6 +39,8 @@ struct GraphRecord {
   // The name the list gives the graph: kept while GraphicsName shows why
   // the graph failed, so that a save writes the user's name back.
   std::string ListedName;
+  // A "! ..." note at the end of the graph's line, written back after it.
+  std::string LineComment;
   GraphStyle Style;
   int DrawFlag = 1;
   int64_t FileTime = 0;                     // write time of DataPath seen at the last check
@@ -86,6 +89,12 @@ struct GraphSet {
   // The list's lines and stamp as read; held when every graph line was read.
   std::vector<std::string> listLines;
   ListFileStamp listStamp;
+  // The parameters the graphs were loaded with: the document's, with the
+  // keys of a list that another program changed taken (keysTaken), and the
+  // list's keys as the file gave them.
+  ParameterBlock parameters;
+  bool keysTaken = false;
+  std::vector<std::string> listKeys;
   bool listHeld = false;
   bool listUnwritten = false;  // a new list kept in memory only
   std::string listWriteError;  // why that list could not be written

@@ -78,8 +78,16 @@ std::string JoinListLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+namespace {
+void (*g_listWrittenHook)(const std::string& path) = nullptr;
+}  // namespace
+
+void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
+  g_listWrittenHook = hook;
+}
+
 bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp) {
+                     ListFileStamp* stamp, ListFileGuard* guard) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
   if (!writer.Open(path)) return false;
@@ -89,6 +97,16 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
   // program that rewrites the list right after cannot pass as this write.
   struct stat info {};
   written = written && fstat(fileno(writer.file()), &info) == 0;
+  if (written && guard) {
+    // Writing a long list takes time: what another program wrote meanwhile
+    // is never renamed over.
+    if (g_listWrittenHook) g_listWrittenHook(path);
+    guard->changedOnDisk = StampListFile(path) != guard->unless;
+    if (guard->changedOnDisk) {
+      writer.Abort();
+      return false;
+    }
+  }
   if (!written || !writer.Commit()) {
     writeFailed = true;
     return false;

@@ -33,9 +33,20 @@ std::string JoinListLines(const std::vector<std::string>& lines);
 
 // Writes text over path through a temporary file. False on any failure,
 // with writeFailed telling a failed write from a file that could not be made.
-// stamp, when given, gets the stamp of the file written.
+// stamp, when given, gets the stamp of the file written. With unless given,
+// the file at path is compared with it once the text is written, right
+// before the rename: when another program wrote it meanwhile nothing is
+// replaced, and changedOnDisk says so.
+struct ListFileGuard {
+  ListFileStamp unless;
+  bool changedOnDisk = false;
+};
 bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp = nullptr);
+                     ListFileStamp* stamp = nullptr, ListFileGuard* guard = nullptr);
+
+// Test hook: runs once the text of every guarded ReplaceListFile is
+// written, before the comparison (another program writing at that moment).
+void SetListWrittenHookForTest(void (*hook)(const std::string& path));
 
 // The four header lines in front of the graph lines.
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,

@@ -12,22 +12,45 @@ bool IsBlankChar(char c) {
 }
 }  // namespace
 
-void CleanListLine(std::string& line) {
-  std::string out;
-  out.reserve(line.size());
+namespace {
+// Where the comment of a line begins (its '!'), outside brackets and quotes
+// and after a blank; npos without one. first is the line's first character
+// that is no blank.
+size_t CommentStart(const std::string& line, size_t first) {
+  int depth = 0;
+  bool quoted = false;
+  for (size_t k = first; k < line.size(); ++k) {
+    const char c = line[k];
+    if (depth == 0 && !quoted && c == '!' && k > 0 && IsBlankChar(line[k - 1])) return k;
+    if (c == '[' && !quoted) ++depth;
+    if (c == ']' && !quoted && depth > 0) --depth;
+    if (c == '"' && depth == 0) quoted = !quoted;
+  }
+  return std::string::npos;
+}
+
+size_t FirstNonBlank(const std::string& line) {
   size_t k = 0;
   while (k < line.size() && IsBlankChar(line[k])) ++k;
-  if (k < line.size() && line[k] == '!') {
+  return k;
+}
+}  // namespace
+
+void CleanListLine(std::string& line) {
+  const size_t first = FirstNonBlank(line);
+  if (first < line.size() && line[first] == '!') {
     line.clear();
     return;
   }
+  const size_t end = std::min(CommentStart(line, first), line.size());
+  std::string out;
+  out.reserve(end - first);
   int depth = 0;
   bool quoted = false;
-  for (; k < line.size(); ++k) {
+  for (size_t k = first; k < end; ++k) {
     const char c = IsBlankChar(line[k]) ? ' ' : line[k];
     const bool literal = depth > 0 || quoted;
     if (!literal && c == ' ' && !out.empty() && out.back() == ' ') continue;
-    if (!literal && c == '!' && IsBlankChar(line[k - 1])) break;
     if (c == '[' && !quoted) ++depth;
     if (c == ']' && !quoted && depth > 0) --depth;
     if (c == '"' && depth == 0) quoted = !quoted;
@@ -35,6 +58,16 @@ void CleanListLine(std::string& line) {
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   line = std::move(out);
+}
+
+std::string InlineComment(const std::string& line) {
+  const size_t first = FirstNonBlank(line);
+  if (first >= line.size() || line[first] == '!') return {};
+  const size_t start = CommentStart(line, first);
+  if (start == std::string::npos) return {};
+  size_t end = line.size();
+  while (end > start && IsBlankChar(line[end - 1])) --end;
+  return line.substr(start, end - start);
 }
 
 std::vector<std::string> SplitListWords(const std::string& line) {

@@ -17,6 +17,10 @@ namespace kor {
 // Quotes are honoured because names holding blanks are written quoted.
 void CleanListLine(std::string& line);
 
+// The comment CleanListLine cuts off a line that is not a comment as a
+// whole: from its '!' to the end, trailing blanks dropped; empty without one.
+std::string InlineComment(const std::string& line);
+
 // The words of a cleaned line: separated by blanks; a word that begins with
 // '"' runs to the next '"' (or the end) and is one word without its quotes,
 // blanks included.

@@ -20,6 +20,9 @@ constexpr int kLineWidth = 486;
 constexpr int kLineHeight = 378;
 constexpr int kLargestPlotEdge = 100000;
 constexpr int kFinishPollMs = 50;
+// A list that another program keeps rewriting is read again and saved at
+// most this often for one save.
+constexpr int kSaveAttempts = 3;
 }  // namespace
 
 PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStore& profile,
@@ -38,9 +41,21 @@ PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStor
   connect(&fileTimer_, &QTimer::timeout, this, [this] { OnFileTimer(); });
   finishPoll_.setInterval(kFinishPollMs);
   connect(&finishPoll_, &QTimer::timeout, this, [this] { FinishCalculation(); });
+  // Runs once the events queued behind the commands are handled.
+  saveTimer_.setSingleShot(true);
+  saveTimer_.setInterval(0);
+  connect(&saveTimer_, &QTimer::timeout, this, [this] { FlushSave(); });
 }
 
 PlotView::~PlotView() {
+  if (saveDue_ && !worker_.Running()) {
+    // The last command's save; no wait window any more for a reload.
+    if (document_.SaveParameters() == GraphListDocument::kListChangedOnDisk) {
+      document_.ReloadAll();
+      document_.SaveParameters();
+    }
+  }
+  saveTimer_.stop();
   fileTimer_.stop();
   finishPoll_.stop();
   ending_ = true;
@@ -92,22 +107,24 @@ void PlotView::FollowParameters() {
   if (flavour_.followParameters) flavour_.followParameters(document_.Parameters(), flavour_);
 }
 
-void PlotView::CopyRangesToDocument() {
+void PlotView::CopyChangesToDocument(const PlotState& before) {
   ParameterBlock& p = document_.Parameters();
-  p.Xmin = state_.Xmin;
-  p.Xmax = state_.Xmax;
-  p.Ymin = state_.Ymin;
-  p.Ymax = state_.Ymax;
-  p.nAFlagX = state_.nAFlagX;
-  p.nAFlagY = state_.nAFlagY;
-}
-
-void PlotView::CopyViewToDocument() {
-  ParameterBlock& p = document_.Parameters();
-  p.DrawPoint = state_.DrawPoint;
-  p.nXType = state_.nXType;
-  p.nYType = state_.nYType;
-  CopyRangesToDocument();
+  const PlotState& s = state_;
+  if (s.DrawPoint != before.DrawPoint) p.DrawPoint = s.DrawPoint;
+  if (s.Reduct != before.Reduct) p.Reduct = s.Reduct;
+  if (s.nXType != before.nXType) p.nXType = s.nXType;
+  if (s.nYType != before.nYType) p.nYType = s.nYType;
+  // A range goes with its automatic flag: one made manual keeps what is shown.
+  if (s.Xmin != before.Xmin || s.Xmax != before.Xmax || s.nAFlagX != before.nAFlagX) {
+    p.Xmin = s.Xmin;
+    p.Xmax = s.Xmax;
+    p.nAFlagX = s.nAFlagX;
+  }
+  if (s.Ymin != before.Ymin || s.Ymax != before.Ymax || s.nAFlagY != before.nAFlagY) {
+    p.Ymin = s.Ymin;
+    p.Ymax = s.Ymax;
+    p.nAFlagY = s.nAFlagY;
+  }
 }
 
 void PlotView::ReadViewSettings() {
@@ -181,21 +198,44 @@ void PlotView::FinishCalculation() {
 void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   if (document_.GetPathName() != previousPath && hooks_.pathChanged)
     hooks_.pathChanged(document_.GetPathName());
+  // Keys another program wrote into the list are shown.
+  if (document_.TookListKeys()) TakeFromDocument();
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();
   ReportSaveError();
   viewport()->update();
+  if (saveDue_) saveTimer_.start();
 }
 
-void PlotView::SaveList() {
-  // While a reload runs the file timer's next check reads the list again.
-  if (document_.SaveParameters() == GraphListDocument::kListChangedOnDisk && !CalcBusyFlag.load() &&
-      !worker_.Running()) {
+void PlotView::SaveList(const std::function<void()>& reapply) {
+  saveDue_ = false;
+  saveTimer_.stop();
+  for (int attempt = 1; document_.SaveParameters() == GraphListDocument::kListChangedOnDisk &&
+                        attempt < kSaveAttempts;
+       ++attempt) {
+    // While a reload runs the file timer's next check reads the list again.
+    if (CalcBusyFlag.load() || worker_.Running()) break;
     ReloadAndRescale();
-    document_.SaveParameters();
+    if (reapply) reapply();
   }
   ReportSaveError();
+}
+
+void PlotView::RequestSave() {
+  saveDue_ = true;
+  saveTimer_.start();
+}
+
+void PlotView::FlushSave() {
+  // The worker reads the list's state that a save writes: after it.
+  if (saveDue_ && !worker_.Running()) SaveList();
+}
+
+bool PlotView::CatchUpWithList() {
+  if (CalcBusyFlag.load() || worker_.Running() || !document_.ListChangedOnDisk()) return false;
+  ReloadAndRescale();
+  return true;
 }
 
 void PlotView::ReportSaveError() {
@@ -233,13 +273,15 @@ void PlotView::Rescale() {
 }
 
 void PlotView::ReloadAndRescale() {
+  FlushSave();
   dataReady_ = 0;
   StartCalculation();
   Rescale();
 }
 
 void PlotView::OnFileTimer() {
-  if (CalcBusyFlag.load()) return;
+  if (CalcBusyFlag.load() || listDialogs_ > 0) return;
+  FlushSave();
   if (document_.UpdateFileTimes()) {
     ReloadAndRescale();
     return;
@@ -248,10 +290,10 @@ void PlotView::OnFileTimer() {
   if (!worker_.Running()) document_.RestoreRemovedFiles();
 }
 
-void PlotView::FollowRangeCommand(RangeFollowUp followUp) {
+void PlotView::FollowRangeCommand(RangeFollowUp followUp, const PlotState& before) {
   if (followUp == RangeFollowUp::kNothing) return;
-  CopyRangesToDocument();
-  SaveList();
+  CopyChangesToDocument(before);
+  RequestSave();
   if (followUp == RangeFollowUp::kRecompute && flavour_.rangeRecomputes) RecomputeRange();
   Rescale();
 }

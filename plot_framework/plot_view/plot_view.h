@@ -74,14 +74,24 @@ class PlotView : public QAbstractScrollArea {
   void FollowParameters();
   // The label formats and the marker scale, as the Viewport dialog leaves them.
   void SaveLabelSettings();
-  // What the view shows (marker flag, axis types, ranges and automatic
-  // flags) into the document's list, before the list is saved.
-  void CopyViewToDocument();
+  // What a command or dialog changed of what the view shows (marker flag
+  // and its thinning, axis types; an axis's range with its automatic flag)
+  // into the document's list, before the list is saved; the view writes no
+  // other key, so keys another program wrote stay.
+  void CopyChangesToDocument(const PlotState& before);
   // Saves the list. When another program or window wrote it since it was
-  // read, it is read again first (the view's settings stay) and then
+  // read, it is read again first (keys the view changed stay; reapply, when
+  // given, puts changes of the graphs back onto the graphs read) and then
   // saved. A failed save leaves the plot and is said once in the status
   // bar.
-  void SaveList();
+  void SaveList(const std::function<void()>& reapply = {});
+  // A save that commands asked for and that waits for the events queued
+  // behind them (keys held down), so that they fold into one: now.
+  void FlushSave();
+  bool saveDue() const { return saveDue_; }
+  // The list read again when another program wrote it since it was read or
+  // written; true when it was.
+  bool CatchUpWithList();
 
   // What a drawing now shows; the document's font height 0 is settled first.
   PlotPicture Picture();
@@ -119,10 +129,11 @@ class PlotView : public QAbstractScrollArea {
   void RunDialog(PlotCommand dialog);
   void TransformAndBuild();
   void TakeFromDocument();
-  void CopyRangesToDocument();
   void ReadViewSettings();
   // After a range command: copy, save, recompute when asked, rescale.
-  void FollowRangeCommand(RangeFollowUp followUp);
+  void FollowRangeCommand(RangeFollowUp followUp, const PlotState& before);
+  // The save of a command, after the events queued behind it.
+  void RequestSave();
   void ReloadAndRescale();
   // The document's save error in the status bar, once while it lasts.
   void ReportSaveError();
@@ -161,6 +172,11 @@ class PlotView : public QAbstractScrollArea {
   int cursorYType_ = -1;
   QTimer fileTimer_;
   QTimer finishPoll_;
+  QTimer saveTimer_;
+  bool saveDue_ = false;
+  // Dialogs of the list open: the file check waits, as a reload under a
+  // dialog would be undone by what the dialog applies.
+  int listDialogs_ = 0;
   std::string reportedSaveError_;
 };
 

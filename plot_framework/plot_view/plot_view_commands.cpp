@@ -19,31 +19,32 @@ namespace kor {
 
 void PlotView::ExecuteCommand(PlotCommand command) {
   using C = PlotCommand;
+  const PlotState before = state_;
   switch (command) {
     case C::kZoomIn:
     case C::kZoomOut:
-      return FollowRangeCommand(ZoomBoth(state_, command == C::kZoomIn));
+      return FollowRangeCommand(ZoomBoth(state_, command == C::kZoomIn), before);
     case C::kZoomInX:
     case C::kZoomOutX:
-      return FollowRangeCommand(ZoomX(state_, command == C::kZoomInX));
+      return FollowRangeCommand(ZoomX(state_, command == C::kZoomInX), before);
     case C::kZoomInY:
     case C::kZoomOutY:
-      return FollowRangeCommand(ZoomY(state_, command == C::kZoomInY));
+      return FollowRangeCommand(ZoomY(state_, command == C::kZoomInY), before);
     case C::kXDecrement:
     case C::kXIncrement:
-      return FollowRangeCommand(ShiftX(state_, command == C::kXIncrement ? 1 : -1));
+      return FollowRangeCommand(ShiftX(state_, command == C::kXIncrement ? 1 : -1), before);
     case C::kYDecrement:
     case C::kYIncrement:
-      return FollowRangeCommand(ShiftY(state_, command == C::kYIncrement ? 1 : -1));
+      return FollowRangeCommand(ShiftY(state_, command == C::kYIncrement ? 1 : -1), before);
     case C::kHome:
     case C::kEnd:
-      return FollowRangeCommand(MoveXToEdge(state_, flavour_, command == C::kEnd));
+      return FollowRangeCommand(MoveXToEdge(state_, flavour_, command == C::kEnd), before);
     case C::kAutoX:
-      return FollowRangeCommand(ToggleAutoX(state_, flavour_));
+      return FollowRangeCommand(ToggleAutoX(state_, flavour_), before);
     case C::kAutoY:
-      return FollowRangeCommand(ToggleAutoY(state_));
+      return FollowRangeCommand(ToggleAutoY(state_), before);
     case C::kResizeWindow:
-      return FollowRangeCommand(ResizeWindow(state_, flavour_));
+      return FollowRangeCommand(ResizeWindow(state_, flavour_), before);
     case C::kResizeViewport:
       FitToWindow();
       return Rescale();
@@ -84,7 +85,10 @@ void PlotView::ExecuteCommand(PlotCommand command) {
 void PlotView::RunDialog(PlotCommand dialog) {
   // The list's dialogs change the graphs the worker reads.
   if (CalcBusyFlag.load()) return;
+  FlushSave();
+  ++listDialogs_;
   if (hooks_.dialog) hooks_.dialog(*this, dialog);
+  --listDialogs_;
 }
 
 void PlotView::ChooseColor(ColorRef& color) {
@@ -131,6 +135,8 @@ void PlotView::ChooseEditor() {
 }
 
 void PlotView::OpenEditor() {
+  // The editor opens the list as the view last changed it.
+  FlushSave();
   const EditorStartResult result = document_.OpenInEditor([this](const std::string& question) {
     return AskToStartEditor(this, window()->windowTitle(),
                             QString::fromLocal8Bit(question.c_str()));
@@ -147,12 +153,14 @@ void PlotView::AddCharacteristics() {
       QFileDialog::getOpenFileName(this, QString::fromStdString(flavour_.addTitle), folder,
                                    QString::fromStdString(flavour_.addFilter));
   if (path.isEmpty()) return;
+  FlushSave();
   document_.AddDataFile(path.toStdString());
   ReloadAndRescale();
   RunDialog(PlotCommand::kCharacteristics);
 }
 
 void PlotView::SaveAs() {
+  FlushSave();
   const QString extension = QString::fromStdString(document_.Flavour().listExtension);
   QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.") + extension);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -62,7 +62,8 @@ void PlotView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !state_.ZoomBoxActive) return;
   state_.ZoomBoxActive = 0;
   InvalidateLogicalRect(state_.ZoomBox);
-  FollowRangeCommand(ApplyRubberBand(state_));
+  const PlotState before = state_;
+  FollowRangeCommand(ApplyRubberBand(state_), before);
 }
 
 void PlotView::mouseDoubleClickEvent(QMouseEvent* event) {

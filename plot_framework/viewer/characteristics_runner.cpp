@@ -5,11 +5,15 @@ namespace kor {
 
 void RunCharacteristics(PlotView& view, const DialogFlavour& flavour) {
   GraphListDocument& document = view.document();
-  CharacteristicsRecord record = CharacteristicsFromDocument(document, flavour.form);
+  const CharacteristicsStart start = StartCharacteristics(document, flavour.form);
+  CharacteristicsRecord record = start.record;
   if (RunCharacteristicsDialog(&view, record, flavour.form, flavour.characteristicsTools)) {
-    ApplyCharacteristics(record, flavour.form, document);
-    view.CopyViewToDocument();
-    view.SaveList();
+    // What the user changed goes onto the list as it is on disk now, so
+    // that lines another program wrote meanwhile stay.
+    const auto apply = [&] { ApplyCharacteristicsChanges(start, record, flavour.form, document); };
+    view.CatchUpWithList();
+    apply();
+    view.SaveList(apply);
     // The reload reads the list just saved.
     view.ExecuteCommand(PlotCommand::kRedraw);
   }

@@ -56,6 +56,7 @@ ViewportRecord ViewportFromView(PlotView& view, const DialogFlavour& flavour) {
 
 void ApplyViewport(const ViewportRecord& record, const DialogFlavour& flavour, PlotView& view) {
   PlotState& s = view.state();
+  const PlotState before = s;
   ToState(kNumbers, record, s);
   ToState(kIntegers, record, s);
   ToState(kTexts, record, s);
@@ -64,8 +65,7 @@ void ApplyViewport(const ViewportRecord& record, const DialogFlavour& flavour, P
   GraphListDocument& document = view.document();
   ParameterBlock& p = document.Parameters();
   if (flavour.readListSettings) flavour.readListSettings(record, p);
-  view.CopyViewToDocument();
-  p.Reduct = s.Reduct;
+  view.CopyChangesToDocument(before);
   view.FollowParameters();
   view.SaveList();
   view.Rescale();

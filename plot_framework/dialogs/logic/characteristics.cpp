@@ -41,29 +41,102 @@ CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& docum
   return record;
 }
 
+namespace {
+GraphLine LineOf(const GraphRecord& graph) {
+  return GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.ListedNumbers};
+}
+
+// The graph a row gives; from is the graph the row showed, if still there.
+GraphRecord RowGraph(const CharacteristicsRow& row, DialogForm form, const GraphRecord* from) {
+  GraphRecord graph;
+  graph.TFileName = row.fileName;
+  graph.GraphicsName = row.graphName;
+  graph.ListedName = row.graphName;
+  // A row that still shows its graph's error keeps the name of the list.
+  if (from && row.graphName.compare(0, 6, "Error_") == 0) graph.ListedName = from->ListedName;
+  if (from) graph.LineComment = from->LineComment;
+  graph.DrawFlag = row.visible;
+  if (form == DialogForm::kPattern) {
+    graph.SetNumbers(GraphNumbers{0, row.reduce ? 1 : 0, 0, 0});
+  } else {
+    graph.SetNumbers(row.numbers);
+  }
+  return graph;
+}
+
+// For each shown line, the index of the same line among now (-1 when it is
+// gone): searched forward from the last one found, then anywhere.
+std::vector<int> MatchLines(const std::vector<GraphLine>& shown,
+                            const std::vector<GraphLine>& now) {
+  std::vector<int> match(shown.size(), -1);
+  std::vector<bool> used(now.size(), false);
+  size_t from = 0;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const auto find = [&](size_t begin, size_t end) {
+      for (size_t j = begin; j < end; ++j)
+        if (!used[j] && now[j] == shown[k]) return static_cast<int>(j);
+      return -1;
+    };
+    int found = find(from, now.size());
+    if (found < 0) found = find(0, from);
+    if (found < 0) continue;
+    match[k] = found;
+    used[static_cast<size_t>(found)] = true;
+    from = static_cast<size_t>(found) + 1;
+  }
+  return match;
+}
+}  // namespace
+
+CharacteristicsStart StartCharacteristics(const GraphListDocument& document, DialogForm form) {
+  CharacteristicsStart start{CharacteristicsFromDocument(document, form), {}};
+  const int shown = std::min(document.GraphCount(), kCharacteristicsRows);
+  for (int k = 0; k < shown; ++k) start.lines.push_back(LineOf(document.Graph(k)));
+  return start;
+}
+
 void ApplyCharacteristics(const CharacteristicsRecord& record, DialogForm form,
                           GraphListDocument& document) {
-  std::vector<GraphRecord> graphs;
-  for (size_t k = 0; k < record.rows.size(); ++k) {
-    const CharacteristicsRow& row = record.rows[k];
-    if (row.fileName.empty()) continue;
-    GraphRecord graph;
-    graph.TFileName = row.fileName;
-    graph.GraphicsName = row.graphName;
-    graph.ListedName = row.graphName;
-    // A row that still shows its graph's error keeps the name of the list.
-    if (row.graphName.compare(0, 6, "Error_") == 0 && static_cast<int>(k) < document.GraphCount())
-      graph.ListedName = document.Graph(static_cast<int>(k)).ListedName;
-    graph.DrawFlag = row.visible;
-    if (form == DialogForm::kPattern) {
-      graph.SetNumbers(GraphNumbers{0, row.reduce ? 1 : 0, 0, 0});
-    } else {
-      graph.SetNumbers(row.numbers);
+  ApplyCharacteristicsChanges(StartCharacteristics(document, form), record, form, document);
+}
+
+void ApplyCharacteristicsChanges(const CharacteristicsStart& start,
+                                 const CharacteristicsRecord& edited, DialogForm form,
+                                 GraphListDocument& document) {
+  const size_t shown = std::min(start.lines.size(), edited.rows.size());
+  std::vector<GraphLine> now;
+  for (int j = 0; j < document.GraphCount(); ++j) now.push_back(LineOf(document.Graph(j)));
+  const std::vector<int> match =
+      MatchLines(std::vector<GraphLine>(start.lines.begin(), start.lines.begin() + shown), now);
+  std::vector<int> rowOf(now.size(), -1);
+  // Rows without their graph, by the place they go: [0] in front, [j + 1]
+  // after graph j.
+  std::vector<std::vector<size_t>> added(now.size() + 1);
+  int above = -1;
+  for (size_t k = 0; k < edited.rows.size(); ++k) {
+    const CharacteristicsRow& row = edited.rows[k];
+    if (k < shown && match[k] >= 0) {
+      rowOf[static_cast<size_t>(match[k])] = static_cast<int>(k);
+      above = match[k];
+      continue;
     }
-    graphs.push_back(std::move(graph));
+    const bool changed = k < shown ? !(row == start.record.rows[k]) : true;
+    if (changed && !row.fileName.empty()) added[static_cast<size_t>(above + 1)].push_back(k);
   }
-  for (int k = kCharacteristicsRows; k < document.GraphCount(); ++k) {
-    graphs.push_back(std::move(document.Graph(k)));
+  std::vector<GraphRecord> graphs;
+  const auto add = [&](size_t place) {
+    for (size_t k : added[place]) graphs.push_back(RowGraph(edited.rows[k], form, nullptr));
+  };
+  add(0);
+  for (size_t j = 0; j < now.size(); ++j) {
+    GraphRecord& graph = document.Graph(static_cast<int>(j));
+    if (rowOf[j] < 0) {
+      graphs.push_back(std::move(graph));
+    } else if (const CharacteristicsRow& row = edited.rows[static_cast<size_t>(rowOf[j])];
+               !row.fileName.empty()) {
+      graphs.push_back(RowGraph(row, form, &graph));
+    }
+    add(j + 1);
   }
   document.ReplaceGraphs(std::move(graphs));
 }

@@ -24,6 +24,8 @@ struct CharacteristicsRow {
   int visible = 1;
   int reduce = 1;        // pattern form
   GraphNumbers numbers;  // S-matrix form
+
+  bool operator==(const CharacteristicsRow&) const = default;
 };
 
 struct CharacteristicsRecord {
@@ -36,11 +38,29 @@ struct CharacteristicsRecord {
 CharacteristicsRecord CharacteristicsFromDocument(const GraphListDocument& document,
                                                   DialogForm form);
 
+// What the dialog opened with: its rows, and the lines of the graphs they
+// show as a save writes them.
+struct CharacteristicsStart {
+  CharacteristicsRecord record;
+  std::vector<GraphLine> lines;
+};
+CharacteristicsStart StartCharacteristics(const GraphListDocument& document, DialogForm form);
+
 // The graphs after OK: each row with a file name in order, then the graphs
 // after the 20th unchanged. A pattern row's numbers are those of a fresh
-// style slot (0) with Mod1 from "Reduce". The caller then gives the document
-// the view's settings, saves and reloads.
+// style slot (0) with Mod1 from "Reduce". The caller then saves and reloads.
 void ApplyCharacteristics(const CharacteristicsRecord& record, DialogForm form,
                           GraphListDocument& document);
+
+// The same onto the graphs as they are now, which may have been read again
+// since the dialog opened (another program wrote the list): a row whose
+// graph is still there is applied to it, a graph the dialog did not show
+// stays where it is, and a row the user changed or filled whose graph is
+// gone is added after the graph of the row above it (at the front without
+// one). Rows the user left alone never remove or change what another
+// program wrote.
+void ApplyCharacteristicsChanges(const CharacteristicsStart& start,
+                                 const CharacteristicsRecord& edited, DialogForm form,
+                                 GraphListDocument& document);
 
 }  // namespace kor

@@ -41,6 +41,24 @@ TEST(CleanListLineTest, BlanksBracketsQuotesAndComments) {
   }
 }
 
+// The note CleanListLine cuts off, as a save writes it back.
+TEST(InlineCommentTest, TheNoteCleaningCutsOff) {
+  const CleanCase cases[] = {
+      {"a.dat A 1 1 1 1 1 ! my note", "! my note"},
+      {"a.dat A 1\t!tabbed  ", "!tabbed"},
+      {"a.dat A 1 1 1 1 1", ""},
+      {"! a comment line", ""},
+      {"   ! an indented one", ""},
+      {"a!b c", ""},
+      {"{[x !y]} !z", "!z"},
+      {"\"A  !b\" 1 ! note", "! note"},
+      {"a.dat A ! one ! two", "! one ! two"},
+  };
+  for (const CleanCase& c : cases) {
+    EXPECT_EQ(InlineComment(c.in), c.out) << "[" << c.in << "]";
+  }
+}
+
 TEST(SplitListWordsTest, QuotedWordsHoldBlanks) {
   using Words = std::vector<std::string>;
   EXPECT_EQ(SplitListWords("a.dat b 1"), (Words{"a.dat", "b", "1"}));

@@ -14,6 +14,7 @@
 
 #include "list_test_fixture.h"
 #include "platform/atomic_file.h"
+#include "plot_framework/lists/list_file_text.h"
 
 namespace {
 
@@ -310,6 +311,112 @@ TEST_F(ListOnDisk, AReadOnlyFolderShowsItsDataAndKeepsItsList) {
   EXPECT_EQ(list->SaveErrorText(), "when open file for write " + Path("ro/l.agl"));
   EXPECT_EQ(Read(Path("ro/l.agl")), before);
   chmod(Path("ro").c_str(), 0755);
+}
+
+// Keys changed in the editor are taken at the next reload; a key the view
+// changed meanwhile stays the view's, and a save writes both.
+TEST_F(ListOnDisk, KeysEditedOnDiskAreTakenAndTheDocumentsOwnStay) {
+  Write("a.dat", kThreePoints);
+  for (const Rewrite& rewrite : kRewrites) {
+    SCOPED_TRACE(rewrite.name);
+    Write("l.agl", "#ANGLELIST\n#nYType 0\n#Ymax 1\n#Xmin 1\na.dat A 1 1 1 1 1\n");
+    auto doc = Open(Path("l.agl"));
+    ASSERT_EQ(doc->GraphCount(), 1);
+    EXPECT_FALSE(doc->TookListKeys());
+    doc->Parameters().Ymax = 5;  // a zoom not yet saved
+    rewrite.write(Path("l.agl"),
+                  "#ANGLELIST\n#nYType 4\n#Ymax 1\n#Xmin 2\n#sDrawGridColor 255;\n"
+                  "a.dat A 1 1 1 1 1\n");
+    EXPECT_TRUE(doc->ListChangedOnDisk());
+    doc->ReloadAll();
+    EXPECT_TRUE(doc->TookListKeys());
+    EXPECT_EQ(doc->Parameters().nYType, 4);
+    EXPECT_EQ(doc->Parameters().Xmin, 2.0);
+    EXPECT_EQ(doc->Parameters().sDrawGridColor, 255u);
+    EXPECT_EQ(doc->Parameters().Ymax, 5.0);
+    ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
+    const std::string saved = Read(Path("l.agl"));
+    EXPECT_NE(saved.find("\r\n#nYType 4\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\n#Xmin 2\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\n#Ymax 5\r\n"), std::string::npos);
+    // A reload of the list it wrote itself takes nothing.
+    doc->ReloadAll();
+    EXPECT_FALSE(doc->TookListKeys());
+  }
+}
+
+std::string g_raceList;
+std::string g_raceText;
+// Another program renames its list over the name while the save writes.
+void RenameNewerListIn(const std::string& path) {
+  if (g_raceText.empty()) return;
+  RewriteByRename(path, g_raceText);
+  g_raceText.clear();
+}
+
+// A list another program writes while the save writes its text is never
+// renamed over: the save says the list changed, and after the reload both
+// are kept.
+TEST_F(ListOnDisk, AListWrittenWhileTheSaveWritesIsNotRenamedOver) {
+  Write("a.dat", kThreePoints);
+  Write("b.dat", kThreePoints);
+  Write("l.agl", "#ANGLELIST\n#Ymax 1\na.dat A 1 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
+  doc->Parameters().Ymax = 5;
+  const std::string newer = "#ANGLELIST\n#Ymax 1\na.dat A 1 1 1 1 1\nb.dat B 1 1 1 1 1\n";
+  g_raceText = newer;
+  SetListWrittenHookForTest(RenameNewerListIn);
+  EXPECT_EQ(doc->SaveParameters(), Doc::kListChangedOnDisk);
+  SetListWrittenHookForTest(nullptr);
+  EXPECT_EQ(Read(Path("l.agl")), newer);
+  doc->ReloadAll();
+  ASSERT_EQ(doc->GraphCount(), 2);
+  ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
+  const std::string saved = Read(Path("l.agl"));
+  EXPECT_NE(saved.find("\r\nb.dat B 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n#Ymax 5\r\n"), std::string::npos);
+  // No temporary file is left beside the list.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);
+}
+
+// The line of Add characteristics is appended to the list as it is when
+// written, also when another program wrote it after it was read.
+TEST_F(ListOnDisk, AnAddedLineGoesOntoTheListAnotherProgramJustWrote) {
+  Write("a.dat", kThreePoints);
+  Write("b.dat", kThreePoints);
+  Write("c.dat", kThreePoints);
+  Write("l.agl", "#ANGLELIST\na.dat A 1 1 1 1 1\n");
+  auto doc = Open(Path("l.agl"));
+  g_raceText = "#ANGLELIST\na.dat A 1 1 1 1 1\nb.dat B 1 1 1 1 1\n";
+  SetListWrittenHookForTest(RenameNewerListIn);
+  EXPECT_EQ(doc->AddDataFile(Path("c.dat")), 0);
+  SetListWrittenHookForTest(nullptr);
+  const std::string saved = Read(Path("l.agl"));
+  EXPECT_NE(saved.find("\nb.dat B 1 1 1 1 1\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nc.dat c.dat 1 1 1 1 1\r\n"), std::string::npos);
+}
+
+// A note at the end of a graph line is written back with it.
+TEST_F(ListOnDisk, ANoteAtTheEndOfAGraphLineIsKept) {
+  Write("a.dat", kThreePoints);
+  Write("l.agl",
+        "#ANGLELIST\na.dat A 1 1 1 1 1   ! measured 12 May\t\n"
+        "{[a.dat]+[a.dat]} Sum 1 1 1 1 1 !twice\n");
+  auto doc = Open(Path("l.agl"));
+  ASSERT_EQ(doc->GraphCount(), 2);
+  doc->Parameters().Xmin = 2;
+  ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
+  const std::string saved = Read(Path("l.agl"));
+  EXPECT_NE(saved.find("\r\na.dat A 1 1 1 1 1 ! measured 12 May\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n{[a.dat]+[a.dat]} Sum 1 1 1 1 1 !twice\r\n"), std::string::npos);
+  auto again = Open(Path("l.agl"));
+  ASSERT_EQ(again->GraphCount(), 2);
+  EXPECT_EQ(again->Graph(0).GraphicsName, "A");
 }
 
 }  // namespace

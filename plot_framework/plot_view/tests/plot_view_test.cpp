@@ -25,6 +25,7 @@
 #include "platform/c_locale.h"
 #include "platform/settings_store.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
+#include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/tests/table_loader.h"
 #include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/test_support/test_flavours.h"
@@ -204,6 +205,7 @@ TEST_F(PlotViewTest, KeysMoveTheRangesAsComputed) {
     s.nAFlagX = c.autoX;
     s.nAFlagY = 0;
     const int recomputesBefore = counts_.recomputes;
+    const double listXmin = doc->Parameters().Xmin;
     PressKey(*view, c.key, c.modifiers);
     if (c.autoX) {
       // Automatic X follows the points of the graph again; the command did nothing.
@@ -216,8 +218,14 @@ TEST_F(PlotViewTest, KeysMoveTheRangesAsComputed) {
     EXPECT_NEAR(s.Ymax, c.newYmax, 1e-12) << c.what;
     EXPECT_EQ(s.nAFlagX, 0) << c.what;
     EXPECT_EQ(counts_.recomputes > recomputesBefore, c.recomputes) << c.what;
-    // Every command wrote the ranges to the list.
-    EXPECT_DOUBLE_EQ(doc->Parameters().Xmin, c.newXmin) << c.what;
+    // Every command wrote the ranges it moved to the list, and only those.
+    const ParameterBlock& p = doc->Parameters();
+    const bool movesX = c.newXmin != c.xmin || c.newXmax != c.xmax;
+    const bool movesY = c.newYmin != c.ymin || c.newYmax != c.ymax;
+    EXPECT_DOUBLE_EQ(p.Xmin, movesX ? c.newXmin : listXmin) << c.what;
+    if (movesY) {
+      EXPECT_DOUBLE_EQ(p.Ymax, c.newYmax) << c.what;
+    }
   }
   // End in degrees.
   s.nXType = 1;
@@ -265,6 +273,10 @@ TEST_F(PlotViewTest, AZoomAfterTheListChangedOnDiskKeepsBothTheZoomAndTheNewLine
         "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n! new\nb.txt B 1 1 1 1 1\n");
   ASSERT_EQ(std::rename(Path("edited.agl").c_str(), Path("l.agl").c_str()), 0);
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  // The save runs once the events queued behind the key are handled.
+  EXPECT_TRUE(view->saveDue());
+  QApplication::processEvents();
+  EXPECT_FALSE(view->saveDue());
   EXPECT_EQ(doc->GraphCount(), 3);
   EXPECT_DOUBLE_EQ(view->state().Xmin, 1);
   std::ifstream in(Path("l.agl"), std::ios::binary);
@@ -287,13 +299,16 @@ TEST_F(PlotViewTest, AFailedSaveKeepsThePlotAndIsSaidOnce) {
   for (int k = 0; k < 2; ++k) {
     platform::AtomicFileWriter::FailNextCommitForTest();
     PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+    view->FlushSave();
     EXPECT_EQ(view->Picture().content, PlotPicture::Content::kPlot);
   }
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.agl"));
   PressKey(*view, Qt::Key_Minus);
+  view->FlushSave();
   platform::AtomicFileWriter::FailNextCommitForTest();
   PressKey(*view, Qt::Key_Plus, Qt::ShiftModifier);
+  view->FlushSave();
   EXPECT_EQ(said.size(), 2u);
   EXPECT_EQ(doc->ErrorText(), "");
 }
@@ -578,6 +593,113 @@ TEST_F(PlotViewTest, AFileChangedDuringTheReloadIsReloadedAtTheNextCheck) {
   EXPECT_EQ(counts_.loads, loads + 2) << "a.txt changed after it was read";
   view->OnFileTimer();
   EXPECT_EQ(counts_.loads, loads + 2) << "nothing changed since";
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_listWrites{0};
+void CountListWrite(const std::string&) {
+  ++g_listWrites;
+}
+
+// Keys held down queue their commands faster than a long list is written:
+// the saves they ask for fold into one, written once the keys are handled.
+TEST_F(PlotViewTest, QueuedSavesOfRangeCommandsFoldIntoOne) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_TRUE(view->dataReady());
+  g_listWrites = 0;
+  SetListWrittenHookForTest(CountListWrite);
+  for (int k = 0; k < 10; ++k) {
+    QCoreApplication::postEvent(view.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while ((g_listWrites == 0 || view->saveDue()) && clock.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  SetListWrittenHookForTest(nullptr);
+  EXPECT_EQ(g_listWrites.load(), 1);
+  EXPECT_NEAR(view->state().Ymin, 1.0, 1e-9);
+  std::ifstream in(Path("l.agl"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("\r\n#Ymin 1\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n#Ymax 2\r\n"), std::string::npos);
+}
+
+// The file check waits while a dialog of the list is open (what the dialog
+// applies would undo a reload under it) and runs after it.
+TEST_F(PlotViewTest, TheFileCheckWaitsWhileAListDialogIsOpen) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  int loadsInDialog = -1;
+  PlotViewHooks hooks;
+  hooks.dialog = [&](PlotView& view, PlotCommand) {
+    Touch("a.txt", -5);
+    const int before = counts_.loads;
+    view.OnFileTimer();
+    loadsInDialog = counts_.loads - before;
+  };
+  auto view = MakeView(*doc, std::make_unique<EventWait>(), std::move(hooks));
+  view->InitialUpdate();
+  PressKey(*view, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(loadsInDialog, 0);
+  const int loads = counts_.loads;
+  view->OnFileTimer();
+  EXPECT_EQ(counts_.loads, loads + 2);
+}
+
+// A key changed in the list by an editor is shown after the file check,
+// and the next zoom writes its own keys only: the editor's key stays.
+TEST_F(PlotViewTest, KeysEditedOnDiskAreShownAndKeptByTheNextZoom) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  ASSERT_EQ(view->state().nYType, 0);
+  const auto edit = [this](const std::string& text) {
+    std::FILE* f = std::fopen(Path("l.agl").c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), 0), 0);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  };
+  const std::string lines = "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n";
+  edit("#ANGLELIST\n#nYType 2\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n" +
+       lines);
+  Touch("l.agl", 3);
+  view->OnFileTimer();
+  EXPECT_EQ(view->state().nYType, 2);
+  // Before the next check: the editor's key, then a zoom of Y.
+  edit("#ANGLELIST\n#nYType 3\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n" +
+       lines);
+  Touch("l.agl", 6);
+  PressKey(*view, Qt::Key_Y);
+  view->FlushSave();
+  EXPECT_EQ(view->state().nYType, 3);
+  EXPECT_NEAR(view->state().Ymax, 0.75, 1e-9);
+  std::ifstream in(Path("l.agl"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("\r\n#nYType 3\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n#Ymax 0.75\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A window closed right after a zoom still saves it.
+TEST_F(PlotViewTest, AZoomRightBeforeTheWindowClosesIsSaved) {
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  PressKey(*view, Qt::Key_Up);
+  ASSERT_TRUE(view->saveDue());
+  view.reset();
+  std::ifstream in(Path("l.agl"), std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(saved.find("\r\n#Ymax 1.1\r\n"), std::string::npos);
 }
 
 }  // namespace

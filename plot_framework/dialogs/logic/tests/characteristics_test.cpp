@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "plot_framework/lists/tests/list_test_fixture.h"
 
 namespace {
@@ -164,6 +167,83 @@ TEST_F(CharacteristicsTest, PatternRowsCarryReduceAsTheSectorFlag) {
   ASSERT_EQ(doc->SaveParameters(), 0);
   EXPECT_EQ(GraphLinesOf(Path("l.agl")),
             (std::vector<std::string>{"a.dat A 1 1 1 1 0", "a.dat B 1 1 0 1 0"}));
+}
+
+// OK after another program wrote the list (while the dialog was open, or
+// before it opened without the document noticing): the list is read again
+// and only what the user changed in the rows goes onto it; each case edits
+// the rows of "a A", "b B", "c C" and rewrites the list on disk meanwhile.
+TEST_F(CharacteristicsTest, OkAppliesTheUsersChangesToTheListAsReadAgain) {
+  for (const char* name : {"a.s", "b.s", "c.s", "d.s", "n.s"}) Write(name, kThreePoints);
+  const std::string head = "#KEYEDLIST\n";
+  const std::string opened = "a.s A 1 1 1 1 1\nb.s B 1 1 1 1 1\nc.s C 1 1 1 1 1\n";
+  struct Case {
+    const char* what;
+    std::string onDisk;  // graph lines another program wrote
+    std::function<void(CharacteristicsRecord&)> edit;
+    std::vector<std::string> saved;
+  };
+  const Case cases[] = {
+      {"a line appended, a name typed",
+       opened + "d.s D 1 1 1 1 1\n",
+       [](CharacteristicsRecord& r) { r.rows[1].graphName = "Typed"; },
+       {"a.s A 1 1 1 1 1", "b.s Typed 1 1 1 1 1", "c.s C 1 1 1 1 1", "d.s D 1 1 1 1 1"}},
+      {"a line appended, nothing changed",
+       opened + "d.s D 1 1 1 1 1\n",
+       [](CharacteristicsRecord&) {},
+       {"a.s A 1 1 1 1 1", "b.s B 1 1 1 1 1", "c.s C 1 1 1 1 1", "d.s D 1 1 1 1 1"}},
+      {"a line put in front, a row removed",
+       "d.s D 1 1 1 1 1\n" + opened,
+       [](CharacteristicsRecord& r) { r.rows[0].fileName.clear(); },
+       {"d.s D 1 1 1 1 1", "b.s B 1 1 1 1 1", "c.s C 1 1 1 1 1"}},
+      {"a line appended, a row filled",
+       opened + "d.s D 1 1 1 1 1\n",
+       [](CharacteristicsRecord& r) {
+         r.rows[3].fileName = "n.s";
+         r.rows[3].graphName = "N";
+       },
+       {"a.s A 1 1 1 1 1", "b.s B 1 1 1 1 1", "c.s C 1 1 1 1 1", "n.s N 1 1 1 1 1",
+        "d.s D 1 1 1 1 1"}},
+      {"the other program changed the row the user changed: both stay",
+       "a.s A 1 1 1 1 1\nb.s Theirs 0 1 1 1 1\nc.s C 1 1 1 1 1\n",
+       [](CharacteristicsRecord& r) { r.rows[1].graphName = "Mine"; },
+       {"a.s A 1 1 1 1 1", "b.s Mine 1 1 1 1 1", "b.s Theirs 0 1 1 1 1", "c.s C 1 1 1 1 1"}},
+      {"the other program removed a line the user left alone",
+       "a.s A 1 1 1 1 1\nc.s C 1 1 1 1 1\n",
+       [](CharacteristicsRecord& r) { r.rows[2].graphName = "Mine"; },
+       {"a.s A 1 1 1 1 1", "c.s Mine 1 1 1 1 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("l.kyd", head + opened);
+    auto doc = OpenKeyed(Path("l.kyd"));
+    const CharacteristicsStart start = StartCharacteristics(*doc, DialogForm::kSMatrix);
+    CharacteristicsRecord record = start.record;
+    c.edit(record);
+    // Written as an editor does, beside the list and renamed over it.
+    Write("l.kyd.new", head + c.onDisk);
+    ASSERT_EQ(std::rename(Path("l.kyd.new").c_str(), Path("l.kyd").c_str()), 0);
+    ASSERT_TRUE(doc->ListChangedOnDisk());
+    doc->ReloadAll();
+    ApplyCharacteristicsChanges(start, record, DialogForm::kSMatrix, *doc);
+    ASSERT_EQ(doc->SaveParameters(), 0);
+    EXPECT_EQ(GraphLinesOf(Path("l.kyd")), c.saved);
+  }
+}
+
+// A note at the end of a graph line goes with its graph when a row above
+// it is removed.
+TEST_F(CharacteristicsTest, ANoteAtTheEndOfALineStaysWithItsGraph) {
+  Write("a.s", kThreePoints);
+  Write("b.s", kThreePoints);
+  Write("l.kyd", "#KEYEDLIST\na.s A 1 1 1 1 1 ! first\nb.s B 1 1 1 1 1   !  second note \n");
+  auto doc = OpenKeyed(Path("l.kyd"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kSMatrix);
+  record.rows[0].fileName.clear();
+  record.rows[1].graphName = "Renamed";
+  ApplyAndReload(record, DialogForm::kSMatrix, *doc);
+  EXPECT_EQ(GraphLinesOf(Path("l.kyd")),
+            (std::vector<std::string>{"b.s Renamed 1 1 1 1 1 !  second note"}));
 }
 
 }  // namespace

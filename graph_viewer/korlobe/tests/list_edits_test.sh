@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# KORLOBE and KORPLOT keep what another program writes into their list and
+# what the user types (run under xvfb-run -a), with real key presses
+# through xdotool and real file operations on the list:
+# - the list rewritten by an editor (renamed over) just before Ctrl+D: a
+#   name typed in Characteristics is saved and the editor's line stays;
+# - a line appended while Characteristics is open, over a file check: OK
+#   keeps it and saves the name typed;
+# - keys rewritten in place in the list: after the file check the next
+#   zoom keeps them and saves its own range.
+# Both programs run side by side, so each file check is waited for once.
+# Every wait is for a state; its bound only ends a test that failed.
+# Usage: list_edits_test.sh KORLOBE KORPLOT scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
+dir=$3
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool sed grep
+
+rm -rf "$dir"
+mkdir -p "$dir/korlobe" "$dir/korplot"
+
+long_wait=60
+# More than the file timer's 10 s: a check has run since.
+past_a_file_check=13
+
+# Per program: its folder, list, signature, and the Tab presses from the
+# dialog's first field to the first row's graph name.
+names=(korlobe korplot)
+declare -A program=([korlobe]=$korlobe [korplot]=$korplot)
+declare -A list=([korlobe]=l.dop [korplot]=l.soc)
+declare -A signature=([korlobe]='#KORGROTS' [korplot]='#KORPLOT')
+declare -A tabs_to_name=([korlobe]=2 [korplot]=6)
+declare -A pid
+
+file_of() { echo "$dir/$1/${list[$1]}"; }
+# The graphs of the list are files that do not exist: each loads at once
+# as a graph with an error name.
+for name in "${names[@]}"; do
+  printf '%s\r\n#nYType 0\r\n#Ymin 0\r\n#Ymax 1\r\n#nAFlagY 0\r\na.x A 1 1 1 1 1\r\nb.x B 1 1 1 1 1\r\n' \
+    "${signature[$name]}" >"$(file_of "$name")"
+  (cd "$dir/$name" && XDG_CONFIG_HOME="$dir/$name/config" exec "${program[$name]}" "${list[$name]}") \
+    >"$dir/$name/out.txt" 2>&1 &
+  pid[$name]=$!
+  pids+=($!)
+done
+
+# The window of name titled t (exactly t, or containing t with contains).
+window_titled() {
+  local name=$1 title=$2 how=${3:-exact} window text
+  for window in $(xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
+    text=$(xdotool getwindowname "$window" 2>/dev/null)
+    if [ "$how" = exact ] && [ "$text" = "$title" ]; then echo "$window"; return; fi
+    if [ "$how" = contains ] && [[ "$text" == *"$title"* ]]; then echo "$window"; return; fi
+  done
+}
+main_window() { window_titled "$1" "[${list[$1]}]" contains; }
+dialog_window() { window_titled "$1" Characteristics; }
+has_main() { [ -n "$(main_window "$1")" ]; }
+has_dialog() { [ -n "$(dialog_window "$1")" ]; }
+no_dialog() { [ -z "$(dialog_window "$1")" ]; }
+# No wait window in front of the main window.
+settled() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ]; }
+press_in() {
+  local window=$1
+  shift
+  [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" key --delay 50 "$@"
+}
+holds() { grep -qF -- "$2" "$(file_of "$1")"; }
+# Characteristics open on name: true once it shows (a key lost on a busy
+# machine is pressed again).
+open_characteristics() {
+  local name=$1 attempt
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    until_true $long_wait settled "$name" || return 1
+    press_in "$(main_window "$name")" ctrl+d
+    until_true 5 has_dialog "$name" && return 0
+  done
+  return 1
+}
+# Types text into the first row's graph name and presses OK (Enter).
+type_name_and_ok() {
+  local name=$1 text=$2 window keys=()
+  window=$(dialog_window "$name")
+  for ((k = 0; k < ${tabs_to_name[$name]}; k++)); do keys+=(Tab); done
+  press_in "$window" "${keys[@]}" || return 1
+  timeout 10 xdotool windowfocus --sync "$window" type --delay 50 "$text" || return 1
+  press_in "$window" Return
+  until_true $long_wait no_dialog "$name" || return 1
+  # The reload after OK shows a wait window that takes the focus: keys
+  # for the other program wait until it is gone.
+  until_true $long_wait holds "$name" "a.x $text 1"
+  sleep 1
+  until_true $long_wait settled "$name"
+}
+# The list rewritten in place (same file, truncated and written again).
+rewrite_in_place() {
+  local file text
+  file=$(file_of "$1")
+  text=$(sed "$2" "$file")
+  printf '%s\r\n' "$text" >"$file"
+}
+
+for name in "${names[@]}"; do
+  until_true $long_wait settled "$name" || fail "$name showed no window for its list"
+done
+
+# 1. An editor's rewrite just before Ctrl+D; a name typed.
+for name in "${names[@]}"; do
+  file=$(file_of "$name")
+  { cat "$file"; printf 'd.x D 1 1 1 1 1\r\n'; } >"$file.editor"
+  mv "$file.editor" "$file"
+  if ! open_characteristics "$name"; then
+    fail "$name: Characteristics did not open"
+  elif ! type_name_and_ok "$name" Typed; then
+    fail "$name: OK in Characteristics did not save the name typed"
+  fi
+done
+for name in "${names[@]}"; do
+  until_true $long_wait holds "$name" "a.x Typed 1" || fail "$name: the typed name was not saved"
+  holds "$name" "d.x D 1 " || fail "$name: the editor's line was dropped by the dialog's OK"
+done
+
+# 2. A line appended while Characteristics is open, over a file check.
+for name in "${names[@]}"; do
+  open_characteristics "$name" || fail "$name: Characteristics did not open a second time"
+done
+for name in "${names[@]}"; do printf 'c.x C 1 1 1 1 1\r\n' >>"$(file_of "$name")"; done
+sleep $past_a_file_check
+for name in "${names[@]}"; do
+  if ! has_dialog "$name"; then
+    fail "$name: Characteristics closed by itself"
+  elif ! type_name_and_ok "$name" Late; then
+    fail "$name: OK in Characteristics did not save the second name typed"
+  fi
+done
+for name in "${names[@]}"; do
+  until_true $long_wait holds "$name" "a.x Late 1" || fail "$name: the second name was not saved"
+  holds "$name" "c.x C 1 " || fail "$name: the line appended under the dialog was dropped"
+  holds "$name" "d.x D 1 " || fail "$name: the editor's line was lost later"
+done
+
+# 3. Keys rewritten in place, a file check, then Zoom +Y (Y 0..1 becomes
+# 0.25..0.75).
+for name in "${names[@]}"; do
+  until_true $long_wait settled "$name"
+  rewrite_in_place "$name" 's/^#nYType 0/#nYType 4/; s/^#EditorFileName .*/#EditorFileName my-editor/'
+done
+sleep $past_a_file_check
+for name in "${names[@]}"; do
+  until_true $long_wait settled "$name"
+  press_in "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed"
+done
+for name in "${names[@]}"; do
+  until_true $long_wait holds "$name" "#Ymax 0.75" || fail "$name: the zoom was not saved"
+  holds "$name" "#nYType 4" || fail "$name: the Y type typed into the list was written back"
+  holds "$name" "#EditorFileName my-editor" || fail "$name: the editor typed into the list was written back"
+done
+
+if [ "$failures" -ne 0 ]; then
+  for name in "${names[@]}"; do
+    echo "== $(file_of "$name")"
+    cat "$(file_of "$name")"
+    echo "== $dir/$name/out.txt"
+    cat "$dir/$name/out.txt"
+  done
+  exit 1
+fi
+echo "passed"
