@@ -48,6 +48,7 @@ void COrnavuDoc::ResetFieldData() {
   CloseFieldFile();
   CloseFrameDescriptor();
   frameHeaderRead_ = false;
+  wholeFrame_ = false;
 }
 
 void COrnavuDoc::CloseFieldFile() {
@@ -66,7 +67,24 @@ void COrnavuDoc::FailReading(const std::string& text) {
 }
 
 void COrnavuDoc::OpenFieldFile() {
+  // The views keep showing the frame read whole last while a reading
+  // fails (the file gone for a moment, or a bad frame): its values stay
+  // for their commands and texts.
+  const bool keeping = wholeFrame_;
+  const FieldFileHeader keptHeader = header_;
+  std::vector<double> keptValues = keeping ? std::move(fieldData_) : std::vector<double>();
   ResetFieldData();
+  ReadFrame();
+  if (!error_.IsError()) {
+    wholeFrame_ = true;
+  } else if (keeping) {
+    header_ = keptHeader;
+    fieldData_ = std::move(keptValues);
+    wholeFrame_ = true;
+  }
+}
+
+void COrnavuDoc::ReadFrame() {
   if (path_.empty()) {
     error_.SetError("file name is NULL");
     MarkFrameConsumed();

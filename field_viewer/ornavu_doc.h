@@ -37,7 +37,9 @@ class COrnavuDoc {
   void SetPathName(const std::string& path) { path_ = path; }
   const std::string& GetPathName() const { return path_; }
 
-  // Reads the frame from the file named by the path.
+  // Reads the frame from the file named by the path. When that fails, the
+  // error is set and the frame read whole before stays, values and grid;
+  // without one, what was read before the failure and reset values.
   void OpenFieldFile();
   // The steps of OpenFieldFile; each returns at once when an error is set.
   void ReadFieldHeader();
@@ -49,9 +51,10 @@ class COrnavuDoc {
   void CloseFieldFile();
 
   const CKorLibError& GetError() const { return error_; }
+  // A frame read whole is held (also after a later reading failed).
+  bool HoldsFrame() const { return wholeFrame_; }
 
-  // After a failed reading: what was read before the failure, reset values
-  // for the rest.
+  // The frame held (see OpenFieldFile).
   int GetNX() const { return header_.nX; }
   int GetNY() const { return header_.nY; }
   int GetStepNumber() const { return header_.stepNumber; }
@@ -68,9 +71,9 @@ class COrnavuDoc {
   const double* GetFieldData() const { return fieldData_.empty() ? nullptr : fieldData_.data(); }
 
   // Index of the grid node whose cell holds (x, y) in metres, column and row
-  // clamped into the grid; 0 without data or with an error.
+  // clamped into the grid; 0 without a frame read whole.
   int GridIndexAt(double x, double y) const;
-  // The value there; 0.0 outside the grid, without data or with an error.
+  // The value there; 0.0 outside the grid or without a frame read whole.
   double FieldValueAt(double x, double y) const;
 
   // Hand-off counts: a view that takes part adds itself from its initial
@@ -107,6 +110,8 @@ class COrnavuDoc {
   static std::optional<FileIdentity> IdentityOf(int fd);
   static std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+  // OpenFieldFile after the reset.
+  void ReadFrame();
   void CloseFrameDescriptor();
   // Keeps a descriptor of the frame whose flag this document set last.
   void KeepShownDescriptor(int fd);
@@ -119,6 +124,7 @@ class COrnavuDoc {
   // The header values of the frame (Delta 0.001 m and SI units after a reset).
   FieldFileHeader header_;
   std::vector<double> fieldData_;
+  bool wholeFrame_ = false;       // the values are a frame read whole
   std::FILE* file_ = nullptr;     // open only inside OpenFieldFile
   int frameFd_ = -1;              // the frame read last, kept for the hand-off
   bool frameHeaderRead_ = false;  // its header read as a field frame's

@@ -42,6 +42,16 @@ class LineCounter {
   int line_ = 1;
 };
 
+// From the start of the file, past a UTF-8 byte-order mark that an editor
+// put there: it is no part of the first row.
+void StartPastByteOrderMark(std::FILE* file) {
+  std::rewind(file);
+  unsigned char mark[3] = {};
+  if (std::fread(mark, 1, 3, file) == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF)
+    return;
+  std::rewind(file);
+}
+
 std::string NotFiniteMessage(int line, const char* name) {
   return platform::FormatC("Line %d of optimization file %s: value is not a finite number", line,
                            name);
@@ -95,6 +105,7 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
   std::string line;
   double degrees = 0, amplitude = 0;
   long long counted = 0;
+  StartPastByteOrderMark(file.get());
   for (LineCounter lines; ReadLinePiece(file.get(), line); lines.After(line)) {
     const RequiredLine kind = ParseRequiredLine(line, degrees, amplitude);
     if (kind == RequiredLine::kNotFinite) {
@@ -112,7 +123,7 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
   FreeAngleArrays();
   gridCount_ = static_cast<int>(counted);
   if (!AllocAngleArrays() || !AllocEmitters(emitterCount)) return;
-  std::rewind(file.get());
+  StartPastByteOrderMark(file.get());
   LineCounter lines;
   for (int i = 0; i < gridCount_; lines.After(line)) {
     if (!ReadLinePiece(file.get(), line)) {

@@ -45,6 +45,26 @@ const std::map<int, Toggle>& Toggles() {
   return toggles;
 }
 
+// The commands that move the window over the grid, by the grid's step and
+// size.
+bool MovesOverTheGrid(int id) {
+  switch (id) {
+    case kZoomIn:
+    case kZoomInX:
+    case kZoomInY:
+    case kZoomOut:
+    case kZoomOutX:
+    case kZoomOutY:
+    case kDecrementX:
+    case kIncrementX:
+    case kDecrementY:
+    case kIncrementY:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int EpsTypeOf(int id) {
   return id - kEpsTypeEps;
 }
@@ -53,6 +73,9 @@ int EpsTypeOf(int id) {
 
 bool OrnavuViewController::Execute(int id) {
   ViewSettings& s = settings_;
+  // Without a frame (File > New, a file never read) there is no grid:
+  // nothing moves, and the profile keeps the window the views stored.
+  if (MovesOverTheGrid(id) && !doc_.HoldsFrame()) return true;
   if (const auto it = Toggles().find(id); it != Toggles().end()) {
     int& flag = s.*(it->second.member);
     flag = flag == 0 ? 1 : 0;

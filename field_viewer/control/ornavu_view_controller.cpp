@@ -38,10 +38,19 @@ void OrnavuViewController::BuildScene() {
   const std::string topologyLeftOut = LeaveOutTopologyOfAnotherGrid(scene_, FrameOf(doc_));
   Rebuild();
   host_.SetTimeStatus(FrameTimeText(doc_));
-  if (!topologyLeftOut.empty()) host_.SetWindowStatus(topologyLeftOut);
+  if (!topologyLeftOut.empty()) {
+    host_.SetWindowStatus(topologyLeftOut);
+    topologyNoticeShown_ = true;
+  } else if (topologyNoticeShown_) {
+    // The topology fits again: the notice of an earlier frame goes.
+    ShowWindowStatus();
+  }
 }
 
 void OrnavuViewController::Rebuild() {
+  // Without a frame there is nothing to build: the view keeps showing
+  // nothing (File > New) or why the file could not be read.
+  if (!doc_.HoldsFrame()) return;
   BuildFieldMesh(settings_, scene_, FrameOf(doc_));
 }
 
@@ -69,6 +78,7 @@ std::string OrnavuViewController::WindowStatusText() const {
 
 void OrnavuViewController::ShowWindowStatus() {
   host_.SetWindowStatus(WindowStatusText());
+  topologyNoticeShown_ = false;
 }
 
 std::string OrnavuViewController::ErrorScreenText() const {

@@ -120,6 +120,8 @@ class OrnavuViewController : public FieldViewSink {
   FieldViewSteps steps_;
   bool dragging_ = false;
   int lastX_ = 0, lastY_ = 0;
+  // Pane 0 holds the notice of a topology left out.
+  bool topologyNoticeShown_ = false;
 };
 
 }  // namespace kor

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include "field_viewer/scene/scene_building.h"
 #include "field_viewer/topology_file_name.h"
@@ -20,15 +21,23 @@ std::string LeaveOutTopologyOfAnotherGrid(FieldScene& scene, const FieldFrame& f
   const CKorBlockTpl& t = scene.BlockTpl;
   if (scene.Error.IsError() || t.GetFileName().empty()) return {};
   const double delta = frame.delta;
-  if (std::fabs(t.GetDelta() - delta) <= 1e-9 * std::fabs(delta) &&
-      SamePlace(t.GetXmin(), frame.xMin, delta) && SamePlace(t.GetYmin(), frame.yMin, delta) &&
-      t.GetNX() == frame.nX && t.GetNY() == frame.nY)
-    return {};
-  const std::string text = platform::FormatC(
-      "Topology file %s not drawn: its grid (Delta = %lg, Xmin = %lg, Ymin = %lg, nX = %d, nY = "
-      "%d) is not the field's (Delta = %lg, Xmin = %lg, Ymin = %lg, nX = %d, nY = %d)",
-      t.GetFileName().c_str(), t.GetDelta(), t.GetXmin(), t.GetYmin(), t.GetNX(), t.GetNY(), delta,
-      frame.xMin, frame.yMin, frame.nX, frame.nY);
+  // Only the values that differ, before the file's name: a status pane cuts
+  // a long text at its end.
+  std::string differ;
+  const auto note = [&differ](const std::string& text) {
+    differ += (differ.empty() ? "" : ", ") + text;
+  };
+  if (!(std::fabs(t.GetDelta() - delta) <= 1e-9 * std::fabs(delta)))
+    note(platform::FormatC("Delta = %lg (field: %lg)", t.GetDelta(), delta));
+  if (!SamePlace(t.GetXmin(), frame.xMin, delta))
+    note(platform::FormatC("Xmin = %lg (field: %lg)", t.GetXmin(), frame.xMin));
+  if (!SamePlace(t.GetYmin(), frame.yMin, delta))
+    note(platform::FormatC("Ymin = %lg (field: %lg)", t.GetYmin(), frame.yMin));
+  if (t.GetNX() != frame.nX) note(platform::FormatC("nX = %d (field: %d)", t.GetNX(), frame.nX));
+  if (t.GetNY() != frame.nY) note(platform::FormatC("nY = %d (field: %d)", t.GetNY(), frame.nY));
+  if (differ.empty()) return {};
+  const std::string text = "Topology not drawn: " + differ + " in file " +
+                           std::filesystem::path(t.GetFileName()).filename().string();
   scene.BlockTpl.Clear();
   scene.Outlines.clear();
   return text;

@@ -1,6 +1,5 @@
 #include "field_viewer/scene/profile_numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,17 +85,17 @@ bool ProfileNumberReader::Byte(std::uint8_t& target) {
   return true;
 }
 
-bool ProfileNumberReader::Clamped(int& target, int limit) {
-  int value = 0;
-  if (!Int(value)) return false;
-  target = std::clamp(value, -limit, limit);
-  return true;
-}
-
 bool ProfileNumberReader::InRange(int& target, int low, int high) {
   int value = 0;
   if (!Int(value)) return false;
   if (value >= low && value <= high) target = value;
+  return true;
+}
+
+bool ProfileNumberReader::InRange(float& target, double limit) {
+  double value = 0.0;
+  if (!Real(value)) return false;
+  if (std::fabs(value) <= limit) target = static_cast<float>(value);
   return true;
 }
 

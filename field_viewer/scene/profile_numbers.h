@@ -36,11 +36,11 @@ class ProfileNumberReader {
   bool Real(float& target);
   // An int stored into a byte field (its low byte).
   bool Byte(std::uint8_t& target);
-  // An int clamped to ±limit.
-  bool Clamped(int& target, int limit);
   // An int in [low, high]; one outside leaves target as it is (the
   // reading goes on with the next number).
   bool InRange(int& target, int low, int high);
+  // A real within ±limit (as a float); one outside leaves target as it is.
+  bool InRange(float& target, double limit);
   // A colour stored as its decimal int.
   bool Color(std::uint32_t& target);
 

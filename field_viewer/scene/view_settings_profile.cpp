@@ -20,6 +20,9 @@ using Reader = ProfileNumberReader;
 // 2-D/3-D switch of 2 would draw it nowhere.
 constexpr int kOpacityMax = 100;
 constexpr int kLastSheetPage = 3;
+// Turns of 2 degrees stay exact in a float up to here, far beyond any
+// number of key presses; a larger angle would no longer turn.
+constexpr double kAngleLimit = 16777216.0;
 
 bool Flag(Reader& r, int& member) {
   return r.InRange(member, 0, 1);
@@ -72,10 +75,10 @@ std::string SaveFont(const LogFont& f) {
 }
 
 void LoadFont(LogFont& f, Reader& r) {
-  r.Clamped(f.height, kFontSizeLimit);
+  r.InRange(f.height, -kFontSizeLimit, kFontSizeLimit);
   r.Byte(f.charSet);
   r.Int(f.weight);
-  r.Clamped(f.width, kFontSizeLimit);
+  r.InRange(f.width, -kFontSizeLimit, kFontSizeLimit);
   r.Byte(f.outPrecision);
   r.Byte(f.clipPrecision);
   r.Byte(f.italic);
@@ -102,6 +105,11 @@ void LoadFont(LogFont& f, Reader& r) {
   ProfileValue {                                                     \
     #member, [](const ViewSettings& s) { return One<double>(s.member); }, \
         [](ViewSettings& s, Reader& r) { r.Real(s.member); }         \
+  }
+#define KOR_ANGLE_VALUE(member)                                      \
+  ProfileValue {                                                     \
+    #member, [](const ViewSettings& s) { return One<double>(s.member); }, \
+        [](ViewSettings& s, Reader& r) { r.InRange(s.member, kAngleLimit); } \
   }
 // clang-format on
 
@@ -158,9 +166,9 @@ const ProfileValue kValues[] = {
     KOR_REAL_VALUE(Ymax),
     KOR_REAL_VALUE(Zmin),
     KOR_REAL_VALUE(Zmax),
-    KOR_REAL_VALUE(XAngle),
-    KOR_REAL_VALUE(YAngle),
-    KOR_REAL_VALUE(ZAngle),
+    KOR_ANGLE_VALUE(XAngle),
+    KOR_ANGLE_VALUE(YAngle),
+    KOR_ANGLE_VALUE(ZAngle),
     KOR_REAL_VALUE(XTranslate),
     KOR_REAL_VALUE(YTranslate),
     KOR_REAL_VALUE(ZTranslate),
@@ -239,6 +247,7 @@ const ProfileValue kValues[] = {
 #undef KOR_INT_VALUE
 #undef KOR_FLAG_VALUE
 #undef KOR_REAL_VALUE
+#undef KOR_ANGLE_VALUE
 
 const ProfileValue& Find(std::string_view name) {
   for (const ProfileValue& v : kValues) {

@@ -244,12 +244,58 @@ TEST_F(PointQueries, IndexAndValue) {
   }
 }
 
-TEST_F(PointQueries, NothingWithAnError) {
-  viewer_test::WriteBytes(doc_.GetPathName(), "broken");
+// A reading that fails after a frame was read whole (the file gone for a
+// moment, a frame cut short or bad) keeps that frame: its values, its grid
+// and what the point queries answer; the next good frame replaces it.
+TEST_F(PointQueries, AFailedReadingKeepsTheFrameReadWhole) {
+  const std::string path = doc_.GetPathName();
+  const std::string whole = Frame(Header("10", "5"), 10, 5, 8);  // as SetUp wrote it
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file at the path
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the file gone", "", "can't open data file {" + path + "}"},
+      {"a header cut short", whole.substr(0, 90), "bad data file"},
+      {"the grid cut short", whole.substr(0, whole.size() - 100), "when read data file"},
+      {"a grid of one column", Frame(Header("1", "5"), 1, 5, 8), "bad data file nX = 1 < 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(path.c_str());
+    if (!c.bytes.empty()) viewer_test::WriteBytes(path, c.bytes);
+    for (int reading = 0; reading < 2; ++reading) {  // also after a failure
+      doc_.OpenFieldFile();
+      EXPECT_EQ(doc_.GetError().GetText(), c.error);
+      EXPECT_TRUE(doc_.HoldsFrame());
+      EXPECT_EQ(doc_.GetNX(), 10);
+      EXPECT_EQ(doc_.GetNY(), 5);
+      EXPECT_EQ(doc_.GetStepNumber(), 17);
+      EXPECT_DOUBLE_EQ(doc_.GetDelta(), 0.001);
+      EXPECT_EQ(doc_.GetLongUnitName(), "mm");
+      EXPECT_DOUBLE_EQ(doc_.GetLongUnitScale(), 0.001);
+      ASSERT_NE(doc_.GetFieldData(), nullptr);
+      EXPECT_EQ(doc_.GetFieldData()[49], Pattern(9, 4));
+      EXPECT_EQ(doc_.GridIndexAt(0.0035, 0.0021), 23);
+      EXPECT_EQ(doc_.FieldValueAt(0.0035, 0.0021), Pattern(3, 2));
+    }
+  }
+  viewer_test::WriteBytes(path, Frame(Header("3", "2"), 3, 2, 8));
   doc_.OpenFieldFile();
-  ASSERT_TRUE(doc_.GetError().IsError());
-  EXPECT_EQ(doc_.GridIndexAt(0.0035, 0.0021), 0);
-  EXPECT_EQ(doc_.FieldValueAt(0.0035, 0.0021), 0.0);
+  EXPECT_FALSE(doc_.GetError().IsError());
+  EXPECT_EQ(doc_.GetNX(), 3);
+  EXPECT_EQ(doc_.FieldValueAt(0.0015, 0.0011), Pattern(1, 1));
+}
+
+// Without a frame read whole there is nothing to answer from.
+TEST(FieldDocReader, NoFrameNoPointValues) {
+  COrnavuDoc doc;
+  ReadBytes(doc, Frame(Header("10", "5"), 10, 5, 8).substr(0, 400), "cut.ex");
+  EXPECT_EQ(doc.GetError().GetText(), "when read data file");
+  EXPECT_FALSE(doc.HoldsFrame());
+  EXPECT_EQ(doc.GridIndexAt(0.0035, 0.0021), 0);
+  EXPECT_EQ(doc.FieldValueAt(0.0035, 0.0021), 0.0);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ class CKorSMatrix {
   // zero-pair note nor the one on a row stored at another frequency. Clear
   // keeps this choice.
   void SetNotesSuppressed(bool suppressed) { notesSuppressed = suppressed; }
+  // The pattern viewer's export refuses a signal that ends before Tmax (a
+  // solver still writing it) instead of using the part that is there.
+  // Clear keeps this choice.
+  void SetWholeWindowRequired(bool required) { wholeWindowRequired = required; }
 
   // Results: the S row (one value per input), the 0-based excited input (-1
   // while unknown), FREQ of the file (Hz), inputs and points of the window.
@@ -56,6 +60,9 @@ class CKorSMatrix {
  private:
   void Load();
   int CountPoints();
+  // With the whole window required: an error when the samples read by
+  // CountPoints end more than one sampling step before Tmax.
+  void CheckSignalCoversWindow(double lastTime, double step);
   int CountInputs();
   void AllocSignalArrays();
   void ReadSignals();
@@ -99,6 +106,7 @@ class CKorSMatrix {
   int nInput;
   int nPoint;
   bool notesSuppressed = false;
+  bool wholeWindowRequired = false;
 };
 
 }  // namespace kor

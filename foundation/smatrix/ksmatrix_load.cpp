@@ -4,6 +4,7 @@
 // is a whole word: a word that holds more (columns written without a blank
 // between them) is an error, never two columns.
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -87,6 +88,8 @@ int CKorSMatrix::CountPoints() {
   if (!opened) return 0;
   SignalFile file(opened);
   int points = 0;
+  bool sampled = false;
+  double lastTime = 0, step = 0;
   std::string line;
   while (file.NextLine(line)) {
     if (line.compare(0, sizeof kFrequencyTag - 1, kFrequencyTag) == 0) {
@@ -95,9 +98,22 @@ int CKorSMatrix::CountPoints() {
       const double t = ReadTime(line);
       if (errorFlag) return 0;
       if (t >= Tmin && t <= Tmax && points < INT_MAX) ++points;
+      if (sampled) step = t - lastTime;
+      lastTime = t;
+      sampled = true;
     }
   }
+  if (sampled) CheckSignalCoversWindow(lastTime, step);
   return points;
+}
+
+void CKorSMatrix::CheckSignalCoversWindow(double lastTime, double step) {
+  // One step of slack: a window taken from the plotted times may end a
+  // rounding above the last sample.
+  if (!wholeWindowRequired || lastTime + std::max(step, 0.0) >= Tmax) return;
+  SetError(platform::FormatC(
+      "The signal ends at t=%lg, before the end of the window Tmax=%lg, in file {%s}", lastTime,
+      Tmax, TFileName.c_str()));
 }
 
 int CKorSMatrix::CountInputs() {

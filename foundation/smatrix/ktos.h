@@ -28,6 +28,8 @@ class CKorTtoS {
   const CKorSMatrix& GetSMatrix() const { return sMatrix; }
   // Rows without notes, as the pattern viewer's export stores them.
   void SuppressNotes() { sMatrix.SetNotesSuppressed(true); }
+  // A signal that ends before the window is an error, not a shorter window.
+  void RequireWholeWindow() { sMatrix.SetWholeWindowRequired(true); }
 
   // Names empty, "No error", window, frequency and flag 0, member cleared.
   void Reset();

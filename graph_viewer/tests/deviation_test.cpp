@@ -289,6 +289,50 @@ TEST(RequiredPattern, ElementShapesAreCopied) {
   EXPECT_LT(computed, 1e-30);  // outside the sector
 }
 
+// A file saved as UTF-8 with a byte-order mark keeps its first row; the
+// mark alone before a comment changes nothing either.
+TEST(RequiredPattern, AByteOrderMarkIsNoPartOfTheFirstRow) {
+  const std::string emitters = Scratch("bom_emitters.dat");
+  WriteText(emitters, kSource);
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> degrees;
+  } cases[] = {
+      {"bom_row",
+       "\xEF\xBB\xBF"
+       "0 1\r\n90 0.5\r\n",
+       {"0", "90"}},
+      {"bom_comment",
+       "\xEF\xBB\xBF"
+       "! angle amplitude\n30 1\n60 1\n",
+       {"30", "60"}},
+      {"no_bom", "10 1\n20 1\n", {"10", "20"}},
+      {"bom_cut",
+       "\xEF\xBB"
+       "5 1\n15 1\n",
+       {"15"}},  // no whole mark: a row that is no row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string optPath = Scratch(std::string(c.name) + ".opt");
+    const std::string devPath = Scratch(std::string(c.name) + ".dev");
+    WriteText(optPath, c.text);
+    const std::string error = CalculateDeviationPattern({devPath, emitters, optPath});
+    if (c.degrees.size() < 2) {
+      EXPECT_EQ(error,
+                platform::FormatC("Error in optimization file %s. Number Angles points  = 1 < 2",
+                                  optPath.c_str()));
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    const std::vector<std::string> lines = Lines(devPath);
+    ASSERT_EQ(lines.size(), c.degrees.size() + 1);
+    for (size_t i = 0; i < c.degrees.size(); ++i)
+      EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find('\t')), c.degrees[i]);
+  }
+}
+
 TEST(DeviationFields, Table) {
   struct Case {
     DeviationFields fields;

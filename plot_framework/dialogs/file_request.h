@@ -12,7 +12,7 @@ namespace kor {
 struct FileRequest {
   bool save = false;
   QString title;
-  QString initialName;  // carries the pattern, such as "*.dat"
+  QString initialName;  // the pattern, such as "*.dat", after a folder or not
   QString filter;       // a description
 };
 
@@ -21,7 +21,16 @@ using FileChooser = std::function<QString(QWidget* parent, const FileRequest& re
 // Shows an engine's error text.
 using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
 
-// QFileDialog, showing the files that match the initial name's pattern.
+// Where a file dialog starts: the initial name's folder (empty: the
+// process's), and the filter of its pattern after the description.
+struct FileDialogStart {
+  QString folder;
+  QString filter;
+};
+FileDialogStart StartOf(const FileRequest& request);
+
+// QFileDialog in the initial name's folder, showing the files that match
+// its pattern.
 QString ChooseFileWithDialog(QWidget* parent, const FileRequest& request);
 // A warning message box.
 void ReportErrorInMessageBox(QWidget* parent, const QString& text);

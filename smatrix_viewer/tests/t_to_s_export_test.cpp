@@ -92,6 +92,49 @@ TEST_F(TtoSExportTest, FirstFailureStopsTheExportAndKeepsTheRowsBefore) {
   EXPECT_NEAR(both.frequenciesHz[1], 1.02e10, 1e-12 * 1.02e10);  // stored with a unit factor
 }
 
+// A signal file a solver is still writing: its last sample before the
+// window's end stops the export with a text, and no row is stored. One
+// sampling step of slack lets a window end at the plotted last time.
+TEST_F(TtoSExportTest, ASignalThatEndsBeforeTheWindowIsReported) {
+  using signal_fixture::kDt;
+  // 200 steps: the last sample at 199 kDt = 0.4975 ns.
+  Write("short.t", signal_fixture::SignalFile({{{1.0, 0.0}, {0.5, 0.7}}, {{}, {0.25, -1.2}}}, 200));
+  const double last = 199 * kDt;
+  const struct {
+    const char* what;
+    double tmaxNs;
+    bool exported;
+  } cases[] = {
+      {"the window beyond the signal", 0.9, false},
+      {"two steps beyond", (last + 2 * kDt) * 1e9, false},
+      {"the last sample as plotted", last * 1e9, true},
+      {"within one step", (last + 0.5 * kDt) * 1e9, true},
+      {"inside the signal", 0.3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TtoSRecord record;
+    record.documentPath = Path("l.agl");
+    record.signalFiles[0] = "short.t";
+    record.timeFactor = 1e-9;
+    record.tmin = 0.1;
+    record.tmax = c.tmaxNs;
+    PrepareTtoSNames(record);
+    FillXValues(record);
+    std::filesystem::remove(record.sMatrixName);
+    EXPECT_EQ(ExportTtoSRows(record), c.exported);
+    EXPECT_EQ(std::filesystem::exists(record.sMatrixName), c.exported);
+    if (c.exported) {
+      EXPECT_EQ(record.status, "No error");
+    } else {
+      EXPECT_EQ(record.status,
+                FormatC("The signal ends at t=%lg, before the end of the window Tmax=%lg, in "
+                        "file {%s}",
+                        last, c.tmaxNs * 1e-9, Path("short.t").c_str()));
+    }
+  }
+}
+
 TEST_F(TtoSExportTest, FillXIsARunningSum) {
   TtoSRecord record;
   FillXValues(record);

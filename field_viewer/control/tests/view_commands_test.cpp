@@ -306,11 +306,93 @@ TEST_F(ControllerTest, ATopologyOfAnotherGridIsLeftOutWithAStatusText) {
     EXPECT_EQ(host_.pane0.size(), c.drawn ? 0u : 1u);
   }
   ASSERT_FALSE(host_.pane0.empty());
+  // Only what differs, before the file's name, which a narrow pane cuts.
+  const std::string name = topology.substr(topology.rfind('/') + 1);
+  EXPECT_EQ(host_.pane0.back(), "Topology not drawn: Ymin = 0.003 (field: -0.003) in file " + name);
+  WriteTopology(topology, false, 12, 6, "0.002", "0.002", "-0.003");
+  view_.Steps().ReloadStep();
   EXPECT_EQ(host_.pane0.back(),
-            "Topology file " + topology +
-                " not drawn: its grid (Delta = 0.001, Xmin = 0.002, Ymin = 0.003, nX = 10, nY = "
-                "8) is not the field's (Delta = 0.001, Xmin = 0.002, Ymin = -0.003, nX = 10, nY = "
-                "8)");
+            "Topology not drawn: Delta = 0.002 (field: 0.001), nX = 12 (field: 10), nY = 6 "
+            "(field: 8) in file " +
+                name);
+
+  // A later frame whose topology fits: the notice goes, pane 0 shows the
+  // window again; the frames after it write no pane 0.
+  WriteTopology(topology, false, kNX, kNY, "0.001", "0.002", "-0.003");
+  view_.Steps().ReloadStep();
+  EXPECT_EQ(view_.Scene().OutlineCount() > 0, true);
+  EXPECT_EQ(host_.pane0.back(), view_.WindowStatusText());
+  EXPECT_EQ(host_.pane0.back().rfind("Xmin = ", 0), 0u);
+  const size_t written = host_.pane0.size();
+  view_.Steps().ReloadStep();
+  EXPECT_EQ(host_.pane0.size(), written);
+}
+
+// The frame's file gone for a moment (renamed away and back, so still
+// marked shown): the commands after it work on the frame that is shown, in
+// its units, instead of on an empty document.
+TEST_F(ControllerTest, AFrameGoneForAMomentLeavesTheFrameShownToTheCommands) {
+  const std::string path = doc_.GetPathName();
+  const std::string away = path + ".away";
+  const std::string shownStatus = view_.WindowStatusText();
+  ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+  for (int tick = 0; tick < 3; ++tick) view_.Steps().UpdateStep();
+  ASSERT_TRUE(doc_.GetError().IsError());  // the reading failed
+  ASSERT_EQ(std::rename(away.c_str(), path.c_str()), 0);
+  EXPECT_EQ(view_.Steps().UpdateStep(), UpdateOutcome::kNothingNew);
+  EXPECT_EQ(view_.WindowStatusText(), shownStatus);
+  EXPECT_NE(shownStatus.find("Delta = 1 mm;"), std::string::npos) << shownStatus;
+
+  // "+" on the grid of 1 mm steps from (2 mm, -3 mm): X 0 .. 9 mm to its
+  // middle half, Y 0 .. 7 mm to one step either side of its middle.
+  view_.Execute(kZoomIn);
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_NEAR(view_.Settings().Xmin, 0.00225, 1e-12);
+  EXPECT_NEAR(view_.Settings().Xmax, 0.00675, 1e-12);
+  EXPECT_NEAR(view_.Settings().Ymin, 0.0025, 1e-12);
+  EXPECT_EQ(host_.pane0.back(),
+            "Xmin = 4.25 mm; Xmax = 8.75 mm; Ymin = -0.5 mm; Ymax = 1.5 mm; Delta = 1 mm;");
+  view_.Execute(kField3D);  // D
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  // The sheet's OK gives back the window it showed, in the frame's units.
+  view_.TakeSheet(view_.FillPages());
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_NEAR(view_.Settings().Xmin, 0.00225, 1e-12);
+  EXPECT_NEAR(view_.Settings().Ymax, 0.0045, 1e-12);
+  EXPECT_EQ(view_.Settings().FlXSize, 0);
+  EXPECT_GT(view_.Scene().CellCount(), 0);
+}
+
+// File > New: a view without a frame moves no window, so the zoom and
+// arrow keys leave the stored window of the views before alone.
+TEST(EmptyView, ZoomAndArrowKeysStoreNothing) {
+  COrnavuDoc empty;
+  SectionTestStore profile;
+  profile.Write("#KOR_GraphOutFld_Xmin", "0.002");
+  profile.Write("#KOR_GraphOutFld_FlXSize", "1");
+  RecordingHost host;
+  OrnavuViewController view(empty, profile, host, 96);
+  view.LoadSettings();
+  view.Steps().InitialUpdate();
+  const auto stored = profile.Values();
+  const ViewSettings before = view.Settings();
+  for (int id : {kZoomIn, kZoomInX, kZoomInY, kZoomOut, kZoomOutX, kZoomOutY, kDecrementX,
+                 kIncrementX, kDecrementY, kIncrementY}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(view.Execute(id));
+    EXPECT_EQ(profile.Values(), stored);
+    EXPECT_EQ(view.Settings().Xmin, before.Xmin);
+    EXPECT_EQ(view.Settings().FlXSize, 1);
+    EXPECT_EQ(view.Settings().Ymax, before.Ymax);
+  }
+  EXPECT_TRUE(host.pane0.empty());
+  // A display choice is no window: L is stored as before, and there is
+  // still nothing to draw, so no error either.
+  view.Execute(kFieldLine);
+  EXPECT_EQ(profile.Read("#KOR_GraphOutFld_DrFlLine"), "0");
+  EXPECT_EQ(view.ErrorScreenText(), "");
+  EXPECT_EQ(profile.Read("#KOR_GraphOutFld_Xmin"), "0.002");
+  view.Steps().Close();
 }
 
 }  // namespace

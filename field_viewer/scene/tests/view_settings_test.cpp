@@ -310,6 +310,13 @@ TEST(ViewSettings, ValuesOutsideTheirRangeKeepTheDefaults) {
       {"DrawFieldModulFlag", "-3"},
       {"PropertyPageNumber", "4"},
       {"DrFlAxies", "2"},
+      // No key press turns this far, and a float of it no longer turns;
+      // a letter height the error screen would draw a page high.
+      {"XAngle", "1e30"},
+      {"YAngle", "-3e+38"},
+      {"ZAngle", "16777218"},
+      {"FontAxies", "100000 128 400 0 3 1 0 0 0 0 0 0 0"},
+      {"FontAxies", "-1001 128 400 0 3 1 0 0 0 0 0 0 0"},
   };
   ExpectEachReadsAsTheDefaults(cases);
   // The numbers after one out of range are still read; the ends of the
@@ -318,14 +325,27 @@ TEST(ViewSettings, ValuesOutsideTheirRangeKeepTheDefaults) {
   store.Write(P + "EpsParam", "1 -5 1 1 0 1 4 2");
   store.Write(P + "Topology", "0 1 1 1 0 0 0 1 1 1 1 1");
   store.Write(P + "Blend", "0");
+  store.Write(P + "XAngle", "-16777216");
+  store.Write(P + "YAngle", "722");
   ViewSettings s;
   LoadViewSettings(s, store);
+  EXPECT_EQ(s.XAngle, -16777216.0f);
+  EXPECT_EQ(s.YAngle, 722.0f);
   EXPECT_EQ(s.Eps3D, 1);
   EXPECT_EQ(s.EpsBlend, 80);
   EXPECT_EQ(s.EpsSurface, 1);
   EXPECT_EQ(s.EpsZmax, 4.0);
   EXPECT_EQ(s.TopologyBlend, 0);
   EXPECT_EQ(s.Blend, 0);
+}
+
+TEST(ViewSettings, FontSizesAtTheLimitAreTaken) {
+  SectionTestStore store;
+  store.Write(P + "FontAxies", "-1000 128 400 1000 3 1 0 0 0 0 0 0 0");
+  ViewSettings s;
+  LoadViewSettings(s, store);
+  EXPECT_EQ(s.FontAxies.height, -1000);
+  EXPECT_EQ(s.FontAxies.width, 1000);
 }
 
 TEST(ViewSettings, ShortValuesSetTheirLeadingMembers) {
@@ -353,8 +373,9 @@ TEST(ViewSettings, FontAndColourNumbersAreLimited) {
   store.Write(P + "ColorAxies", "256 511 -1");
   ViewSettings s;
   LoadViewSettings(s, store);
-  EXPECT_EQ(s.FontAxies.height, 1000);
-  EXPECT_EQ(s.FontAxies.width, -1000);
+  // Sizes beyond 1000 keep the defaults; the numbers after them are read.
+  EXPECT_EQ(s.FontAxies.height, ViewSettings().FontAxies.height);
+  EXPECT_EQ(s.FontAxies.width, ViewSettings().FontAxies.width);
   EXPECT_EQ(s.FontAxies.charSet, 128);
   EXPECT_EQ(s.FontAxies.weight, 700);
   EXPECT_EQ(s.FontAxies.outPrecision, 3);

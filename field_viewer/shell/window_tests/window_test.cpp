@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -37,6 +38,7 @@
 
 #include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/control/view_commands.h"
+#include "field_viewer/scene/view_settings_profile.h"
 #include "field_viewer/shell/auto_color_dialog.h"
 #include "field_viewer/shell/ornavu_view.h"
 #include "field_viewer/shell/ornavux_shell.h"
@@ -45,6 +47,7 @@
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/qt_settings_store.h"
 
 namespace {
 
@@ -564,6 +567,185 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
     }
   }
   SaveScreen("ornavux_frame_back");
+}
+
+// The part of the pixels around the middle of a window of the display
+// that are coloured other than the texts' yellow (neither grey, black nor
+// yellow): high for a field drawn as a surface, 0 for the error screen,
+// however large its letters.
+double ColouredPart(const QString& window) {
+  const std::optional<QString> shape =
+      XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  if (!shape) return -1.0;
+  std::map<QString, int> v;
+  for (const QString& line : shape->split('\n'))
+    v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  const int cx = v["X"] + v["WIDTH"] / 2, cy = v["Y"] + v["HEIGHT"] / 2;
+  int coloured = 0, all = 0;
+  for (int y = cy - 100; y < cy + 100; y += 4) {
+    for (int x = cx - 100; x < cx + 100; x += 4) {
+      if (!screen.rect().contains(x, y)) continue;
+      const QColor c = screen.pixelColor(x, y);
+      ++all;
+      const bool yellow = c.hue() >= 50 && c.hue() <= 70;
+      coloured += c.saturation() > 60 && c.value() > 40 && !yellow;
+    }
+  }
+  return all ? static_cast<double>(coloured) / all : -1.0;
+}
+
+// Waits up to ms for the field's colours around the middle of window;
+// the part last seen.
+double WaitColoured(const QString& window, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  double part = ColouredPart(window);
+  while (part <= 0.5 && waited.elapsed() < ms) {
+    QThread::msleep(100);
+    part = ColouredPart(window);
+  }
+  return part;
+}
+
+// Waits up to ms for a stored view value to pass a test.
+bool WaitStored(const OrnavuxProgram& program, const std::string& name,
+                const std::function<bool(const std::string&)>& test, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!test(program.Stored(name)) && waited.elapsed() < ms) QThread::msleep(20);
+  return test(program.Stored(name));
+}
+bool WaitStored(const OrnavuxProgram& program, const std::string& name, const std::string& text,
+                int ms) {
+  return WaitStored(
+      program, name, [&text](const std::string& stored) { return stored == text; }, ms);
+}
+
+// The frame's file renamed away for a moment and back (so still marked
+// shown) while the program shows it: "+", D and the sheet's OK then work
+// on the frame on the screen, in its grid step, and the picture stays,
+// instead of "number of point along X axies < 2" on an empty document.
+// Then File > New: zoom keys in the empty view store no window. The
+// profile the program starts with holds an angle and a font height out of
+// range, read as the defaults.
+TEST(OrnavuxWindow, AFrameRenamedAwayAndBackStaysForTheCommands) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("renamed_away");
+  const std::string path = folder + "/f.ex";
+  // 0.2 mm steps: "+" halves the 3.8 mm wide grid to its middle 1.9 mm;
+  // with the 1 mm step of an empty document it would keep 2 mm.
+  constexpr int kNX = 20, kNY = 14;
+  viewer_test::FieldHeaderLines header;
+  header.nX = std::to_string(kNX);
+  header.nY = std::to_string(kNY);
+  header.delta = "0.0002";
+  viewer_test::WriteBytes(
+      path, viewer_test::FieldHeader(header) + viewer_test::GridRows(kNX, kNY, 8, [](int i, int j) {
+              return std::sin(0.4 * i) * std::cos(0.3 * j);
+            }));
+  control_test::WriteTopology(folder + "/f.tt", false, kNX, kNY, "0.0002");
+  {
+    platform::ui::QtSettingsStore profile(
+        platform::ui::QtSettingsStore::ProfilePath(kOrnavuxProfileKey));
+    const std::string prefix = "#KOR_GraphOutFld_";
+    for (const auto& [name, value] :
+         std::map<std::string, std::string>{{"DrFlSurface", "1"},
+                                            {"DrFlLine", "0"},
+                                            {"XAngle", "1e30"},
+                                            {"FontAxies", "100000 0 400 0 3 1 0 0 0 0 0 0 0"}})
+      profile.WriteString(kFieldViewSettingsSection, prefix + name, value);
+  }
+  OrnavuxProgram program(folder, path);
+  const QString window = ShownWindowOf(program.process().processId(), 10000);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(WaitShown(path, 10000));
+  EXPECT_GT(WaitColoured(window, 5000), 0.5) << "the field as a surface";
+  SaveScreen("ornavux_renamed_away_before");
+
+  const std::string away = folder + "/away";
+  ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+  QThread::msleep(1000);  // twenty ticks read no frame
+  ASSERT_EQ(std::rename(away.c_str(), path.c_str()), 0);
+  ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("plus")}));
+  // The program writes the values one after another: each is waited for.
+  ASSERT_TRUE(WaitStored(program, "FlXSize", "0", 5000)) << "+ was not taken";
+  EXPECT_TRUE(WaitStored(program, "Xmin", "0.00095", 3000)) << program.Stored("Xmin");
+  EXPECT_TRUE(WaitStored(program, "Xmax", "0.00285", 3000)) << program.Stored("Xmax");
+  // Read as the defaults, and so stored with the first command.
+  EXPECT_TRUE(WaitStored(program, "XAngle", "0", 3000)) << program.Stored("XAngle");
+  const auto defaultHeight = [](const std::string& stored) {
+    const int height = std::atoi(stored.c_str());
+    return !stored.empty() && height >= 0 && height < 100;
+  };
+  EXPECT_TRUE(WaitStored(program, "FontAxies", defaultHeight, 3000)) << program.Stored("FontAxies");
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("d")}));
+  ASSERT_TRUE(WaitStored(program, "Fl23D", "1", 5000)) << "D was not taken";
+  EXPECT_GT(WaitColoured(window, 3000), 0.5) << "the picture after + and D";
+  SaveScreen("ornavux_renamed_away_zoomed_3d");
+
+  // The sheet by the right button, shown, and left with Enter (OK).
+  const std::optional<QString> shape =
+      XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  ASSERT_TRUE(shape);
+  std::map<QString, int> v;
+  for (const QString& line : shape->split('\n'))
+    v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+  ASSERT_TRUE(XDo({QStringLiteral("mousemove"), QString::number(v["X"] + v["WIDTH"] / 2),
+                   QString::number(v["Y"] + v["HEIGHT"] / 2)}));
+  ASSERT_TRUE(XDo({QStringLiteral("click"), QStringLiteral("3")}));
+  // The sheet's own window (the search may name the main window too).
+  const auto sheetWindow = [&]() -> QString {
+    const std::optional<QString> found =
+        XDo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(program.process().processId()), QStringLiteral("--name"),
+             QStringLiteral("^Parameters$")});
+    for (const QString& id : found ? found->split('\n') : QStringList())
+      if (!id.isEmpty() && id != window) return id;
+    return {};
+  };
+  QString sheet;
+  QElapsedTimer waited;
+  waited.start();
+  while (sheet.isEmpty() && waited.elapsed() < 5000) {
+    sheet = sheetWindow();
+    QThread::msleep(50);
+  }
+  ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not open";
+  QThread::msleep(200);
+  SaveScreen("ornavux_renamed_away_sheet");
+  const std::string pageBefore = program.Stored("PropertyPageNumber");
+  ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), sheet}));
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("Return")}));
+  waited.restart();
+  bool closed = false;
+  while (!closed && waited.elapsed() < 5000) {
+    closed = sheetWindow().isEmpty();
+    QThread::msleep(50);
+  }
+  ASSERT_TRUE(closed) << "the sheet stayed open";
+  EXPECT_GT(WaitColoured(window, 3000), 0.5) << "the picture after the sheet's OK";
+  SaveScreen("ornavux_renamed_away_sheet_ok");
+  // OK gave back the window it showed, in the frame's own steps.
+  EXPECT_EQ(program.Stored("Xmin"), "0.00095");
+  EXPECT_EQ(program.Stored("FlXSize"), "0");
+
+  // File > New, then "+" and the arrows in its empty view; L after them
+  // shows when the keys have been handled.
+  ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+  QThread::msleep(500);
+  for (const char* key : {"plus", "minus", "Left", "Up"})
+    ASSERT_TRUE(XDo({QStringLiteral("key"), QString::fromLatin1(key)}));
+  ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("l")}));
+  ASSERT_TRUE(WaitStored(program, "DrFlLine", "1", 5000)) << "L was not taken";
+  ASSERT_TRUE(WaitStored(program, "EpsParam", "0 80 0 0 1 0 -1 0", 3000));  // written last
+  SaveScreen("ornavux_renamed_away_new_document");
+  EXPECT_EQ(program.Stored("Xmin"), "0.00095");
+  EXPECT_EQ(program.Stored("Xmax"), "0.00285");
+  EXPECT_EQ(program.Stored("FlXSize"), "0");
 }
 
 // The error screen after the view has drawn labels is the same picture as

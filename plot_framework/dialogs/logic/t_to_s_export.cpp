@@ -73,6 +73,7 @@ void FillXValues(TtoSRecord& record) {
 bool ExportTtoSRows(TtoSRecord& record, const std::function<void()>& afterRow) {
   CKorTtoS extraction;
   extraction.SuppressNotes();
+  extraction.RequireWholeWindow();
   for (size_t row = 0; row < record.signalFiles.size(); ++row) {
     if (!record.exportFlags[row] || record.signalFiles[row].empty()) continue;
     extraction.Compute(record.signalFiles[row], record.sMatrixName, record.tmin * record.timeFactor,

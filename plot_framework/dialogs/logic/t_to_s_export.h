@@ -67,7 +67,8 @@ void FillXValues(TtoSRecord& record);
 
 // Exports the checked rows that name a file, in order; the status becomes
 // each row's result ("No error" after a good one) and afterRow runs after
-// each. False when a row failed (the export stopped there).
+// each. False when a row failed (the export stopped there); a signal that
+// ends before Tmax (a solver still writing it) fails.
 bool ExportTtoSRows(TtoSRecord& record, const std::function<void()>& afterRow = {});
 
 }  // namespace kor

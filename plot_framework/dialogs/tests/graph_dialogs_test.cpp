@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +61,27 @@ void AnswerNextDialog(std::function<void(QDialog&)> answer) {
     ASSERT_NE(dialog, nullptr);
     answer(*dialog);
   });
+}
+
+// Runs answer on the file dialog once one is shown (looked for every
+// 20 ms); after 10 s without one, the looking ends, and a file dialog still
+// open then is cancelled, so a test never hangs on it.
+void AnswerFileDialog(std::function<void(QFileDialog&)> answer) {
+  auto* timer = new QTimer;
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, waited, answer] {
+    QFileDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible())
+        shown = files;
+    if (!shown && waited->elapsed() < 10000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete waited;
+    if (shown) answer(*shown);
+  });
+  timer->start(20);
 }
 
 class GraphDialogs : public testing::Test {
@@ -481,6 +505,73 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
 
 // A value longer than its edit is shown from its sign, in table cells as in
 // labelled fields.
+// "Add" and "Change" with the real file dialog: it opens in the list's
+// folder with the pattern alone as its filter, lists the signal file there
+// and hands the chosen one to the row.
+TEST_F(GraphDialogs, TtoSFileDialogsListTheFilesOfTheListsFolder) {
+  std::ofstream(dir_ + "/two.t", std::ios::binary) << signal_fixture::TwoPortSignalFile();
+  std::ofstream(dir_ + "/old.s", std::ios::binary) << "SMT";
+  std::ofstream(dir_ + "/other.dat", std::ios::binary) << "0";
+  TtoSRecord record;
+  record.documentPath = dir_ + "/l.agl";
+  PrepareTtoSNames(record);
+  CDialogTtoS dialog(record);
+  dialog.show();
+  struct Case {
+    int button;
+    const char* title;
+    const char* filter;
+    const char* listed;
+    int edit;
+  };
+  const Case cases[] = {{1035, "Add *.t characteristics", "Zalen Vx-Signal (*.t)", "two.t", 1032},
+                        {1136, "Change *.s file name", "Zalen S-matrix (*.s)", "old.s", 1135}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    bool seen = false;
+    QStringList listed;
+    AnswerFileDialog([&](QFileDialog& shown) {
+      QFileDialog* files = &shown;
+      seen = true;
+      EXPECT_EQ(files->windowTitle(), c.title);
+      EXPECT_EQ(files->directory().absolutePath().toStdString(), dir_);
+      EXPECT_EQ(files->selectedNameFilter(), c.filter);
+      // The folder is read in the background: wait for its one match.
+      auto* view = files->findChild<QListView*>(QStringLiteral("listView"));
+      if (!view) {
+        ADD_FAILURE() << "no file list";
+        return files->reject();
+      }
+      QElapsedTimer waited;
+      waited.start();
+      while (waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        listed.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+          listed << view->model()->index(row, 0, root).data().toString();
+        if (!listed.isEmpty()) break;
+      }
+      // The listed file chosen in the list, as a click would.
+      const QModelIndex root = view->rootIndex();
+      for (int row = 0; row < view->model()->rowCount(root); ++row)
+        if (view->model()->index(row, 0, root).data().toString() == c.listed)
+          view->setCurrentIndex(view->model()->index(row, 0, root));
+      auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      if (buttons && buttons->button(QDialogButtonBox::Open))
+        buttons->button(QDialogButtonBox::Open)->click();
+      if (files->isVisible()) {
+        ADD_FAILURE() << "the file dialog did not take " << c.listed;
+        files->reject();
+      }
+    });
+    Button(dialog, c.button)->click();
+    ASSERT_TRUE(seen) << "no file dialog";
+    EXPECT_EQ(listed, QStringList{c.listed});
+    EXPECT_EQ(Edit(dialog, c.edit)->text().toStdString(), dir_ + "/" + c.listed);
+  }
+}
+
 TEST_F(GraphDialogs, LongNegativeNumbersAreShownFromTheirSign) {
   using platform::ui::test_support::ShowsTextFromItsStart;
   using platform::ui::test_support::ShowsWholeText;
