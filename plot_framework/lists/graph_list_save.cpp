@@ -17,7 +17,7 @@ constexpr const char* kAddedFileComment = "!New S_Matrix file was add.";
 
 int GraphListDocument::SaveParameters() {
   if (!listHeld_) return kListNotHeld;
-  if (StampListFile(path_) != listStamp_) return kListChangedOnDisk;
+  if (platform::FileIdentity::OfName(path_) != listStamp_) return kListChangedOnDisk;
   return WriteList();
 }
 

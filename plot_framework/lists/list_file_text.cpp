@@ -20,7 +20,7 @@ bool ReadListText(const std::string& path, std::string& text, ListFileStamp* sta
   struct stat info {};
   bool ok =
       fstat(fileno(file), &info) == 0 && static_cast<uint64_t>(info.st_size) <= kMaxListFileBytes;
-  if (ok && stamp) *stamp = StampOf(info);
+  if (ok && stamp) *stamp = platform::FileIdentity::Of(info);
   char buffer[65536];
   size_t got = 0;
   while (ok && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -93,7 +93,7 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
     writeFailed = true;
     return false;
   }
-  if (stamp) *stamp = StampOf(info);
+  if (stamp) *stamp = platform::FileIdentity::Of(info);
   return true;
 }
 
