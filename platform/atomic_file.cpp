@@ -71,7 +71,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   Abort();
 }
 
-bool AtomicFileWriter::Open(const std::string& target, Links links) {
+bool AtomicFileWriter::Open(const std::string& target, Links links, Specials specials) {
   Abort();
   refusal_ = Refusal::kNone;
   target_ = links == Links::kFollow ? FollowLinks(target) : target;
@@ -81,7 +81,8 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
   // be replaced is renamed over itself; its file is never examined.
   const bool link = exists && S_ISLNK(existing.st_mode);
   if (exists && !link && !S_ISREG(existing.st_mode)) {
-    if (links == Links::kFollow && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
+    if (links == Links::kFollow && specials == Specials::kWriteInto &&
+        (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)))
       return OpenDirect();
     refusal_ = Refusal::kNotRegular;
     errno = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
@@ -245,9 +246,9 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data,
-                         AtomicFileWriter::Links links) {
+                         AtomicFileWriter::Links links, AtomicFileWriter::Specials specials) {
   AtomicFileWriter writer;
-  if (!writer.Open(path, links)) return false;
+  if (!writer.Open(path, links, specials)) return false;
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), writer.file()) != data.size()) {
     writer.Abort();
     return false;
