@@ -11,6 +11,7 @@
 #include "foundation/smatrix/ksmatrix.h"
 #include "foundation/smatrix/signal_file_text.h"
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -42,7 +43,7 @@ class SignalFile {
 }  // namespace
 
 std::FILE* CKorSMatrix::OpenSignalFile(const char* failureFormat) {
-  std::FILE* file = std::fopen(TFileName.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFile(TFileName);
   if (!file) SetError(InFile(failureFormat));
   return file;
 }
