@@ -67,6 +67,8 @@ inline constexpr ProgramFile kProgramFiles[] = {
     {"Ornavux", "wg.ex", "field frame shown", FileRule::kRead},
     {"Ornavux", "wg.tt", "topology shown", FileRule::kRead},
     {"Ornavux", "Ornavux.ini", "profile", FileRule::kProfile},
+    {"every window program", "QtProject.conf", "file dialogs' state, kept by Qt",
+     FileRule::kProfile},
 };
 
 // The rule's name as the README's table gives it.
