@@ -38,20 +38,23 @@ std::optional<std::string> ProfileSettingsStore::ReadString(const std::string& s
 
 template <class Change>
 bool ProfileSettingsStore::Store(Change&& change) {
-  change(text_);
+  bool changed = change(text_);
   const Kind kind = Examine();
   if (kind == Kind::kDevice || kind == Kind::kOther || !notKept_.empty()) return false;
+  if (kind == Kind::kRegular) {
+    std::string text;
+    if (ReadWholeFile(path_, text)) {
+      IniText current(text);
+      changed = change(current);
+      text_ = std::move(current);
+    }
+  }
+  // A removal of a value the file does not hold writes nothing.
+  if (!changed) return true;
   if (kind == Kind::kMissing) {
     // The settings folder is made on the first stored value.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
-  } else if (kind == Kind::kRegular) {
-    std::string text;
-    if (ReadWholeFile(path_, text)) {
-      IniText current(text);
-      change(current);
-      text_ = std::move(current);
-    }
   }
   return WriteFileAtomically(path_, text_.Text(), AtomicFileWriter::Links::kFollow,
                              AtomicFileWriter::Specials::kRefuse);
@@ -59,11 +62,14 @@ bool ProfileSettingsStore::Store(Change&& change) {
 
 bool ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
                                        const std::string& value) {
-  return Store([&](IniText& text) { text.Set(section, name, value); });
+  return Store([&](IniText& text) {
+    text.Set(section, name, value);
+    return true;
+  });
 }
 
 void ProfileSettingsStore::Remove(const std::string& section, const std::string& name) {
-  Store([&](IniText& text) { text.Remove(section, name); });
+  Store([&](IniText& text) { return text.Remove(section, name); });
 }
 
 }  // namespace platform

@@ -36,7 +36,7 @@ class ProfileSettingsStore : public SettingsStore {
   // What the name stands for now (a link followed); never opens it.
   Kind Examine() const;
   // Reads the file anew (another instance may have stored values), applies
-  // change and writes it back.
+  // change (true when it changed the text) and writes it back.
   template <class Change>
   bool Store(Change&& change);
 
