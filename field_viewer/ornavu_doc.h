@@ -22,6 +22,7 @@
 
 #include "foundation/errors/kor_lib_error.h"
 #include "foundation/fields/field_file_header.h"
+#include "platform/file_identity.h"
 
 namespace kor {
 
@@ -100,16 +101,6 @@ class COrnavuDoc {
   virtual bool SetShownFlag(int fd, bool* setNow);
 
  private:
-  // What tells one state of the field file from another.
-  struct FileIdentity {
-    unsigned long long device = 0, inode = 0;
-    long long size = 0, seconds = 0, nanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-  };
-  static FileIdentity IdentityOf(const struct stat& st);
-  static std::optional<FileIdentity> IdentityOf(int fd);
-  static std::optional<FileIdentity> IdentityOf(const std::string& path);
-
   // OpenFieldFile after the reset.
   void ReadFrame();
   void CloseFrameDescriptor();
@@ -130,7 +121,7 @@ class COrnavuDoc {
   bool frameHeaderRead_ = false;  // its header read as a field frame's
   int shownFd_ = -1;              // the frame whose flag this document set last
   // The last frame shown whose flag could not be set.
-  std::optional<FileIdentity> unmarkedFrame_;
+  std::optional<platform::FileIdentity> unmarkedFrame_;
   std::string path_;
 };
 

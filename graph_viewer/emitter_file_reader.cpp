@@ -81,7 +81,7 @@ void c2DArray::ReadEmitterFile() {
     return;
   }
   // Taken before the first byte is read: a cache is tied to these bytes.
-  readIdentity_ = ReadFileIdentity::Of(fileno(file.get()));
+  readIdentity_ = platform::FileIdentity::OfDescriptor(fileno(file.get()));
   std::string line;
   double frequencyGHz = 0.0;
   // Editors may start a text with the UTF-8 byte-order mark: not part of
@@ -136,9 +136,8 @@ void c2DArray::ReadEmitterFile() {
   if (!AllocEmitters(count)) return;
   if (!ReadEmitterLines(file.get())) return;
   // Rewritten in place while it was read: the lines may mix two files.
-  struct stat after {};
-  if (fstat(fileno(file.get()), &after) != 0 || !readIdentity_.Matches(after))
-    readIdentity_.valid = false;
+  if (platform::FileIdentity::OfDescriptor(fileno(file.get())) != readIdentity_)
+    readIdentity_.reset();
 }
 
 bool c2DArray::ReadEmitterLines(std::FILE* file) {

@@ -14,8 +14,7 @@ void OwnedFile::Claim(const std::string& path) {
     return;
   }
   path_ = path;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
+  file_ = platform::FileIdentity::Of(info);
   changed_ = info.st_ctim;
 }
 
@@ -30,7 +29,7 @@ void OwnedFile::RemoveIfOwned() {
   // same number given again to a newer file, means another writer; a link
   // put at the name is never ours.
   struct stat info {};
-  if (lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_ &&
+  if (lstat(path_.c_str(), &info) == 0 && file_.SameFileAs(info) &&
       info.st_ctim.tv_sec == changed_.tv_sec && info.st_ctim.tv_nsec == changed_.tv_nsec)
     std::remove(path_.c_str());
   path_.clear();

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace kor {
 
 class OwnedFile {
@@ -23,8 +25,7 @@ class OwnedFile {
 
  private:
   std::string path_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  platform::FileIdentity file_;
   // A file system may give a freed inode number to the next new file, so
   // the time of the last change tells our file from a later one too.
   timespec changed_{};

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,8 @@ class c2DArray {
   int kndComputed_ = 0;
   std::string cacheName_;
   std::string inputName_;
-  ReadFileIdentity readIdentity_;  // of the emitter file as it was read
+  // The emitter file as it was read; nothing when unknown or changed while read.
+  std::optional<platform::FileIdentity> readIdentity_;
   std::string resultName_;
   std::string errorText_ = "No Error";
   double normalisation_ = -1.0;

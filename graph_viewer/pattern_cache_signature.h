@@ -1,37 +1,24 @@
 #pragma once
 // The signature that ties a kept pattern cache to its emitter file.
 
-#include <sys/stat.h>
-
-#include <ctime>
 #include <string>
+
+#include "platform/file_identity.h"
 
 namespace kor {
 
-// "KORLOBE cache v1; size %.0f; mtime %.0f; N %d; F %.12g;" with the emitter
-// file's size and modification time in seconds, N and the frequency in hertz.
-// False when the file cannot be examined.
+// "KORLOBE cache v2; size %.0f; mtime %.0f; ns %d; device %llu; inode %llu;
+// N %d; F %.12g;" with the emitter file's size, modification time
+// (seconds, then nanoseconds), device and inode, N and the frequency in
+// hertz: two files of the same size written in the same second differ in
+// the rest. False when the file cannot be examined.
 bool MakeCacheSignature(const std::string& inputPath, int emitterCount, double frequencyHz,
                         std::string& signature);
 
-// The emitter file as it was when it was opened for reading: a cache holds
-// the pattern of those bytes, whatever the name holds later.
-struct ReadFileIdentity {
-  bool valid = false;  // false: unknown, or the file changed while read
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  // From the open file, before its first byte is read.
-  static ReadFileIdentity Of(int fd);
-  // Still the same file with the same size and time (the name or the
-  // descriptor examined now).
-  bool Matches(const struct stat& now) const;
-  bool MatchesName(const std::string& path) const;
-};
-
-// The signature of the file that identity describes.
-std::string CacheSignature(const ReadFileIdentity& identity, int emitterCount, double frequencyHz);
+// The signature of the file that identity describes (taken from the open
+// emitter file before its first byte is read: a cache holds the pattern of
+// those bytes, whatever the name holds later).
+std::string CacheSignature(const platform::FileIdentity& identity, int emitterCount,
+                           double frequencyHz);
 
 }  // namespace kor

@@ -71,7 +71,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   Abort();
 }
 
-bool AtomicFileWriter::Open(const std::string& target, Links links) {
+bool AtomicFileWriter::Open(const std::string& target, Links links, Specials specials) {
   Abort();
   refusal_ = Refusal::kNone;
   target_ = links == Links::kFollow ? FollowLinks(target) : target;
@@ -87,7 +87,8 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
   // Only a link left after following (a loop, a chain too long) or one to
   // be replaced is renamed over itself; its file is never examined.
   const bool link = exists && S_ISLNK(existing.st_mode);
-  switch (ClassifyWriteTarget(exists ? &existing : nullptr, links == Links::kFollow)) {
+  switch (ClassifyWriteTarget(exists ? &existing : nullptr,
+                              links == Links::kFollow && specials == Specials::kWriteInto)) {
     case WriteTargetKind::kDirect:
       return OpenDirect();
     case WriteTargetKind::kRefused:
@@ -112,6 +113,13 @@ bool AtomicFileWriter::Open(const std::string& target, Links links) {
     unlink(pattern.c_str());
     errno = saved;
     return false;
+  }
+  // A replaced file keeps its owner and group where this process may give
+  // them (root; a group the user belongs to), before its mode: chown clears
+  // the set-id bits. Where it may not, the new file is the writer's own.
+  if (regular && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
+    if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
+      (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
   }
   // mkstemp creates 0600; result files get the usual mode.
   fchmod(fd, regular ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
@@ -226,9 +234,9 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data,
-                         AtomicFileWriter::Links links) {
+                         AtomicFileWriter::Links links, AtomicFileWriter::Specials specials) {
   AtomicFileWriter writer;
-  if (!writer.Open(path, links)) return false;
+  if (!writer.Open(path, links, specials)) return false;
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), writer.file()) != data.size()) {
     writer.Abort();
     return false;

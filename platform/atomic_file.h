@@ -33,6 +33,11 @@ class AtomicFileWriter {
     // a link to another file.
     kReplace,
   };
+  // What a character device or FIFO at the name (after links) gets.
+  enum class Specials {
+    kWriteInto,  // the text (a result linked to /dev/null to discard it)
+    kRefuse,     // nothing: only a regular file takes the text (settings)
+  };
   // kNotRegular with kReplace: anything but a regular file or a link.
   using Refusal = WriteRefusal;
 
@@ -41,7 +46,8 @@ class AtomicFileWriter {
   // A character device or FIFO is opened for writing without blocking
   // (kFollow only). False when it cannot be written (errno kept, refusal()
   // says why for a target that is no regular file).
-  bool Open(const std::string& target, Links links = Links::kFollow);
+  bool Open(const std::string& target, Links links = Links::kFollow,
+            Specials specials = Specials::kWriteInto);
   std::FILE* file() const { return file_; }
   // Flushes, checks every write, closes and renames over the target (or
   // writes the text into the device or FIFO). False on any failure; a
@@ -122,7 +128,9 @@ inline constexpr long kStaleTemporarySeconds = 10;
 void RemoveStaleTemporaries(const std::string& target);
 
 // Writes the whole of data to path through an AtomicFileWriter.
-bool WriteFileAtomically(const std::string& path, const std::string& data,
-                         AtomicFileWriter::Links links = AtomicFileWriter::Links::kFollow);
+bool WriteFileAtomically(
+    const std::string& path, const std::string& data,
+    AtomicFileWriter::Links links = AtomicFileWriter::Links::kFollow,
+    AtomicFileWriter::Specials specials = AtomicFileWriter::Specials::kWriteInto);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 // Reading the programs' settings: INI files in place of the registry
 // profile, "$XDG_CONFIG_HOME/KOR Zedud/<profile key>.ini" (default
-// "~/.config"), sections and value names as in the profile. The files are
-// written by QSettings in the Qt programs; this reader, for the programs'
-// parts without Qt, undoes its escapes of names ("%20", "%23") and values
-// (quotes, C escapes). Values before the first section count as "General".
+// "~/.config"), sections and value names as in the profile, in the form
+// QSettings writes (ini_text.h); this reader, for the programs' parts that
+// only look at the profile, undoes its escapes of names ("%20", "%23") and
+// values (quotes, C escapes). Values before the first section count as
+// "General".
 
 #include <optional>
 #include <string>

@@ -13,5 +13,8 @@ namespace platform {
 // (errno set) or is no regular file (errno set to EINVAL, *notRegular set
 // when not null).
 std::FILE* OpenRegularFile(const std::string& path, bool* notRegular = nullptr);
+// The same for reading and writing in place ("r+b"): a file the program
+// wrote itself and now updates.
+std::FILE* OpenRegularFileForUpdate(const std::string& path, bool* notRegular = nullptr);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // The programs' stored settings as sections of named text values, as the
 // profile keeps them. Logic that reads or writes settings takes this
-// interface, so it runs without Qt: the programs pass the QSettings store of
-// platform/ui, tests an in-memory one.
+// interface, so it runs without Qt: the programs pass their profile file
+// (profile_settings_store.h), tests an in-memory one.
 
 #include <map>
 #include <optional>

@@ -11,6 +11,7 @@
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
 #include "platform/memory.h"
+#include "platform/regular_file.h"
 
 namespace kor {
 
@@ -64,12 +65,19 @@ struct OpenedGrid {
   }
 };
 
+// Only a regular file is opened ("rb" or "r+b"): a FIFO or device planted at
+// the name would block the open or never end.
+std::FILE* OpenDistributionFile(const std::string& path, const char* mode) {
+  return std::string(mode) == "r+b" ? platform::OpenRegularFileForUpdate(path)
+                                    : platform::OpenRegularFile(path);
+}
+
 // Opens path (with or without retries), reads the header and checks that the
 // file holds the nX·nY values of the grid. shortText is set when the header
 // is fine but the values do not fit.
 bool OpenGrid(const std::string& path, const char* mode, bool retry, int nX, int nY,
               const std::string& shortText, OpenedGrid& out, CKorLibError& error) {
-  out.file = retry ? OpenDistributionFileWithRetry(path, mode) : std::fopen(path.c_str(), mode);
+  out.file = retry ? OpenDistributionFileWithRetry(path, mode) : OpenDistributionFile(path, mode);
   if (!out.file) {
     if (retry)
       ReportDistributionOpenFailure(error, path);
@@ -111,7 +119,7 @@ std::FILE* OpenDistributionFileWithRetry(const std::string& path, const char* mo
   const int attempts = g_openAttempts.load();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(kOpenRetryDelay);
-    if (std::FILE* file = std::fopen(path.c_str(), mode)) return file;
+    if (std::FILE* file = OpenDistributionFile(path, mode)) return file;
   }
   return nullptr;
 }
@@ -322,7 +330,7 @@ bool DistributionSumReader::ReadRow(int row, double* cosSums, double* sinSums,
 
 bool ReadDistributionHeader(const std::string& path, FieldFileHeader& header, CKorLibError& error) {
   if (error.IsError()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::OpenRegularFile(path);
   if (!file) {
     error.SetErrorString(platform::FormatC("can't open data file {%s}", path.c_str()));
     return false;

@@ -11,6 +11,7 @@
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 
 namespace kor {
 
@@ -57,9 +58,9 @@ bool SMatrixFileLock::Acquire(const std::string& name) {
     do {
       locked = flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    struct stat held, named;
-    if (locked == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+    const auto held = platform::FileIdentity::OfDescriptor(fd);
+    const auto named = platform::FileIdentity::OfName(path);
+    if (locked == 0 && held && named && held->SameFileAs(*named)) {
       fd_ = fd;
       return true;
     }
@@ -71,10 +72,9 @@ bool SMatrixFileLock::Acquire(const std::string& name) {
 
 void SMatrixFileLock::RemoveIfCreatedAndEmpty() {
   if (fd_ < 0 || !created_) return;
-  struct stat held, named;
-  if (fstat(fd_, &held) == 0 && stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-      held.st_ino == named.st_ino && named.st_size == 0)
-    unlink(path_.c_str());
+  const auto held = platform::FileIdentity::OfDescriptor(fd_);
+  const auto named = platform::FileIdentity::OfName(path_);
+  if (held && named && held->SameFileAs(*named) && named->size == 0) unlink(path_.c_str());
 }
 
 void SMatrixFileLock::Release() {

@@ -52,7 +52,16 @@ struct SingleColumnFile {
 
 bool IsNonEmptyFile(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+// A name the writer refuses: a folder, block device or socket, or a FIFO
+// that nobody reads (the write failed with ENXIO).
+bool IsRefusedKind(const std::string& path, int error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))
+    return false;
+  return !S_ISFIFO(info.st_mode) || error == ENXIO;
 }
 
 bool IsSingleModeRecord(const SMatrixRecordHead& head, int n) {
@@ -74,6 +83,7 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
   auto written = [&](int result) {
     if (result == 0) return 0;
     const int error = errno;
+    if (IsRefusedKind(fileName, error)) return fail(result, "not a regular file");
     return fail(result, error != 0 ? std::generic_category().message(error) : "write failed");
   };
   if (n < 1 || n > kSMatrixMaxInputs || column < 1 || column > n || !values)

@@ -86,10 +86,7 @@ bool CKorVXH_Indan::StampOf(const std::string& path, SourceStamp& stamp) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return false;
   stamp.path = path;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modifiedNs = st.st_mtim.tv_sec * int64_t{1000000000} + st.st_mtim.tv_nsec;
+  stamp.identity = platform::FileIdentity::Of(st);
   stamp.changedNs = st.st_ctim.tv_sec * int64_t{1000000000} + st.st_ctim.tv_nsec;
   return true;
 }

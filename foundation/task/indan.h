@@ -40,6 +40,7 @@
 #include "foundation/sections/indan_param.h"
 #include "foundation/task/indan_output.h"
 #include "foundation/task/indan_topology.h"
+#include "platform/file_identity.h"
 
 namespace kor {
 
@@ -191,8 +192,8 @@ class CKorVXH_Indan {
   // What a file the text came from looked like when it was read.
   struct SourceStamp {
     std::string path;
-    uint64_t device = 0, inode = 0;
-    int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    platform::FileIdentity identity;
+    int64_t changedNs = 0;
     bool operator==(const SourceStamp&) const = default;
   };
   static bool StampOf(const std::string& path, SourceStamp& stamp);

@@ -309,13 +309,81 @@ TEST(PatternResult, ReadsBackAsTheSameArray) {
     EXPECT_NEAR(second.GetAmplitude(i), first.GetAmplitude(i), 1e-9);
 }
 
+void SetWriteTimeNs(const std::string& path, time_t seconds, long nanoseconds) {
+  const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A script writing a steered copy of the emitter file: the same size in the
+// same second. The kept cache (poisoned, so that its use shows) belongs to
+// the first file only.
+TEST(PatternCache, AnotherFileOfTheSameSizeAndSecondIsComputedAfresh) {
+  struct Case {
+    const char* name;
+    bool newFile;      // a new file renamed over the name, else rewritten in place
+    long nanoseconds;  // of the second file's write time
+  };
+  for (const Case c : {Case{"cache_new_inode", true, 7}, Case{"cache_same_inode", false, 8}}) {
+    SCOPED_TRACE(c.name);
+    CacheFiles files(c.name);
+    const std::string text = ArrayText(400);
+    WriteText(files.input, text);
+    SetWriteTimeNs(files.input, 1000000000, 7);
+    LoadOnce(files);
+    ASSERT_TRUE(Exists(files.check));
+    PoisonCache(files.cache);
+    if (c.newFile) {
+      const std::string copy = files.input + ".steered";
+      WriteText(copy, text);
+      ASSERT_EQ(std::rename(copy.c_str(), files.input.c_str()), 0);
+    } else {
+      std::FILE* f = std::fopen(files.input.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+      std::fclose(f);
+    }
+    SetWriteTimeNs(files.input, 1000000000, c.nanoseconds);
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_NE(Raw(array, 200), 5.0);
+    EXPECT_NEAR(Raw(array, 200), FreshRaw(files.input), 1e-9);
+  }
+}
+
+// A check file of the earlier form (size and whole seconds only) is no
+// cache: the pattern is computed again, and the check file written anew.
+TEST(PatternCache, ACheckFileOfTheOldFormIsNoCache) {
+  CacheFiles files("cache_old_form");
+  WriteText(files.input, ArrayText(400));
+  SetWriteTime(files.input, 1000000000);
+  LoadOnce(files);
+  PoisonCache(files.cache);
+  struct stat info {};
+  ASSERT_EQ(stat(files.input.c_str(), &info), 0);
+  WriteText(files.check, platform::FormatC("KORLOBE cache v1; size %lld; mtime 1000000000; N 400; "
+                                           "F 1000000000;\r\n",
+                                           static_cast<long long>(info.st_size)));
+  c2DArray array;
+  array.LoadComputeWrite(files.input, files.base);
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_NE(Raw(array, 200), 5.0);
+  std::string signature;
+  ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
+  EXPECT_EQ(ReadText(files.check), signature + "\r\n");
+}
+
 TEST(PatternResult, CacheSignatureText) {
   const std::string path = Scratch("signature.dat");
   WriteText(path, std::string(123, 'x'));
   SetWriteTime(path, 1000000000);
   std::string signature;
   ASSERT_TRUE(MakeCacheSignature(path, 400, 1.5e9, signature));
-  EXPECT_EQ(signature, "KORLOBE cache v1; size 123; mtime 1000000000; N 400; F 1500000000;");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(signature, "KORLOBE cache v2; size 123; mtime 1000000000; ns 0; device " +
+                           std::to_string(info.st_dev) + "; inode " + std::to_string(info.st_ino) +
+                           "; N 400; F 1500000000;");
   EXPECT_FALSE(MakeCacheSignature(Scratch("no_such_signature.dat"), 400, 1e9, signature));
 }
 

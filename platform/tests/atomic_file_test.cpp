@@ -133,6 +133,30 @@ TEST(AtomicFile, RewriteKeepsTheModeAndFollowsALink) {
   EXPECT_EQ(Contents(folder / "shared" / "new.s"), "first");
 }
 
+TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  const fs::path folder = FreshFolder("atomic_owner");
+  fs::create_directories(folder / "shared");
+  const fs::path result = folder / "shared" / "theirs.s";
+  ASSERT_TRUE(platform::WriteFileAtomically(result.string(), "old"));
+  const uid_t nobody = 65534;
+  const gid_t nogroup = 65534;
+  ASSERT_EQ(chown(result.c_str(), nobody, nogroup), 0);
+  ASSERT_EQ(chmod(result.c_str(), 0640), 0);
+  fs::create_symlink("shared/theirs.s", folder / "mine.s");
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new"));
+  struct stat st {};
+  ASSERT_EQ(stat(result.c_str(), &st), 0);
+  EXPECT_EQ(Contents(result), "new");
+  EXPECT_EQ(st.st_uid, nobody);
+  EXPECT_EQ(st.st_gid, nogroup);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // A new file is the writer's own.
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "fresh.s").string(), "x"));
+  ASSERT_EQ(stat((folder / "fresh.s").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+}
+
 TEST(AtomicFile, ReadOnlyTargetIsRefusedUnlessTheUserMayWriteIt) {
   const fs::path folder = FreshFolder("atomic_read_only");
   const fs::path target = folder / "kept.s";

@@ -1,13 +1,39 @@
 #include "platform/ui/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <clocale>
+
+#include "platform/console.h"
 
 namespace platform::ui {
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   UseCNumericLocale();
+  KeepQtOwnSettingsOffSpecialFiles();
   return application;
+}
+
+void KeepQtOwnSettingsOffSpecialFiles() {
+  const std::string path =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+      "/QtProject.conf";
+  struct stat info {};
+  // Missing (or a link to a file not made yet) and regular files are Qt's.
+  if (stat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode)) return;
+  static QTemporaryDir privateFolder;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, privateFolder.path());
+  if (S_ISCHR(info.st_mode)) return;
+  const std::string line =
+      ProgramName() + ": Settings are not kept: " + path + ": not a regular file\n";
+  (void)!write(STDERR_FILENO, line.data(), line.size());
 }
 
 std::string CommandLineFile(const QStringList& arguments) {

@@ -19,6 +19,16 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 // switch ('-'); empty when there is none.
 std::string CommandLineFile(const QStringList& arguments);
 
+// Qt keeps its own settings (the file dialogs' state) in "QtProject.conf"
+// of the user's settings folder through QSettings, which opens the name
+// blocking and renames a new file over whatever is there. Where the name
+// (or the end of its link) holds anything but a regular file, Qt's own
+// settings go to a private folder for the program's life instead: a FIFO,
+// block device, socket or folder is said once on the console, a character
+// device (linked to /dev/null) keeps nothing without a word.
+// CreateApplication calls it.
+void KeepQtOwnSettingsOffSpecialFiles();
+
 // The reset alone, for programs and tests that create the object themselves.
 void UseCNumericLocale();
 

@@ -1,30 +1,20 @@
 #pragma once
-// The profile of a program on QSettings in INI format: a section is a
-// QSettings group, a value a key in it. Every write is flushed at once
-// (QSettings replaces the file through a temporary one).
+// The profile of a window program: the profile file of platform/, whose
+// reason for not keeping the settings (the profile's name holds a FIFO, a
+// folder ...) the program says once on its console when it starts.
 
-#include <QSettings>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/profile_settings_store.h"
 
 namespace platform::ui {
 
-class QtSettingsStore : public SettingsStore {
+class QtSettingsStore : public ProfileSettingsStore {
  public:
   // The file at path (created on the first write).
   explicit QtSettingsStore(const std::string& path);
   // "$XDG_CONFIG_HOME/KOR Zedud/<profileKey>.ini".
   static std::string ProfilePath(const std::string& profileKey);
-
-  std::optional<std::string> ReadString(const std::string& section,
-                                        const std::string& name) const override;
-  bool WriteString(const std::string& section, const std::string& name,
-                   const std::string& value) override;
-  void Remove(const std::string& section, const std::string& name) override;
-
- private:
-  QSettings settings_;
 };
 
 }  // namespace platform::ui

@@ -77,7 +77,7 @@ GraphSet GraphListDocument::BuildGraphSet() {
   // Each file's time is the one taken before it was read (the data files'
   // as they load): a change while the graphs load is seen at the next check.
   set.listFileTime =
-      set.listStamp.exists ? set.listStamp.writeTimeNs : platform::GetFileWriteTime(set.listPath);
+      set.listStamp ? set.listStamp->WriteTimeNs() : platform::GetFileWriteTime(set.listPath);
   return set;
 }
 
@@ -86,7 +86,7 @@ bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string
     return !read.empty() &&
            read.front().compare(0, flavour_.signature.size(), flavour_.signature) == 0;
   };
-  if (listUnwritten_ && !StampListFile(path_).exists) {
+  if (listUnwritten_ && !platform::FileIdentity::OfName(path_)) {
     // The list made for a data file in a folder that takes no files.
     lines = listLines_;
     set.listLines = lines;

@@ -17,12 +17,12 @@ constexpr int kSaveAttempts = 3;
 }  // namespace
 
 bool GraphListDocument::ListChangedOnDisk() const {
-  return listHeld_ && !listUnwritten_ && StampListFile(path_) != listStamp_;
+  return listHeld_ && !listUnwritten_ && platform::FileIdentity::OfName(path_) != listStamp_;
 }
 
 int GraphListDocument::SaveParameters() {
   if (!listHeld_) return kListNotHeld;
-  if (StampListFile(path_) != listStamp_) return kListChangedOnDisk;
+  if (platform::FileIdentity::OfName(path_) != listStamp_) return kListChangedOnDisk;
   return WriteList(true);
 }
 

@@ -20,7 +20,7 @@ bool ReadListText(const std::string& path, std::string& text, ListFileStamp* sta
   struct stat info {};
   bool ok =
       fstat(fileno(file), &info) == 0 && static_cast<uint64_t>(info.st_size) <= kMaxListFileBytes;
-  if (ok && stamp) *stamp = StampOf(info);
+  if (ok && stamp) *stamp = platform::FileIdentity::Of(info);
   char buffer[65536];
   size_t got = 0;
   while (ok && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -101,7 +101,7 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
     // Writing a long list takes time: what another program wrote meanwhile
     // is never renamed over.
     if (g_listWrittenHook) g_listWrittenHook(path);
-    guard->changedOnDisk = StampListFile(path) != guard->unless;
+    guard->changedOnDisk = platform::FileIdentity::OfName(path) != guard->unless;
     if (guard->changedOnDisk) {
       writer.Abort();
       return false;
@@ -111,7 +111,7 @@ bool ReplaceListFile(const std::string& path, const std::string& text, bool& wri
     writeFailed = true;
     return false;
   }
-  if (stamp) *stamp = StampOf(info);
+  if (stamp) *stamp = platform::FileIdentity::Of(info);
   return true;
 }
 

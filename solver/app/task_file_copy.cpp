@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 #include "platform/text_lines.h"
 
 namespace kor::app {
@@ -10,10 +11,9 @@ namespace kor::app {
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  const auto fileA = platform::FileIdentity::OfName(a);
+  const auto fileB = platform::FileIdentity::OfName(b);
+  return fileA && fileB && fileA->SameFileAs(*fileB);
 }
 
 }  // namespace

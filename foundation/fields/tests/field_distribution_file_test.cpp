@@ -1,9 +1,14 @@
 #include "foundation/fields/field_distribution_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "field_integration_fixture.h"
 #include "foundation/fields/field_integrated.h"
@@ -143,6 +148,32 @@ TEST_F(DistributionFile, TruncatedOrOversizedFilesAreReadErrors) {
   std::vector<double> a, p;
   EXPECT_FALSE(ReadDistributionArrays(dir + "/none.AMP", faz, 3, 2, a, p, missing));
   EXPECT_EQ(missing.GetText(), "can't open data file {" + dir + "/none.AMP}");
+}
+
+// A FIFO planted at a distribution file's name (nobody writes it) is
+// refused at once by every reader instead of waiting for a writer.
+TEST_F(DistributionFile, AFifoAtTheNameIsRefusedWithoutWaiting) {
+  std::string dir = FreshDir("dist_fifo");
+  const std::string amp = dir + "/t.AMP", faz = dir + "/t.FAZ";
+  ASSERT_EQ(mkfifo(amp.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(faz.c_str(), 0600), 0);
+  CKorLibError header, arrays;
+  auto read = std::async(std::launch::async, [&] {
+    FieldFileHeader h;
+    EXPECT_FALSE(ReadDistributionHeader(amp, h, header));
+    std::vector<double> a, p;
+    EXPECT_FALSE(ReadDistributionArrays(amp, faz, 3, 2, a, p, arrays));
+  });
+  bool inTime = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  for (int i = 0; !inTime && i < 4; ++i) {  // releases the opens that wait
+    close(open(amp.c_str(), O_RDWR | O_NONBLOCK));
+    close(open(faz.c_str(), O_RDWR | O_NONBLOCK));
+    read.wait_for(std::chrono::milliseconds(200));
+  }
+  read.wait();
+  EXPECT_TRUE(inTime) << "a reader waited for a writer";
+  EXPECT_EQ(header.GetText(), "can't open data file {" + amp + "}");
+  EXPECT_EQ(arrays.GetText(), "can't open data file {" + amp + "}");
 }
 
 // The pattern writer takes the grid from .AMP and .FAZ and refuses a pair

@@ -1,11 +1,16 @@
 // The single-frequency S-matrix column from signal files synthesised with
 // known sines: the result is the complex ratio of amplitudes and phases.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <future>
 
 #include "foundation/smatrix/ktos.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
@@ -262,6 +267,22 @@ TEST(KorTtoS, LinesOfAnyLengthAndEitherLineEndReadAlike) {
   EXPECT_EQ(rows[0], rows[1]);
   EXPECT_EQ(rows[0], rows[2]);
   ExpectNear(rows[2][1], p2.uo.Amplitude() / p1.up.Amplitude(), 1e-9);
+}
+
+// A FIFO at the signal file's name (nobody writes it) is refused at once
+// instead of waiting for a writer.
+TEST(KorTtoS, AFifoAtTheSignalFilesNameIsRefusedWithoutWaiting) {
+  const std::string fifo = smatrix_test::ScratchDir() + "/fifo_signal.t";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  CKorSMatrix s;
+  auto opened = std::async(std::launch::async, [&] { s.Open(fifo, 0, 1); });
+  const bool inTime = opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!inTime) close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));  // releases the open
+  opened.wait();
+  EXPECT_TRUE(inTime) << "the open waited for a writer";
+  EXPECT_EQ(s.GetErrorText(), "Can't open file {" + fifo + "}");
+  unlink(fifo.c_str());
 }
 
 TEST(KorTtoS, WindowNeedsSixPointsAndIncludesItsEnds) {

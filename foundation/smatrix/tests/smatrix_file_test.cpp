@@ -1,9 +1,14 @@
 // The S-matrix file layout and reader, checked against hand-built byte images.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <complex>
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/smatrix/smatrix_alloc.h"
 #include "foundation/smatrix/smatrix_file_layout.h"
@@ -279,4 +284,41 @@ TEST(SMatrixFile, IndexEntriesSharingOneRecordAreRefusedWithinTheFilesSize) {
   ASSERT_EQ(file.Read(path), 0);
   ASSERT_EQ(file.recordCount(), 1);
   EXPECT_EQ(file.matrix(0)[order * order - 1], C(0.5, 0));
+}
+
+// A folder, socket or FIFO that nobody reads at the .s name (or at the end
+// of its link) is refused with the reason, and stays as it is.
+TEST(SMatrixFile, ANameThatIsNoRegularFileIsRefusedWithTheReason) {
+  namespace fs = std::filesystem;
+  const std::string dir = smatrix_test::ScratchDir() + "/refused_kinds";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_directory(dir + "/folder.s");
+  ASSERT_EQ(mkfifo((dir + "/fifo.s").c_str(), 0600), 0);
+  fs::create_symlink(dir + "/fifo.s", dir + "/link.s");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir + "/socket.s";
+  const bool socketMade = socketPath.size() < sizeof address.sun_path;
+  if (socketMade) {
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  const std::complex<double> v[2] = {{0.5, 0.1}, {0.2, -0.3}};
+  for (const char* name : {"folder.s", "fifo.s", "link.s", "socket.s"}) {
+    SCOPED_TRACE(name);
+    if (!socketMade && std::string(name) == "socket.s") continue;
+    const std::string path = dir + "/" + name;
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    std::string failure;
+    EXPECT_NE(StoreSMatrixColumn(1, path, v, 2.45e9, 2, &failure), 0);
+    EXPECT_EQ(failure, "not a regular file");
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+  }
+  close(sock);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <filesystem>
 
 #include "platform/ini_settings.h"
@@ -26,6 +27,10 @@ const Value kValues[] = {
     {"#KOR_GraphicsOutputFieldFile", "#INIWND", "1 801 2 602"},
     {"Recent File List", "File1", "/home/user/задача 1.tpl"},
     {"Solvix_H Config", "Empty", ""},
+    {"Solvix_H Config", "Control",
+     "a\x01"
+     "1b\x7f\n"},
+    {"Größen", "Zeile/Spalte", "ä=ö"},
 };
 
 TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
@@ -49,6 +54,31 @@ TEST(QtSettingsStore, StoresTextsThatTheQtFreeReaderReadsBack) {
   EXPECT_FALSE(reopened.ReadString("Solvix_H Config", "Missing").has_value());
   reopened.Remove("Solvix_H Config", "Editor");
   EXPECT_FALSE(platform::ReadIniValue(path, "Solvix_H Config", "Editor").has_value());
+}
+
+// The form of the profiles stays the one QSettings reads and writes: old
+// profiles read as before, and a profile written now reads the same in Qt.
+TEST(QtSettingsStore, TheFormIsTheOneQSettingsReadsAndWrites) {
+  EnsureTestApplication();
+  const std::string ours = platform::ui::QtSettingsStore::ProfilePath("ours");
+  const std::string theirs = platform::ui::QtSettingsStore::ProfilePath("theirs");
+  {
+    platform::ui::QtSettingsStore store(ours);
+    for (const Value& v : kValues) EXPECT_TRUE(store.WriteString(v.section, v.name, v.text));
+    QSettings qt(QString::fromStdString(theirs), QSettings::IniFormat);
+    for (const Value& v : kValues)
+      qt.setValue(QString::fromUtf8(v.section) + '/' + QString::fromUtf8(v.name),
+                  QString::fromUtf8(v.text));
+    qt.sync();
+    ASSERT_EQ(qt.status(), QSettings::NoError);
+  }
+  QSettings qt(QString::fromStdString(ours), QSettings::IniFormat);
+  platform::ui::QtSettingsStore store(theirs);
+  for (const Value& v : kValues) {
+    const QString key = QString::fromUtf8(v.section) + '/' + QString::fromUtf8(v.name);
+    EXPECT_EQ(qt.value(key).toString().toStdString(), v.text) << v.name;
+    EXPECT_EQ(store.ReadString(v.section, v.name).value_or("<missing>"), v.text) << v.name;
+  }
 }
 
 TEST(QtSettingsStore, IntegersAndHandWrittenLists) {

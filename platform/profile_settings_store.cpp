@@ -1,0 +1,75 @@
+#include "platform/profile_settings_store.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "platform/atomic_file.h"
+#include "platform/text_lines.h"
+
+namespace platform {
+
+ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {
+  const Kind kind = Examine();
+  if (kind == Kind::kOther) notKept_ = "not a regular file";
+  std::string text;
+  if (kind == Kind::kRegular && ReadWholeFile(path_, text)) text_ = IniText(text);
+}
+
+ProfileSettingsStore::Kind ProfileSettingsStore::Examine() const {
+  struct stat info {};
+  if (path_.empty()) return Kind::kUnreadable;
+  if (stat(path_.c_str(), &info) != 0) return errno == ENOENT ? Kind::kMissing : Kind::kUnreadable;
+  if (S_ISREG(info.st_mode)) return Kind::kRegular;
+  if (S_ISCHR(info.st_mode)) return Kind::kDevice;
+  return Kind::kOther;
+}
+
+std::string ProfileSettingsStore::NotKeptMessage() const {
+  return "Settings are not kept: " + path_ + ": " + notKept_;
+}
+
+std::optional<std::string> ProfileSettingsStore::ReadString(const std::string& section,
+                                                            const std::string& name) const {
+  return text_.Get(section, name);
+}
+
+template <class Change>
+bool ProfileSettingsStore::Store(Change&& change) {
+  bool changed = change(text_);
+  const Kind kind = Examine();
+  if (kind == Kind::kDevice || kind == Kind::kOther || !notKept_.empty()) return false;
+  if (kind == Kind::kRegular) {
+    std::string text;
+    if (ReadWholeFile(path_, text)) {
+      IniText current(text);
+      changed = change(current);
+      text_ = std::move(current);
+    }
+  }
+  // A removal of a value the file does not hold writes nothing.
+  if (!changed) return true;
+  if (kind == Kind::kMissing) {
+    // The settings folder is made on the first stored value.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  }
+  return WriteFileAtomically(path_, text_.Text(), AtomicFileWriter::Links::kFollow,
+                             AtomicFileWriter::Specials::kRefuse);
+}
+
+bool ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
+                                       const std::string& value) {
+  return Store([&](IniText& text) {
+    text.Set(section, name, value);
+    return true;
+  });
+}
+
+void ProfileSettingsStore::Remove(const std::string& section, const std::string& name) {
+  Store([&](IniText& text) { return text.Remove(section, name); });
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// A program's profile file ("KOR Zedud/<program>.ini"): read once at start
+// and rewritten whole at each stored value, through the atomic writer. A
+// link to a regular file is followed (profiles kept in a dotfiles folder).
+// Anything else at the name, or at the end of its link, is never opened
+// blocking and never replaced: a character device (a profile linked to
+// /dev/null so that nothing is remembered) keeps nothing; a FIFO, block
+// device, socket or folder keeps nothing either, and notKept() says why.
+
+#include <string>
+
+#include "platform/ini_text.h"
+#include "platform/settings_store.h"
+
+namespace platform {
+
+class ProfileSettingsStore : public SettingsStore {
+ public:
+  explicit ProfileSettingsStore(std::string path);
+
+  std::optional<std::string> ReadString(const std::string& section,
+                                        const std::string& name) const override;
+  bool WriteString(const std::string& section, const std::string& name,
+                   const std::string& value) override;
+  void Remove(const std::string& section, const std::string& name) override;
+
+  const std::string& path() const { return path_; }
+  // Empty while values are kept (or discarded by a character device on
+  // purpose); else the reason why they are not ("not a regular file").
+  const std::string& notKept() const { return notKept_; }
+  // The line a program shows once when the settings are not kept.
+  std::string NotKeptMessage() const;
+
+ private:
+  enum class Kind { kMissing, kRegular, kDevice, kOther, kUnreadable };
+  // What the name stands for now (a link followed); never opens it.
+  Kind Examine() const;
+  // Reads the file anew (another instance may have stored values), applies
+  // change (true when it changed the text) and writes it back.
+  template <class Change>
+  bool Store(Change&& change);
+
+  std::string path_;
+  IniText text_;
+  std::string notKept_;
+};
+
+}  // namespace platform

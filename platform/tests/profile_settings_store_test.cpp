@@ -1,0 +1,70 @@
+// The profile file: values stored in the text as it stands, what another
+// instance stored kept, nothing written for nothing changed.
+
+#include "platform/profile_settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/atomic_file.h"
+#include "platform/text_lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FreshProfile(const char* name) {
+  const fs::path folder = fs::path(KOR_TEST_TMP_DIR) / name;
+  fs::remove_all(folder);
+  return (folder / "KOR Zedud" / "Program.ini").string();
+}
+
+std::string Contents(const std::string& path) {
+  std::string text;
+  platform::ReadWholeFile(path, text);
+  return text;
+}
+
+TEST(ProfileSettingsStore, AValueIsStoredInTheTextAsItStands) {
+  const std::string path = FreshProfile("profile_in_place");
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::WriteFileAtomically(path,
+                                            "; kept by hand\r\n[Solvix_H%20Config]\r\nSound=1\r\n"
+                                            "Editor=vi\r\n\r\n[Other]\r\nA=b\r\n"));
+  platform::ProfileSettingsStore store(path);
+  EXPECT_EQ(store.ReadString("Solvix_H Config", "Editor").value_or(""), "vi");
+  EXPECT_TRUE(store.WriteString("Solvix_H Config", "Sound", "0"));
+  EXPECT_TRUE(store.WriteString("Solvix_H Config", "Place", "1, 2"));
+  EXPECT_TRUE(store.WriteString("New Section", "Key", "x"));
+  EXPECT_EQ(Contents(path),
+            "; kept by hand\n[Solvix_H%20Config]\nSound=0\nEditor=vi\nPlace=\"1, 2\"\n\n"
+            "[Other]\nA=b\n\n[New%20Section]\nKey=x\n");
+}
+
+// Two instances of a program: each write takes in what the other stored.
+TEST(ProfileSettingsStore, WhatAnotherInstanceStoredIsKept) {
+  const std::string path = FreshProfile("profile_two_instances");
+  platform::ProfileSettingsStore first(path);
+  platform::ProfileSettingsStore second(path);
+  EXPECT_TRUE(first.WriteString("S", "first", "1"));
+  EXPECT_TRUE(second.WriteString("S", "second", "2"));
+  first.Remove("S", "missing");
+  EXPECT_TRUE(first.WriteString("S", "first", "3"));
+  platform::ProfileSettingsStore reopened(path);
+  EXPECT_EQ(reopened.ReadString("S", "first").value_or(""), "3");
+  EXPECT_EQ(reopened.ReadString("S", "second").value_or(""), "2");
+  second.Remove("S", "first");
+  EXPECT_FALSE(platform::ProfileSettingsStore(path).ReadString("S", "first").has_value());
+}
+
+TEST(ProfileSettingsStore, RemovingWhatIsNotStoredMakesNoFile) {
+  const std::string path = FreshProfile("profile_no_file");
+  platform::ProfileSettingsStore store(path);
+  store.Remove("S", "name");
+  EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+  EXPECT_TRUE(store.WriteString("S", "name", "v"));
+  EXPECT_EQ(Contents(path), "[S]\nname=v\n");
+}
+
+}  // namespace
