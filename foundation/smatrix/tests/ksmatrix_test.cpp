@@ -281,7 +281,7 @@ TEST(KorTtoS, AFifoAtTheSignalFilesNameIsRefusedWithoutWaiting) {
   if (!inTime) close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));  // releases the open
   opened.wait();
   EXPECT_TRUE(inTime) << "the open waited for a writer";
-  EXPECT_EQ(s.GetErrorText(), "Can't open file {" + fifo + "}");
+  EXPECT_EQ(s.GetErrorText(), "Can't open file {" + fifo + "}: not a regular file");
   unlink(fifo.c_str());
 }
 

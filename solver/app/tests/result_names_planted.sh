@@ -11,6 +11,12 @@
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work"
+# A socket's name must fit in 108 bytes: a deep build tree plants its cases
+# in a short temporary folder instead.
+if [ "${#work}" -gt 40 ]; then
+  work="$(mktemp -d /tmp/kor-planted.XXXXXX)"
+  trap 'rm -rf "$work"' EXIT
+fi
 task="$(basename "$example" .tpl)"
 names=(t ex tt s timing_X_linux64.txt)
 kinds=(fifo fifo_reader folder dangling victim_link hard_link)
