@@ -12,7 +12,7 @@ const char* WriteRefusalText(WriteRefusal refusal) {
     case WriteRefusal::kNotRegular:
       return "not a regular file";
     case WriteRefusal::kFifoNoReader:
-      return "a FIFO that nobody reads";
+      return "not a regular file (a FIFO that nobody reads)";
     case WriteRefusal::kNone:
       break;
   }

@@ -356,7 +356,7 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
   EXPECT_FALSE(lonely.Open((folder / "wg.s").string()));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(lonely.refusal(), Refusal::kFifoNoReader);
-  EXPECT_EQ(lonely.FailureText(errno), "a FIFO that nobody reads");
+  EXPECT_EQ(lonely.FailureText(errno), "not a regular file (a FIFO that nobody reads)");
 
   const int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);

@@ -63,7 +63,8 @@ TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
          EXPECT_EQ(Text(other / "kept.pdf").rfind("%PDF", 0), 0u);
        }},
       {"lonely.pdf", false, [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
-       ": a FIFO that nobody reads", [](const fs::path& path) { EXPECT_EQ(Kind(path), S_IFIFO); }},
+       ": not a regular file (a FIFO that nobody reads)",
+       [](const fs::path& path) { EXPECT_EQ(Kind(path), S_IFIFO); }},
       {"read.pdf", false,
        [&](const fs::path& path) {
          ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);

@@ -101,7 +101,7 @@ for name in "${names[@]}"; do
     case "$kind" in
       fifo | folder | blk | socket)
         [ "$(stat -c '%F %i %t:%T' "$node")" = "$before" ] || fail "$where" "the node changed" "$dir"
-        grep -qE "not a regular file|a FIFO that nobody reads" "$dir/console.txt" ||
+        grep -q "not a regular file" "$dir/console.txt" ||
           fail "$where" "the reason is not said" "$dir"
         ;;
       chr | chr_link)

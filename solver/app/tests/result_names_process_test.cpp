@@ -104,7 +104,7 @@ struct Case {
 TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
   const std::string signalHead = "#KOR_GraphicsOutputSignalFile FormVer2.0 2000 ";
   const std::string frameHead = "#KOR_GraphicsOutputFieldFile FormVer2.0 2000 ";
-  const std::string noReader = ": a FIFO that nobody reads";
+  const std::string noReader = ": not a regular file (a FIFO that nobody reads)";
   const Case cases[] = {
       {"x_signal_fifo_without_reader", false, false, false,
        [](const fs::path& folder) {
