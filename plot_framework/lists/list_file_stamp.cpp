@@ -18,4 +18,11 @@ ListFileStamp StampListFile(const std::string& path) {
   return StampOf(info);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  const ListFileStamp first = StampListFile(a);
+  const ListFileStamp second = StampListFile(b);
+  return first.exists && second.exists && first.device == second.device &&
+         first.inode == second.inode;
+}
+
 }  // namespace kor

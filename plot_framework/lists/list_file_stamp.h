@@ -27,4 +27,8 @@ ListFileStamp StampOf(const struct stat& info);
 // when there is none.
 ListFileStamp StampListFile(const std::string& path);
 
+// True when both paths name one existing file (the same device and inode,
+// links followed), however each is spelled.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 }  // namespace kor
