@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "plot_framework/lists/list_file_stamp.h"
 
 namespace kor {
@@ -33,9 +34,13 @@ std::string JoinListLines(const std::vector<std::string>& lines);
 
 // Writes text over path through a temporary file. False on any failure,
 // with writeFailed telling a failed write from a file that could not be made.
-// stamp, when given, gets the stamp of the file written.
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp = nullptr);
+// stamp, when given, gets the stamp of the file written. links says what a
+// symbolic link at path stands for: a name the program picked itself is
+// replaced, never followed.
+bool ReplaceListFile(
+    const std::string& path, const std::string& text, bool& writeFailed,
+    ListFileStamp* stamp = nullptr,
+    platform::AtomicFileWriter::Links links = platform::AtomicFileWriter::Links::kFollow);
 
 // The four header lines in front of the graph lines.
 std::vector<std::string> DataHeaderLines(const std::string& listPath, const std::string& line3,
