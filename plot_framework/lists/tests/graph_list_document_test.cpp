@@ -83,6 +83,15 @@ TEST_F(GraphListDocumentTest, ALinkAtANameTheProgramPickedIsReplaced) {
     EXPECT_EQ(doc->Graph(0).PointCount(), 3);
   }
 
+  // A FIFO at the spare name is neither opened nor replaced: the data are
+  // shown from a list kept in memory.
+  std::filesystem::remove(Path("pat.$gl"));
+  ASSERT_EQ(mkfifo(Path("pat.$gl").c_str(), 0600), 0);
+  auto beside = Open(Path("pat.dat"));
+  EXPECT_EQ(beside->ErrorText(), "");
+  EXPECT_EQ(beside->GraphCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("pat.$gl")));
+
   // An untitled document's list in its folder.
   std::filesystem::create_symlink(Path("victim.txt"), Path("Untitled1"));
   GraphListDocument untitled(Flavour(), profile_);
