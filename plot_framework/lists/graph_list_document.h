@@ -88,7 +88,10 @@ class GraphListDocument {
   // as it read them. A failure leaves the plot shown: ErrorText stays.
   int SaveParameters();
   // The list under another name, with relative names rebased and the
-  // document's own extra lines; the file there is replaced.
+  // document's own extra lines; the file there is replaced. A path that
+  // names the list itself (the same file however spelled) is a plain save,
+  // whose refusal SaveErrorText then gives. A failed Save As leaves the
+  // document on its old file.
   int SaveAs(const std::string& path);
   // Why the last save or the writing of a new list failed; empty after a
   // successful save.

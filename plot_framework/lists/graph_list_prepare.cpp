@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/regular_file.h"
 #include "plot_framework/lists/graph_list_document.h"
@@ -31,11 +32,13 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
                                                    std::vector<std::string>& unwritten) const {
   if (path.empty()) {
     if (title_.empty()) return {};
-    // An untitled document gets its list in the current folder.
+    // An untitled document gets its list in the current folder, under a
+    // name the program picked: a link planted there is replaced.
     path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, text, writeFailed)) {
+    if (!ReplaceListFile(path, text, writeFailed, nullptr, nullptr,
+                         platform::AtomicFileWriter::Links::kReplace)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }
@@ -85,7 +88,12 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   }
   lines.push_back(FormatGraphLine(GraphLine{bare, bare, 1, GraphNumbers{}}));
   bool writeFailed = false;
-  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed)) unwritten = std::move(lines);
+  // The list's name (or the spare one) is the program's own choice: a link
+  // planted there by anyone who may write the folder is replaced, so the
+  // file it points at stays as it is.
+  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed, nullptr, nullptr,
+                       platform::AtomicFileWriter::Links::kReplace))
+    unwritten = std::move(lines);
   return {};
 }
 

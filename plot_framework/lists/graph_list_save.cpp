@@ -27,15 +27,38 @@ int GraphListDocument::SaveParameters() {
 }
 
 int GraphListDocument::SaveAs(const std::string& path) {
-  if (path == path_) return SaveParameters();
+  // The list itself, perhaps spelled another way (a linked folder, a hard
+  // link): a plain save, with its guards against writing over lines that
+  // were never read.
+  if (path == path_ || IsSameFile(path, path_)) {
+    const int result = SaveParameters();
+    if (result == kListNotHeld)
+      saveErrorText_ =
+          FormatC("%s did not load whole: writing it would drop what was not read", path_.c_str());
+    else if (result == kListChangedOnDisk)
+      saveErrorText_ = FormatC("%s changed on disk since it was read", path_.c_str());
+    return result;
+  }
   const std::string previous = path_;
+  std::vector<std::string> names;
+  for (const GraphRecord& graph : graphs_) names.push_back(graph.TFileName);
+  const bool held = listHeld_;
+  const bool unwritten = listUnwritten_;
   path_ = path;
   RebaseRelativeNames(previous);
   // The user chose to replace what is there; the document's own extra lines
   // go with it, never those of the file replaced.
   listHeld_ = true;
   listUnwritten_ = false;
-  return WriteList(false);
+  const int result = WriteList(false);
+  if (result != kSaved) {
+    // Nothing was written there: the document stays on its old file.
+    path_ = previous;
+    for (size_t i = 0; i < names.size(); ++i) graphs_[i].TFileName = std::move(names[i]);
+    listHeld_ = held;
+    listUnwritten_ = unwritten;
+  }
+  return result;
 }
 
 int GraphListDocument::WriteList(bool guarded) {

@@ -5,11 +5,20 @@
 // program or window added meanwhile.
 
 #include <optional>
+#include <string>
 
 #include "platform/file_identity.h"
 
 namespace kor {
 
 using ListFileStamp = std::optional<platform::FileIdentity>;
+
+// True when both paths name one existing file (the same device and inode,
+// links followed), however each is spelled.
+inline bool IsSameFile(const std::string& a, const std::string& b) {
+  const ListFileStamp first = platform::FileIdentity::OfName(a);
+  const ListFileStamp second = platform::FileIdentity::OfName(b);
+  return first && second && first->SameFileAs(*second);
+}
 
 }  // namespace kor

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "plot_framework/lists/list_file_stamp.h"
 
 namespace kor {
@@ -36,13 +37,17 @@ std::string JoinListLines(const std::vector<std::string>& lines);
 // stamp, when given, gets the stamp of the file written. With unless given,
 // the file at path is compared with it once the text is written, right
 // before the rename: when another program wrote it meanwhile nothing is
-// replaced, and changedOnDisk says so.
+// replaced, and changedOnDisk says so. links says what a symbolic link at
+// path stands for: a name the program picked itself is replaced, never
+// followed.
 struct ListFileGuard {
   ListFileStamp unless;
   bool changedOnDisk = false;
 };
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp = nullptr, ListFileGuard* guard = nullptr);
+bool ReplaceListFile(
+    const std::string& path, const std::string& text, bool& writeFailed,
+    ListFileStamp* stamp = nullptr, ListFileGuard* guard = nullptr,
+    platform::AtomicFileWriter::Links links = platform::AtomicFileWriter::Links::kFollow);
 
 // Test hook: runs once the text of every guarded ReplaceListFile is
 // written, before the comparison (another program writing at that moment).

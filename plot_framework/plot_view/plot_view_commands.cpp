@@ -2,6 +2,7 @@
 // and printing.
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -162,14 +163,29 @@ void PlotView::AddCharacteristics() {
 void PlotView::SaveAs() {
   FlushSave();
   const QString extension = QString::fromStdString(document_.Flavour().listExtension);
-  QFileDialog dialog(this, QString(), QString(), QStringLiteral("*.") + extension);
+  const QString pattern = QStringLiteral("*.") + extension;
+  // Opens in the list's folder, with the pattern as the name to type over.
+  const std::string list = document_.GetPathName();
+  const size_t slash = list.rfind('/');
+  const QString folder = slash == std::string::npos
+                             ? QDir::currentPath()
+                             : QString::fromStdString(list.substr(0, slash + 1));
+  QFileDialog dialog(this, QString(), folder, pattern);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(extension);
+  dialog.selectFile(pattern);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string chosen = dialog.selectedFiles().front().toStdString();
-  const bool otherFile = chosen != document_.GetPathName();
-  document_.SaveAs(chosen);
-  if (otherFile && hooks_.pathChanged) hooks_.pathChanged(chosen);
+  // The list itself by another name is saved as the plain save saves it:
+  // read again first when it changed on disk.
+  if (document_.SaveAs(chosen) == GraphListDocument::kListChangedOnDisk && !CalcBusyFlag.load() &&
+      !worker_.Running()) {
+    ReloadAndRescale();
+    document_.SaveAs(chosen);
+  }
+  // A failed Save As leaves the document on its old file.
+  if (document_.GetPathName() != list && hooks_.pathChanged)
+    hooks_.pathChanged(document_.GetPathName());
   ReportSaveError();
   Rescale();
 }

@@ -43,6 +43,65 @@ TEST_F(GraphListDocumentTest, DataFileOpensAsANewList) {
   EXPECT_EQ(Open(Path("noext"))->GetPathName(), Path("noext.agl"));
 }
 
+// The list's name beside an opened data file, the spare name and an
+// untitled document's name are the program's own choice: a link planted
+// there is replaced by the list, the file it points at stays as it was.
+TEST_F(GraphListDocumentTest, ALinkAtANameTheProgramPickedIsReplaced) {
+  struct Case {
+    const char* name;
+    const char* existing;  // what is at pat.agl beforehand, or null
+    const char* planted;   // the link's name
+    const char* target;    // where the link points
+  };
+  const Case cases[] = {
+      {"spare name, link to a file", "#ANGLELIST\n", "pat.$gl", "victim.txt"},
+      {"spare name, dangling link", "#ANGLELIST\n", "pat.$gl", "made.txt"},
+      {"spare name beside a link", nullptr, "pat.$gl", "victim.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    Write("pat.dat", kThreePoints);
+    Write("victim.txt", "the user's text\n");
+    if (c.existing) {
+      Write("pat.agl", c.existing);
+    } else {
+      std::filesystem::create_symlink(Path("victim.txt"), Path("pat.agl"));
+    }
+    std::filesystem::create_symlink(Path(c.target), Path(c.planted));
+    auto doc = Open(Path("pat.dat"));
+    EXPECT_EQ(doc->ErrorText(), "");
+    EXPECT_EQ(doc->GetPathName(), Path(c.planted));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path(c.planted)));
+    EXPECT_EQ(Read(Path(c.planted)).rfind("#ANGLELIST\r\n", 0), 0u);
+    EXPECT_EQ(Read(Path("victim.txt")), "the user's text\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("made.txt")));
+    if (!c.existing) {
+      EXPECT_TRUE(std::filesystem::is_symlink(Path("pat.agl")));
+    }
+    ASSERT_EQ(doc->GraphCount(), 1);
+    EXPECT_EQ(doc->Graph(0).PointCount(), 3);
+  }
+
+  // A FIFO at the spare name is neither opened nor replaced: the data are
+  // shown from a list kept in memory.
+  std::filesystem::remove(Path("pat.$gl"));
+  ASSERT_EQ(mkfifo(Path("pat.$gl").c_str(), 0600), 0);
+  auto beside = Open(Path("pat.dat"));
+  EXPECT_EQ(beside->ErrorText(), "");
+  EXPECT_EQ(beside->GraphCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("pat.$gl")));
+
+  // An untitled document's list in its folder.
+  std::filesystem::create_symlink(Path("victim.txt"), Path("Untitled1"));
+  GraphListDocument untitled(Flavour(), profile_);
+  untitled.SetTitle(Path("Untitled1"));
+  untitled.ReloadAll();
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("Untitled1")));
+  EXPECT_EQ(Read(Path("Untitled1")), "#ANGLELIST\r\n!Graphics parameters\r\n");
+  EXPECT_EQ(Read(Path("victim.txt")), "the user's text\n");
+}
+
 TEST_F(GraphListDocumentTest, DataFileNameWithBlanksIsQuotedInTheNewList) {
   Write("my pattern.dat", kThreePoints);
   auto doc = Open(Path("my pattern.dat"));
