@@ -28,10 +28,11 @@ struct ProcessResult {
 
 struct SolverRun {
   std::vector<std::string> args;
-  // When not empty: SIGTERM once this text has appeared on standard output.
+  // When not empty: the signal once this text has appeared on standard output.
   std::string stopAfter;
   int stopDelayMs = 200;  // from the text to the first signal
   int signalCount = 1;    // signals sent, 100 ms apart
+  int signalNumber = SIGTERM;
   // NAME=value entries that replace inherited ones of the same name.
   std::vector<std::string> extraEnv;
   const char* program = KOR_VXX_PATH;
@@ -99,7 +100,7 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
       stopTime = std::chrono::steady_clock::now();
       for (int i = 0; i < run.signalCount; ++i) {
         if (i > 0) usleep(100 * 1000);
-        kill(pid, SIGTERM);
+        kill(pid, run.signalNumber);
       }
       signalled = true;
     }
