@@ -11,8 +11,8 @@ solver="$(realpath "$1")" example="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 
 # The first run takes a few seconds, the second one three times as long.
-first_task="$(example_for 400 '/^FIELDS$/d;/^TOPOLOGY$/d')"
-second_task="$(example_for 1200 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+first_task="$(example_for 800 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+second_task="$(example_for 2400 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 
 # One case under its own virtual display: a.tpl runs, b.tpl is opened
 # (File > Open) and run, then stopped ("stop") or its window closed with
@@ -49,6 +49,8 @@ run_case() {
       sleep 0.5
       xdotool windowfocus --sync "$main" key F5
       sleep 0.5
+      # The case holds only while the first run still calculates.
+      [ -f straight_line.s ] && echo "the first run had ended" > early.txt
       if [ "$how" = stop ]; then
         xdotool key alt+F5
       else
@@ -78,6 +80,10 @@ run_case() {
       wait "$pid" || true
     ' run "$solver" "$how") || true
   local timeline="$dir/timeline.txt"
+  if [ -f "$dir/early.txt" ]; then
+    echo "$name: the first run ended before the second one was started"
+    return 1
+  fi
   if [ ! -f "$dir/straight_line.s" ]; then
     echo "$name: the first run did not finish"
     cat "$timeline" "$dir/errors.txt" 2> /dev/null || true
@@ -87,7 +93,7 @@ run_case() {
   last="$(tail -1 "$timeline")"
   lines="${last%% *}"
   # The first run's file: the head, the port lines and one line per step.
-  if [ "$lines" -lt 300000 ]; then
+  if [ "$lines" -lt 600000 ]; then
     echo "$name: the finished signal file was truncated ($lines lines)"
     cat "$timeline"
     return 1
