@@ -56,9 +56,22 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
 
 TerminationSignals::~TerminationSignals() {
   if (g_pipe[0] < 0) return;
-  // Blocked again where they were: a late signal then waits for the exit.
+  // A program that blocked them before answers them from the start of main
+  // to its end: it is ending with its own result now, and a late one is
+  // dropped (threads started meanwhile would take it with the default
+  // action). Otherwise the handlers and the mask are as before.
+  const bool heldToTheEnd = sigismember(&g_previousMask, SIGTERM) == 1;
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    if (heldToTheEnd) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(kSignals[i], &ignore, nullptr);
+    } else {
+      sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
+  }
   pthread_sigmask(SIG_SETMASK, &g_previousMask, nullptr);
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
   delete notifier_;
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);

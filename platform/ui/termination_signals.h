@@ -6,7 +6,9 @@
 // themselves (a signal ignored when it was made stays ignored). The object
 // unblocks them in the GUI thread (a program that blocked them at the start
 // of main gets the ones that came meanwhile) and puts that thread's mask
-// back when it goes.
+// back when it goes. A program that blocked them before answers them to its
+// end: once the object has gone, a late signal is dropped while the program
+// ends with its own result; otherwise the handlers are put back.
 
 #include <QObject>
 #include <functional>

@@ -48,11 +48,15 @@ bool IsPending(int signal) {
 
 // A signal that came while the set was blocked (before the hand-off was in
 // place) is handled once the hand-off is made; after it has gone the set is
-// blocked again, so a late one waits instead of ending the process.
-TEST(TerminationSignals, ASignalBlockedBeforeIsHandledAndALateOneWaits) {
+// blocked again and a late signal is dropped: the program ends with its own
+// result instead of the signal's default action.
+TEST(TerminationSignals, ASignalBlockedBeforeIsHandledAndALateOneIsDropped) {
   EnsureTestApplication();
-  sigset_t before;
-  pthread_sigmask(SIG_BLOCK, &platform::TerminationSignalSet(), &before);
+  struct sigaction before[3];
+  const int kSet[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int i = 0; i < 3; ++i) sigaction(kSet[i], nullptr, &before[i]);
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, &platform::TerminationSignalSet(), &mask);
   ASSERT_EQ(std::raise(SIGTERM), 0);
   ASSERT_TRUE(IsPending(SIGTERM));
   std::vector<int> seen;
@@ -62,15 +66,15 @@ TEST(TerminationSignals, ASignalBlockedBeforeIsHandledAndALateOneWaits) {
     EXPECT_FALSE(IsPending(SIGTERM));
   }
   EXPECT_EQ(seen, (std::vector<int>{1}));
+  // Still blocked here, and dropped once this thread lets it through.
   ASSERT_EQ(std::raise(SIGHUP), 0);
-  EXPECT_TRUE(IsPending(SIGHUP));
-  // Taken away before the mask is put back.
-  const timespec noWait{};
   sigset_t hup;
   sigemptyset(&hup);
   sigaddset(&hup, SIGHUP);
-  EXPECT_EQ(sigtimedwait(&hup, nullptr, &noWait), SIGHUP);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &hup, nullptr);  // would end the test program
+  EXPECT_FALSE(IsPending(SIGHUP));
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kSet[i], &before[i], nullptr);
 }
 
 }  // namespace
