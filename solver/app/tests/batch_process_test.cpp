@@ -186,7 +186,8 @@ size_t Count(const std::string& text, const std::string& what) {
 // Every way a batch run is told to end gives one RESULT line of a stop and
 // exit code 3: a closed terminal (SIGHUP) as SIGTERM, a signal right at the
 // start (before the run's handling is set up), and a second signal while
-// the first one's stop is under way.
+// the first one's stop is under way (the run and the end of the process
+// both printed a RESULT line).
 TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
   CopyData("long_line.tpl");
   struct Case {
@@ -195,13 +196,15 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
     const char* after;
     int delayMs;
     int count;
+    int gapMs;
   } cases[] = {
-      {"hang-up", SIGHUP, "Step 1 of 1: start", 200, 1},
-      {"interrupt", SIGINT, "Step 1 of 1: start", 200, 1},
-      {"at the start", SIGTERM, "File: ", 0, 1},
-      {"hang-up at the start", SIGHUP, "File: ", 0, 1},
-      {"two 0.1 s apart", SIGTERM, "Step 1 of 1: start", 200, 2},
-      {"two at the start", SIGTERM, "File: ", 0, 2},
+      {"hang-up", SIGHUP, "Step 1 of 1: start", 200, 1, 0},
+      {"interrupt", SIGINT, "Step 1 of 1: start", 200, 1, 0},
+      {"at the start", SIGTERM, "File: ", 0, 1, 0},
+      {"hang-up at the start", SIGHUP, "File: ", 0, 1, 0},
+      {"two 0.1 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 100},
+      {"two 0.02 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 20},
+      {"two at the start", SIGTERM, "File: ", 0, 2, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +213,7 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
     run.stopAfter = c.after;
     run.stopDelayMs = c.delayMs;
     run.signalCount = c.count;
+    run.signalGapMs = c.gapMs;
     run.signalNumber = c.signal;
     ProcessResult r = RunSolver(run, folder_);
     EXPECT_EQ(r.exitCode, 3) << r.output;

@@ -31,7 +31,8 @@ struct SolverRun {
   // When not empty: the signal once this text has appeared on standard output.
   std::string stopAfter;
   int stopDelayMs = 200;  // from the text to the first signal
-  int signalCount = 1;    // signals sent, 100 ms apart
+  int signalCount = 1;    // signals sent, signalGapMs apart
+  int signalGapMs = 100;
   int signalNumber = SIGTERM;
   // NAME=value entries that replace inherited ones of the same name.
   std::vector<std::string> extraEnv;
@@ -99,7 +100,7 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
       stopTime = std::chrono::steady_clock::now();
       for (int i = 0; i < run.signalCount; ++i) {
-        if (i > 0) usleep(100 * 1000);
+        if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
         kill(pid, run.signalNumber);
       }
       signalled = true;
