@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Two documents of one folder write the same result files: the second run
 # waits for the signal file that the first one holds. Stop (Alt+F5) or
-# closing the second document's window ends that wait at once: the first
-# run's finished signal file is never truncated, the closed document's
-# window goes while the first run still calculates, and a document is shown
-# all along. Real key presses and clicks through xdotool under xvfb-run;
-# needs both (a missing tool skips).
+# closing the second document's window ends that wait at once: when the
+# first run lets go of the file afterwards (it is stopped too), the second
+# one neither truncates nor writes it; the closed document's window goes at
+# once, and a document is shown all along. Real key presses and clicks
+# through xdotool under xvfb-run; needs both (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 
-# The first run takes a few seconds, the second one three times as long.
-first_task="$(example_for 800 '/^FIELDS$/d;/^TOPOLOGY$/d')"
-second_task="$(example_for 2400 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+# Both runs would take minutes: the first one is stopped by the script.
+first_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+second_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 
 # One case under its own virtual display: a.tpl runs, b.tpl is opened
 # (File > Open) and run, then stopped ("stop") or its window closed with
-# the child's close button ("close", the question answered Yes). Writes
-# timeline.txt (one line per poll: signal-file lines, main-window title).
+# the child's close button ("close", the question answered Yes); then a.tpl
+# is stopped. timeline.txt: signal-file lines and main-window title, from
+# the moment a.tpl is shown again to 1.5 s after its stop.
 run_case() {
   local name="$1" how="$2"
   local dir="$work/$name"
@@ -26,7 +27,7 @@ run_case() {
   printf '%s\n' "$first_task" > "$dir/a.tpl"
   printf '%s\n' "$second_task" > "$dir/b.tpl"
   (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
       solver="$1" how="$2"
       "$solver" a.tpl > console.txt 2> errors.txt &
       pid=$!
@@ -49,10 +50,13 @@ run_case() {
       sleep 0.5
       xdotool windowfocus --sync "$main" key F5
       sleep 0.5
-      # The case holds only while the first run still calculates.
-      [ -f straight_line.s ] && echo "the first run had ended" > early.txt
       if [ "$how" = stop ]; then
         xdotool key alt+F5
+        # Back to the first document through the Window menu'"'"'s list.
+        sleep 0.5
+        xdotool key alt+w
+        sleep 0.3
+        xdotool key 1
       else
         eval "$(xdotool getwindowgeometry --shell "$main")"
         # The maximised child window'"'"'s close button ends the menu bar.
@@ -67,34 +71,35 @@ run_case() {
           xdotool windowfocus --sync "$question" key alt+y
         fi
       fi
-      # Until the first run has written its S-matrix file (a slow build
-      # takes minutes), and 2 s more.
-      for i in $(seq 1500); do
-        echo "$(grep -c "" straight_line.t) $(xdotool getwindowname "$main")" >> timeline.txt
-        [ -f straight_line.s ] && break
+      for _ in $(seq 50); do
+        xdotool getwindowname "$main" | grep -q "\[a.tpl\]" && break
         sleep 0.1
       done
-      sleep 2
-      echo "$(grep -c "" straight_line.t) $(xdotool getwindowname "$main")" >> timeline.txt
+      title() { xdotool getwindowname "$main"; }
+      echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
+      # The first run is stopped: it lets go of the signal file.
+      xdotool windowfocus --sync "$main" key alt+F5
+      for _ in $(seq 20); do
+        echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
+        sleep 0.1
+      done
+      sleep 1.5
+      echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
       kill "$pid"
       wait "$pid" || true
     ' run "$solver" "$how") || true
-  local timeline="$dir/timeline.txt"
-  if [ -f "$dir/early.txt" ]; then
-    echo "$name: the first run ended before the second one was started"
+  local timeline="$dir/timeline.txt" first last
+  first="$(head -1 "$timeline" 2> /dev/null)"
+  last="$(tail -1 "$timeline" 2> /dev/null)"
+  if ! grep -q "\[a.tpl\]" <<< "$first"; then
+    echo "$name: the first document was not shown again (${first:-no timeline})"
+    cat "$dir/errors.txt" 2> /dev/null || true
     return 1
   fi
-  if [ ! -f "$dir/straight_line.s" ]; then
-    echo "$name: the first run did not finish"
-    cat "$timeline" "$dir/errors.txt" 2> /dev/null || true
-    return 1
-  fi
-  local last lines
-  last="$(tail -1 "$timeline")"
-  lines="${last%% *}"
-  # The first run's file: the head, the port lines and one line per step.
-  if [ "$lines" -lt 600000 ]; then
-    echo "$name: the finished signal file was truncated ($lines lines)"
+  # The first run's lines stay: the second one neither truncated the file
+  # nor wrote its own lines (a run of 3000 ns would have written many more).
+  if [ "${last%% *}" -lt "${first%% *}" ] || [ "${last%% *}" -lt 1000 ]; then
+    echo "$name: the first run's signal file was truncated or rewritten"
     cat "$timeline"
     return 1
   fi
@@ -103,23 +108,11 @@ run_case() {
     cat "$timeline"
     return 1
   fi
-  if [ "$2" = close ]; then
-    # The closed document's window went while the first run calculated.
-    if [ ! -f "$dir/asked.txt" ]; then
-      echo "$name: closing a calculating document asked nothing"
-      return 1
-    fi
-    local first_free
-    first_free="$(grep -n "\[a.tpl\]" "$timeline" | head -1 | cut -d: -f1)"
-    local finished
-    finished="$(grep -c "" "$timeline")"
-    if [ -z "$first_free" ] || [ "$first_free" -ge "$((finished - 1))" ]; then
-      echo "$name: the closed window stayed until the first run had ended"
-      cat "$timeline"
-      return 1
-    fi
+  if [ "$2" = close ] && [ ! -f "$dir/asked.txt" ]; then
+    echo "$name: closing a calculating document asked nothing"
+    return 1
   fi
-  echo "$name: the first run's signal file kept ($lines lines)"
+  echo "$name: the first run's signal file kept (${last%% *} lines)"
 }
 
 failed=0
