@@ -46,7 +46,17 @@ bool Spawn(const std::vector<std::string>& argv, const std::string& folder, pid_
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const int result = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  // The solver holds the termination signals blocked: the program started
+  // gets them as any program does.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  const int result =
+      posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (result != 0) {
     errorText = std::strerror(result);

@@ -10,6 +10,7 @@
 #include "field_viewer/shell/ornavu_view.h"
 #include "platform/ui/application.h"
 #include "platform/ui/arrange_icons.h"
+#include "platform/ui/end_on_signals.h"
 #include "platform/ui/viewer_commands.h"
 
 namespace kor {
@@ -126,6 +127,8 @@ void OrnavuxShell::RefuseSaving() {
 int RunOrnavux(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
   OrnavuxShell shell;
+  // Ended by a signal as by File > Exit: the frames shown lose the flag.
+  platform::ui::EndOnTerminationSignals endOnSignals(shell.frame());
   if (!shell.StartUp(CommandLineFile(QCoreApplication::arguments()))) return 1;
   return application->exec();
 }

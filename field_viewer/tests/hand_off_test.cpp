@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -323,6 +324,28 @@ TEST_F(HandOff, TheMarkIsTakenOffTheFrameNotOffTheFileNowAtItsName) {
   EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);  // still 0755
   EXPECT_EQ(ReadFrameFlag(kept), FrameFlag::kNew);
   std::remove(kept.c_str());
+}
+
+// A hard link to a shown frame (a copy the user kept) loses the mark once
+// a newer frame is shown: the viewer lets go of the old frame then.
+TEST_F(HandOff, AHardLinkToAFrameLetGoIsNotLeftMarked) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 1);
+  steps.InitialUpdate();
+  ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  const std::string copy = path_ + ".copy";
+  std::remove(copy.c_str());
+  ASSERT_EQ(link(path_.c_str(), copy.c_str()), 0);
+  PublishFrame(path_, 2);
+  steps.UpdateStep();
+  ASSERT_EQ(a.seen.back(), 2);
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  EXPECT_EQ(ReadFrameFlag(copy), FrameFlag::kNew);
+  steps.Close();
+  doc_.reset();
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+  std::remove(copy.c_str());
 }
 
 // A FIFO in place of the field file is refused at once, not waited on.

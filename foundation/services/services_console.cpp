@@ -20,6 +20,12 @@ bool g_ConsoleTried = false;        // guarded by g_ConsoleMutex
 bool g_ConsoleAvailable = false;    // guarded by g_ConsoleMutex
 std::string* g_TestSink = nullptr;  // guarded by g_ConsoleMutex
 
+// The RESULT line: held across its print, so that the end of a stopped
+// process and the end of a run never both print one.
+std::mutex g_ResultMutex;
+bool g_ResultOwed = false;    // guarded by g_ResultMutex
+bool g_ResultSealed = false;  // guarded by g_ResultMutex
+
 // Requires: g_ConsoleMutex held.
 void AttachLocked() {
   if (g_ConsoleTried) return;
@@ -75,7 +81,26 @@ std::string ResultLineText(int code) {
 }
 
 void PrintResultLine() {
+  std::lock_guard<std::mutex> lock(g_ResultMutex);
+  if (g_ResultSealed) return;
   ConsolePrintf("%s", ResultLineText(GetRunResult()).c_str());
+  g_ResultOwed = false;
+}
+
+void OweResultLine() {
+  std::lock_guard<std::mutex> lock(g_ResultMutex);
+  g_ResultOwed = true;
+}
+
+int SealResultLine(int codeWhenOwed) {
+  std::lock_guard<std::mutex> lock(g_ResultMutex);
+  if (g_ResultOwed && !g_ResultSealed) {
+    SetRunResult(codeWhenOwed);
+    ConsolePrintf("%s", ResultLineText(codeWhenOwed).c_str());
+  }
+  g_ResultOwed = false;
+  g_ResultSealed = true;
+  return GetRunResult();
 }
 
 void SetConsoleOutputForTest(std::string* sink) {
@@ -88,6 +113,9 @@ void services_internal::ResetConsole() {
   g_TestSink = nullptr;
   g_ConsoleTried = false;
   g_ConsoleAvailable = false;
+  std::lock_guard<std::mutex> resultLock(g_ResultMutex);
+  g_ResultOwed = false;
+  g_ResultSealed = false;
 }
 
 }  // namespace kor

@@ -44,7 +44,15 @@ void AttachConsoleOutput();
 // 4093 bytes before its LF; a line is written with one write, so lines of
 // different threads never mix.
 void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The RESULT line of the run result code; nothing once the line is sealed.
 void PrintResultLine();
+// A batch run (or the batch start) now owes its RESULT line: until
+// PrintResultLine, SealResultLine prints one.
+void OweResultLine();
+// The process ends: a RESULT line still owed is printed now with
+// codeWhenOwed (which becomes the result code), and none is printed after
+// this. Returns the result code, the process's exit code.
+int SealResultLine(int codeWhenOwed);
 // The RESULT line text for a code (without prefix and line end).
 std::string ResultLineText(int code);
 // Redirects console lines (tests); null restores standard output.

@@ -1,14 +1,19 @@
 #include "platform/process_start.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include "platform/termination_signal_set.h"
 
 namespace {
 
@@ -116,6 +121,39 @@ TEST(KeptProcess, EndTerminatesAndReaps) {
     EXPECT_FALSE(ProcessExists(pid)) << c.script;
     platform::EndKeptProcess(kept);  // nothing held: nothing happens
   }
+}
+
+// A program started while the caller holds the termination signals blocked
+// (the solvers do from the start of main) gets them unblocked: the signal
+// mask of the started program (its own /proc status, copied by cp) holds
+// none of them.
+TEST(KeptProcess, AProgramStartedByABlockingCallerGetsTheSignals) {
+  const std::string status = Scratch("child_status");
+  std::filesystem::remove(status);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &platform::TerminationSignalSet(), &previous);
+  platform::KeptProcess kept;
+  std::string error;
+  const bool started =
+      platform::StartKeptProcess({"/bin/cp", "/proc/self/status", status}, "/", kept, error);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ASSERT_TRUE(started) << error;
+  // The copy is whole once it holds the lines after the mask.
+  std::string copied;
+  for (int i = 0; i < 5000 && copied.find("SigCgt:") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::ifstream in(status);
+    copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  platform::EndKeptProcess(kept, 3000);
+  std::istringstream in(copied);
+  std::string line;
+  unsigned long long blocked = ~0ull;
+  while (std::getline(in, line))
+    if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+  ASSERT_NE(blocked, ~0ull) << "no SigBlk line";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    EXPECT_EQ(blocked & (1ull << (signal - 1)), 0u) << signal;
 }
 
 TEST(KeptProcess, ReleasedChildIsReapedWhenItEnds) {

@@ -1,21 +1,27 @@
 #include "platform/ui/termination_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
+
+#include "platform/termination_signal_set.h"
 
 namespace platform::ui {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The pipe's ends and the handlers replaced; one object at a time.
+// The pipe's ends, the handlers replaced and the thread's mask before; one
+// object at a time.
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previous[2];
+struct sigaction g_previous[std::size(kSignals)];
+sigset_t g_previousMask;
 
 void OnSignal(int number) {
   const int saved = errno;
@@ -44,11 +50,28 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
     // A signal ignored from the start (SIGINT of a background job) stays ignored.
     if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
   }
+  // Blocked since the start of main: one that came meanwhile is handled now.
+  pthread_sigmask(SIG_UNBLOCK, &platform::TerminationSignalSet(), &g_previousMask);
 }
 
 TerminationSignals::~TerminationSignals() {
   if (g_pipe[0] < 0) return;
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  // A program that blocked them before answers them from the start of main
+  // to its end: it is ending with its own result now, and a late one is
+  // dropped (threads started meanwhile would take it with the default
+  // action). Otherwise the handlers and the mask are as before.
+  const bool heldToTheEnd = sigismember(&g_previousMask, SIGTERM) == 1;
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    if (heldToTheEnd) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(kSignals[i], &ignore, nullptr);
+    } else {
+      sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &g_previousMask, nullptr);
   delete notifier_;
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);

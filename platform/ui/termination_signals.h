@@ -1,9 +1,14 @@
 #pragma once
-// SIGINT and SIGTERM handed to the Qt event loop: the signal handler only
-// writes the signal's number to a pipe (safe in a handler); a socket notifier
-// on the pipe calls the callback on the GUI thread, once per signal. While
-// the object lives the signals no longer end the process by themselves (a
-// signal ignored when it was made stays ignored).
+// SIGINT, SIGTERM and SIGHUP handed to the Qt event loop: the signal handler
+// only writes the signal's number to a pipe (safe in a handler); a socket
+// notifier on the pipe calls the callback on the GUI thread, once per
+// signal. While the object lives the signals no longer end the process by
+// themselves (a signal ignored when it was made stays ignored). The object
+// unblocks them in the GUI thread (a program that blocked them at the start
+// of main gets the ones that came meanwhile) and puts that thread's mask
+// back when it goes. A program that blocked them before answers them to its
+// end: once the object has gone, a late signal is dropped while the program
+// ends with its own result; otherwise the handlers are put back.
 
 #include <QObject>
 #include <functional>

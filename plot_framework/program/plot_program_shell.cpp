@@ -7,9 +7,11 @@
 #include <QTimer>
 
 #include "platform/ui/application.h"
+#include "platform/ui/end_on_signals.h"
 #include "platform/ui/viewer_commands.h"
 #include "plot_framework/plot_view/list_window_document.h"
 #include "plot_framework/plot_view/plot_menus.h"
+#include "plot_framework/plot_view/reload_worker.h"
 #include "plot_framework/viewer/dialog_runners.h"
 
 namespace kor {
@@ -128,6 +130,9 @@ void PlotProgramShell::ShowDocumentCommands() {
 int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& makeProgram) {
   const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
   PlotProgramShell shell(makeProgram());
+  // Ended by a signal as by File > Exit (a reload under way stops first):
+  // the lists and the files of the shown patterns go as on a close.
+  platform::ui::EndOnTerminationSignals endOnSignals(shell.frame(), [] { CalcStopFlag.store(1); });
   if (!shell.StartUp(platform::ui::CommandLineFile(QCoreApplication::arguments()))) return 1;
   return application->exec();
 }

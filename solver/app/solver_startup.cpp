@@ -20,6 +20,7 @@
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
 #include "platform/regular_file.h"
+#include "platform/termination_signal_set.h"
 #include "solver/app/console_host.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
@@ -32,7 +33,8 @@ namespace kor::app {
 
 namespace {
 
-// Waits for SIGINT or SIGTERM on its own thread and turns them into a stop.
+// Waits for SIGINT, SIGTERM or SIGHUP on its own thread and turns them into
+// a stop.
 // Once signalled it repeats the stop request every slice until the run ends:
 // a request that lands before the worker has set its busy flag, or just
 // before a step sets its running flag, would otherwise be lost and the step
@@ -41,9 +43,7 @@ namespace {
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGINT);
-    sigaddset(&set_, SIGTERM);
+    set_ = platform::TerminationSignalSet();
     pthread_sigmask(SIG_BLOCK, &set_, nullptr);
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
@@ -77,10 +77,10 @@ class SignalStopper {
 }  // namespace
 
 void EndStoppedProcess() {
-  SetRunResult(3);
-  if (IsAutoRun()) PrintResultLine();
+  // A RESULT line the run printed already stands, and its code with it.
+  const int code = IsAutoRun() ? SealResultLine(3) : 3;
   std::fflush(stdout);
-  std::_Exit(3);
+  std::_Exit(code);
 }
 
 int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line) {
@@ -103,6 +103,7 @@ void ApplyBatchFlags(const CommandLine& line) {
   line.viewerSync ? SetViewerSyncMode() : ClearViewerSyncMode();
   line.timeReport ? SetTimeReport() : ClearTimeReport();
   SetRunResult(line.autoRun ? 3 : 0);
+  if (line.autoRun) OweResultLine();
 }
 
 bool IsHeadless() {
@@ -193,7 +194,7 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
     doc.StartRunAll();
     doc.WaitForWorker();
   }
-  return GetRunResult();
+  return SealResultLine(GetRunResult());
 }
 
 }  // namespace kor::app

@@ -4,7 +4,7 @@
 // task file, runs every step of the task on a worker thread and returns the
 // run's result code as the exit code. Before the run it reads the output
 // formats and melodies of the settings and looks for the sound device, as
-// the view does. SIGINT and SIGTERM stop the run as the
+// the view does. SIGINT, SIGTERM and SIGHUP stop the run as the
 // Stop command does (result 3, files written so far kept).
 
 #include <chrono>
@@ -27,13 +27,14 @@ inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 using CalculationFactory = std::function<std::unique_ptr<kor::core::StepCalculation>(
     kor::core::CalculationHost& host, const kor::core::RunSettings& settings)>;
 
-// How long a run stopped by SIGINT or SIGTERM may take to end by itself
+// How long a run stopped by SIGINT, SIGTERM or SIGHUP may take to end by itself
 // before the process ends anyway: a stop must end the process within 2 s
 // whatever it is doing.
 inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
 
-// Ends the process now with the stopped run's code 3 (and, in a batch run,
-// its result line).
+// Ends the process now with the stopped run's code 3 and, in a batch run,
+// its RESULT line; when the run has printed its RESULT line already, with
+// that line's code and no second line.
 [[noreturn]] void EndStoppedProcess();
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"

@@ -65,6 +65,7 @@ void StopCalculation(CSolvix_HDoc& doc) {
 
 void CSolvix_HDoc::RunAll() {
   if (busy_) return;
+  if (IsAutoRun()) OweResultLine();
   CalcTimeLog& log = solver_->TimeLog();
   {
     std::lock_guard<std::mutex> lock(log.lock);
@@ -207,7 +208,9 @@ void CSolvix_HDoc::RunAllSteps() {
         ++errorCount;
         continue;
       }
-      if (!busy_) {
+      // A stop that came after the step's results were written whole
+      // leaves the step calculated: the report says what is on disk.
+      if (!busy_ && !solver_->StepResultsComplete()) {
         stopped("STOPPED at step %d of %d", step, count);
         ended = true;
         break;
@@ -244,7 +247,8 @@ void CSolvix_HDoc::RunStep() {
     const bool failed = solver_->HasError() != 0;
     if (failed) solver_->WriteZeroSMatrixColumns();
     // A failed step shows its error as Run does, not a plain finish.
-    Pane0(!busy_   ? platform::FormatC("User cancel run step %d thread", step)
+    Pane0(!busy_ && !solver_->StepResultsComplete()
+              ? platform::FormatC("User cancel run step %d thread", step)
           : failed ? StepErrorText(step)
                    : platform::FormatC("Finish step %d", step));
   }

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -336,10 +337,11 @@ TEST(OrnavuxWindow, KeysReachTheActiveView) {
   ASSERT_TRUE(shell.frame().close());
 }
 
-TEST(OrnavuxWindow, TheSolverInDModeStartsAndEndsTheViewer) {
-  App();
-  const std::string folder = Scratch("solver");
-  const std::string task = "waveguide_two_ports.tpl";
+// The solver started with "D" on an example: the viewer it starts follows
+// every frame and ends with the solver.
+void RunSolverInDMode(const std::string& task) {
+  SCOPED_TRACE(task);
+  const std::string folder = Scratch("solver_" + task);
   fs::copy_file(std::string(KOR_EXAMPLES_DIR) + "/" + task, folder + "/" + task);
 
   QProcess solver;
@@ -383,6 +385,48 @@ TEST(OrnavuxWindow, TheSolverInDModeStartsAndEndsTheViewer) {
   };
   while (anyRuns() && ending.elapsed() < 5000) QThread::msleep(50);
   EXPECT_FALSE(anyRuns());
+  // The solver ends its viewer with SIGTERM: the viewer lets go of the frame
+  // it showed last as on File > Exit, so no field file is left executable.
+  int fieldFiles = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".ex") continue;
+    ++fieldFiles;
+    EXPECT_EQ(platform::ReadFrameFlag(entry.path().string()), platform::FrameFlag::kNew)
+        << entry.path();
+  }
+  EXPECT_GT(fieldFiles, 0);
+}
+
+TEST(OrnavuxWindow, TheSolverInDModeStartsAndEndsTheViewer) {
+  App();
+  RunSolverInDMode("waveguide_two_ports.tpl");
+  // The line's run ends right after the viewer has shown its last frame.
+  RunSolverInDMode("straight_line.tpl");
+}
+
+// SIGTERM (how the solver ends its "D" viewer), SIGHUP (a closed terminal)
+// and SIGINT end the viewer as File > Exit does: exit code 0, and the frame
+// it had marked shown is new again for the next viewer.
+TEST(OrnavuxWindow, ATerminationSignalEndsItAsExitDoes) {
+  App();
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string folder = Scratch("signal_" + std::to_string(signal));
+    const std::string frame = WriteFrameWithInput(folder, false);
+    OrnavuxProgram program(folder, frame);
+    ASSERT_TRUE(program.process().waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::ReadFrameFlag(frame) != platform::FrameFlag::kShown &&
+           waited.elapsed() < 30000)
+      QThread::msleep(20);
+    ASSERT_EQ(platform::ReadFrameFlag(frame), platform::FrameFlag::kShown);
+    ASSERT_EQ(kill(static_cast<pid_t>(program.process().processId()), signal), 0);
+    ASSERT_TRUE(program.process().waitForFinished(10000));
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(platform::ReadFrameFlag(frame), platform::FrameFlag::kNew);
+  }
 }
 
 // The sixteen keypad chords of the key table as real X key events, with

@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using kor::app::testing::ProcessResult;
 using kor::app::testing::RunSolver;
+using kor::app::testing::SolverRun;
 
 class BatchProcess : public kor::app::testing::ProcessFolderTest {
  protected:
@@ -175,6 +176,53 @@ TEST_F(BatchProcess, SignalStopsTheRunWithThreeAndKeepsTheSignalFile) {
   EXPECT_EQ(signal.rfind("#KOR_GraphicsOutputSignalFile", 0), 0u);
   EXPECT_GT(signal.size(), 1000u);
   EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));  // a stopped step has no S-matrix column
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// Every way a batch run is told to end gives one RESULT line of a stop and
+// exit code 3: a closed terminal (SIGHUP) as SIGTERM, a signal right at the
+// start (before the run's handling is set up), and a second signal while
+// the first one's stop is under way (the run and the end of the process
+// both printed a RESULT line).
+TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
+  CopyData("long_line.tpl");
+  struct Case {
+    const char* name;
+    int signal;
+    const char* after;
+    int delayMs;
+    int count;
+    int gapMs;
+  } cases[] = {
+      {"hang-up", SIGHUP, "Step 1 of 1: start", 200, 1, 0},
+      {"interrupt", SIGINT, "Step 1 of 1: start", 200, 1, 0},
+      {"at the start", SIGTERM, "File: ", 0, 1, 0},
+      {"hang-up at the start", SIGHUP, "File: ", 0, 1, 0},
+      {"two 0.1 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 100},
+      {"two 0.02 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 20},
+      {"two at the start", SIGTERM, "File: ", 0, 2, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolverRun run;
+    run.args = {"/Ar", "long_line.tpl"};
+    run.stopAfter = c.after;
+    run.stopDelayMs = c.delayMs;
+    run.signalCount = c.count;
+    run.signalGapMs = c.gapMs;
+    run.signalNumber = c.signal;
+    ProcessResult r = RunSolver(run, folder_);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
+    EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));
+  }
 }
 
 // Every clean example runs to RESULT 0, and its lossless structure keeps

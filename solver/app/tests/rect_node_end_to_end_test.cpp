@@ -134,6 +134,36 @@ TEST_F(RectNodeEndToEnd, MatchedLineWritesItsFilesAndTransmitsEverything) {
   EXPECT_NEAR(s11 * s11 + s21 * s21, 1.0, 0.03) << "S11 " << s11 << " S21 " << s21;
 }
 
+// The step's melody plays after its results are on disk: a stop there
+// stands for a SIGTERM that came after the last step's files were written.
+class StopAtTheMelodyHost : public ConsoleHost {
+ public:
+  void PlayMelody(const std::vector<int>&) override {
+    if (doc) doc->ClearBusy();
+  }
+  CSolvix_HDoc* doc = nullptr;
+};
+
+TEST_F(RectNodeEndToEnd, AStopAfterTheLastStepsFilesWereWrittenReportsTheRunCalculated) {
+  const fs::path task = CopyTask("matched_line.tpl");
+  StopAtTheMelodyHost host;
+  kor::core::RunSettings settings;
+  settings.autoRun = true;
+  CSolvix_HDoc doc(MakeXModeCalculation(host, settings));
+  host.doc = &doc;
+  doc.GetSolver().GetOutput()->SetSound(1);  // kept across the step's load
+  doc.SetPathName(task.string());
+  doc.RunAll();
+  EXPECT_EQ(GetRunResult(), 0) << console_;
+  EXPECT_NE(console_.find("Step 1 of 1: done"), std::string::npos) << console_;
+  EXPECT_NE(console_.find("RESULT 0: OK - all steps are calculated"), std::string::npos)
+      << console_;
+  EXPECT_EQ(console_.find("STOPPED"), std::string::npos) << console_;
+  SMatrixFileContents s;
+  EXPECT_EQ(s.Read((dir_ / "matched_line.s").string()), 0);
+  EXPECT_EQ(s.recordCount(), 1);
+}
+
 TEST_F(RectNodeEndToEnd, TaskErrorEndsTheRunWithTheTaskFileText) {
   const fs::path task = dir_ / "broken.tpl";
   std::ofstream(task) << "#STEP\n#PARM\nX_MIN 0;\n#END_PARM\n#END_STEP\n#EOF\n";

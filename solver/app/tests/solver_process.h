@@ -32,10 +32,12 @@ struct ProcessResult {
 
 struct SolverRun {
   std::vector<std::string> args;
-  // When not empty: SIGTERM once this text has appeared on standard output.
+  // When not empty: the signal once this text has appeared on standard output.
   std::string stopAfter;
   int stopDelayMs = 200;  // from the text to the first signal
-  int signalCount = 1;    // signals sent, 100 ms apart
+  int signalCount = 1;    // signals sent, signalGapMs apart
+  int signalGapMs = 100;
+  int signalNumber = SIGTERM;
   // NAME=value entries that replace inherited ones of the same name.
   std::vector<std::string> extraEnv;
   const char* program = KOR_VXX_PATH;
@@ -120,8 +122,8 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
       stopTime = std::chrono::steady_clock::now();
       for (int i = 0; i < run.signalCount; ++i) {
-        if (i > 0) usleep(100 * 1000);
-        kill(pid, SIGTERM);
+        if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
+        kill(pid, run.signalNumber);
       }
       signalled = true;
     }

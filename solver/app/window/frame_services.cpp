@@ -1,44 +1,9 @@
 #include "solver/app/window/frame_services.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QMenu>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
-
 #include "foundation/services/solver_services.h"
+#include "platform/ui/close_after_dialogs.h"
 
 namespace kor::app {
-
-namespace {
-
-constexpr int kCloseRetryMs = 50;
-
-// A dialog's own event loop runs on the stack of the code that opened it,
-// often with the view as its parent: closing the frame inside that loop
-// would delete the view (and the dialog) under its feet. So the open
-// dialogs and menus are cancelled first, and the frame is closed once every
-// nested event loop has returned.
-void CloseWhenNoDialogIsOpen(QPointer<QWidget> frame) {
-  if (!frame) return;
-  if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
-      QApplication::activePopupWidget()) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (!widget->isVisible()) continue;
-      if (auto* dialog = qobject_cast<QDialog*>(widget))
-        dialog->reject();
-      else if (qobject_cast<QMenu*>(widget))
-        widget->close();
-    }
-    QTimer::singleShot(kCloseRetryMs, frame, [frame] { CloseWhenNoDialogIsOpen(frame); });
-    return;
-  }
-  frame->close();
-}
-
-}  // namespace
 
 FrameServices::FrameServices(platform::ui::MainFrame& frame)
     : frame_(frame), panes_([this](int pane, const std::string& text) {
@@ -59,9 +24,7 @@ void FrameServices::SetPaneText(int pane, const std::string& text, bool) {
 }
 
 void FrameServices::PostClose() {
-  QPointer<QWidget> frame(&frame_);
-  QMetaObject::invokeMethod(
-      &frame_, [frame] { CloseWhenNoDialogIsOpen(frame); }, Qt::QueuedConnection);
+  platform::ui::PostCloseAfterDialogs(frame_);
 }
 
 }  // namespace kor::app

@@ -31,11 +31,12 @@ class SolverMainWindow {
                    CloseQuestion ask = AskStopAndClose);
   ~SolverMainWindow();
 
-  // SIGINT or SIGTERM, number: the count so far. The first stops every run
-  // as the Stop command does (repeated until the runs have ended) and closes
-  // the program without asking, as File > Exit answered with Yes; a second
-  // one, or a run still going after the grace time, ends the process with
-  // code 3.
+  // SIGINT, SIGTERM or SIGHUP, number: the count so far. The first stops
+  // every run as the Stop command does (repeated until the runs have ended)
+  // and closes the program without asking, as File > Exit answered with Yes;
+  // a second one, or a run still going after the grace time, ends the
+  // process with code 3 (with the code of the RESULT line a batch run has
+  // printed already).
   void EndBySignal(int number);
 
   platform::ui::MainFrame& frame() { return *frame_; }

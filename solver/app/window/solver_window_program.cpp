@@ -29,17 +29,22 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   context.profile = &profile;
   context.windowsProfile = &windowsProfile;
   context.cardSwitchGiven = line.HasCardSwitch();
-  SolverMainWindow window(identity, context, makeCalculation, [&profile, &line] {
-    // A new document's calculation copies the formats and melodies stored now.
-    int stepSound = 1;
-    LoadFormatAndSoundSettings(profile, kSolverConfigSection, stepSound);
-    return RunSettingsAtStartUp(line);
-  });
-  // Schedulers and timeout send SIGTERM: the same stop as without a display.
-  platform::ui::TerminationSignals handoff([&window](int number) { window.EndBySignal(number); });
-  if (!window.frame().StartUp(line.taskFile)) return GetRunResult();
-  application->exec();
-  return GetRunResult();
+  {
+    SolverMainWindow window(identity, context, makeCalculation, [&profile, &line] {
+      // A new document's calculation copies the formats and melodies stored now.
+      int stepSound = 1;
+      LoadFormatAndSoundSettings(profile, kSolverConfigSection, stepSound);
+      return RunSettingsAtStartUp(line);
+    });
+    // Schedulers, time-outs and closed terminals send SIGTERM, SIGHUP: the
+    // same stop as without a display. Blocked since the start of main, they
+    // wait for this hand-off and are blocked again once it has gone.
+    platform::ui::TerminationSignals handoff([&window](int number) { window.EndBySignal(number); });
+    if (window.frame().StartUp(line.taskFile)) application->exec();
+  }
+  // Every worker has ended with the window: a batch start that a signal
+  // ended before its run still prints its RESULT line.
+  return SealResultLine(GetRunResult());
 }
 
 }  // namespace kor::app

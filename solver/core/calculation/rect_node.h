@@ -73,6 +73,7 @@ class RectNodeCalculation final : public StepCalculation {
   int IsRunning() const override { return running_.load(std::memory_order_relaxed); }
   void ClearRunning() override { running_.store(0, std::memory_order_relaxed); }
   int IsInRun() const override { return inRun_.load(); }
+  bool StepResultsComplete() const override { return resultsComplete_.load(); }
   double StepFrequencyInUnit() const override;
   std::string FrequencyUnitName() const override;
   int WriteZeroSMatrixColumns() override;
@@ -161,6 +162,7 @@ class RectNodeCalculation final : public StepCalculation {
   CKorVXH_IndanParam param_;  // the step's #PARM, copied at load and preparation
   std::atomic<int> inRun_{0};
   std::atomic<int> running_{0};
+  std::atomic<bool> resultsComplete_{false};
   CKorVXH_Indan task_;
   CKorLibError error_;
   int currentStep_ = 0;

@@ -24,8 +24,11 @@ template <class Mode>
 void RectNodeCalculation<Mode>::CreateSignalFile() {
   const CKorVXH_IndanOutput* output = task_.GetOutput();
   signalFileHeldElsewhere_ = false;
+  // A stop ends the wait for a signal file that another run holds: the file
+  // is then neither created nor truncated.
+  kor::core::StoppableRetryClock clock(running_);
   kor::core::CreateSignalFile(output->GetSignalFileName(), output->GetFieldFileName(),
-                              output->GetTopologyFileName(), param_.GetFreq(), this, error_);
+                              output->GetTopologyFileName(), param_.GetFreq(), this, error_, clock);
   if (error_.IsError()) {
     signalFileHeldElsewhere_ = platform::IsLockedElsewhere(output->GetSignalFileName());
     return;

@@ -66,6 +66,7 @@ void RectNodeCalculation<Mode>::RunTimeLoop() {
   FinishRun();
   if constexpr (ModeHooks<Mode>::kAutoPatternExport) AutoExportPattern();
   log_.AddPhaseTicks(start, StepPhase::SMatrix);
+  resultsComplete_ = !error_.IsError();
 }
 
 }  // namespace kor::core

@@ -28,6 +28,7 @@ template <class Mode>
 void RectNodeCalculation<Mode>::Run() {
   int idle = 0;
   if (!inRun_.compare_exchange_strong(idle, 1)) return;
+  resultsComplete_ = false;
   kor::core::ExpressionScope expressions(expressions_);
   const int64_t runBegin = NowTicks();
   {

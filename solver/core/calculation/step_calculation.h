@@ -35,6 +35,10 @@ class StepCalculation {
   virtual void ClearRunning() = 0;
   // In-Run flag: set for the whole of Run.
   virtual int IsInRun() const = 0;
+  // The last Run calculated the step to its end and wrote its results (its
+  // S-matrix column among them): a stop that came after that leaves the
+  // step calculated.
+  virtual bool StepResultsComplete() const { return false; }
 
   // FREQ of the loaded step in the task's frequency unit, and that unit's name.
   virtual double StepFrequencyInUnit() const = 0;

@@ -168,6 +168,12 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWri
                          RetryClock& clock, platform::WriteRefusal* refusalOut) {
   const int64_t start = clock.NowMs();
   for (;;) {
+    // A stopped calculation gives up the file: it must not create or
+    // truncate it once the holder lets go.
+    if (clock.StopRequested()) {
+      if (errnoOut) *errnoOut = ECANCELED;
+      return nullptr;
+    }
     errno = 0;
     bool heldElsewhere = false;
     platform::WriteRefusal refusal = platform::WriteRefusal::kNone;

@@ -77,8 +77,9 @@ int CloseOutputFile(const std::string& path, const void* owner);
 // Opens path with an fopen mode. With denyWrite the file is locked against
 // other writers (exclusive for writing modes, shared for reading) before a
 // "w" mode truncates it. A file locked elsewhere, or failing with EBUSY, is
-// retried every 10 ms for up to 20 s; other failures (a denied permission
-// among them) return at once. A lock conflict is reported as EACCES.
+// retried every 10 ms for up to 20 s, or until the clock's stop request
+// (ECANCELED then); other failures (a denied permission among them) return
+// at once. A lock conflict is reported as EACCES.
 // errnoOut (may be null) receives the errno of the last attempt. With
 // denyWrite a writing mode refuses at once what is no result's file (a
 // folder, a block device, a FIFO that nobody reads: *refusalOut, may be

@@ -17,6 +17,14 @@ class SteadyRetryClock final : public RetryClock {
 
 }  // namespace
 
+int64_t StoppableRetryClock::NowMs() {
+  return GetTickMs();
+}
+
+void StoppableRetryClock::SleepMs(int milliseconds) {
+  SystemRetryClock().SleepMs(milliseconds);
+}
+
 RetryClock& SystemRetryClock() {
   static SteadyRetryClock clock;
   return clock;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# SIGTERM to the window program: a batch run stops as it does
-# without a display ("STOPPED at step 1 of 1", the RESULT line of code 3,
-# exit code 3); an interactive window that calculates stops its run, keeps
-# the lines written and ends. Needs xvfb-run and xdotool (a missing tool
-# skips).
+# SIGTERM, SIGHUP and SIGINT to the window program: a batch run stops as it
+# does without a display ("STOPPED at step 1 of 1", one RESULT line of code
+# 3, exit code 3), also when the signal comes at the start (before the
+# window is up) or twice 0.1 s apart; an interactive window that calculates
+# stops its run, keeps the lines written and ends. Needs xvfb-run and
+# xdotool (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
@@ -12,12 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 
 # One case under its own virtual display: starts the solver with its
-# arguments, waits until the window is shown and the run has written signal
-# lines (F5 first when the case is interactive), sends the signal, waits for
-# the end. state.txt: "signalled" once the signal was sent.
+# arguments (with the signal's default action: a background job of a
+# script ignores SIGINT otherwise), waits until the window is shown and the
+# run has written signal lines (F5 first when the case is interactive),
+# sends the signal count times 0.1 s apart, waits for the end. With
+# keys "start" the signals go as soon as the program has printed its
+# "File:" line, before the window is up. state.txt: "signalled" once sent.
 run_case() {
-  local name="$1" signal="$2" keys="$3"
-  shift 3
+  local name="$1" signal="$2" keys="$3" count="$4"
+  shift 4
   local dir="$work/$name"
   mkdir -p "$dir/runtime" "$dir/config"
   chmod 700 "$dir/runtime"
@@ -25,10 +29,28 @@ run_case() {
   local rc=0
   (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
     XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
-      solver="$1" signal="$2" keys="$3"
-      shift 3
-      "$solver" "$@" > console.txt 2> errors.txt &
+      solver="$1" signal="$2" keys="$3" count="$4"
+      shift 4
+      send() {
+        for ((i = 0; i < count; i++)); do
+          [ "$i" -eq 0 ] || sleep 0.1
+          kill -"$signal" "$pid"
+        done
+        echo signalled > state.txt
+      }
+      env --default-signal="$signal" "$solver" "$@" > console.txt 2> errors.txt &
       pid=$!
+      if [ "$keys" = start ]; then
+        for _ in $(seq 3000); do
+          grep -q "File: " console.txt 2> /dev/null && break
+          sleep 0.01
+        done
+        grep -q "File: " console.txt 2> /dev/null && send
+        code=0
+        wait "$pid" || code=$?
+        echo "$code" > code.txt
+        exit 0
+      fi
       main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
       if [ -n "$keys" ]; then
         xdotool windowfocus --sync "$main" || true
@@ -40,13 +62,12 @@ run_case() {
         sleep 0.1
       done
       if grep -q "^ " straight_line.t 2> /dev/null && kill -0 "$pid" 2> /dev/null; then
-        kill -"$signal" "$pid"
-        echo signalled > state.txt
+        send
       fi
       code=0
       wait "$pid" || code=$?
       echo "$code" > code.txt
-    ' run "$solver" "$signal" "$keys" "$@") || rc=$?
+    ' run "$solver" "$signal" "$keys" "$count" "$@") || rc=$?
   if [ "$(cat "$dir/state.txt" 2> /dev/null)" != signalled ]; then
     echo "$name: the run wrote no signal lines before it ended"
     cat "$dir/console.txt" "$dir/errors.txt" 2> /dev/null || true
@@ -59,27 +80,38 @@ run_case() {
     cat "$dir/console.txt" "$dir/errors.txt"
     return 1
   fi
-  if ! grep -q "^ " "$dir/straight_line.t"; then
+  if [ "$keys" != start ] && ! grep -q "^ " "$dir/straight_line.t"; then
     echo "$name: the signal file lost its lines"
     return 1
   fi
   echo "$name: stopped, exit code 3, the signal file kept"
 }
 
-# The console lines of a batch run: the same as without a display.
+# The console lines of a batch run: the same as without a display, with
+# exactly one RESULT line. A signal at the start may come before the step.
 check_stopped_lines() {
   local name="$1" console="$work/$1/console.txt"
-  if ! grep -q "STOPPED at step 1 of 1$" "$console" ||
-    ! grep -q "RESULT 3: STOPPED - calculation is not finished$" "$console"; then
-    echo "$name: the console lines of a stop are missing"
+  if ! grep -q "STOPPED \(at\|before\) step 1 of 1$" "$console" ||
+    ! grep -q "RESULT 3: STOPPED - calculation is not finished$" "$console" ||
+    [ "$(grep -c "RESULT " "$console")" -ne 1 ]; then
+    echo "$name: the console lines of a stop are missing or repeated"
     cat "$console"
     return 1
   fi
 }
 
 failed=0
-run_case batch_term TERM "" /Arb line.tpl && check_stopped_lines batch_term || failed=1
-# SIGINT is ignored by a background job of a script: SIGTERM here as well.
-run_case autorun_term TERM "" /Ar line.tpl && check_stopped_lines autorun_term || failed=1
-run_case interactive_term TERM F5 line.tpl || failed=1
+run_case batch_term TERM "" 1 /Arb line.tpl && check_stopped_lines batch_term || failed=1
+run_case autorun_term TERM "" 1 /Ar line.tpl && check_stopped_lines autorun_term || failed=1
+# A closed terminal or SSH session.
+run_case batch_hup HUP "" 1 /Arb line.tpl && check_stopped_lines batch_hup || failed=1
+run_case autorun_int INT "" 1 /Ar line.tpl && check_stopped_lines autorun_int || failed=1
+run_case batch_term_twice TERM "" 2 /Arb line.tpl && check_stopped_lines batch_term_twice ||
+  failed=1
+run_case batch_term_at_start TERM start 1 /Arb line.tpl &&
+  check_stopped_lines batch_term_at_start || failed=1
+run_case batch_hup_at_start HUP start 1 /Ar line.tpl &&
+  check_stopped_lines batch_hup_at_start || failed=1
+run_case interactive_term TERM F5 1 line.tpl || failed=1
+run_case interactive_hup HUP F5 1 line.tpl || failed=1
 exit "$failed"

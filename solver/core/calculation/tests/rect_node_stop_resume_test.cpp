@@ -2,12 +2,17 @@
 // preparation and running it again gives the same files as a run that was
 // never stopped; the timing log keeps one record per step.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "solver/core/calculation/rect_node.h"
 #include "solver/core/calculation/tests/calculation_test_support.h"
@@ -111,6 +116,33 @@ TEST_F(RectNodeStopResume, StopDuringPreparationPreparesAgainOnTheNextRun) {
   std::string a = ReadAll(plain.parent_path() / "matched_line.t");
   std::string b = ReadAll(stopped.parent_path() / "matched_line.t");
   EXPECT_TRUE(a.substr(a.find("#KOR_GROTS_Freq")) == b.substr(b.find("#KOR_GROTS_Freq")));
+}
+
+// A run whose signal file another run holds waits for it; a stop (the Stop
+// command, or its document closed) ends that wait before the file is
+// created or truncated, even when the holder lets go right after.
+TEST_F(RectNodeStopResume, StopWhileWaitingForAHeldSignalFileLeavesTheFileAlone) {
+  const fs::path task = Folder("held");
+  const fs::path signal = task.parent_path() / "matched_line.t";
+  const std::string finished = "the other run's finished signal file";
+  std::ofstream(signal, std::ios::binary) << finished;
+  const int holder = open(signal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+  kor::core::testing::RecordingHost messages;
+  CKorVXHRectNode calc(messages, settings_);
+  calc.LoadStep(task.string(), 1);
+  ASSERT_FALSE(calc.HasError()) << calc.GetErrorText();
+  std::thread run([&calc] { calc.Run(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting for the file
+  calc.ClearRunning();
+  close(holder);
+  run.join();
+  EXPECT_FALSE(calc.HasError()) << calc.GetErrorText();
+  EXPECT_EQ(ReadAll(signal), finished);
+  EXPECT_FALSE(fs::exists(task.parent_path() / "matched_line.s"));
+  EXPECT_EQ(messages.pane0.back(), "User cancel run step 1 thread");
 }
 
 TEST_F(RectNodeStopResume, LoadStepReportsTheStepInStatusPaneZero) {

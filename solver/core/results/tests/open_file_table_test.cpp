@@ -117,6 +117,51 @@ TEST(OpenFileTable, WriterOfAnotherProgramIsWaitedFor) {
   std::fclose(file);
 }
 
+// A stop request ends the wait for a file another writer holds at the next
+// try: the file is not truncated when the holder lets go afterwards, and a
+// calculation stopped before its open does not create the file.
+TEST(OpenFileTable, AStopEndsTheWaitWithoutTouchingTheFile) {
+  ScratchDir dir;
+  OpenFileTable table;
+  int first = 0, second = 0;
+  std::string text;
+  const std::string path = dir.File("held.t");
+  FakeClock clock;
+  std::FILE* file = table.Open(path, "w", &first, text, clock);
+  ASSERT_NE(file, nullptr);
+  std::fputs("finished run", file);
+  std::fflush(file);
+
+  FakeClock waiting;
+  waiting.onSleep = [&](int count) {
+    if (count == 5) {
+      waiting.stop = true;
+      table.Close(path, &first);  // the holder lets go right after the stop
+    }
+  };
+  EXPECT_EQ(table.Open(path, "w", &second, text, waiting), nullptr);
+  EXPECT_EQ(waiting.sleeps(), 5);
+  EXPECT_EQ(Bytes(path), "finished run");
+  EXPECT_EQ(table.InUseCount(), 0);
+
+  const std::string absent = dir.File("absent.t");
+  FakeClock stopped;
+  stopped.stop = true;
+  int err = 0;
+  EXPECT_EQ(OpenFileRetry(absent, "w", true, &err, stopped), nullptr);
+  EXPECT_EQ(err, ECANCELED);
+  EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// The clock of a calculation's waits: its running flag cleared is the stop.
+TEST(OpenFileTable, TheCalculationsClockStopsWithItsRunningFlag) {
+  std::atomic<int> running{1};
+  StoppableRetryClock clock(running);
+  EXPECT_FALSE(clock.StopRequested());
+  running = 0;
+  EXPECT_TRUE(clock.StopRequested());
+}
+
 TEST(OpenFileTable, OtherFailuresReturnAtOnce) {
   ScratchDir dir;
   FakeClock clock;

@@ -69,8 +69,10 @@ class FakeClock final : public RetryClock {
     int count = ++sleeps_;
     if (onSleep) onSleep(count);
   }
+  bool StopRequested() override { return stop.load(); }
   int sleeps() const { return sleeps_.load(); }
   std::function<void(int)> onSleep;
+  std::atomic<bool> stop{false};  // the waiting calculation's stop request
 
  private:
   std::atomic<int64_t> now_{1000};

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# KORLOBE and KORPLOT ended by SIGTERM, SIGHUP or SIGINT end as File > Exit
+# ends them (exit code 0): KORLOBE takes the result and cache files of its
+# shown pattern with it, also when the signal comes while it computes.
+# Run under xvfb-run -a. Every wait is bounded.
+# Usage: korlobe_signal_end_test.sh KORLOBE KORPLOT scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
+dir=$3
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool
+
+rm -rf "$dir"
+mkdir -p "$dir"
+
+both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
+neither_exists() { [ ! -e "$1" ] && [ ! -e "$2" ]; }
+has_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)" ]; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Eight emitters half a wavelength apart at 1 GHz; count emitters for a
+# pattern that takes longer to compute.
+emitters() {
+  local count=$1 i
+  printf 'Frequence = 1 Ghz;\r\nN = %d;\r\n1.\r\n' "$count"
+  for ((i = 1; i <= count; i++)); do
+    printf '%d   X = %d mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' "$i" $(((i - 1) * 150))
+  done
+}
+
+# program folder file signal: started with the signal's default action (a
+# background job of a script ignores SIGINT otherwise); sets $pid.
+start() {
+  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec env --default-signal="$4" "$1" "$3") \
+    >"$2/out.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
+# signal pid name: sends the signal and waits for the end; checks code 0.
+end_by() {
+  local signal=$1 pid=$2 name=$3 code=0
+  kill -"$signal" "$pid"
+  if ! until_true 20 ended "$pid"; then
+    fail "$name: still running 20 s after SIG$signal"
+    return 1
+  fi
+  wait "$pid" || code=$?
+  [ "$code" -eq 0 ] || fail "$name: exit code $code after SIG$signal (File > Exit gives 0)"
+}
+
+for signal in TERM HUP INT; do
+  # A shown pattern: its files go with the program.
+  folder="$dir/shown_$signal"
+  mkdir -p "$folder"
+  emitters 8 >"$folder/ula8.DAT"
+  start "$korlobe" "$folder" ula8.DAT "$signal"
+  result="$folder/ula8.DAT~~tempDia1" cache="$folder/ula8.DAT_Temp1"
+  if until_true 120 both_exist "$result" "$cache"; then
+    sleep 0.5 # the window shows the pattern
+    end_by "$signal" "$pid" "KORLOBE ula8.DAT" &&
+      { neither_exists "$result" "$cache" || fail "KORLOBE left its files after SIG$signal"; }
+  else
+    fail "KORLOBE ula8.DAT wrote no result and cache files"
+  fi
+
+  # KORPLOT with an S-matrix file.
+  folder="$dir/korplot_$signal"
+  mkdir -p "$folder"
+  printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
+    >"$folder/line.s2p"
+  start "$korplot" "$folder" line.s2p "$signal"
+  if until_true 60 has_window "$pid"; then
+    sleep 0.5
+    end_by "$signal" "$pid" "KORPLOT line.s2p"
+  else
+    fail "KORPLOT showed no window"
+  fi
+done
+
+# The signal while the pattern is computed: the computation stops and the
+# program ends as after File > Exit, leaving no files of the pattern.
+folder="$dir/computing"
+mkdir -p "$folder"
+emitters 2000 >"$folder/big.DAT"
+start "$korlobe" "$folder" big.DAT TERM
+until_true 60 has_window "$pid" || fail "KORLOBE big.DAT showed no window"
+sleep 1
+end_by TERM "$pid" "KORLOBE big.DAT while computing" &&
+  { neither_exists "$folder/big.DAT~~tempDia1" "$folder/big.DAT_Temp1" ||
+    fail "KORLOBE left files of the pattern it computed"; }
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do echo "== $log"; cat "$log"; done
+  exit 1
+fi
+echo "passed"

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Two documents of one folder write the same result files: the second run
+# waits for the signal file that the first one holds. Stop (Alt+F5) or
+# closing the second document's window ends that wait at once: when the
+# first run lets go of the file afterwards (it is stopped too), the second
+# one neither truncates nor writes it; the closed document's window goes at
+# once, and a document is shown all along. Real key presses and clicks
+# through xdotool under xvfb-run; needs both (a missing tool skips).
+set -euo pipefail
+solver="$(realpath "$1")" example="$2" work="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+
+# Both runs would take minutes: the first one is stopped by the script.
+first_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+second_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+
+# One case under its own virtual display: a.tpl runs, b.tpl is opened
+# (File > Open) and run, then stopped ("stop") or its window closed with
+# the child's close button ("close", the question answered Yes); then a.tpl
+# is stopped. timeline.txt: signal-file lines and main-window title, from
+# the moment a.tpl is shown again to 1.5 s after its stop.
+run_case() {
+  local name="$1" how="$2"
+  local dir="$work/$name"
+  mkdir -p "$dir/runtime" "$dir/config"
+  chmod 700 "$dir/runtime"
+  printf '%s\n' "$first_task" > "$dir/a.tpl"
+  printf '%s\n' "$second_task" > "$dir/b.tpl"
+  (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+      solver="$1" how="$2"
+      "$solver" a.tpl > console.txt 2> errors.txt &
+      pid=$!
+      main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
+      sleep 0.5
+      xdotool windowfocus --sync "$main" key F5
+      for _ in $(seq 300); do grep -q "^ " straight_line.t 2> /dev/null && break; sleep 0.1; done
+      xdotool key ctrl+o
+      for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt 1 ] && break
+        sleep 0.1
+      done
+      sleep 0.3
+      xdotool type --delay 10 "$PWD/b.tpl"
+      xdotool key Return
+      for _ in $(seq 100); do
+        xdotool getwindowname "$main" | grep -q "b.tpl" && break
+        sleep 0.1
+      done
+      sleep 0.5
+      xdotool windowfocus --sync "$main" key F5
+      sleep 0.5
+      if [ "$how" = stop ]; then
+        xdotool key alt+F5
+        # Back to the first document through the Window menu'"'"'s list.
+        sleep 0.5
+        xdotool key alt+w
+        sleep 0.3
+        xdotool key 1
+      else
+        eval "$(xdotool getwindowgeometry --shell "$main")"
+        # The maximised child window'"'"'s close button ends the menu bar.
+        xdotool mousemove --window "$main" $((WIDTH - 10)) 12 click 1
+        for _ in $(seq 30); do
+          question="$(xdotool search --onlyvisible --pid "$pid" --name "^kor_vxx\$" | head -1)"
+          [ -n "$question" ] && break
+          sleep 0.1
+        done
+        if [ -n "$question" ]; then
+          echo "asked" > asked.txt
+          xdotool windowfocus --sync "$question" key alt+y
+        fi
+      fi
+      for _ in $(seq 50); do
+        xdotool getwindowname "$main" | grep -q "\[a.tpl\]" && break
+        sleep 0.1
+      done
+      title() { xdotool getwindowname "$main"; }
+      echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
+      # The first run is stopped: it lets go of the signal file.
+      xdotool windowfocus --sync "$main" key alt+F5
+      for _ in $(seq 20); do
+        echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
+        sleep 0.1
+      done
+      sleep 1.5
+      echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
+      kill "$pid"
+      wait "$pid" || true
+    ' run "$solver" "$how") || true
+  local timeline="$dir/timeline.txt" first last
+  first="$(head -1 "$timeline" 2> /dev/null)"
+  last="$(tail -1 "$timeline" 2> /dev/null)"
+  if ! grep -q "\[a.tpl\]" <<< "$first"; then
+    echo "$name: the first document was not shown again (${first:-no timeline})"
+    cat "$dir/errors.txt" 2> /dev/null || true
+    return 1
+  fi
+  # The first run's lines stay: the second one neither truncated the file
+  # nor wrote its own lines (a run of 3000 ns would have written many more).
+  if [ "${last%% *}" -lt "${first%% *}" ] || [ "${last%% *}" -lt 1000 ]; then
+    echo "$name: the first run's signal file was truncated or rewritten"
+    cat "$timeline"
+    return 1
+  fi
+  if grep -qv "Solvix X analyzer - \[" "$timeline"; then
+    echo "$name: the main window showed no document"
+    cat "$timeline"
+    return 1
+  fi
+  if [ "$2" = close ] && [ ! -f "$dir/asked.txt" ]; then
+    echo "$name: closing a calculating document asked nothing"
+    return 1
+  fi
+  echo "$name: the first run's signal file kept (${last%% *} lines)"
+}
+
+failed=0
+run_case stop stop || failed=1
+run_case close close || failed=1
+exit "$failed"
