@@ -27,15 +27,6 @@ mkdir -p "$dir/replaced" "$dir/list" "$dir/expression"
 # reload of the slow array takes a few more).
 long_wait=120
 
-# program folder file: started in folder with a profile of its own.
-start() {
-  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >>"$2/out.txt" 2>&1 &
-  pids+=($!)
-}
-stop() {
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 # The wait window of pid is shown: a window of that pid AND with that name
 # (without --all, xdotool takes a window matching either).
 computing() {

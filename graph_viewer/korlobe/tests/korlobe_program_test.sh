@@ -27,11 +27,6 @@ retry_wait=5
 
 both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
 
-# program folder file: started in folder with a profile of its own.
-start() {
-  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >"$2/out.txt" 2>&1 &
-  pids+=($!)
-}
 # The main window of pid: the first visible one with a title (a wait
 # window that is closing has none, and keys sent to it are lost).
 window_of() {

@@ -15,6 +15,17 @@ finish() {
 }
 trap finish EXIT
 
+# program folder file: started in folder with a profile of its own.
+start() {
+  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >>"$2/out.txt" 2>&1 &
+  pids+=($!)
+}
+# pid: ended and waited for.
+stop() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 # Exits 77 (skipped) unless there is an X display and every tool named.
 skip_unless_ready() {
   local tool

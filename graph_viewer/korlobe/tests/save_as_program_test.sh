@@ -28,15 +28,6 @@ dir=$(realpath "$dir")
 
 wait_bound=60
 
-# program folder file: started in folder with a profile of its own.
-start() {
-  (cd "$2" && XDG_CONFIG_HOME="$2/config" exec "$1" "$3") >>"$2/out.txt" 2>&1 &
-  pids+=($!)
-}
-stop() {
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 # The visible windows of pid named exactly name.
 windows_named() {
   local window
