@@ -62,6 +62,8 @@ inline constexpr ProgramFile kProgramFiles[] = {
     {"KORLOBE", "d8_result1", "pattern result file", FileRule::kWriteReplace},
     {"KORLOBE", "d8.dat_Temp1", "pattern cache", FileRule::kWriteReplace},
     {"KORLOBE", "d8.dat_Temp1.chk", "pattern cache's check file", FileRule::kWriteReplace},
+    {"KORLOBE", "d8dev.dat", "deviation dialogs' emitter and pattern files",
+     FileRule::kWriteFollow},
     {"KORLOBE", "plot.pdf", "File > Print to a PDF file", FileRule::kWriteFollow},
     {"KORLOBE", "KORLOBE.ini", "profile", FileRule::kProfile},
     {"Ornavux", "wg.ex", "field frame shown", FileRule::kRead},

@@ -35,7 +35,7 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
     path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, text, writeFailed)) {
+    if (!ReplaceListFile(path, platform::AtomicFileWriter::Links::kFollow, text, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }
@@ -85,7 +85,11 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   }
   lines.push_back(FormatGraphLine(GraphLine{bare, bare, 1, GraphNumbers{}}));
   bool writeFailed = false;
-  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed)) unwritten = std::move(lines);
+  // The list's name is the program's own pick beside the data file: a link
+  // planted there is replaced, never followed.
+  if (!ReplaceListFile(listPath, platform::AtomicFileWriter::Links::kReplace, JoinListLines(lines),
+                       writeFailed))
+    unwritten = std::move(lines);
   return {};
 }
 

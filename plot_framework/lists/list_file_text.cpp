@@ -86,11 +86,12 @@ void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
   g_listWrittenHook = hook;
 }
 
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp, ListFileGuard* guard) {
+bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links links,
+                     const std::string& text, bool& writeFailed, ListFileStamp* stamp,
+                     ListFileGuard* guard) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
-  if (!writer.Open(path)) return false;
+  if (!writer.Open(path, links)) return false;
   bool written = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size() &&
                  std::fflush(writer.file()) == 0;
   // The stamp of the written file, taken before it gets the list's name: a
