@@ -14,6 +14,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/regular_file.h"
+#include "platform/streamed_file.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -278,7 +279,7 @@ namespace {
 TEST(FileLock, LockHeldElsewhereIsSeen) {
   const std::string path = std::string(KOR_TEST_TMP_DIR) + "/held.t";
   EXPECT_FALSE(platform::IsLockedElsewhere(std::string(KOR_TEST_TMP_DIR) + "/no_such.t"));
-  std::FILE* writer = platform::OpenLockedForRewrite(path);
+  std::FILE* writer = platform::OpenStreamedForWriting(path, false);
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(platform::IsLockedElsewhere(path));
   std::fclose(writer);
