@@ -31,11 +31,12 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
                                                    std::vector<std::string>& unwritten) const {
   if (path.empty()) {
     if (title_.empty()) return {};
-    // An untitled document gets its list in the current folder.
+    // An untitled document gets its list in the current folder, under a
+    // name the program picked: a link planted there is replaced.
     path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, platform::AtomicFileWriter::Links::kFollow, text, writeFailed)) {
+    if (!ReplaceListFile(path, platform::AtomicFileWriter::Links::kReplace, text, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }
