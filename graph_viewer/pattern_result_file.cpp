@@ -49,7 +49,7 @@ bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::str
     SetError("Output File name is NULL");
     return false;
   }
-  if (!writer.Open(path)) {
+  if (!writer.Open(path, platform::AtomicFileWriter::Links::kFollow)) {
     SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
     return false;
   }

@@ -46,8 +46,9 @@ class AtomicFileWriter {
   // A character device or FIFO is opened for writing without blocking
   // (kFollow only). False when it cannot be written (errno kept, refusal()
   // says why for a target that is no regular file).
-  bool Open(const std::string& target, Links links = Links::kFollow,
-            Specials specials = Specials::kWriteInto);
+  // Every call names its link rule: the table of program_files.h says
+  // which one each name takes.
+  bool Open(const std::string& target, Links links, Specials specials = Specials::kWriteInto);
   std::FILE* file() const { return file_; }
   // Flushes, checks every write, closes and renames over the target (or
   // writes the text into the device or FIFO). False on any failure; a
@@ -96,10 +97,10 @@ inline bool IsPassingOpenFailure(int errorNumber) {
 // calling wait() between two attempts while the failure can pass. False
 // when it failed (errno of the last attempt kept).
 template <class Wait>
-bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target, int attempts,
-                         Wait&& wait) {
+bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target,
+                         AtomicFileWriter::Links links, int attempts, Wait&& wait) {
   for (int attempt = 1;; ++attempt) {
-    if (writer.Open(target)) return true;
+    if (writer.Open(target, links)) return true;
     if (attempt >= attempts || !IsPassingOpenFailure(errno)) return false;
     const int saved = errno;
     wait();
@@ -129,8 +130,7 @@ void RemoveStaleTemporaries(const std::string& target);
 
 // Writes the whole of data to path through an AtomicFileWriter.
 bool WriteFileAtomically(
-    const std::string& path, const std::string& data,
-    AtomicFileWriter::Links links = AtomicFileWriter::Links::kFollow,
+    const std::string& path, const std::string& data, AtomicFileWriter::Links links,
     AtomicFileWriter::Specials specials = AtomicFileWriter::Specials::kWriteInto);
 
 }  // namespace platform

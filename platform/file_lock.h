@@ -1,20 +1,11 @@
 #pragma once
-// Advisory whole-file locks (flock) between processes. Opening a file that
-// another calculation writes: lock first, truncate after.
+// Advisory whole-file locks (flock) between processes; the streamed open
+// (streamed_file.h) takes them.
 
 #include <cstdio>
 #include <string>
 
 namespace platform {
-
-// Opens path for writing without truncating it, takes an exclusive
-// non-blocking flock, then truncates. Null when the file cannot be opened or
-// another holder has the lock (errno EWOULDBLOCK then). The lock lives as
-// long as the stream.
-std::FILE* OpenLockedForRewrite(const std::string& path, const char* mode = "wb");
-
-// Exclusive flock on an open stream (blocking). False on failure.
-bool LockFileExclusive(std::FILE* file);
 
 // True when another holder (a process, or another open of this process) has
 // an exclusive flock on path; false when it is free or cannot be opened.

@@ -142,7 +142,8 @@ namespace {
 
 // Opens an atomic writer for path with the retries of the other writers.
 bool OpenAtomicWithRetry(platform::AtomicFileWriter& writer, const std::string& path) {
-  return platform::OpenAtomicWithRetry(writer, path, g_openAttempts.load(),
+  return platform::OpenAtomicWithRetry(writer, path, platform::AtomicFileWriter::Links::kFollow,
+                                       g_openAttempts.load(),
                                        [] { std::this_thread::sleep_for(kOpenRetryDelay); });
 }
 

@@ -148,7 +148,7 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
     return false;
   }
   platform::AtomicFileWriter writer;
-  if (!writer.Open(outputPath)) {
+  if (!writer.Open(outputPath, platform::AtomicFileWriter::Links::kReplace)) {
     error.SetErrorString(platform::FormatC("file %s isn't open", outputPath.c_str()));
     return false;
   }

@@ -18,7 +18,7 @@ namespace kor {
 int WriteSMatrixFileImage(const std::string& path, const std::string& bytes) {
   SmtTrace("Wrt.Scatt.Mt.");
   platform::AtomicFileWriter writer;
-  bool ok = writer.Open(path);
+  bool ok = writer.Open(path, platform::AtomicFileWriter::Links::kFollow);
   if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) == bytes.size();
   if (ok) ok = writer.Commit();
   if (!ok) {

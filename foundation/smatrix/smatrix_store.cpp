@@ -13,6 +13,7 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
 #include "platform/c_locale.h"
+#include "platform/write_target.h"
 
 namespace kor {
 
@@ -55,13 +56,14 @@ bool IsNonEmptyFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-// A name the writer refuses: a folder, block device or socket, or a FIFO
-// that nobody reads (the write failed with ENXIO).
+// A name the writer refuses by the rule of every result: a folder, block
+// device or socket, or a FIFO that nobody reads (the write failed with ENXIO).
 bool IsRefusedKind(const std::string& path, int error) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))
-    return false;
-  return !S_ISFIFO(info.st_mode) || error == ENXIO;
+  if (stat(path.c_str(), &info) != 0) return false;
+  if (platform::ClassifyWriteTarget(&info, true) == platform::WriteTargetKind::kRefused)
+    return true;
+  return S_ISFIFO(info.st_mode) && error == ENXIO;
 }
 
 bool IsSingleModeRecord(const SMatrixRecordHead& head, int n) {

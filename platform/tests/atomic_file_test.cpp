@@ -14,6 +14,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/regular_file.h"
+#include "platform/streamed_file.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -24,8 +25,10 @@ std::string Scratch(const char* name) {
 
 TEST(AtomicFile, CommitReplacesTarget) {
   std::string path = Scratch("atomic_commit.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "old"));
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "new text"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(path, "old", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(path, "new text", platform::AtomicFileWriter::Links::kFollow));
   std::string got;
   ASSERT_TRUE(platform::ReadWholeFile(path, got));
   EXPECT_EQ(got, "new text");
@@ -33,9 +36,11 @@ TEST(AtomicFile, CommitReplacesTarget) {
 
 TEST(AtomicFile, FailedCommitKeepsOldFileAndNoTemporary) {
   std::string path = Scratch("atomic_fail.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "precious"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(path, "precious", platform::AtomicFileWriter::Links::kFollow));
   platform::AtomicFileWriter::FailNextCommitForTest();
-  EXPECT_FALSE(platform::WriteFileAtomically(path, "replacement"));
+  EXPECT_FALSE(platform::WriteFileAtomically(path, "replacement",
+                                             platform::AtomicFileWriter::Links::kFollow));
   std::string got;
   ASSERT_TRUE(platform::ReadWholeFile(path, got));
   EXPECT_EQ(got, "precious");
@@ -52,7 +57,8 @@ TEST(TextLines, CrLfAndLfBothEndLines) {
 TEST(TextLines, ReadLineReadsLongLinesWhole) {
   std::string path = Scratch("long_line.txt");
   std::string longLine(100000, 'z');
-  ASSERT_TRUE(platform::WriteFileAtomically(path, longLine + "\r\nnext\n"));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, longLine + "\r\nnext\n",
+                                            platform::AtomicFileWriter::Links::kFollow));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string line;
@@ -71,7 +77,7 @@ namespace {
 TEST(AtomicFile, NewFileFollowsTheProcessUmask) {
   mode_t saved = umask(027);
   std::string path = Scratch("atomic_mode.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "x"));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "x", platform::AtomicFileWriter::Links::kFollow));
   umask(saved);
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -84,7 +90,8 @@ namespace {
 
 TEST(TextLines, BoundedReadStopsAtTheLimit) {
   std::string path = Scratch("bounded.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "12345\r\n123456\nabc"));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "12345\r\n123456\nabc",
+                                            platform::AtomicFileWriter::Links::kFollow));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string line;
@@ -117,10 +124,12 @@ std::string Contents(const fs::path& path) {
 TEST(AtomicFile, RewriteKeepsTheModeAndFollowsALink) {
   const fs::path folder = FreshFolder("atomic_link");
   fs::create_directories(folder / "shared");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "shared" / "all.s").string(), "old"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "shared" / "all.s").string(), "old",
+                                            platform::AtomicFileWriter::Links::kFollow));
   ASSERT_EQ(chmod((folder / "shared" / "all.s").c_str(), 0604), 0);
   fs::create_symlink("shared/all.s", folder / "mine.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new",
+                                            platform::AtomicFileWriter::Links::kFollow));
   EXPECT_TRUE(fs::is_symlink(folder / "mine.s"));
   EXPECT_EQ(Contents(folder / "shared" / "all.s"), "new");
   struct stat st {};
@@ -128,7 +137,8 @@ TEST(AtomicFile, RewriteKeepsTheModeAndFollowsALink) {
   EXPECT_EQ(st.st_mode & 0777, 0604u);
   // A link whose file does not exist yet: the file is made where it points.
   fs::create_symlink("shared/new.s", folder / "later.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "later.s").string(), "first"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "later.s").string(), "first",
+                                            platform::AtomicFileWriter::Links::kFollow));
   EXPECT_TRUE(fs::is_symlink(folder / "later.s"));
   EXPECT_EQ(Contents(folder / "shared" / "new.s"), "first");
 }
@@ -138,13 +148,15 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
   const fs::path folder = FreshFolder("atomic_owner");
   fs::create_directories(folder / "shared");
   const fs::path result = folder / "shared" / "theirs.s";
-  ASSERT_TRUE(platform::WriteFileAtomically(result.string(), "old"));
+  ASSERT_TRUE(platform::WriteFileAtomically(result.string(), "old",
+                                            platform::AtomicFileWriter::Links::kFollow));
   const uid_t nobody = 65534;
   const gid_t nogroup = 65534;
   ASSERT_EQ(chown(result.c_str(), nobody, nogroup), 0);
   ASSERT_EQ(chmod(result.c_str(), 0640), 0);
   fs::create_symlink("shared/theirs.s", folder / "mine.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new",
+                                            platform::AtomicFileWriter::Links::kFollow));
   struct stat st {};
   ASSERT_EQ(stat(result.c_str(), &st), 0);
   EXPECT_EQ(Contents(result), "new");
@@ -152,7 +164,8 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
   EXPECT_EQ(st.st_gid, nogroup);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   // A new file is the writer's own.
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "fresh.s").string(), "x"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "fresh.s").string(), "x",
+                                            platform::AtomicFileWriter::Links::kFollow));
   ASSERT_EQ(stat((folder / "fresh.s").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);
 }
@@ -160,11 +173,14 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
 TEST(AtomicFile, ReadOnlyTargetIsRefusedUnlessTheUserMayWriteIt) {
   const fs::path folder = FreshFolder("atomic_read_only");
   const fs::path target = folder / "kept.s";
-  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old"));
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old",
+                                            platform::AtomicFileWriter::Links::kFollow));
   ASSERT_EQ(chmod(target.c_str(), 0444), 0);
   const bool mayWrite = access(target.c_str(), W_OK) == 0;  // root may
   errno = 0;
-  EXPECT_EQ(platform::WriteFileAtomically(target.string(), "new"), mayWrite);
+  EXPECT_EQ(platform::WriteFileAtomically(target.string(), "new",
+                                          platform::AtomicFileWriter::Links::kFollow),
+            mayWrite);
   const int writeError = errno;
   EXPECT_EQ(Contents(target), mayWrite ? "new" : "old");
   if (!mayWrite) {
@@ -183,7 +199,8 @@ TEST(AtomicFile, LongestNameGetsATemporaryThatFits) {
   EXPECT_EQ(platform::TemporaryPrefix(folder.string() + "/" + name),
             folder.string() + "/" + std::string(245, 'n') + ".tmp");
   EXPECT_EQ(platform::TemporaryPrefix("short.ex"), "short.ex.tmp");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "whole"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "whole",
+                                            platform::AtomicFileWriter::Links::kFollow));
   EXPECT_EQ(Contents(folder / name), "whole");
 }
 
@@ -207,7 +224,8 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
   const fs::path target = folder / "run.ex";
   auto make = [&](const std::string& name, time_t age) {
     const fs::path path = folder / name;
-    EXPECT_TRUE(platform::WriteFileAtomically(path.string(), "frame"));
+    EXPECT_TRUE(platform::WriteFileAtomically(path.string(), "frame",
+                                              platform::AtomicFileWriter::Links::kFollow));
     const time_t then = std::time(nullptr) - age;
     const timespec times[2] = {{then, 0}, {then, 0}};
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -233,7 +251,8 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
 TEST(RegularFile, SpecialFilesAreRefusedWithoutBlocking) {
   const fs::path folder = FreshFolder("regular_file");
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "plain").string(), "text"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "plain").string(), "text",
+                                            platform::AtomicFileWriter::Links::kFollow));
   struct Case {
     std::string path;
     bool opens, notRegular;
@@ -260,7 +279,7 @@ namespace {
 TEST(FileLock, LockHeldElsewhereIsSeen) {
   const std::string path = std::string(KOR_TEST_TMP_DIR) + "/held.t";
   EXPECT_FALSE(platform::IsLockedElsewhere(std::string(KOR_TEST_TMP_DIR) + "/no_such.t"));
-  std::FILE* writer = platform::OpenLockedForRewrite(path);
+  std::FILE* writer = platform::OpenStreamedForWriting(path, false);
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(platform::IsLockedElsewhere(path));
   std::fclose(writer);
@@ -353,7 +372,7 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
 
   platform::AtomicFileWriter lonely;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(lonely.Open((folder / "wg.s").string()));
+  EXPECT_FALSE(lonely.Open((folder / "wg.s").string(), Links::kFollow));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(lonely.refusal(), Refusal::kFifoNoReader);
   EXPECT_EQ(lonely.FailureText(errno), "not a regular file (a FIFO that nobody reads)");
@@ -362,11 +381,12 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
   ASSERT_GE(reader, 0);
   {
     platform::AtomicFileWriter aborted;
-    ASSERT_TRUE(aborted.Open((folder / "wg.s").string()));
+    ASSERT_TRUE(aborted.Open((folder / "wg.s").string(), Links::kFollow));
     std::fputs("half", aborted.file());
     aborted.Abort();
   }
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "wg.s").string(), "whole text"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "wg.s").string(), "whole text",
+                                            platform::AtomicFileWriter::Links::kFollow));
   char got[64] = {};
   const ssize_t n = read(reader, got, sizeof got);
   close(reader);
@@ -379,7 +399,8 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
 // named (here the input the program reads) stays as it was.
 TEST(AtomicFileSpecial, ReplacedLinkLeavesItsFileAlone) {
   const fs::path folder = FreshSpecialFolder("atomic_replace");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "d8.DAT").string(), "emitters"));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "d8.DAT").string(), "emitters",
+                                            platform::AtomicFileWriter::Links::kFollow));
   fs::create_symlink("d8.DAT", folder / "d8.DAT_Temp1");
   fs::create_symlink("nowhere", folder / "d8.DAT_Temp0");
   for (const char* name : {"d8.DAT_Temp1", "d8.DAT_Temp0"}) {

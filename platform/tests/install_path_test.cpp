@@ -30,7 +30,8 @@ class InstallPath : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
   }
   void Write(const char* dir, const std::string& text) {
-    ASSERT_TRUE(platform::WriteFileAtomically(root_ + dir + "/KOR Zedud/KOR Zedud.ini", text));
+    ASSERT_TRUE(platform::WriteFileAtomically(root_ + dir + "/KOR Zedud/KOR Zedud.ini", text,
+                                              platform::AtomicFileWriter::Links::kFollow));
   }
   std::string root_;
 };

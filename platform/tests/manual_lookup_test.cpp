@@ -26,7 +26,8 @@ std::string FreshTree(const std::string& name) {
 
 void PutFile(const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "<html></html>"));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "<html></html>",
+                                            platform::AtomicFileWriter::Links::kFollow));
 }
 
 TEST(ManualLookup, FoldersAreTheProgramsAndItsParentsNeverTheRoot) {

@@ -31,7 +31,8 @@ TEST(ProfileSettingsStore, AValueIsStoredInTheTextAsItStands) {
   fs::create_directories(fs::path(path).parent_path());
   ASSERT_TRUE(platform::WriteFileAtomically(path,
                                             "; kept by hand\r\n[Solvix_H%20Config]\r\nSound=1\r\n"
-                                            "Editor=vi\r\n\r\n[Other]\r\nA=b\r\n"));
+                                            "Editor=vi\r\n\r\n[Other]\r\nA=b\r\n",
+                                            platform::AtomicFileWriter::Links::kFollow));
   platform::ProfileSettingsStore store(path);
   EXPECT_EQ(store.ReadString("Solvix_H Config", "Editor").value_or(""), "vi");
   EXPECT_TRUE(store.WriteString("Solvix_H Config", "Sound", "0"));

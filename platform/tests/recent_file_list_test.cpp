@@ -54,8 +54,8 @@ TEST(RecentFileList, StartUpTakesTheFirstEntryThatOpens) {
   const std::string fifo = dir + "/fifo.tpl";
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  ASSERT_TRUE(platform::WriteFileAtomically(a, "A"));
-  ASSERT_TRUE(platform::WriteFileAtomically(b, "B"));
+  ASSERT_TRUE(platform::WriteFileAtomically(a, "A", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(b, "B", platform::AtomicFileWriter::Links::kFollow));
   unlink(deleted.c_str());
 
   struct Case {

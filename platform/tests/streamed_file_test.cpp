@@ -76,19 +76,22 @@ TEST(StreamedFile, EachKindOfFileIsWrittenOrRefusedAtOnce) {
        [](const fs::path& path) { EXPECT_EQ(Text(path), "lines"); }},
       {"old.t", false,
        [](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "an older and longer file"));
+         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "an older and longer file",
+                                                   platform::AtomicFileWriter::Links::kFollow));
        },
        false, WriteRefusal::kNone, [](const fs::path& path) { EXPECT_EQ(Text(path), "lines"); }},
       {"appended.t", false,
        [](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "head "));
+         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "head ",
+                                                   platform::AtomicFileWriter::Links::kFollow));
        },
        true, WriteRefusal::kNone,
        [](const fs::path& path) { EXPECT_EQ(Text(path), "head lines"); }},
       // A link into another folder is written through and stays a link.
       {"linked.t", false,
        [&](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.t").string(), "old run"));
+         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.t").string(), "old run",
+                                                   platform::AtomicFileWriter::Links::kFollow));
          fs::create_symlink(other / "kept.t", path);
        },
        false, WriteRefusal::kNone,
@@ -188,7 +191,8 @@ TEST(StreamedFile, AReaderThatGoesAwayFailsTheWrites) {
 TEST(StreamedFile, AFileHeldElsewhereStaysWhole) {
   const fs::path folder = FreshFolder("streamed_held");
   const fs::path path = folder / "wg.t";
-  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "the other run's lines"));
+  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "the other run's lines",
+                                            platform::AtomicFileWriter::Links::kFollow));
   const int holder = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   platform::StreamedOpenFailure failure;

@@ -19,7 +19,8 @@ std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
   const std::string target = name.toStdString();
   platform::AtomicFileWriter writer;
   errno = 0;
-  if (!writer.Open(target)) return target + ": " + writer.FailureText(errno);
+  if (!writer.Open(target, platform::AtomicFileWriter::Links::kFollow))
+    return target + ": " + writer.FailureText(errno);
   QTemporaryDir folder;
   if (!folder.isValid()) return target + ": " + folder.errorString().toStdString();
   const QString printed = folder.filePath(QStringLiteral("print.pdf"));

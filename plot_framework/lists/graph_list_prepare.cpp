@@ -37,8 +37,7 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
     path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, text, writeFailed, nullptr, nullptr,
-                         platform::AtomicFileWriter::Links::kReplace)) {
+    if (!ReplaceListFile(path, platform::AtomicFileWriter::Links::kReplace, text, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }
@@ -88,11 +87,10 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   }
   lines.push_back(FormatGraphLine(GraphLine{bare, bare, 1, GraphNumbers{}}));
   bool writeFailed = false;
-  // The list's name (or the spare one) is the program's own choice: a link
-  // planted there by anyone who may write the folder is replaced, so the
-  // file it points at stays as it is.
-  if (!ReplaceListFile(listPath, JoinListLines(lines), writeFailed, nullptr, nullptr,
-                       platform::AtomicFileWriter::Links::kReplace))
+  // The list's name is the program's own pick beside the data file: a link
+  // planted there is replaced, never followed.
+  if (!ReplaceListFile(listPath, platform::AtomicFileWriter::Links::kReplace, JoinListLines(lines),
+                       writeFailed))
     unwritten = std::move(lines);
   return {};
 }

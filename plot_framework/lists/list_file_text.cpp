@@ -86,9 +86,9 @@ void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
   g_listWrittenHook = hook;
 }
 
-bool ReplaceListFile(const std::string& path, const std::string& text, bool& writeFailed,
-                     ListFileStamp* stamp, ListFileGuard* guard,
-                     platform::AtomicFileWriter::Links links) {
+bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links links,
+                     const std::string& text, bool& writeFailed, ListFileStamp* stamp,
+                     ListFileGuard* guard) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
   if (!writer.Open(path, links)) return false;

@@ -32,7 +32,8 @@ bool IsGraphList(const std::string& path, const std::string& signature);
 // Every line followed by CR LF.
 std::string JoinListLines(const std::vector<std::string>& lines);
 
-// Writes text over path through a temporary file. False on any failure,
+// Writes text over path through a temporary file; links says what a link
+// at path stands for (a list the program names itself replaces it). False on any failure,
 // with writeFailed telling a failed write from a file that could not be made.
 // stamp, when given, gets the stamp of the file written. With unless given,
 // the file at path is compared with it once the text is written, right
@@ -44,10 +45,9 @@ struct ListFileGuard {
   ListFileStamp unless;
   bool changedOnDisk = false;
 };
-bool ReplaceListFile(
-    const std::string& path, const std::string& text, bool& writeFailed,
-    ListFileStamp* stamp = nullptr, ListFileGuard* guard = nullptr,
-    platform::AtomicFileWriter::Links links = platform::AtomicFileWriter::Links::kFollow);
+bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links links,
+                     const std::string& text, bool& writeFailed, ListFileStamp* stamp = nullptr,
+                     ListFileGuard* guard = nullptr);
 
 // Test hook: runs once the text of every guarded ReplaceListFile is
 // written, before the comparison (another program writing at that moment).

@@ -86,7 +86,8 @@ TEST(DirectionalPatternWriter, LayoutMatchesHandWrittenFile) {
 TEST(DirectionalPatternWriter, FailuresLeaveThePreviousFile) {
   std::string dir = FreshDir("dat_failures");
   const std::string path = dir + "/keep.DAT";
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "previous"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(path, "previous", platform::AtomicFileWriter::Links::kFollow));
   ConstantField field(1.0);
   struct Case {
     const char* what;

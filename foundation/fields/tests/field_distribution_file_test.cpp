@@ -134,7 +134,8 @@ TEST_F(DistributionFile, TruncatedOrOversizedFilesAreReadErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(platform::WriteFileAtomically(faz, c.fazBytes));
+    ASSERT_TRUE(
+        platform::WriteFileAtomically(faz, c.fazBytes, platform::AtomicFileWriter::Links::kFollow));
     CKorLibError e;
     std::vector<double> a, p;
     EXPECT_FALSE(ReadDistributionArrays(amp, faz, c.nX, c.nY, a, p, e));
@@ -285,8 +286,10 @@ TEST_F(FieldIntegratedErrors, RunningSumFailuresAreErrors) {
 
 TEST_F(FieldIntegratedErrors, FailedResultWriteKeepsThePreviousFiles) {
   std::string dir = FreshDir("err_ampwrite");
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.AMP", "old amp"));
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.FAZ", "old faz"));
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.AMP", "old amp",
+                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.FAZ", "old faz",
+                                            platform::AtomicFileWriter::Links::kFollow));
   SinusoidRun run;
   run.nX = run.nY = 8;
   CFieldIntegrated fi;

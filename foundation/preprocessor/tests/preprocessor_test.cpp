@@ -393,6 +393,20 @@ TEST_F(PreprocessorScratch, OutputFileHoldsTheText) {
   EXPECT_EQ(error.IsError(), 0);
 }
 
+// The output is the program's own temporary name in the task's folder: a
+// link put in its place is replaced, and the file it names keeps its text.
+TEST_F(PreprocessorScratch, ALinkAtTheOutputNameIsReplacedNotFollowed) {
+  Write("task.tpl", "#define K@7\nk = K\n");
+  Write("victim.txt", "precious\n");
+  const std::string output = dir_ + "/task.tpl~$Prepr$~1";
+  fs::create_symlink(dir_ + "/victim.txt", output);
+  CKorLibError error;
+  ASSERT_TRUE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error)) << error.GetText();
+  EXPECT_FALSE(fs::is_symlink(output));
+  EXPECT_EQ(ReadFile(output), "k = 7\n");
+  EXPECT_EQ(ReadFile(dir_ + "/victim.txt"), "precious\n");
+}
+
 TEST_F(PreprocessorScratch, FailedRunLeavesNoOutputFile) {
   Write("task.tpl", "#include missing.inc\n");
   const std::string output = dir_ + "/out.txt";

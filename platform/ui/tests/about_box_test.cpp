@@ -94,7 +94,8 @@ TEST_F(AboutBoxTest, ShowsTheTextsAndAnUnderlinedBlueLink) {
 TEST_F(AboutBoxTest, AManualBesideTheProgramIsOpened) {
   const std::string manual = platform::ProgramFolder() + "/docs/ui_test_manual.html";
   fs::create_directories(platform::ProgramFolder() + "/docs");
-  ASSERT_TRUE(platform::WriteFileAtomically(manual, "<html></html>"));
+  ASSERT_TRUE(platform::WriteFileAtomically(manual, "<html></html>",
+                                            platform::AtomicFileWriter::Links::kFollow));
   platform::ui::AboutBox box(Info("ui_test_manual.html"));
   Click(box.manualLink());
   fs::remove(manual);

@@ -57,7 +57,8 @@ class MainFrameTest : public ::testing::Test {
 
   std::string MakeFile(const std::string& name, const std::string& text) {
     const std::string path = files_ + "/" + name;
-    EXPECT_TRUE(platform::WriteFileAtomically(path, text));
+    EXPECT_TRUE(
+        platform::WriteFileAtomically(path, text, platform::AtomicFileWriter::Links::kFollow));
     return path;
   }
 

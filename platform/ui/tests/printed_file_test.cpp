@@ -54,7 +54,8 @@ TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
        [](const fs::path& path) { EXPECT_EQ(Text(path).rfind("%PDF", 0), 0u); }},
       {"linked.pdf", false,
        [&](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.pdf").string(), "old"));
+         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.pdf").string(), "old",
+                                                   platform::AtomicFileWriter::Links::kFollow));
          fs::create_symlink(other / "kept.pdf", path);
        },
        "",

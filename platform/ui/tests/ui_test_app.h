@@ -23,7 +23,8 @@ inline void EnsureTestApplication() {
   platform::WriteFileAtomically(
       screens,
       "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1920, "
-      "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n");
+      "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+      platform::AtomicFileWriter::Links::kFollow);
   const std::string runtime = TestScratch() + "/xdg_runtime";
   mkdir(runtime.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -376,6 +376,22 @@ TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
   EXPECT_EQ(doc.ErrorText(), "number of graphic = 0");
   EXPECT_EQ(Read(Path("Untitled.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n");
 }
+
+// The new document's name is the program's own pick in the current folder:
+// a link planted there is replaced, and the file it names stays as it was.
+TEST_F(GraphListDocumentTest, UntitledDocumentReplacesALinkAtItsName) {
+  Write("other/victim.txt", "precious");
+  std::filesystem::create_symlink(Path("other/victim.txt"), Path("Untitled.agl"));
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  GraphListDocument doc(Flavour(), profile_);
+  doc.SetTitle("Untitled.agl");
+  doc.ReloadAll();
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("Untitled.agl")));
+  EXPECT_EQ(Read(Path("Untitled.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n");
+  EXPECT_EQ(Read(Path("other/victim.txt")), "precious");
+}
 }  // namespace
 
 namespace {

@@ -419,4 +419,35 @@ TEST_F(ListOnDisk, ANoteAtTheEndOfAGraphLineIsKept) {
   EXPECT_EQ(again->Graph(0).GraphicsName, "A");
 }
 
+// The list made beside an opened data file has a name the program picked
+// (the spare one when the list's name is taken): a link planted there by
+// anyone who may write the folder is replaced, and the file it names, or
+// would name, stays as it was.
+TEST_F(ListOnDisk, AListMadeBesideADataFileReplacesALinkAtItsName) {
+  struct Case {
+    const char* what;
+    bool victimExists;
+  };
+  for (const Case& c : {Case{"a link to another file", true}, Case{"a dangling link", false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    Write("pat.dat", kThreePoints);
+    Write("pat.agl", "not a list\r\n");
+    Write("other/victim.txt", "precious");
+    if (!c.victimExists) std::filesystem::remove(Path("other/victim.txt"));
+    std::filesystem::create_symlink(Path("other/victim.txt"), Path("pat.$gl"));
+    auto doc = Open(Path("pat.dat"));
+    EXPECT_EQ(doc->ErrorText(), "");
+    EXPECT_EQ(doc->GetPathName(), Path("pat.$gl"));
+    ASSERT_EQ(doc->GraphCount(), 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("pat.$gl")));
+    EXPECT_EQ(Read(Path("pat.$gl")).rfind("#ANGLELIST", 0), 0u);
+    if (c.victimExists)
+      EXPECT_EQ(Read(Path("other/victim.txt")), "precious");
+    else
+      EXPECT_FALSE(std::filesystem::exists(Path("other/victim.txt")));
+    EXPECT_EQ(Read(Path("pat.agl")), "not a list\r\n");
+  }
+}
+
 }  // namespace

@@ -36,7 +36,9 @@ std::string ReadText(const fs::path& path) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) {
-  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), text)) << path;
+  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), text,
+                                            platform::AtomicFileWriter::Links::kFollow))
+      << path;
 }
 
 // text with its one occurrence of from replaced by to.

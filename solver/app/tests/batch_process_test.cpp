@@ -103,9 +103,11 @@ TEST_F(BatchProcess, StoredFormatsAndSoundWithoutADevice) {
   ASSERT_TRUE(platform::WriteFileAtomically(
       (config / "KOR Zedud" / "Solvixar_X.ini").string(),
       "[Solvix_H%20Config]\nOutputFormatnT=%5d\nSoundEffectsFlag=1 60000 60000 "
-      "0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0\n"));
+      "0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0\n",
+      platform::AtomicFileWriter::Links::kFollow));
   ASSERT_TRUE(platform::WriteFileAtomically((folder_ / "alsa.conf").string(),
-                                            "pcm.!default { type hw card 97 }\n"));
+                                            "pcm.!default { type hw card 97 }\n",
+                                            platform::AtomicFileWriter::Links::kFollow));
   ProcessResult r = RunSolver({"/Ar", "straight_line.tpl"}, folder_, "",
                               {"XDG_CONFIG_HOME=" + config.string(),
                                "ALSA_CONFIG_PATH=" + (folder_ / "alsa.conf").string()});

@@ -42,10 +42,11 @@ class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
     const std::string drive = "INPUT_X ; 0; 20; 0; 2; 1; 0;";
     task.replace(task.find(drive), drive.size(),
                  std::string("INPUT_X ; 0; 20; 0; 2; ") + variant.drive + "; 0;");
-    EXPECT_TRUE(platform::WriteFileAtomically((folder / "line.tpl").string(), task));
-    EXPECT_TRUE(
-        platform::WriteFileAtomically((folder / "xdg" / "KOR Zedud" / "Solvixar_X.ini").string(),
-                                      "[Solvix_H%20Config]\n" + settings));
+    EXPECT_TRUE(platform::WriteFileAtomically((folder / "line.tpl").string(), task,
+                                              platform::AtomicFileWriter::Links::kFollow));
+    EXPECT_TRUE(platform::WriteFileAtomically(
+        (folder / "xdg" / "KOR Zedud" / "Solvixar_X.ini").string(),
+        "[Solvix_H%20Config]\n" + settings, platform::AtomicFileWriter::Links::kFollow));
     ProcessResult r = RunSolver({"/Ar", "line.tpl"}, folder, "",
                                 {"XDG_CONFIG_HOME=" + (folder / "xdg").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -188,7 +188,8 @@ TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
          fs::create_directories(folder / "kept");
          for (const char* ext : {".t", ".ex", ".tt"}) {
            const std::string name = std::string("matched_line") + ext;
-           EXPECT_TRUE(platform::WriteFileAtomically((folder / "kept" / name).string(), "old"));
+           EXPECT_TRUE(platform::WriteFileAtomically((folder / "kept" / name).string(), "old",
+                                                     platform::AtomicFileWriter::Links::kFollow));
            fs::create_symlink(fs::path("kept") / name, folder / name);
          }
          return nullptr;

@@ -21,7 +21,8 @@ class TaskFileCopyTest : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     source_ = (folder_ / "task.tpl").string();
-    ASSERT_TRUE(platform::WriteFileAtomically(source_, kText));
+    ASSERT_TRUE(
+        platform::WriteFileAtomically(source_, kText, platform::AtomicFileWriter::Links::kFollow));
   }
   static std::string Read(const std::string& path) {
     std::string text;
@@ -37,7 +38,8 @@ class TaskFileCopyTest : public ::testing::Test {
 
 TEST_F(TaskFileCopyTest, CopiesEveryByteAndReplacesAnOldTarget) {
   const std::string target = (folder_ / "copy.tpl").string();
-  ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(target, "old", platform::AtomicFileWriter::Links::kFollow));
   EXPECT_TRUE(kor::app::CopyTaskFile(source_, target));
   EXPECT_EQ(Read(target), kText);
   EXPECT_EQ(Read(source_), kText);
@@ -57,7 +59,8 @@ TEST_F(TaskFileCopyTest, TheTaskFileItselfIsRefused) {
 // A failed write keeps the old target and leaves no temporary file.
 TEST_F(TaskFileCopyTest, FailureKeepsTheTargetAndLeavesNothingPartial) {
   const std::string target = (folder_ / "copy.tpl").string();
-  ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically(target, "old", platform::AtomicFileWriter::Links::kFollow));
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_FALSE(kor::app::CopyTaskFile(source_, target));
   EXPECT_EQ(Read(target), "old");

@@ -13,7 +13,7 @@ bool WriteTextFile(const std::string& path, const std::string& text, std::string
   // reads takes the text, anything else but a regular file is refused.
   platform::AtomicFileWriter writer;
   errno = 0;
-  bool ok = writer.Open(path);
+  bool ok = writer.Open(path, platform::AtomicFileWriter::Links::kFollow);
   if (ok) ok = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size();
   if (ok) ok = writer.Commit();
   if (!ok) {

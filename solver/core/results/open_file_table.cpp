@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/c_locale.h"
+#include "platform/regular_file.h"
 #include "platform/streamed_file.h"
 
 namespace kor::core {
@@ -16,7 +17,8 @@ namespace kor::core {
 namespace {
 
 // Opens with an advisory lock taken before truncation; a writing mode goes
-// by the rule of every result (platform/streamed_file.h). Sets errno (EACCES
+// by the rule of every result (platform/streamed_file.h), a reading one by
+// that of the readers (platform/regular_file.h). Sets errno (EACCES
 // for a lock held elsewhere, which also sets *heldElsewhere) and returns
 // null on failure.
 std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsewhere,
@@ -38,20 +40,21 @@ std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsew
     errno = EINVAL;
     return nullptr;
   }
-  int fd = open(path.c_str(), (plus ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  if (flock(fd, (plus ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-    *heldElsewhere = errno == EWOULDBLOCK;
-    int saved = errno == EWOULDBLOCK ? EACCES : errno;
-    close(fd);
-    errno = saved;
+  // A reading goes by the readers' rule: anything but a regular file is
+  // refused at once, a FIFO never blocks the open.
+  bool notRegular = false;
+  std::FILE* file = plus ? platform::OpenRegularFileForUpdate(path, &notRegular)
+                         : platform::OpenRegularFile(path, &notRegular);
+  if (!file) {
+    if (notRegular) *refusal = platform::WriteRefusal::kNotRegular;
     return nullptr;
   }
-  std::FILE* file = fdopen(fd, mode);
-  if (!file) {
-    int saved = errno;
-    close(fd);
+  if (flock(fileno(file), (plus ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    *heldElsewhere = errno == EWOULDBLOCK;
+    const int saved = errno == EWOULDBLOCK ? EACCES : errno;
+    std::fclose(file);
     errno = saved;
+    return nullptr;
   }
   return file;
 }
@@ -93,7 +96,7 @@ std::FILE* OpenFileTable::Open(const std::string& path, const char* mode, const 
   }
   int openErrno = 0;
   platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
-  std::FILE* stream = OpenFileRetry(path, mode, true, &openErrno, clock, &refusal);
+  std::FILE* stream = OpenFileRetry(path, mode, &openErrno, clock, &refusal);
   std::lock_guard<std::mutex> lock(mutex_);
   slot->reserved = false;
   if (!stream) {
@@ -164,7 +167,7 @@ int CloseOutputFile(const std::string& path, const void* owner) {
   return OpenFileTable::Process().Close(path, owner);
 }
 
-std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
+std::FILE* OpenFileRetry(const std::string& path, const char* mode, int* errnoOut,
                          RetryClock& clock, platform::WriteRefusal* refusalOut) {
   const int64_t start = clock.NowMs();
   for (;;) {
@@ -177,8 +180,7 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWri
     errno = 0;
     bool heldElsewhere = false;
     platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
-    std::FILE* file = denyWrite ? OpenLocked(path, mode, &heldElsewhere, &refusal)
-                                : std::fopen(path.c_str(), mode);
+    std::FILE* file = OpenLocked(path, mode, &heldElsewhere, &refusal);
     if (file) return file;
     const int error = errno;
     if (errnoOut) *errnoOut = error;

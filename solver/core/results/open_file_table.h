@@ -74,17 +74,16 @@ std::FILE* FindOutputFile(const std::string& path, const void* owner);
 int FlushOutputFile(const std::string& path, const void* owner);
 int CloseOutputFile(const std::string& path, const void* owner);
 
-// Opens path with an fopen mode. With denyWrite the file is locked against
-// other writers (exclusive for writing modes, shared for reading) before a
-// "w" mode truncates it. A file locked elsewhere, or failing with EBUSY, is
-// retried every 10 ms for up to 20 s, or until the clock's stop request
-// (ECANCELED then); other failures (a denied permission among them) return
-// at once. A lock conflict is reported as EACCES.
-// errnoOut (may be null) receives the errno of the last attempt. With
-// denyWrite a writing mode refuses at once what is no result's file (a
-// folder, a block device, a FIFO that nobody reads: *refusalOut, may be
-// null) and never waits for a FIFO's reader.
-std::FILE* OpenFileRetry(const std::string& path, const char* mode, bool denyWrite, int* errnoOut,
+// Opens path with an fopen mode, locked against other writers (exclusive
+// for writing modes, shared for reading) before a "w" mode truncates it. A
+// file locked elsewhere, or failing with EBUSY, is retried every 10 ms for
+// up to 20 s, or until the clock's stop request (ECANCELED then); other
+// failures (a denied permission among them) return at once. A lock conflict is reported as EACCES. errnoOut (may be null)
+// receives the errno of the last attempt. What is no result's file (a
+// folder, a block device, a FIFO that nobody reads; for reading anything but
+// a regular file: *refusalOut, may be null) is refused at once, and no open
+// ever waits for a FIFO's other end.
+std::FILE* OpenFileRetry(const std::string& path, const char* mode, int* errnoOut,
                          RetryClock& clock = SystemRetryClock(),
                          platform::WriteRefusal* refusalOut = nullptr);
 

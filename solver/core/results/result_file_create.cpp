@@ -4,8 +4,8 @@ namespace kor::core {
 
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
                              int attempts, RetryClock& clock) {
-  return platform::OpenAtomicWithRetry(writer, path, attempts,
-                                       [&] { clock.SleepMs(kResultFileOpenStepMs); });
+  return platform::OpenAtomicWithRetry(writer, path, platform::AtomicFileWriter::Links::kFollow,
+                                       attempts, [&] { clock.SleepMs(kResultFileOpenStepMs); });
 }
 
 }  // namespace kor::core

@@ -168,7 +168,7 @@ void WritePortSignal(const std::string& signalPath, const void* owner, int block
   if (!file) {
     int openErrno = 0;
     platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
-    ownFile = OpenFileRetry(signalPath, "a", true, &openErrno, clock, &refusal);
+    ownFile = OpenFileRetry(signalPath, "a", &openErrno, clock, &refusal);
     if (!ownFile) {
       error.SetErrorString(FormatOpenFileError(signalPath, openErrno, refusal));
       return;

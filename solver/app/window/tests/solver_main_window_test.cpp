@@ -109,7 +109,8 @@ class SolverMainWindowTest : public ::testing::Test {
 
   std::string MakeTask(const std::string& name) {
     const std::string path = files_ + "/" + name;
-    EXPECT_TRUE(platform::WriteFileAtomically(path, "#STEP\n"));
+    EXPECT_TRUE(
+        platform::WriteFileAtomically(path, "#STEP\n", platform::AtomicFileWriter::Links::kFollow));
     return path;
   }
 
@@ -470,7 +471,8 @@ TEST_F(SolverMainWindowTest, ViewerSyncModeStartsTheFieldViewerOnceAndEndsIt) {
   const std::string viewer = files_ + "/field viewer";
   ASSERT_TRUE(platform::WriteFileAtomically(
       viewer,
-      "#!/bin/sh\n{ echo \"$$ $# $1\"; head -n 1 \"$1\"; } >> '" + record + "'\nexec sleep 30\n"));
+      "#!/bin/sh\n{ echo \"$$ $# $1\"; head -n 1 \"$1\"; } >> '" + record + "'\nexec sleep 30\n",
+      platform::AtomicFileWriter::Links::kFollow));
   fs::permissions(viewer, fs::perms::owner_all);
   windowsProfile_.WriteString("Solvix_H Config", "ExternOrnavuxerName", viewer);
   auto window = MakeWindow();
@@ -604,7 +606,8 @@ TEST_F(SolverMainWindowTest, FormatsSetNowReachTheFilesOfTheRealCalculation) {
   ASSERT_NE(smatrix, std::string::npos);
   text.erase(smatrix, text.find('\n', smatrix) + 1 - smatrix);
   const fs::path task = fs::path(files_) / "matched_line.tpl";
-  ASSERT_TRUE(platform::WriteFileAtomically(task.string(), text));
+  ASSERT_TRUE(platform::WriteFileAtomically(task.string(), text,
+                                            platform::AtomicFileWriter::Links::kFollow));
   platform::ui::Document* document = window->frame().OpenDocumentFile(task.string());
   ASSERT_NE(document, nullptr);
 

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <future>
 
 #include "solver/core/results/tests/result_test_support.h"
 
@@ -111,7 +113,7 @@ TEST(OpenFileTable, WriterOfAnotherProgramIsWaitedFor) {
     if (count == 7) close(fd);  // the other program lets go
   };
   int err = 0;
-  std::FILE* file = OpenFileRetry(path, "a", true, &err, clock);
+  std::FILE* file = OpenFileRetry(path, "a", &err, clock);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(clock.sleeps(), 7);
   std::fclose(file);
@@ -166,28 +168,58 @@ TEST(OpenFileTable, OtherFailuresReturnAtOnce) {
   ScratchDir dir;
   FakeClock clock;
   int err = 0;
-  EXPECT_EQ(OpenFileRetry(dir.File("missing/x.t"), "w", true, &err, clock), nullptr);
+  EXPECT_EQ(OpenFileRetry(dir.File("missing/x.t"), "w", &err, clock), nullptr);
   EXPECT_EQ(err, ENOENT);
-  EXPECT_EQ(OpenFileRetry(dir.File("missing/x.t"), "a", false, &err, clock), nullptr);
+  EXPECT_EQ(OpenFileRetry(dir.File("missing/x.t"), "rb", &err, clock), nullptr);
   EXPECT_EQ(err, ENOENT);
   EXPECT_EQ(clock.sleeps(), 0);
+}
+
+// A reading goes by the readers' rule: a FIFO with no writer (or a folder)
+// is refused at once, never waited on.
+TEST(OpenFileTable, AReadingRefusesAFifoAtOnce) {
+  ScratchDir dir;
+  const std::string fifo = dir.File("pipe.t");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder.t"));
+  for (const std::string& path : {fifo, dir.File("folder.t")}) {
+    SCOPED_TRACE(path);
+    FakeClock clock;
+    auto opening = std::async(std::launch::async, [&] {
+      int err = 0;
+      platform::WriteRefusal refusal = platform::WriteRefusal::kNone;
+      std::FILE* file = OpenFileRetry(path, "rb", &err, clock, &refusal);
+      if (file) std::fclose(file);
+      return file == nullptr && refusal == platform::WriteRefusal::kNotRegular;
+    });
+    if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Let a blocked open go, so that the test ends.
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      ADD_FAILURE() << "the open waited for a writer";
+      opening.wait();
+      if (writer >= 0) close(writer);
+      continue;
+    }
+    EXPECT_TRUE(opening.get());
+    EXPECT_EQ(clock.sleeps(), 0);
+  }
 }
 
 TEST(OpenFileTable, AppendKeepsContentAndReadShares) {
   ScratchDir dir;
   const std::string path = dir.File("f.t");
   FakeClock clock;
-  std::FILE* w = OpenFileRetry(path, "w", true, nullptr, clock);
+  std::FILE* w = OpenFileRetry(path, "w", nullptr, clock);
   ASSERT_NE(w, nullptr);
   std::fputs("abc", w);
   std::fclose(w);
-  std::FILE* a = OpenFileRetry(path, "a", true, nullptr, clock);
+  std::FILE* a = OpenFileRetry(path, "a", nullptr, clock);
   ASSERT_NE(a, nullptr);
   std::fputs("def", a);
   std::fclose(a);
   EXPECT_EQ(Bytes(path), "abcdef");
-  std::FILE* r1 = OpenFileRetry(path, "rb", true, nullptr, clock);
-  std::FILE* r2 = OpenFileRetry(path, "rb", true, nullptr, clock);
+  std::FILE* r1 = OpenFileRetry(path, "rb", nullptr, clock);
+  std::FILE* r2 = OpenFileRetry(path, "rb", nullptr, clock);
   EXPECT_NE(r1, nullptr);
   EXPECT_NE(r2, nullptr);
   std::fclose(r1);

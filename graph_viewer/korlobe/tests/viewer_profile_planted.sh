@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# KORPLOT, KORLOBE and Ornavux started with their profile's name
+# ($XDG_CONFIG_HOME/KOR Zedud/<program>.ini) holding a FIFO that nobody
+# writes, a folder or a character device (made with mknod here; root only):
+# each shows its window within a bounded time and ends by File > Exit with
+# the node as it was; the FIFO and the folder are said once on the console
+# ("Settings are not kept"), a character device keeps nothing without a
+# word. Run under xvfb-run -a.
+# Usage: viewer_profile_planted.sh KORPLOT KORLOBE Ornavux scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+programs=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")")
+dir=$4
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool stat mkfifo
+
+rm -rf "$dir"
+mkdir -p "$dir"
+echo "leak:libdbus-1.so" >"$dir/lsan.supp"
+export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
+
+# none: nothing planted, so the profile is written (the planted cases then
+# prove that the same saves left the node alone).
+cases=(none fifo folder)
+if [ "$(id -u)" = 0 ]; then
+  cases+=(chr)
+else
+  echo "not root: the character device case is skipped"
+fi
+
+# Bound of each wait, in seconds; it only ends a run that failed.
+wait_bound=60
+
+plant() {
+  case "$1" in
+    none) ;;
+    fifo) mkfifo "$2" ;;
+    folder) mkdir "$2" ;;
+    chr) mknod "$2" c 1 3 ;;
+  esac
+}
+node_state() { stat -c '%F %i %t:%T %s %Y' "$1"; }
+has_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ] && return 0
+  done
+  return 1
+}
+window_of() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    if [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then
+      echo "$window"
+      return
+    fi
+  done
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
+# Only the main window shows (KORLOBE's wait window, up while the first
+# pattern is computed, takes the keys meant for the menu).
+settled() { [ "$(visible_count "$1")" = 1 ]; }
+# File > Exit by real keys, once the File menu shows; a key lost while the
+# window is still starting is pressed again.
+exit_by_menu() {
+  local pid=$1 window before attempt
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    until_true 10 settled "$pid"
+    window=$(window_of "$pid")
+    [ -n "$window" ] || break
+    before=$(visible_count "$pid")
+    timeout 10 xdotool windowfocus --sync "$window" key alt+f 2>/dev/null || continue
+    if until_true 3 more_windows_than "$pid" "$before"; then
+      xdotool key x 2>/dev/null
+      until_true 10 gone "$pid" && return 0
+    fi
+    # A menu that came late is closed before the keys are pressed again.
+    xdotool key Escape 2>/dev/null
+    sleep 0.3
+  done
+  until_true 1 gone "$pid"
+}
+
+# Ornavux stores its view when it changes (KORPLOT and KORLOBE store at
+# exit): Ctrl+Num+4 turns it.
+rotate_view() {
+  until_true 10 settled "$1" || return 1
+  timeout 10 xdotool windowfocus --sync "$(window_of "$1")" key ctrl+KP_4 2>/dev/null
+}
+
+for program in "${programs[@]}"; do
+  name=$(basename "$program")
+  for kind in "${cases[@]}"; do
+    run="$dir/$name-$kind"
+    profile="$run/config/KOR Zedud/$name.ini"
+    mkdir -p "$(dirname "$profile")"
+    plant "$kind" "$profile"
+    before=$(node_state "$profile" 2>/dev/null)
+    (cd "$run" && XDG_CONFIG_HOME="$run/config" exec "$program") >"$run/out.txt" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    if ! until_true $wait_bound has_window "$pid"; then
+      fail "$name, $kind at the profile: no window (a hang?)"
+    elif [ "$name" = Ornavux ] && ! rotate_view "$pid"; then
+      fail "$name, $kind at the profile: the view did not take the key"
+    elif ! exit_by_menu "$pid"; then
+      fail "$name, $kind at the profile: File > Exit did not end it"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ "$kind" = none ]; then
+      [ -f "$profile" ] || fail "$name: no profile written at exit"
+    else
+      [ "$(node_state "$profile")" = "$before" ] || fail "$name, $kind at the profile: the node changed"
+    fi
+    said=$(grep -c "^$name: Settings are not kept: $profile: not a regular file$" "$run/out.txt")
+    case "$kind" in
+      none | chr) [ "$said" = 0 ] || fail "$name, $kind at the profile: said that the settings are not kept" ;;
+      *) [ "$said" = 1 ] || fail "$name, $kind at the profile: said $said times that the settings are not kept" ;;
+    esac
+  done
+done
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do
+    echo "== $log"
+    cat "$log"
+  done
+  exit 1
+fi
+echo "every planted viewer profile: the window came, nothing replaced"
