@@ -150,7 +150,7 @@ TEST(OpenFileTable, AStopEndsTheWaitWithoutTouchingTheFile) {
   FakeClock stopped;
   stopped.stop = true;
   int err = 0;
-  EXPECT_EQ(OpenFileRetry(absent, "w", true, &err, stopped), nullptr);
+  EXPECT_EQ(OpenFileRetry(absent, "w", &err, stopped), nullptr);
   EXPECT_EQ(err, ECANCELED);
   EXPECT_FALSE(std::filesystem::exists(absent));
 }
