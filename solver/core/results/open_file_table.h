@@ -78,8 +78,9 @@ int CloseOutputFile(const std::string& path, const void* owner);
 // for writing modes, shared for reading) before a "w" mode truncates it. A
 // file locked elsewhere, or failing with EBUSY, is retried every 10 ms for
 // up to 20 s, or until the clock's stop request (ECANCELED then); other
-// failures (a denied permission among them) return at once. A lock conflict is reported as EACCES. errnoOut (may be null)
-// receives the errno of the last attempt. What is no result's file (a
+// failures (a denied permission among them) return at once. A lock
+// conflict is reported as EACCES. errnoOut (may be null) receives the
+// errno of the last attempt. What is no result's file (a
 // folder, a block device, a FIFO that nobody reads; for reading anything but
 // a regular file: *refusalOut, may be null) is refused at once, and no open
 // ever waits for a FIFO's other end.
