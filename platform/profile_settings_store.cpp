@@ -14,6 +14,7 @@ namespace platform {
 ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {
   const Kind kind = Examine();
   if (kind == Kind::kOther) notKept_ = "not a regular file";
+  if (kind == Kind::kTooLarge) notKept_ = "larger than 4 MB";
   std::string text;
   if (kind == Kind::kRegular && ReadWholeFile(path_, text)) text_ = IniText(text);
 }
@@ -22,7 +23,7 @@ ProfileSettingsStore::Kind ProfileSettingsStore::Examine() const {
   struct stat info {};
   if (path_.empty()) return Kind::kUnreadable;
   if (stat(path_.c_str(), &info) != 0) return errno == ENOENT ? Kind::kMissing : Kind::kUnreadable;
-  if (S_ISREG(info.st_mode)) return Kind::kRegular;
+  if (S_ISREG(info.st_mode)) return info.st_size > kMaxBytes ? Kind::kTooLarge : Kind::kRegular;
   if (S_ISCHR(info.st_mode)) return Kind::kDevice;
   return Kind::kOther;
 }
@@ -40,7 +41,8 @@ template <class Change>
 bool ProfileSettingsStore::Store(Change&& change) {
   bool changed = change(text_);
   const Kind kind = Examine();
-  if (kind == Kind::kDevice || kind == Kind::kOther || !notKept_.empty()) return false;
+  if (kind == Kind::kDevice || kind == Kind::kOther || kind == Kind::kTooLarge || !notKept_.empty())
+    return false;
   if (kind == Kind::kRegular) {
     std::string text;
     if (ReadWholeFile(path_, text)) {

@@ -16,6 +16,10 @@ namespace platform {
 
 class ProfileSettingsStore : public SettingsStore {
  public:
+  // A profile holds a few hundred lines; a larger file is no profile of
+  // ours and is neither read into memory nor replaced.
+  static constexpr long long kMaxBytes = 4 << 20;
+
   explicit ProfileSettingsStore(std::string path);
 
   std::optional<std::string> ReadString(const std::string& section,
@@ -32,7 +36,7 @@ class ProfileSettingsStore : public SettingsStore {
   std::string NotKeptMessage() const;
 
  private:
-  enum class Kind { kMissing, kRegular, kDevice, kOther, kUnreadable };
+  enum class Kind { kMissing, kRegular, kTooLarge, kDevice, kOther, kUnreadable };
   // What the name stands for now (a link followed); never opens it.
   Kind Examine() const;
   // Reads the file anew (another instance may have stored values), applies

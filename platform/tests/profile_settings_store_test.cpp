@@ -69,3 +69,20 @@ TEST(ProfileSettingsStore, RemovingWhatIsNotStoredMakesNoFile) {
 }
 
 }  // namespace
+
+// A file far larger than any profile (a log or an image at the name) is
+// neither read into memory nor replaced; the program is told why.
+TEST(ProfileSettingsStore, AFileLargerThanAnyProfileIsNeitherReadNorReplaced) {
+  const std::string path = FreshProfile("profile_too_large");
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "[S]\r\nKey=1\r\n",
+                                            platform::AtomicFileWriter::Links::kFollow));
+  fs::resize_file(path, platform::ProfileSettingsStore::kMaxBytes + 1);
+  platform::ProfileSettingsStore store(path);
+  EXPECT_EQ(store.notKept(), "larger than 4 MB");
+  EXPECT_FALSE(store.ReadString("S", "Key").has_value());
+  EXPECT_FALSE(store.WriteString("S", "Key", "2"));
+  EXPECT_EQ(fs::file_size(path),
+            static_cast<uintmax_t>(platform::ProfileSettingsStore::kMaxBytes + 1));
+  EXPECT_EQ(Contents(path).substr(0, 8), "[S]\r\nKey");
+}
