@@ -27,21 +27,6 @@ retry_wait=5
 
 both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
 
-# The main window of pid: the first visible one with a title (a wait
-# window that is closing has none, and keys sent to it are lost).
-window_of() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    if [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then
-      echo "$window"
-      return
-    fi
-  done
-}
-visible_count() {
-  xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
-}
-more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 # Presses keys in the main window of pid.
 press() {
   local pid=$1

@@ -44,9 +44,7 @@ main_window() {
     esac
   done
 }
-visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 count_is() { [ "$(visible_count "$1")" -eq "$2" ]; }
-more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 # The main window of pid opens its File menu and closes it again: its loop
 # has run past what came before.
 answers() {

@@ -48,18 +48,7 @@ has_window() {
   done
   return 1
 }
-window_of() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    if [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then
-      echo "$window"
-      return
-    fi
-  done
-}
 gone() { ! kill -0 "$1" 2>/dev/null; }
-visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
-more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 # Only the main window shows (KORLOBE's wait window, up while the first
 # pattern is computed, takes the keys meant for the menu).
 settled() { [ "$(visible_count "$1")" = 1 ]; }
