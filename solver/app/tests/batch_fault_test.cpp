@@ -26,14 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using kor::app::testing::ProcessResult;
+using kor::app::testing::ReadText;
 using kor::app::testing::RunSolver;
 using kor::app::testing::SolverRun;
-
-std::string ReadText(const fs::path& path) {
-  std::string text;
-  EXPECT_TRUE(platform::ReadWholeFile(path.string(), text)) << path;
-  return text;
-}
 
 void WriteText(const fs::path& path, const std::string& text) {
   ASSERT_TRUE(platform::WriteFileAtomically(path.string(), text,

@@ -24,14 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using kor::app::testing::ProcessResult;
+using kor::app::testing::ReadText;
 using kor::app::testing::RunSolver;
 using kor::app::testing::SolverRun;
-
-std::string ReadText(const fs::path& path) {
-  std::string text;
-  EXPECT_TRUE(platform::ReadWholeFile(path.string(), text)) << path;
-  return text;
-}
 
 bool IsKind(const fs::path& path, mode_t kind) {
   struct stat st {};

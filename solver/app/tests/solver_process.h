@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_lines.h"
+
 extern char** environ;
 
 namespace kor::app::testing {
@@ -166,5 +168,12 @@ class ProcessFolderTest : public ::testing::Test {
   }
   std::filesystem::path folder_;
 };
+
+// The whole text of a file the test expects to be there.
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(path.string(), text)) << path;
+  return text;
+}
 
 }  // namespace kor::app::testing
