@@ -28,7 +28,7 @@ run_case() {
   printf '%s\n' "$task_text" > "$dir/line.tpl"
   [ -z "$profile" ] || printf '%s\n' "$profile" > "$dir/config/KOR Zedud/Solvixar_X.ini"
   local rc=0
-  (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
+  (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
     XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
       solver="$1" switch="$2" keys="$3" caption="$4"
       "$solver" "$switch" line.tpl > console.txt 2> errors.txt &

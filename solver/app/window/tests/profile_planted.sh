@@ -10,7 +10,6 @@ set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
 cp "$example" "$work/task.tpl"
 
 cases=(fifo fifo_link folder dotfiles)
@@ -55,7 +54,7 @@ for name in "${cases[@]}"; do
 done
 
 # One virtual display for all cases; each run is bounded (a hang ends as 124).
-LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_RUNTIME_DIR="$work/runtime" \
+XDG_RUNTIME_DIR="$work/runtime" \
   timeout 300 xvfb-run -a bash -c '
     solver="$1" work="$2"
     shift 2

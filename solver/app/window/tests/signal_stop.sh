@@ -27,7 +27,7 @@ run_case() {
   chmod 700 "$dir/runtime"
   printf '%s\n' "$long_task" > "$dir/line.tpl"
   local rc=0
-  (cd "$dir" && LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$dir/config" \
+  (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
     XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
       solver="$1" signal="$2" keys="$3" count="$4"
       shift 4

@@ -1,13 +1,11 @@
 # What the window program's whole-program scripts share: the skip without
-# xdotool, a fresh work folder with the sanitizer build's leak suppression,
-# and the example's line run for longer. Sourced, not run; needs $work.
+# xdotool, a fresh work folder and the example's line run for longer.
+# Sourced, not run; needs $work.
 if ! command -v xdotool > /dev/null; then
   echo "xdotool is not installed: skipped"
   exit 77
 fi
 rm -rf "$work" && mkdir -p "$work"
-# The sanitizer build: the session bus library keeps a buffer to the end.
-echo "leak:libdbus-1.so" > "$work/lsan.supp"
 
 # example_for steps extra-sed: the example's task with TIME 0; steps; and
 # the edits of extra-sed; fails when the example has no TIME 0; 2; line.

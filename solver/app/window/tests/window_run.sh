@@ -7,10 +7,8 @@ rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$example" "$work/"
 cd "$work"
-# The sanitizer build: the session bus library keeps a buffer to the end.
-echo "leak:libdbus-1.so" > lsan.supp
 rc=0
-LSAN_OPTIONS="suppressions=$work/lsan.supp" XDG_CONFIG_HOME="$work/config" \
+XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" xvfb-run -a "$solver" /Arb "$(basename "$example")" > console.txt 2> errors.txt || rc=$?
 cat console.txt
 name="$(basename "$example")"
