@@ -39,12 +39,17 @@ void OpenAndCloseAFileDialog() {
   alarm(0);
 }
 
-TEST(QtOwnSettings, AFifoAtItsNameIsNeverOpenedNorReplaced) {
-  EnsureTestApplication();
+// The name of Qt's own settings file, its folder made.
+std::string QtOwnSettingsFile() {
   const std::string folder =
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
   fs::create_directories(folder);
-  const std::string conf = folder + "/QtProject.conf";
+  return folder + "/QtProject.conf";
+}
+
+TEST(QtOwnSettings, AFifoAtItsNameIsNeverOpenedNorReplaced) {
+  EnsureTestApplication();
+  const std::string conf = QtOwnSettingsFile();
   fs::remove_all(conf);
   ASSERT_EQ(mkfifo(conf.c_str(), 0600), 0);
   const Node before = NodeAt(conf);
@@ -57,10 +62,7 @@ TEST(QtOwnSettings, AFifoAtItsNameIsNeverOpenedNorReplaced) {
 TEST(QtOwnSettings, ALinkToACharacterDeviceKeepsItsDevice) {
   if (geteuid() != 0) GTEST_SKIP() << "mknod needs root";
   EnsureTestApplication();
-  const std::string folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-  fs::create_directories(folder);
-  const std::string conf = folder + "/QtProject.conf";
+  const std::string conf = QtOwnSettingsFile();
   const std::string device = TestScratch() + "/qt_own_null";
   fs::remove_all(conf);
   fs::remove(device);
@@ -77,10 +79,7 @@ TEST(QtOwnSettings, ALinkToACharacterDeviceKeepsItsDevice) {
 // A regular file stays Qt's: the dialog's state is kept in it.
 TEST(QtOwnSettings, ARegularFileIsQtsAsBefore) {
   EnsureTestApplication();
-  const std::string folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-  fs::create_directories(folder);
-  const std::string conf = folder + "/QtProject.conf";
+  const std::string conf = QtOwnSettingsFile();
   fs::remove_all(conf);
   platform::ui::KeepQtOwnSettingsOffSpecialFiles();
   OpenAndCloseAFileDialog();
