@@ -3,17 +3,19 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
+
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
-void OwnedFile::Claim(const std::string& path) {
+void OwnedFile::Claim(const std::string& path, const platform::ProgramFile& file) {
   struct stat info {};
   if (path.empty() || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     path_.clear();
     return;
   }
   path_ = path;
+  row_ = &file;
   file_ = platform::FileIdentity::Of(info);
   changed_ = info.st_ctim;
 }
@@ -31,7 +33,7 @@ void OwnedFile::RemoveIfOwned() {
   struct stat info {};
   if (lstat(path_.c_str(), &info) == 0 && file_.SameFileAs(info) &&
       info.st_ctim.tv_sec == changed_.tv_sec && info.st_ctim.tv_nsec == changed_.tv_nsec)
-    std::remove(path_.c_str());
+    platform::RemoveProgramFile(path_, *row_);
   path_.clear();
 }
 

@@ -9,15 +9,17 @@
 #include <string>
 
 #include "platform/file_identity.h"
+#include "platform/program_files.h"
 
 namespace kor {
 
 class OwnedFile {
  public:
-  // Records the file now at path as ours (after a complete write).
-  void Claim(const std::string& path);
-  // Removes the file when the name still holds the file we wrote; forgets
-  // it either way.
+  // Records the file now at path, a name of file's row, as ours (after a
+  // complete write).
+  void Claim(const std::string& path, const platform::ProgramFile& file);
+  // Removes the file through the door when the name still holds the file
+  // we wrote; forgets it either way.
   void RemoveIfOwned();
   bool IsClaimed() const { return !path_.empty(); }
   // Claimed, and nothing is at the name any more.
@@ -25,6 +27,7 @@ class OwnedFile {
 
  private:
   std::string path_;
+  const platform::ProgramFile* row_ = nullptr;
   platform::FileIdentity file_;
   // A file system may give a freed inode number to the next new file, so
   // the time of the last change tells our file from a later one too.

@@ -3,8 +3,6 @@
 // emitter file in "<cache>.chk", so that reopening an unchanged file skips
 // the grid pass.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/file_time.h"
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
@@ -40,12 +39,13 @@ void c2DArray::WriteCache() {
     frozen_ = 1;
     return;
   }
-  // unlink, not remove: an empty folder at the name is no check file.
-  unlink(CheckFileName(cacheName_).c_str());
+  // Only a file or a link goes: a FIFO, socket, device or folder at the
+  // name stays, and the check file's own write is then refused.
+  platform::RemoveProgramFile(CheckFileName(cacheName_), platform::files::kPatternCacheCheck);
   platform::AtomicFileWriter writer;
   // Written at its own name beside the input: a link there is replaced,
   // anything else but a file is left alone (the cache only saves time).
-  if (!writer.Open(cacheName_, platform::AtomicFileWriter::Links::kReplace)) {
+  if (!writer.Open(cacheName_, platform::files::kPatternCache)) {
     frozen_ = 1;
     return;
   }
@@ -71,13 +71,13 @@ void c2DArray::WriteCache() {
     return;
   }
   if (!writer.Commit()) return rowFailed(gridCount_);
-  writtenCache_.Claim(cacheName_);
+  writtenCache_.Claim(cacheName_, platform::files::kPatternCache);
   // Without a check file the cache is only unused next time.
   if (kept)
     platform::WriteFileAtomically(
         CheckFileName(cacheName_),
         CacheSignature(*readIdentity_, static_cast<int>(emitters_.size()), frequencyHz_) + "\r\n",
-        platform::AtomicFileWriter::Links::kReplace);
+        platform::files::kPatternCacheCheck);
   frozen_ = 1;
 }
 

@@ -8,6 +8,7 @@
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_constants.h"
 #include "platform/c_locale.h"
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
@@ -88,8 +89,8 @@ void c2DArray::ComputePattern() {
       case CacheRead::kCorrupt:
         errorFlag_ = 0;
         errorText_ = "No Error";
-        std::remove(cacheName_.c_str());
-        std::remove((cacheName_ + ".chk").c_str());
+        platform::RemoveProgramFile(cacheName_, platform::files::kPatternCache);
+        platform::RemoveProgramFile(cacheName_ + ".chk", platform::files::kPatternCacheCheck);
         break;
       case CacheRead::kOtherGrid:
         break;

@@ -49,7 +49,7 @@ bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::str
     SetError("Output File name is NULL");
     return false;
   }
-  if (!writer.Open(path, platform::AtomicFileWriter::Links::kFollow)) {
+  if (!writer.Open(path, platform::files::kDeviation)) {
     SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
     return false;
   }
@@ -89,7 +89,7 @@ void c2DArray::WriteResultFile() {
   // Written at its own name beside the input: a link there is replaced.
   // A result file that cannot be created is no error (the cache still
   // helps), unless something else than a file holds the name.
-  if (!writer.Open(resultName_, platform::AtomicFileWriter::Links::kReplace)) {
+  if (!writer.Open(resultName_, platform::files::kPatternResult)) {
     if (writer.refusal() != platform::AtomicFileWriter::Refusal::kNone)
       return SetError(NotRegularOutputText(resultName_));
     WriteCache();
@@ -127,7 +127,7 @@ void c2DArray::WriteResultFile() {
                                name));
     return;
   }
-  writtenResult_.Claim(resultName_);
+  writtenResult_.Claim(resultName_, platform::files::kPatternResult);
   WriteCache();
 }
 

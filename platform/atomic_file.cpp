@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/broken_pipe_signal.h"
+#include "platform/program_file_removal.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,24 @@ AtomicFileWriter::~AtomicFileWriter() {
   Abort();
 }
 
+bool AtomicFileWriter::Open(const std::string& target, const ProgramFile& file) {
+  switch (file.rule) {
+    case FileRule::kWriteFollow:
+      return Open(target, Links::kFollow, Specials::kWriteInto);
+    case FileRule::kWriteReplace:
+      return Open(target, Links::kReplace, Specials::kWriteInto);
+    case FileRule::kProfile:
+      return Open(target, Links::kFollow, Specials::kRefuse);
+    case FileRule::kRead:
+    case FileRule::kStreamed:
+      break;
+  }
+  Abort();
+  refusal_ = Refusal::kNone;
+  errno = EPERM;
+  return false;
+}
+
 bool AtomicFileWriter::Open(const std::string& target, Links links, Specials specials) {
   Abort();
   refusal_ = Refusal::kNone;
@@ -98,6 +117,14 @@ bool AtomicFileWriter::Open(const std::string& target, Links links, Specials spe
       break;
   }
   const bool regular = exists && !link;
+  // A file removed to be written anew hands on its mode, owner and group.
+  const std::optional<KeptFileIdentity> kept = TakeKeptIdentity(target_);
+  if (!exists && kept) {
+    existing.st_mode = S_IFREG | kept->mode;
+    existing.st_uid = kept->owner;
+    existing.st_gid = kept->group;
+  }
+  const bool keepsIdentity = regular || (!exists && kept);
   // An existing target keeps its mode; one the user made read-only is
   // refused as a direct write would be.
   if (regular && access(target_.c_str(), W_OK) != 0) return false;
@@ -117,12 +144,12 @@ bool AtomicFileWriter::Open(const std::string& target, Links links, Specials spe
   // A replaced file keeps its owner and group where this process may give
   // them (root; a group the user belongs to), before its mode: chown clears
   // the set-id bits. Where it may not, the new file is the writer's own.
-  if (regular && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
+  if (keepsIdentity && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
     if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
       (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
   }
   // mkstemp creates 0600; result files get the usual mode.
-  fchmod(fd, regular ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
+  fchmod(fd, keepsIdentity ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
   temp_ = pattern;
   return true;
 }
@@ -234,9 +261,9 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data,
-                         AtomicFileWriter::Links links, AtomicFileWriter::Specials specials) {
+                         const ProgramFile& file) {
   AtomicFileWriter writer;
-  if (!writer.Open(path, links, specials)) return false;
+  if (!writer.Open(path, file)) return false;
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), writer.file()) != data.size()) {
     writer.Abort();
     return false;

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/program_files.h"
 #include "platform/write_target.h"
 
 namespace platform {
+
+class ProfileSettingsStore;
 
 class AtomicFileWriter {
  public:
@@ -23,32 +26,17 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // What a symbolic link at the target name stands for.
-  enum class Links {
-    // The file it names is rewritten (a result kept as a link into another
-    // folder).
-    kFollow,
-    // The link itself is replaced by the new file: names a program makes
-    // beside its input, where anyone who may write the folder could plant
-    // a link to another file.
-    kReplace,
-  };
-  // What a character device or FIFO at the name (after links) gets.
-  enum class Specials {
-    kWriteInto,  // the text (a result linked to /dev/null to discard it)
-    kRefuse,     // nothing: only a regular file takes the text (settings)
-  };
-  // kNotRegular with kReplace: anything but a regular file or a link.
   using Refusal = WriteRefusal;
 
-  // Creates the temporary file beside target ("wb"). An existing regular
-  // target keeps its mode; one that may not be written is refused (EACCES).
-  // A character device or FIFO is opened for writing without blocking
-  // (kFollow only). False when it cannot be written (errno kept, refusal()
-  // says why for a target that is no regular file).
-  // Every call names its link rule: the table of program_files.h says
-  // which one each name takes.
-  bool Open(const std::string& target, Links links, Specials specials = Specials::kWriteInto);
+  // Creates the temporary file beside target ("wb") by the rule of file's
+  // row (program_files.h): a write rule, anything else is refused (EPERM).
+  // An existing regular target keeps its mode, owner and group, and so
+  // does one its row removed to be written anew; one that may not be
+  // written is refused (EACCES). A character device or FIFO is opened for
+  // writing without blocking where the rule follows links. False when it
+  // cannot be written (errno kept, refusal() says why for a target that is
+  // no regular file).
+  bool Open(const std::string& target, const ProgramFile& file);
   std::FILE* file() const { return file_; }
   // Flushes, checks every write, closes and renames over the target (or
   // writes the text into the device or FIFO). False on any failure; a
@@ -69,6 +57,24 @@ class AtomicFileWriter {
   static void FailNextCommitForTest();
 
  private:
+  friend class ProfileSettingsStore;
+  // What a symbolic link at the target name stands for.
+  enum class Links {
+    // The file it names is rewritten (a result kept as a link into another
+    // folder).
+    kFollow,
+    // The link itself is replaced by the new file: names a program makes
+    // beside its input, where anyone who may write the folder could plant
+    // a link to another file.
+    kReplace,
+  };
+  // What a character device or FIFO at the name (after links) gets.
+  enum class Specials {
+    kWriteInto,  // the text (a result linked to /dev/null to discard it)
+    kRefuse,     // nothing: only a regular file takes the text (settings)
+  };
+  // kNotRegular with kReplace: anything but a regular file or a link.
+  bool Open(const std::string& target, Links links, Specials specials);
   bool OpenDirect();
   bool CommitDirect();
   // Flushes and closes the stream; false when anything of it failed.
@@ -98,9 +104,9 @@ inline bool IsPassingOpenFailure(int errorNumber) {
 // when it failed (errno of the last attempt kept).
 template <class Wait>
 bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target,
-                         AtomicFileWriter::Links links, int attempts, Wait&& wait) {
+                         const ProgramFile& file, int attempts, Wait&& wait) {
   for (int attempt = 1;; ++attempt) {
-    if (writer.Open(target, links)) return true;
+    if (writer.Open(target, file)) return true;
     if (attempt >= attempts || !IsPassingOpenFailure(errno)) return false;
     const int saved = errno;
     wait();
@@ -128,9 +134,8 @@ inline constexpr long kStaleTemporarySeconds = 10;
 // ended while writing (killed, power lost); those that a writer holds stay.
 void RemoveStaleTemporaries(const std::string& target);
 
-// Writes the whole of data to path through an AtomicFileWriter.
-bool WriteFileAtomically(
-    const std::string& path, const std::string& data, AtomicFileWriter::Links links,
-    AtomicFileWriter::Specials specials = AtomicFileWriter::Specials::kWriteInto);
+// Writes the whole of data to path through an AtomicFileWriter, by the
+// rule of file's row.
+bool WriteFileAtomically(const std::string& path, const std::string& data, const ProgramFile& file);
 
 }  // namespace platform

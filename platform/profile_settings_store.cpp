@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -58,8 +59,20 @@ bool ProfileSettingsStore::Store(Change&& change) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
   }
-  return WriteFileAtomically(path_, text_.Text(), AtomicFileWriter::Links::kFollow,
-                             AtomicFileWriter::Specials::kRefuse);
+  return WriteProfile(text_.Text());
+}
+
+bool ProfileSettingsStore::WriteProfile(const std::string& text) const {
+  // The profile rule of the programs' table: a link is followed, only a
+  // regular file takes the settings.
+  AtomicFileWriter writer;
+  if (!writer.Open(path_, AtomicFileWriter::Links::kFollow, AtomicFileWriter::Specials::kRefuse))
+    return false;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) {
+    writer.Abort();
+    return false;
+  }
+  return writer.Commit();
 }
 
 bool ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,

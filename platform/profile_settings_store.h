@@ -43,6 +43,8 @@ class ProfileSettingsStore : public SettingsStore {
   // change (true when it changed the text) and writes it back.
   template <class Change>
   bool Store(Change&& change);
+  // Writes the whole profile by the profile rule (program_files.h).
+  bool WriteProfile(const std::string& text) const;
 
   std::string path_;
   IniText text_;

@@ -69,11 +69,15 @@ int OpenRegular(const std::string& target, bool append, StreamedOpenFailure& fai
 
 }  // namespace
 
-std::FILE* OpenStreamedForWriting(const std::string& path, bool append,
+std::FILE* OpenStreamedForWriting(const std::string& path, const ProgramFile& file, bool append,
                                   StreamedOpenFailure* failure) {
   StreamedOpenFailure own;
   StreamedOpenFailure& why = failure ? *failure : own;
   why = StreamedOpenFailure();
+  if (file.rule != FileRule::kStreamed) {
+    errno = EPERM;
+    return nullptr;
+  }
   // A name whose kind changes between the look and the open is looked at
   // again, a few times.
   for (int attempt = 0; attempt < 3; ++attempt) {

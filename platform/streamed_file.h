@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/program_files.h"
 #include "platform/write_target.h"
 
 namespace platform {
@@ -20,9 +21,10 @@ struct StreamedOpenFailure {
 };
 
 // Opens path for writing: truncated under the lock, or appended to when
-// append is set. Null with errno set when it fails; *failure (may be null)
-// says whether the file was refused or held elsewhere. Never blocks.
-std::FILE* OpenStreamedForWriting(const std::string& path, bool append,
+// append is set. Null with errno set when it fails (EPERM: file's row is
+// not written streamed); *failure (may be null) says whether the file was
+// refused or held elsewhere. Never blocks.
+std::FILE* OpenStreamedForWriting(const std::string& path, const ProgramFile& file, bool append,
                                   StreamedOpenFailure* failure = nullptr);
 
 }  // namespace platform

@@ -101,7 +101,7 @@ bool DirectionalPatternWriter::Begin(const std::string& path, double frequencyHz
         kPatternSmallestPositive));
     return false;
   }
-  if (!file_.Open(path, platform::AtomicFileWriter::Links::kFollow)) {
+  if (!file_.Open(path, platform::files::kEmitterOutput)) {
     error.SetError("Error when open output data file for directional pattern");
     return false;
   }

@@ -142,7 +142,7 @@ namespace {
 
 // Opens an atomic writer for path with the retries of the other writers.
 bool OpenAtomicWithRetry(platform::AtomicFileWriter& writer, const std::string& path) {
-  return platform::OpenAtomicWithRetry(writer, path, platform::AtomicFileWriter::Links::kFollow,
+  return platform::OpenAtomicWithRetry(writer, path, platform::files::kFieldDistribution,
                                        g_openAttempts.load(),
                                        [] { std::this_thread::sleep_for(kOpenRetryDelay); });
 }

@@ -12,6 +12,7 @@
 #include "foundation/preprocessor/preproc_run.h"
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
@@ -112,7 +113,7 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
     return false;
   }
   // A failure from here on leaves no output file (a missing one is fine).
-  if (outputPath) std::remove(outputPath->c_str());
+  if (outputPath) platform::RemoveProgramFile(*outputPath, platform::files::kPreprocessedTask);
   try {
     PreprocRun run;
     run.folder = taskFolder;
@@ -148,7 +149,7 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
     return false;
   }
   platform::AtomicFileWriter writer;
-  if (!writer.Open(outputPath, platform::AtomicFileWriter::Links::kReplace)) {
+  if (!writer.Open(outputPath, platform::files::kPreprocessedTask)) {
     error.SetErrorString(platform::FormatC("file %s isn't open", outputPath.c_str()));
     return false;
   }

@@ -12,13 +12,14 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/atomic_file.h"
 #include "platform/file_identity.h"
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
 int WriteSMatrixFileImage(const std::string& path, const std::string& bytes) {
   SmtTrace("Wrt.Scatt.Mt.");
   platform::AtomicFileWriter writer;
-  bool ok = writer.Open(path, platform::AtomicFileWriter::Links::kFollow);
+  bool ok = writer.Open(path, platform::files::kSMatrix);
   if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) == bytes.size();
   if (ok) ok = writer.Commit();
   if (!ok) {
@@ -74,7 +75,8 @@ void SMatrixFileLock::RemoveIfCreatedAndEmpty() {
   if (fd_ < 0 || !created_) return;
   const auto held = platform::FileIdentity::OfDescriptor(fd_);
   const auto named = platform::FileIdentity::OfName(path_);
-  if (held && named && held->SameFileAs(*named) && named->size == 0) unlink(path_.c_str());
+  if (held && named && held->SameFileAs(*named) && named->size == 0)
+    platform::RemoveProgramFile(path_, platform::files::kSMatrix);
 }
 
 void SMatrixFileLock::Release() {

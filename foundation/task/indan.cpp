@@ -12,6 +12,7 @@
 
 #include "foundation/preprocessor/preprocessor.h"
 #include "platform/c_locale.h"
+#include "platform/program_file_removal.h"
 #include "platform/regular_file.h"
 
 namespace kor {
@@ -68,7 +69,8 @@ void CKorVXH_Indan::Fail(const std::string& text) {
 }
 
 void CKorVXH_Indan::RemoveTemporaryFile() {
-  if (!tempFileName_.empty()) std::remove(tempFileName_.c_str());
+  if (!tempFileName_.empty())
+    platform::RemoveProgramFile(tempFileName_, platform::files::kPreprocessedTask);
   tempFileName_.clear();
 }
 

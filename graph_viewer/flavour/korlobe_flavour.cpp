@@ -9,6 +9,8 @@ GraphListFlavour KorlobeFlavour(std::function<std::unique_ptr<FileGraphLoader>()
   flavour.signature = "#KORGROTS";
   flavour.listExtension = "dop";
   flavour.spareExtension = "$op";
+  flavour.files = {&platform::files::kLobeListMade, &platform::files::kLobeSpareList,
+                   &platform::files::kLobeNewList, &platform::files::kLobeListSaveAs};
   flavour.dataHeaderLine3 = "!Data file for draw graphics";
   flavour.dataHeaderLine4 = "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
   flavour.refused = RefusedDataKind{

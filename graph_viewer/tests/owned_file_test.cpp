@@ -38,7 +38,7 @@ class OwnedFileTest : public ::testing::Test {
 TEST_F(OwnedFileTest, TheFileWeWroteGoes) {
   Write(path_, "ours");
   OwnedFile file;
-  file.Claim(path_);
+  file.Claim(path_, platform::files::kPatternResult);
   ASSERT_TRUE(file.IsClaimed());
   file.RemoveIfOwned();
   EXPECT_FALSE(Exists(path_));
@@ -48,7 +48,7 @@ TEST_F(OwnedFileTest, TheFileWeWroteGoes) {
 TEST_F(OwnedFileTest, AFileRenamedOverOursStays) {
   Write(path_, "ours");
   OwnedFile file;
-  file.Claim(path_);
+  file.Claim(path_, platform::files::kPatternResult);
   Write(path_ + ".new", "newer");
   ASSERT_EQ(std::rename((path_ + ".new").c_str(), path_.c_str()), 0);
   file.RemoveIfOwned();
@@ -60,7 +60,7 @@ TEST_F(OwnedFileTest, AFileRenamedOverOursStays) {
 TEST_F(OwnedFileTest, OurInodeWrittenAgainStays) {
   Write(path_, "ours");
   OwnedFile file;
-  file.Claim(path_);
+  file.Claim(path_, platform::files::kPatternResult);
   // The change time has the file system's clock tick as its step.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Write(path_, "newer");
@@ -70,7 +70,7 @@ TEST_F(OwnedFileTest, OurInodeWrittenAgainStays) {
 
 TEST_F(OwnedFileTest, NoFileNoClaim) {
   OwnedFile file;
-  file.Claim(path_);
+  file.Claim(path_, platform::files::kPatternResult);
   EXPECT_FALSE(file.IsClaimed());
   Write(path_, "someone else's");
   file.RemoveIfOwned();

@@ -19,16 +19,19 @@
 
 namespace {
 
+// A name the user gave (a link followed) and one the program picks (a link
+// replaced), as the programs' table has them.
+const platform::ProgramFile& kFollowRow = platform::files::kSMatrix;
+const platform::ProgramFile& kReplaceRow = platform::files::kPatternCache;
+
 std::string Scratch(const char* name) {
   return std::string(KOR_TEST_TMP_DIR) + "/" + name;
 }
 
 TEST(AtomicFile, CommitReplacesTarget) {
   std::string path = Scratch("atomic_commit.txt");
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(path, "old", platform::AtomicFileWriter::Links::kFollow));
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(path, "new text", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "old", kFollowRow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "new text", kFollowRow));
   std::string got;
   ASSERT_TRUE(platform::ReadWholeFile(path, got));
   EXPECT_EQ(got, "new text");
@@ -36,11 +39,9 @@ TEST(AtomicFile, CommitReplacesTarget) {
 
 TEST(AtomicFile, FailedCommitKeepsOldFileAndNoTemporary) {
   std::string path = Scratch("atomic_fail.txt");
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(path, "precious", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "precious", kFollowRow));
   platform::AtomicFileWriter::FailNextCommitForTest();
-  EXPECT_FALSE(platform::WriteFileAtomically(path, "replacement",
-                                             platform::AtomicFileWriter::Links::kFollow));
+  EXPECT_FALSE(platform::WriteFileAtomically(path, "replacement", kFollowRow));
   std::string got;
   ASSERT_TRUE(platform::ReadWholeFile(path, got));
   EXPECT_EQ(got, "precious");
@@ -57,8 +58,7 @@ TEST(TextLines, CrLfAndLfBothEndLines) {
 TEST(TextLines, ReadLineReadsLongLinesWhole) {
   std::string path = Scratch("long_line.txt");
   std::string longLine(100000, 'z');
-  ASSERT_TRUE(platform::WriteFileAtomically(path, longLine + "\r\nnext\n",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, longLine + "\r\nnext\n", kFollowRow));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string line;
@@ -77,7 +77,7 @@ namespace {
 TEST(AtomicFile, NewFileFollowsTheProcessUmask) {
   mode_t saved = umask(027);
   std::string path = Scratch("atomic_mode.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "x", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "x", kFollowRow));
   umask(saved);
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -90,8 +90,7 @@ namespace {
 
 TEST(TextLines, BoundedReadStopsAtTheLimit) {
   std::string path = Scratch("bounded.txt");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "12345\r\n123456\nabc",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "12345\r\n123456\nabc", kFollowRow));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string line;
@@ -124,12 +123,11 @@ std::string Contents(const fs::path& path) {
 TEST(AtomicFile, RewriteKeepsTheModeAndFollowsALink) {
   const fs::path folder = FreshFolder("atomic_link");
   fs::create_directories(folder / "shared");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "shared" / "all.s").string(), "old",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(
+      platform::WriteFileAtomically((folder / "shared" / "all.s").string(), "old", kFollowRow));
   ASSERT_EQ(chmod((folder / "shared" / "all.s").c_str(), 0604), 0);
   fs::create_symlink("shared/all.s", folder / "mine.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new", kFollowRow));
   EXPECT_TRUE(fs::is_symlink(folder / "mine.s"));
   EXPECT_EQ(Contents(folder / "shared" / "all.s"), "new");
   struct stat st {};
@@ -137,8 +135,7 @@ TEST(AtomicFile, RewriteKeepsTheModeAndFollowsALink) {
   EXPECT_EQ(st.st_mode & 0777, 0604u);
   // A link whose file does not exist yet: the file is made where it points.
   fs::create_symlink("shared/new.s", folder / "later.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "later.s").string(), "first",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "later.s").string(), "first", kFollowRow));
   EXPECT_TRUE(fs::is_symlink(folder / "later.s"));
   EXPECT_EQ(Contents(folder / "shared" / "new.s"), "first");
 }
@@ -148,15 +145,13 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
   const fs::path folder = FreshFolder("atomic_owner");
   fs::create_directories(folder / "shared");
   const fs::path result = folder / "shared" / "theirs.s";
-  ASSERT_TRUE(platform::WriteFileAtomically(result.string(), "old",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(result.string(), "old", kFollowRow));
   const uid_t nobody = 65534;
   const gid_t nogroup = 65534;
   ASSERT_EQ(chown(result.c_str(), nobody, nogroup), 0);
   ASSERT_EQ(chmod(result.c_str(), 0640), 0);
   fs::create_symlink("shared/theirs.s", folder / "mine.s");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "mine.s").string(), "new", kFollowRow));
   struct stat st {};
   ASSERT_EQ(stat(result.c_str(), &st), 0);
   EXPECT_EQ(Contents(result), "new");
@@ -164,8 +159,7 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
   EXPECT_EQ(st.st_gid, nogroup);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   // A new file is the writer's own.
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "fresh.s").string(), "x",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "fresh.s").string(), "x", kFollowRow));
   ASSERT_EQ(stat((folder / "fresh.s").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);
 }
@@ -173,14 +167,11 @@ TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndGroup) {
 TEST(AtomicFile, ReadOnlyTargetIsRefusedUnlessTheUserMayWriteIt) {
   const fs::path folder = FreshFolder("atomic_read_only");
   const fs::path target = folder / "kept.s";
-  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old", kFollowRow));
   ASSERT_EQ(chmod(target.c_str(), 0444), 0);
   const bool mayWrite = access(target.c_str(), W_OK) == 0;  // root may
   errno = 0;
-  EXPECT_EQ(platform::WriteFileAtomically(target.string(), "new",
-                                          platform::AtomicFileWriter::Links::kFollow),
-            mayWrite);
+  EXPECT_EQ(platform::WriteFileAtomically(target.string(), "new", kFollowRow), mayWrite);
   const int writeError = errno;
   EXPECT_EQ(Contents(target), mayWrite ? "new" : "old");
   if (!mayWrite) {
@@ -199,8 +190,7 @@ TEST(AtomicFile, LongestNameGetsATemporaryThatFits) {
   EXPECT_EQ(platform::TemporaryPrefix(folder.string() + "/" + name),
             folder.string() + "/" + std::string(245, 'n') + ".tmp");
   EXPECT_EQ(platform::TemporaryPrefix("short.ex"), "short.ex.tmp");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "whole",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "whole", kFollowRow));
   EXPECT_EQ(Contents(folder / name), "whole");
 }
 
@@ -208,8 +198,7 @@ TEST(AtomicFile, LongestNameGetsATemporaryThatFits) {
 // before any text is written, and leaves no temporary behind.
 TEST(AtomicFile, ANameNoFolderEntryHoldsIsRefusedAtOpen) {
   const fs::path folder = FreshFolder("atomic_too_long");
-  for (auto links :
-       {platform::AtomicFileWriter::Links::kFollow, platform::AtomicFileWriter::Links::kReplace}) {
+  for (auto links : {kFollowRow, kReplaceRow}) {
     platform::AtomicFileWriter writer;
     errno = 0;
     EXPECT_FALSE(writer.Open((folder / std::string(256, 'n')).string(), links));
@@ -224,8 +213,7 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
   const fs::path target = folder / "run.ex";
   auto make = [&](const std::string& name, time_t age) {
     const fs::path path = folder / name;
-    EXPECT_TRUE(platform::WriteFileAtomically(path.string(), "frame",
-                                              platform::AtomicFileWriter::Links::kFollow));
+    EXPECT_TRUE(platform::WriteFileAtomically(path.string(), "frame", kFollowRow));
     const time_t then = std::time(nullptr) - age;
     const timespec times[2] = {{then, 0}, {then, 0}};
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -251,8 +239,7 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
 TEST(RegularFile, SpecialFilesAreRefusedWithoutBlocking) {
   const fs::path folder = FreshFolder("regular_file");
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "plain").string(), "text",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "plain").string(), "text", kFollowRow));
   struct Case {
     std::string path;
     bool opens, notRegular;
@@ -279,7 +266,7 @@ namespace {
 TEST(FileLock, LockHeldElsewhereIsSeen) {
   const std::string path = std::string(KOR_TEST_TMP_DIR) + "/held.t";
   EXPECT_FALSE(platform::IsLockedElsewhere(std::string(KOR_TEST_TMP_DIR) + "/no_such.t"));
-  std::FILE* writer = platform::OpenStreamedForWriting(path, false);
+  std::FILE* writer = platform::OpenStreamedForWriting(path, platform::files::kSignal, false);
   ASSERT_NE(writer, nullptr);
   EXPECT_TRUE(platform::IsLockedElsewhere(path));
   std::fclose(writer);
@@ -311,7 +298,6 @@ bool IsOurNullDevice(const fs::path& path) {
          (st.st_mode & 07777) == 0666;
 }
 
-using Links = platform::AtomicFileWriter::Links;
 using Refusal = platform::AtomicFileWriter::Refusal;
 
 // A name or a link to it that holds a device, FIFO or folder: a character
@@ -325,19 +311,19 @@ TEST(AtomicFileSpecial, DevicesAndFoldersAreNeverRenamedOver) {
   struct Case {
     std::string name;  // written; a link when target is set
     std::string target;
-    Links links;
+    const platform::ProgramFile& links;
     bool written;
     Refusal refusal;
   } cases[] = {
-      {"null", "", Links::kFollow, true, Refusal::kNone},
-      {"to_null.s", "null", Links::kFollow, true, Refusal::kNone},
-      {"block", "", Links::kFollow, false, Refusal::kNotRegular},
-      {"to_block.s", "block", Links::kFollow, false, Refusal::kNotRegular},
-      {"to_dir.s", "dir", Links::kFollow, false, Refusal::kNotRegular},
-      {"dir", "", Links::kFollow, false, Refusal::kNotRegular},
+      {"null", "", kFollowRow, true, Refusal::kNone},
+      {"to_null.s", "null", kFollowRow, true, Refusal::kNone},
+      {"block", "", kFollowRow, false, Refusal::kNotRegular},
+      {"to_block.s", "block", kFollowRow, false, Refusal::kNotRegular},
+      {"to_dir.s", "dir", kFollowRow, false, Refusal::kNotRegular},
+      {"dir", "", kFollowRow, false, Refusal::kNotRegular},
       // At a program's own name nothing but a file or a link is taken.
-      {"null", "", Links::kReplace, false, Refusal::kNotRegular},
-      {"dir", "", Links::kReplace, false, Refusal::kNotRegular},
+      {"null", "", kReplaceRow, false, Refusal::kNotRegular},
+      {"dir", "", kReplaceRow, false, Refusal::kNotRegular},
   };
   for (const Case& c : cases) {
     const fs::path path = folder / c.name;
@@ -372,7 +358,7 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
 
   platform::AtomicFileWriter lonely;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(lonely.Open((folder / "wg.s").string(), Links::kFollow));
+  EXPECT_FALSE(lonely.Open((folder / "wg.s").string(), kFollowRow));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(lonely.refusal(), Refusal::kFifoNoReader);
   EXPECT_EQ(lonely.FailureText(errno), "not a regular file (a FIFO that nobody reads)");
@@ -381,12 +367,11 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
   ASSERT_GE(reader, 0);
   {
     platform::AtomicFileWriter aborted;
-    ASSERT_TRUE(aborted.Open((folder / "wg.s").string(), Links::kFollow));
+    ASSERT_TRUE(aborted.Open((folder / "wg.s").string(), kFollowRow));
     std::fputs("half", aborted.file());
     aborted.Abort();
   }
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "wg.s").string(), "whole text",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "wg.s").string(), "whole text", kFollowRow));
   char got[64] = {};
   const ssize_t n = read(reader, got, sizeof got);
   close(reader);
@@ -399,12 +384,11 @@ TEST(AtomicFileSpecial, AFifoIsWrittenIntoWithoutWaitingForAReader) {
 // named (here the input the program reads) stays as it was.
 TEST(AtomicFileSpecial, ReplacedLinkLeavesItsFileAlone) {
   const fs::path folder = FreshSpecialFolder("atomic_replace");
-  ASSERT_TRUE(platform::WriteFileAtomically((folder / "d8.DAT").string(), "emitters",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(platform::WriteFileAtomically((folder / "d8.DAT").string(), "emitters", kFollowRow));
   fs::create_symlink("d8.DAT", folder / "d8.DAT_Temp1");
   fs::create_symlink("nowhere", folder / "d8.DAT_Temp0");
   for (const char* name : {"d8.DAT_Temp1", "d8.DAT_Temp0"}) {
-    ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "rows", Links::kReplace));
+    ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "rows", kReplaceRow));
     EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
     EXPECT_EQ(Contents(folder / name), "rows") << name;
   }

@@ -7,14 +7,14 @@
 #include <cstdlib>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 
 namespace {
 
 TEST(IniSettings, ReadsValuesOfTheirOwnSection) {
   std::string path = std::string(KOR_TEST_TMP_DIR) + "/profile.ini";
-  ASSERT_TRUE(platform::WriteFileAtomically(
-      path, "[Other]\r\nComputeGPU=5\r\n[Solvix_H Config]\r\n ComputeGPU = 1 \r\nName=a b\n",
-      platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(
+      path, "[Other]\r\nComputeGPU=5\r\n[Solvix_H Config]\r\n ComputeGPU = 1 \r\nName=a b\n"));
   EXPECT_EQ(platform::ReadIniInt(path, "Solvix_H Config", "ComputeGPU", 0), 1);
   EXPECT_EQ(platform::ReadIniValue(path, "Solvix_H Config", "Name").value(), "a b");
   EXPECT_FALSE(platform::ReadIniValue(path, "Solvix_H Config", "Missing").has_value());
@@ -24,11 +24,10 @@ TEST(IniSettings, ReadsValuesOfTheirOwnSection) {
 // The form in which the Qt programs write their profile.
 TEST(IniSettings, ReadsEscapedNamesAndQuotedValues) {
   std::string path = std::string(KOR_TEST_TMP_DIR) + "/qt_profile.ini";
-  ASSERT_TRUE(platform::WriteFileAtomically(
+  ASSERT_TRUE(kor_test::WriteTestFile(
       path,
       "[Solvix_H%20Config]\nOutputFormatnT=%9d\nOutputFormatdT=\"%8.3f; \"\n"
-      "Quoted=\"a \\\"b\\\" c\\\\\"\nKey%3Dx=1\nBad%2=2\n",
-      platform::AtomicFileWriter::Links::kFollow));
+      "Quoted=\"a \\\"b\\\" c\\\\\"\nKey%3Dx=1\nBad%2=2\n"));
   EXPECT_EQ(platform::ReadIniValue(path, "Solvix_H Config", "OutputFormatnT").value(), "%9d");
   EXPECT_EQ(platform::ReadIniValue(path, "Solvix_H Config", "OutputFormatdT").value(), "%8.3f; ");
   EXPECT_EQ(platform::ReadIniValue(path, "Solvix_H Config", "Quoted").value(), "a \"b\" c\\");
@@ -63,13 +62,12 @@ namespace {
 // Names and values as QSettings writes them in the Qt programs.
 TEST(IniSettings, ReadsTheEscapesOfQtSettingsFiles) {
   std::string path = std::string(KOR_TEST_TMP_DIR) + "/qt_profile.ini";
-  ASSERT_TRUE(platform::WriteFileAtomically(
+  ASSERT_TRUE(kor_test::WriteTestFile(
       path,
       "[General]\nTop=1\n"
       "[Solvix_H%20Config]\nMainFrameSizeAndPlace__1=10 810 20 620\n"
       "Format=\"%15.7g, %15.7g\"\nBlanks=\"  a \"\nAt=@@home\nEsc=a\\\\b\\tc\\\"d\\x41\n"
-      "[%23KOR_GraphicsOutputFieldFile]\n%23INIWND=1 2 3 4\n%U0416=cyr\n",
-      platform::AtomicFileWriter::Links::kFollow));
+      "[%23KOR_GraphicsOutputFieldFile]\n%23INIWND=1 2 3 4\n%U0416=cyr\n"));
   struct Case {
     const char* section;
     const char* name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ class InstallPath : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
   }
   void Write(const char* dir, const std::string& text) {
-    ASSERT_TRUE(platform::WriteFileAtomically(root_ + dir + "/KOR Zedud/KOR Zedud.ini", text,
-                                              platform::AtomicFileWriter::Links::kFollow));
+    ASSERT_TRUE(kor_test::WriteTestFile(root_ + dir + "/KOR Zedud/KOR Zedud.ini", text));
   }
   std::string root_;
 };

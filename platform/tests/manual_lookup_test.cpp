@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::string FreshTree(const std::string& name) {
 
 void PutFile(const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "<html></html>",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(path, "<html></html>"));
 }
 
 TEST(ManualLookup, FoldersAreTheProgramsAndItsParentsNeverTheRoot) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -29,10 +30,9 @@ std::string Contents(const std::string& path) {
 TEST(ProfileSettingsStore, AValueIsStoredInTheTextAsItStands) {
   const std::string path = FreshProfile("profile_in_place");
   fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path,
-                                            "; kept by hand\r\n[Solvix_H%20Config]\r\nSound=1\r\n"
-                                            "Editor=vi\r\n\r\n[Other]\r\nA=b\r\n",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(path,
+                                      "; kept by hand\r\n[Solvix_H%20Config]\r\nSound=1\r\n"
+                                      "Editor=vi\r\n\r\n[Other]\r\nA=b\r\n"));
   platform::ProfileSettingsStore store(path);
   EXPECT_EQ(store.ReadString("Solvix_H Config", "Editor").value_or(""), "vi");
   EXPECT_TRUE(store.WriteString("Solvix_H Config", "Sound", "0"));
@@ -75,8 +75,7 @@ TEST(ProfileSettingsStore, RemovingWhatIsNotStoredMakesNoFile) {
 TEST(ProfileSettingsStore, AFileLargerThanAnyProfileIsNeitherReadNorReplaced) {
   const std::string path = FreshProfile("profile_too_large");
   fs::create_directories(fs::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path, "[S]\r\nKey=1\r\n",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(path, "[S]\r\nKey=1\r\n"));
   fs::resize_file(path, platform::ProfileSettingsStore::kMaxBytes + 1);
   platform::ProfileSettingsStore store(path);
   EXPECT_EQ(store.notKept(), "larger than 4 MB");

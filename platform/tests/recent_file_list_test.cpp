@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST(RecentFileList, StartUpTakesTheFirstEntryThatOpens) {
   const std::string fifo = dir + "/fifo.tpl";
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  ASSERT_TRUE(platform::WriteFileAtomically(a, "A", platform::AtomicFileWriter::Links::kFollow));
-  ASSERT_TRUE(platform::WriteFileAtomically(b, "B", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(a, "A"));
+  ASSERT_TRUE(kor_test::WriteTestFile(b, "B"));
   unlink(deleted.c_str());
 
   struct Case {

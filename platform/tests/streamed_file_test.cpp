@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -76,22 +77,17 @@ TEST(StreamedFile, EachKindOfFileIsWrittenOrRefusedAtOnce) {
        [](const fs::path& path) { EXPECT_EQ(Text(path), "lines"); }},
       {"old.t", false,
        [](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "an older and longer file",
-                                                   platform::AtomicFileWriter::Links::kFollow));
+         ASSERT_TRUE(kor_test::WriteTestFile(path.string(), "an older and longer file"));
        },
        false, WriteRefusal::kNone, [](const fs::path& path) { EXPECT_EQ(Text(path), "lines"); }},
       {"appended.t", false,
-       [](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "head ",
-                                                   platform::AtomicFileWriter::Links::kFollow));
-       },
+       [](const fs::path& path) { ASSERT_TRUE(kor_test::WriteTestFile(path.string(), "head ")); },
        true, WriteRefusal::kNone,
        [](const fs::path& path) { EXPECT_EQ(Text(path), "head lines"); }},
       // A link into another folder is written through and stays a link.
       {"linked.t", false,
        [&](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.t").string(), "old run",
-                                                   platform::AtomicFileWriter::Links::kFollow));
+         ASSERT_TRUE(kor_test::WriteTestFile((other / "kept.t").string(), "old run"));
          fs::create_symlink(other / "kept.t", path);
        },
        false, WriteRefusal::kNone,
@@ -155,7 +151,8 @@ TEST(StreamedFile, EachKindOfFileIsWrittenOrRefusedAtOnce) {
     c.plant(path);
     platform::StreamedOpenFailure failure;
     const auto start = std::chrono::steady_clock::now();
-    std::FILE* file = platform::OpenStreamedForWriting(path.string(), c.append, &failure);
+    std::FILE* file = platform::OpenStreamedForWriting(path.string(), platform::files::kSignal,
+                                                       c.append, &failure);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
     EXPECT_EQ(failure.refusal, c.refusal) << c.name;
     EXPECT_FALSE(failure.heldElsewhere) << c.name;
@@ -177,7 +174,8 @@ TEST(StreamedFile, AReaderThatGoesAwayFailsTheWrites) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  std::FILE* file = platform::OpenStreamedForWriting(fifo.string(), false);
+  std::FILE* file =
+      platform::OpenStreamedForWriting(fifo.string(), platform::files::kSignal, false);
   ASSERT_NE(file, nullptr);
   close(reader);
   std::fputs("a line for nobody", file);
@@ -191,13 +189,14 @@ TEST(StreamedFile, AReaderThatGoesAwayFailsTheWrites) {
 TEST(StreamedFile, AFileHeldElsewhereStaysWhole) {
   const fs::path folder = FreshFolder("streamed_held");
   const fs::path path = folder / "wg.t";
-  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "the other run's lines",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(path.string(), "the other run's lines"));
   const int holder = open(path.c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   platform::StreamedOpenFailure failure;
   errno = 0;
-  EXPECT_EQ(platform::OpenStreamedForWriting(path.string(), false, &failure), nullptr);
+  EXPECT_EQ(
+      platform::OpenStreamedForWriting(path.string(), platform::files::kSignal, false, &failure),
+      nullptr);
   EXPECT_TRUE(failure.heldElsewhere);
   EXPECT_EQ(errno, EWOULDBLOCK);
   EXPECT_EQ(Text(path), "the other run's lines");

@@ -19,7 +19,7 @@ std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
   const std::string target = name.toStdString();
   platform::AtomicFileWriter writer;
   errno = 0;
-  if (!writer.Open(target, platform::AtomicFileWriter::Links::kFollow))
+  if (!writer.Open(target, platform::files::kPrintToFile))
     return target + ": " + writer.FailureText(errno);
   QTemporaryDir folder;
   if (!folder.isValid()) return target + ": " + folder.errorString().toStdString();

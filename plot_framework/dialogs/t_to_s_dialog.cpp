@@ -9,9 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/program_file_removal.h"
 #include "platform/ui/dialog_rows.h"
 #include "platform/ui/field_checks/field_checks.h"
 #include "plot_framework/lists/list_paths.h"
@@ -136,7 +137,14 @@ void CDialogTtoS::OnDeleteSFile() {
   // A file that is not there needs no question.
   if (record_.sMatrixName.empty() || !std::filesystem::exists(record_.sMatrixName)) return;
   if (!ask_(this, ToQt("Delete the file " + record_.sMatrixName + "?"))) return;
-  std::remove(record_.sMatrixName.c_str());
+  // Only a regular file goes (a link's file, as the export writes it); a
+  // FIFO, socket, device or folder at the name stays.
+  const platform::RemovalOutcome removed =
+      platform::RemoveProgramFile(record_.sMatrixName, platform::files::kSMatrixExport);
+  if (removed == platform::RemovalOutcome::kNotRegular ||
+      removed == platform::RemovalOutcome::kFailed)
+    reportError_(this, ToQt("Can't delete the file " + record_.sMatrixName + ": " +
+                            platform::RemovalFailureText(removed, errno)));
   RefreshControls();
 }
 

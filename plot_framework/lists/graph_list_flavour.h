@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_files.h"
 #include "plot_framework/lists/file_graph_loader.h"
 #include "plot_framework/lists/parameter_block.h"
 
@@ -20,10 +21,20 @@ struct RefusedDataKind {
   std::string message;    // printf format with the path as its one %s
 };
 
+// The rows of the programs' table (platform/program_files.h) that the
+// list's writes and removals take; a list without its row is not written.
+struct GraphListFiles {
+  const platform::ProgramFile* made = nullptr;      // beside a data file
+  const platform::ProgramFile* spare = nullptr;     // at the spare extension
+  const platform::ProgramFile* untitled = nullptr;  // of a new document
+  const platform::ProgramFile* saved = nullptr;     // saved by the user
+};
+
 struct GraphListFlavour {
-  std::string signature;                   // first line of a list, e.g. "#KORGROTS"
-  std::string listExtension;               // of a list made for a data file, e.g. "dop"
-  std::string spareExtension;              // when that list exists already, e.g. "$op"
+  std::string signature;       // first line of a list, e.g. "#KORGROTS"
+  std::string listExtension;   // of a list made for a data file, e.g. "dop"
+  std::string spareExtension;  // when that list exists already, e.g. "$op"
+  GraphListFiles files;
   std::string dataHeaderLine3;             // "!Data file for draw graphics"
   std::string dataHeaderLine4;             // "!TFileName GraphicsName DrawFlag ..."
   std::optional<RefusedDataKind> refused;  // files of another program

@@ -37,7 +37,7 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
     path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, platform::AtomicFileWriter::Links::kReplace, text, writeFailed)) {
+    if (!ReplaceListFile(path, flavour_.files.untitled, text, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }
@@ -89,8 +89,9 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   bool writeFailed = false;
   // The list's name is the program's own pick beside the data file: a link
   // planted there is replaced, never followed.
-  if (!ReplaceListFile(listPath, platform::AtomicFileWriter::Links::kReplace, JoinListLines(lines),
-                       writeFailed))
+  const platform::ProgramFile* row =
+      HasExtension(listPath, flavour_.spareExtension) ? flavour_.files.spare : flavour_.files.made;
+  if (!ReplaceListFile(listPath, row, JoinListLines(lines), writeFailed))
     unwritten = std::move(lines);
   return {};
 }

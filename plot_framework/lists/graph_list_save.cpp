@@ -85,8 +85,8 @@ int GraphListDocument::WriteList(bool guarded) {
   bool writeFailed = false;
   ListFileStamp written;
   ListFileGuard guard{listStamp_};
-  if (!ReplaceListFile(path_, platform::AtomicFileWriter::Links::kFollow, JoinListLines(lines),
-                       writeFailed, &written, guarded ? &guard : nullptr)) {
+  if (!ReplaceListFile(path_, flavour_.files.saved, JoinListLines(lines), writeFailed, &written,
+                       guarded ? &guard : nullptr)) {
     if (guard.changedOnDisk) return kListChangedOnDisk;
     saveErrorText_ = writeFailed ? FormatC("when write in data file %s", path_.c_str())
                                  : FormatC("when open file for write %s", path_.c_str());
@@ -125,9 +125,7 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
     text += "\r\n" + JoinListLines({kAddedFileComment,
                                     FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
     bool writeFailed = false;
-    if (ReplaceListFile(path_, platform::AtomicFileWriter::Links::kFollow, text, writeFailed,
-                        nullptr, &guard))
-      return 0;
+    if (ReplaceListFile(path_, flavour_.files.saved, text, writeFailed, nullptr, &guard)) return 0;
     if (!guard.changedOnDisk || attempt == kSaveAttempts - 1) break;
   }
   SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));

@@ -86,18 +86,23 @@ void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
   g_listWrittenHook = hook;
 }
 
-bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links links,
+bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
                      const std::string& text, bool& writeFailed, ListFileStamp* stamp,
                      ListFileGuard* guard) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
-  if (!writer.Open(path, links)) return false;
+  if (!file) {  // a flavour that names no row writes no list
+    errno = EPERM;
+    return false;
+  }
+  if (!writer.Open(path, *file)) return false;
   bool written = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size() &&
                  std::fflush(writer.file()) == 0;
   // The stamp of the written file, taken before it gets the list's name: a
   // program that rewrites the list right after cannot pass as this write.
+  // A device or FIFO takes the text as it stands: no file, no stamp.
   struct stat info {};
-  written = written && fstat(fileno(writer.file()), &info) == 0;
+  written = written && (writer.writes_directly() || fstat(fileno(writer.file()), &info) == 0);
   if (written && guard) {
     // Writing a long list takes time: what another program wrote meanwhile
     // is never renamed over.
@@ -112,7 +117,7 @@ bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links 
     writeFailed = true;
     return false;
   }
-  if (stamp) *stamp = platform::FileIdentity::Of(info);
+  if (stamp && !writer.writes_directly()) *stamp = platform::FileIdentity::Of(info);
   return true;
 }
 

@@ -32,20 +32,19 @@ bool IsGraphList(const std::string& path, const std::string& signature);
 // Every line followed by CR LF.
 std::string JoinListLines(const std::vector<std::string>& lines);
 
-// Writes text over path through a temporary file; links says what a link
-// at path stands for (a list the program names itself replaces it). False on any failure,
-// with writeFailed telling a failed write from a file that could not be made.
-// stamp, when given, gets the stamp of the file written. With unless given,
-// the file at path is compared with it once the text is written, right
-// before the rename: when another program wrote it meanwhile nothing is
-// replaced, and changedOnDisk says so. links says what a symbolic link at
-// path stands for: a name the program picked itself is replaced, never
-// followed.
+// Writes text over path through a temporary file, by the rule of file's
+// row (a list the program names itself replaces a link there; none is
+// written without a row). False on any failure, with writeFailed telling a
+// failed write from a file that could not be made. stamp, when given, gets
+// the stamp of the file written. With unless given, the file at path is
+// compared with it once the text is written, right before the rename: when
+// another program wrote it meanwhile nothing is replaced, and changedOnDisk
+// says so.
 struct ListFileGuard {
   ListFileStamp unless;
   bool changedOnDisk = false;
 };
-bool ReplaceListFile(const std::string& path, platform::AtomicFileWriter::Links links,
+bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
                      const std::string& text, bool& writeFailed, ListFileStamp* stamp = nullptr,
                      ListFileGuard* guard = nullptr);
 

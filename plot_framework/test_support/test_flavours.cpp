@@ -27,6 +27,9 @@ GraphListFlavour AngleListFlavour(MakeLoader makeLoader) {
   flavour.signature = "#ANGLELIST";
   flavour.listExtension = "agl";
   flavour.spareExtension = "$gl";
+  // Lists written as KORLOBE writes its own.
+  flavour.files = {&platform::files::kLobeListMade, &platform::files::kLobeSpareList,
+                   &platform::files::kLobeNewList, &platform::files::kLobeListSaveAs};
   flavour.dataHeaderLine3 = "!Graph list of the tests";
   flavour.dataHeaderLine4 = "!FileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
   flavour.refused = RefusedDataKind{
@@ -41,6 +44,9 @@ GraphListFlavour KeyedListFlavour(MakeLoader makeLoader) {
   flavour.signature = "#KEYEDLIST";
   flavour.listExtension = "kyd";
   flavour.spareExtension = "$YD";
+  // Lists written as KORPLOT writes its own.
+  flavour.files = {&platform::files::kPlotListMade, &platform::files::kPlotSpareList,
+                   &platform::files::kPlotNewList, &platform::files::kPlotListSaveAs};
   flavour.dataHeaderLine3 = "!Keyed graph list of the tests";
   flavour.dataHeaderLine4 = "!KeyedFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
   flavour.extraKeys = {{"#XUnitFactor", false}, {"#XUnitName", true}};

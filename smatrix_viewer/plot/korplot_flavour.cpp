@@ -7,6 +7,8 @@ GraphListFlavour KorplotFlavour(std::function<std::unique_ptr<FileGraphLoader>()
   flavour.signature = "#KORPLOT";
   flavour.listExtension = "soc";
   flavour.spareExtension = "$OC";
+  flavour.files = {&platform::files::kPlotListMade, &platform::files::kPlotSpareList,
+                   &platform::files::kPlotNewList, &platform::files::kPlotListSaveAs};
   flavour.dataHeaderLine3 = "!Data file for draw S-matrix graphics";
   flavour.dataHeaderLine4 = "!SFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
   flavour.extraKeys = {{"#dXAxiesUnit", false}, {"#dXAxiesName", true}};

@@ -23,7 +23,7 @@ bool CopyTaskFile(const std::string& source, const std::string& target) {
   std::string bytes;
   if (!platform::ReadWholeFile(source, bytes)) return false;
   platform::AtomicFileWriter writer;
-  if (!writer.Open(target, platform::AtomicFileWriter::Links::kFollow)) return false;
+  if (!writer.Open(target, platform::files::kTaskCopy)) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) != bytes.size()) {
     writer.Abort();
     return false;

@@ -4,6 +4,7 @@
 
 #include "field_integration_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 
 using namespace kor;
 
@@ -86,8 +87,7 @@ TEST(DirectionalPatternWriter, LayoutMatchesHandWrittenFile) {
 TEST(DirectionalPatternWriter, FailuresLeaveThePreviousFile) {
   std::string dir = FreshDir("dat_failures");
   const std::string path = dir + "/keep.DAT";
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(path, "previous", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(path, "previous"));
   ConstantField field(1.0);
   struct Case {
     const char* what;

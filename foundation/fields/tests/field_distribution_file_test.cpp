@@ -14,6 +14,7 @@
 #include "foundation/fields/field_integrated.h"
 #include "platform/atomic_file.h"
 #include "platform/memory.h"
+#include "platform/tests/test_file_writing.h"
 
 using namespace kor;
 
@@ -134,8 +135,7 @@ TEST_F(DistributionFile, TruncatedOrOversizedFilesAreReadErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(
-        platform::WriteFileAtomically(faz, c.fazBytes, platform::AtomicFileWriter::Links::kFollow));
+    ASSERT_TRUE(kor_test::WriteTestFile(faz, c.fazBytes));
     CKorLibError e;
     std::vector<double> a, p;
     EXPECT_FALSE(ReadDistributionArrays(amp, faz, c.nX, c.nY, a, p, e));
@@ -286,10 +286,8 @@ TEST_F(FieldIntegratedErrors, RunningSumFailuresAreErrors) {
 
 TEST_F(FieldIntegratedErrors, FailedResultWriteKeepsThePreviousFiles) {
   std::string dir = FreshDir("err_ampwrite");
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.AMP", "old amp",
-                                            platform::AtomicFileWriter::Links::kFollow));
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "/f.FAZ", "old faz",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(dir + "/f.AMP", "old amp"));
+  ASSERT_TRUE(kor_test::WriteTestFile(dir + "/f.FAZ", "old faz"));
   SinusoidRun run;
   run.nX = run.nY = 8;
   CFieldIntegrated fi;

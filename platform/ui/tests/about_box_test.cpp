@@ -94,8 +94,7 @@ TEST_F(AboutBoxTest, ShowsTheTextsAndAnUnderlinedBlueLink) {
 TEST_F(AboutBoxTest, AManualBesideTheProgramIsOpened) {
   const std::string manual = platform::ProgramFolder() + "/docs/ui_test_manual.html";
   fs::create_directories(platform::ProgramFolder() + "/docs");
-  ASSERT_TRUE(platform::WriteFileAtomically(manual, "<html></html>",
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(manual, "<html></html>"));
   platform::ui::AboutBox box(Info("ui_test_manual.html"));
   Click(box.manualLink());
   fs::remove(manual);
@@ -142,3 +141,4 @@ TEST_F(AboutBoxTest, AMissingManualWithoutAnOnlineAddressIsANotice) {
 }  // namespace
 
 #include "about_box_test.moc"
+#include "platform/tests/test_file_writing.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ini_settings.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/ui/qt_settings_store.h"
 #include "test_documents.h"
 #include "ui_test_app.h"
@@ -57,8 +58,7 @@ class MainFrameTest : public ::testing::Test {
 
   std::string MakeFile(const std::string& name, const std::string& text) {
     const std::string path = files_ + "/" + name;
-    EXPECT_TRUE(
-        platform::WriteFileAtomically(path, text, platform::AtomicFileWriter::Links::kFollow));
+    EXPECT_TRUE(kor_test::WriteTestFile(path, text));
     return path;
   }
 

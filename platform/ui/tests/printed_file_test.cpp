@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "platform/ui/tests/ui_test_app.h"
 
@@ -54,8 +55,7 @@ TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
        [](const fs::path& path) { EXPECT_EQ(Text(path).rfind("%PDF", 0), 0u); }},
       {"linked.pdf", false,
        [&](const fs::path& path) {
-         ASSERT_TRUE(platform::WriteFileAtomically((other / "kept.pdf").string(), "old",
-                                                   platform::AtomicFileWriter::Links::kFollow));
+         ASSERT_TRUE(kor_test::WriteTestFile((other / "kept.pdf").string(), "old"));
          fs::create_symlink(other / "kept.pdf", path);
        },
        "",

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ini_settings.h"
+#include "platform/tests/test_file_writing.h"
 #include "ui_test_app.h"
 
 namespace {
@@ -86,8 +87,7 @@ TEST(QtSettingsStore, IntegersAndHandWrittenLists) {
   const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store_ints");
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ASSERT_TRUE(
-      platform::WriteFileAtomically(path, "[Solvix_H%20Config]\nComputeGPU=1\nSound=x\nList=a, b\n",
-                                    platform::AtomicFileWriter::Links::kFollow));
+      kor_test::WriteTestFile(path, "[Solvix_H%20Config]\nComputeGPU=1\nSound=x\nList=a, b\n"));
   platform::ui::QtSettingsStore store(path);
   EXPECT_EQ(platform::ReadSettingInt(store, "Solvix_H Config", "ComputeGPU", 0), 1);
   EXPECT_EQ(platform::ReadSettingInt(store, "Solvix_H Config", "Sound", 7), 7);
@@ -105,8 +105,7 @@ TEST(QtSettingsStore, AWriteThatCannotBeStoredSaysSo) {
   EnsureTestApplication();
   // The profile's folder is a file: nothing can be created below it.
   const std::string blocker = TestScratch() + "/not_a_folder";
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(blocker, "x", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(blocker, "x"));
   platform::ui::QtSettingsStore store(blocker + "/profile.ini");
   EXPECT_FALSE(store.WriteString("Solvix_H Config", "ComputeGPU", "1"));
 }

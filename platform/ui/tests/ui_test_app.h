@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
 
 inline std::string TestScratch() {
@@ -20,11 +21,10 @@ inline std::string TestScratch() {
 inline void EnsureTestApplication() {
   if (QApplication::instance()) return;
   const std::string screens = TestScratch() + "/offscreen_screens.json";
-  platform::WriteFileAtomically(
+  kor_test::WriteTestFile(
       screens,
       "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1920, "
-      "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-      platform::AtomicFileWriter::Links::kFollow);
+      "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n");
   const std::string runtime = TestScratch() + "/xdg_runtime";
   mkdir(runtime.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -77,7 +77,8 @@ void CKorDialogCalcTime::OnExport() {
   const std::string initial = GetTimeReportFileName(names.projectPath, names.kernelName);
   const QString file = chooseFile_(this, QString::fromStdString(initial));
   if (file.isEmpty()) return;
-  const bool written = WriteTextFile(file.toStdString(), BuildTimeReport(*log_, inputs_()));
+  const bool written = WriteTextFile(file.toStdString(), platform::files::kTimeExport,
+                                     BuildTimeReport(*log_, inputs_()));
   const QString text =
       (written ? QStringLiteral("Report saved:\n") : QStringLiteral("Can't write file:\n")) + file;
   (message_ ? message_ : MessageBoxFunction(this))(text);

@@ -17,6 +17,7 @@
 
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "solver/app/tests/solver_process.h"
 
@@ -31,9 +32,7 @@ using kor::app::testing::RunSolver;
 using kor::app::testing::SolverRun;
 
 void WriteText(const fs::path& path, const std::string& text) {
-  ASSERT_TRUE(platform::WriteFileAtomically(path.string(), text,
-                                            platform::AtomicFileWriter::Links::kFollow))
-      << path;
+  ASSERT_TRUE(kor_test::WriteTestFile(path.string(), text)) << path;
 }
 
 // text with its one occurrence of from replaced by to.

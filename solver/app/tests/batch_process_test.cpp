@@ -15,6 +15,7 @@
 #include "platform/atomic_file.h"
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "solver/app/tests/solver_process.h"
 
@@ -100,14 +101,12 @@ TEST_F(BatchProcess, StoredFormatsAndSoundWithoutADevice) {
                 folder_ / "straight_line.tpl");
   const fs::path config = folder_ / "xdg";
   fs::create_directories(config / "KOR Zedud");
-  ASSERT_TRUE(platform::WriteFileAtomically(
+  ASSERT_TRUE(kor_test::WriteTestFile(
       (config / "KOR Zedud" / "Solvixar_X.ini").string(),
       "[Solvix_H%20Config]\nOutputFormatnT=%5d\nSoundEffectsFlag=1 60000 60000 "
-      "0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0\n",
-      platform::AtomicFileWriter::Links::kFollow));
-  ASSERT_TRUE(platform::WriteFileAtomically((folder_ / "alsa.conf").string(),
-                                            "pcm.!default { type hw card 97 }\n",
-                                            platform::AtomicFileWriter::Links::kFollow));
+      "0 1 2 3 4 5 6 7 8 9 10 11 11 10 9 8 7 6 5 4 3 2 1 0\n"));
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "alsa.conf").string(),
+                                      "pcm.!default { type hw card 97 }\n"));
   ProcessResult r = RunSolver({"/Ar", "straight_line.tpl"}, folder_, "",
                               {"XDG_CONFIG_HOME=" + config.string(),
                                "ALSA_CONFIG_PATH=" + (folder_ / "alsa.conf").string()});

@@ -10,6 +10,7 @@
 
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "solver/app/tests/solver_process.h"
 
@@ -42,11 +43,9 @@ class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
     const std::string drive = "INPUT_X ; 0; 20; 0; 2; 1; 0;";
     task.replace(task.find(drive), drive.size(),
                  std::string("INPUT_X ; 0; 20; 0; 2; ") + variant.drive + "; 0;");
-    EXPECT_TRUE(platform::WriteFileAtomically((folder / "line.tpl").string(), task,
-                                              platform::AtomicFileWriter::Links::kFollow));
-    EXPECT_TRUE(platform::WriteFileAtomically(
-        (folder / "xdg" / "KOR Zedud" / "Solvixar_X.ini").string(),
-        "[Solvix_H%20Config]\n" + settings, platform::AtomicFileWriter::Links::kFollow));
+    EXPECT_TRUE(kor_test::WriteTestFile((folder / "line.tpl").string(), task));
+    EXPECT_TRUE(kor_test::WriteTestFile((folder / "xdg" / "KOR Zedud" / "Solvixar_X.ini").string(),
+                                        "[Solvix_H%20Config]\n" + settings));
     ProcessResult r = RunSolver({"/Ar", "line.tpl"}, folder, "",
                                 {"XDG_CONFIG_HOME=" + (folder / "xdg").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;

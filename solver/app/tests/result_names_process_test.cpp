@@ -15,8 +15,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "solver/app/tests/solver_process.h"
 
@@ -183,8 +185,7 @@ TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
          fs::create_directories(folder / "kept");
          for (const char* ext : {".t", ".ex", ".tt"}) {
            const std::string name = std::string("matched_line") + ext;
-           EXPECT_TRUE(platform::WriteFileAtomically((folder / "kept" / name).string(), "old",
-                                                     platform::AtomicFileWriter::Links::kFollow));
+           EXPECT_TRUE(kor_test::WriteTestFile((folder / "kept" / name).string(), "old"));
            fs::create_symlink(fs::path("kept") / name, folder / name);
          }
          return nullptr;
@@ -271,6 +272,62 @@ TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
     c.check(folder, reader.get());
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+// The frames are removed at each step's start and made anew: the new frame
+// and topology keep the mode, owner and group of the files they replace,
+// also at a link's file in another folder, so a private result stays
+// private.
+TEST_F(ResultNames, NewFramesKeepTheModeOwnerAndGroupOfTheOldOnes) {
+  constexpr unsigned kNobody = 65534;
+  const bool root = geteuid() == 0;
+  struct Layout {
+    const char* name;
+    bool hMode;
+    bool linked;  // the names are links into the folder "kept"
+  } layouts[] = {{"x_private_frames", false, false},
+                 {"h_private_frames", true, false},
+                 {"x_private_frames_behind_links", false, true}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    const fs::path folder = Folder(l.name, l.hMode);
+    const std::string task = l.hMode ? "h_cavity" : "matched_line";
+    fs::create_directories(folder / "kept");
+    std::vector<fs::path> files;
+    for (const char* ext : {".ex", ".tt"}) {
+      const fs::path name = folder / (task + ext);
+      const fs::path file = l.linked ? folder / "kept" / (task + ext) : name;
+      ASSERT_TRUE(kor_test::WriteTestFile(file.string(), "old"));
+      if (l.linked) fs::create_symlink(fs::path("kept") / (task + ext), name);
+      ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+      if (root) {
+        ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+      }
+      files.push_back(file);
+    }
+    SolverRun run;
+    run.program = l.hMode ? KOR_VXH_PATH : KOR_VXX_PATH;
+    run.args = {"/Ar", task + ".tpl"};
+    run.timeoutSeconds = 60;
+    const ProcessResult r = RunSolver(run, folder);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const fs::path& file : files) {
+      struct stat st {};
+      ASSERT_EQ(lstat(file.c_str(), &st), 0) << file;
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+      EXPECT_NE(ReadText(file), "old") << file;
+      EXPECT_EQ(st.st_mode & 07777, 0640u) << file;
+      if (root) {
+        EXPECT_EQ(st.st_uid, kNobody) << file;
+        EXPECT_EQ(st.st_gid, kNobody) << file;
+      }
+    }
+    if (l.linked) {
+      EXPECT_TRUE(fs::is_symlink(folder / (task + ".ex")));
+      EXPECT_TRUE(fs::is_symlink(folder / (task + ".tt")));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 
 namespace {
@@ -21,8 +22,7 @@ class TaskFileCopyTest : public ::testing::Test {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     source_ = (folder_ / "task.tpl").string();
-    ASSERT_TRUE(
-        platform::WriteFileAtomically(source_, kText, platform::AtomicFileWriter::Links::kFollow));
+    ASSERT_TRUE(kor_test::WriteTestFile(source_, kText));
   }
   static std::string Read(const std::string& path) {
     std::string text;
@@ -38,8 +38,7 @@ class TaskFileCopyTest : public ::testing::Test {
 
 TEST_F(TaskFileCopyTest, CopiesEveryByteAndReplacesAnOldTarget) {
   const std::string target = (folder_ / "copy.tpl").string();
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(target, "old", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(target, "old"));
   EXPECT_TRUE(kor::app::CopyTaskFile(source_, target));
   EXPECT_EQ(Read(target), kText);
   EXPECT_EQ(Read(source_), kText);
@@ -59,8 +58,7 @@ TEST_F(TaskFileCopyTest, TheTaskFileItselfIsRefused) {
 // A failed write keeps the old target and leaves no temporary file.
 TEST_F(TaskFileCopyTest, FailureKeepsTheTargetAndLeavesNothingPartial) {
   const std::string target = (folder_ / "copy.tpl").string();
-  ASSERT_TRUE(
-      platform::WriteFileAtomically(target, "old", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(target, "old"));
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_FALSE(kor::app::CopyTaskFile(source_, target));
   EXPECT_EQ(Read(target), "old");

@@ -216,7 +216,7 @@ TEST(TimeReport, ReportFileIsWrittenBesideTheTaskAndOverwritten) {
   FillTwoStepLog(log);
   log.projectPath = (folder / "model.tpl").string();
   const std::string expected = (folder / "model.timing_X_linux64.txt").string();
-  ASSERT_TRUE(WriteTextFile(expected, std::string(100000, 'x')));
+  ASSERT_TRUE(WriteTextFile(expected, platform::files::kTimeReportX, std::string(100000, 'x')));
   EXPECT_EQ(WriteTimeReportFile(log, FixedInputs()), expected);
   std::ifstream file(expected, std::ios::binary);
   std::stringstream text;

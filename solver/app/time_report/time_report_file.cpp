@@ -8,12 +8,11 @@
 
 namespace kor::app {
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::string* failure) {
-  // As every result: a link is followed, a device or a FIFO that somebody
-  // reads takes the text, anything else but a regular file is refused.
+bool WriteTextFile(const std::string& path, const platform::ProgramFile& file,
+                   const std::string& text, std::string* failure) {
   platform::AtomicFileWriter writer;
   errno = 0;
-  bool ok = writer.Open(path, platform::AtomicFileWriter::Links::kFollow);
+  bool ok = writer.Open(path, file);
   if (ok) ok = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size();
   if (ok) ok = writer.Commit();
   if (!ok) {
@@ -31,7 +30,11 @@ std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs&
   const TimeLogSnapshot snapshot = TakeTimeLogSnapshot(log, inputs.nowTicks);
   if (snapshot.projectPath.empty()) return {};
   const std::string name = GetTimeReportFileName(snapshot.projectPath, snapshot.kernelName);
-  return WriteTextFile(name, BuildTimeReport(snapshot, inputs), failure) ? name : std::string();
+  const platform::ProgramFile& file = snapshot.kernelName.find("_X") != std::string::npos
+                                          ? platform::files::kTimeReportX
+                                          : platform::files::kTimeReportH;
+  return WriteTextFile(name, file, BuildTimeReport(snapshot, inputs), failure) ? name
+                                                                               : std::string();
 }
 
 }  // namespace kor::app

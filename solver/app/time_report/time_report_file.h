@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/program_files.h"
 #include "solver/app/time_report/time_report.h"
 
 namespace kor::app {
@@ -14,9 +15,9 @@ namespace kor::app {
 std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs& inputs,
                                 std::string* failure = nullptr);
 
-// Writes text to path as it is (CR LF kept) by the rule of every result
-// file; false when that fails, with the text above in *failure.
-bool WriteTextFile(const std::string& path, const std::string& text,
-                   std::string* failure = nullptr);
+// Writes text to path as it is (CR LF kept) by the rule of file's row;
+// false when that fails, with the text above in *failure.
+bool WriteTextFile(const std::string& path, const platform::ProgramFile& file,
+                   const std::string& text, std::string* failure = nullptr);
 
 }  // namespace kor::app

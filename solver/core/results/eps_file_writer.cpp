@@ -24,7 +24,7 @@ bool OpenWithRetry(platform::AtomicFileWriter& writer, const std::string& path, 
   const int64_t start = clock.NowMs();
   for (;;) {
     errno = 0;
-    if (writer.Open(path, platform::AtomicFileWriter::Links::kFollow)) return true;
+    if (writer.Open(path, platform::files::kPermittivityMap)) return true;
     openErrno = errno;
     if ((openErrno != EACCES && openErrno != EBUSY) || clock.NowMs() - start > kOpenRetryLimitMs) {
       return false;

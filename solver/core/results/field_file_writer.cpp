@@ -48,7 +48,9 @@ FieldFrameResult WriteFieldFile(const std::string& fieldPath, std::string_view h
     return FieldFrameResult::kFailed;
   };
   errno = 0;
-  if (!OpenResultFileWithRetry(writer, fieldPath, kResultFileOpenAttempts, clock)) return failed();
+  if (!OpenResultFileWithRetry(writer, fieldPath, platform::files::kFieldFrame,
+                               kResultFileOpenAttempts, clock))
+    return failed();
   std::FILE* file = writer.file();
   bool ok = std::fwrite(headerText.data(), 1, headerText.size(), file) == headerText.size();
   ok = ok && WriteGridRows(file, nX, nY, fieldFormat, [&](int iy, double* out) {

@@ -30,7 +30,8 @@ std::FILE* OpenLocked(const std::string& path, const char* mode, bool* heldElsew
       return nullptr;
     }
     platform::StreamedOpenFailure failure;
-    std::FILE* file = platform::OpenStreamedForWriting(path, mode[0] == 'a', &failure);
+    std::FILE* file =
+        platform::OpenStreamedForWriting(path, platform::files::kSignal, mode[0] == 'a', &failure);
     *refusal = failure.refusal;
     *heldElsewhere = failure.heldElsewhere;
     if (!file && failure.heldElsewhere) errno = EACCES;

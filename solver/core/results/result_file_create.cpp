@@ -3,9 +3,9 @@
 namespace kor::core {
 
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
-                             int attempts, RetryClock& clock) {
-  return platform::OpenAtomicWithRetry(writer, path, platform::AtomicFileWriter::Links::kFollow,
-                                       attempts, [&] { clock.SleepMs(kResultFileOpenStepMs); });
+                             const platform::ProgramFile& file, int attempts, RetryClock& clock) {
+  return platform::OpenAtomicWithRetry(writer, path, file, attempts,
+                                       [&] { clock.SleepMs(kResultFileOpenStepMs); });
 }
 
 }  // namespace kor::core

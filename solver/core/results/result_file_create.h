@@ -15,10 +15,10 @@ namespace kor::core {
 inline constexpr int kResultFileOpenAttempts = 2001;
 inline constexpr int kResultFileOpenStepMs = 10;
 
-// Opens writer on path, trying up to attempts times; a link at a result's
-// name is followed (the user named the task). False when every
+// Opens writer on path by the rule of file's row, trying up to attempts
+// times. False when every
 // attempt failed (errno of the last one kept).
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
-                             int attempts, RetryClock& clock);
+                             const platform::ProgramFile& file, int attempts, RetryClock& clock);
 
 }  // namespace kor::core

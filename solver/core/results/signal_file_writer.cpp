@@ -1,14 +1,11 @@
 #include "solver/core/results/signal_file_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 
-#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
+#include "platform/program_file_removal.h"
 #include "solver/core/results/number_text.h"
 #include "solver/core/results/open_file_table.h"
 
@@ -69,15 +66,6 @@ bool AppendSignalFrequencies(std::string& line, const std::string& text, double 
   }
 }
 
-// Removes the previous run's file at a result's name: the file a link
-// names, so the link stays and the new file goes where it points. A device
-// or FIFO (the new frames go into it) and a folder stay as they are.
-void RemoveOldResult(const std::string& path) {
-  const std::string target = platform::FollowLinks(path);
-  struct stat st {};
-  if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(target.c_str());
-}
-
 }  // namespace
 
 void CreateSignalFile(const std::string& signalPath, const std::string& fieldPath,
@@ -98,8 +86,11 @@ void CreateSignalFile(const std::string& signalPath, const std::string& fieldPat
     error.SetErrorString("Can't open output file for write data. " + openError);
     return;
   }
-  RemoveOldResult(fieldPath);
-  RemoveOldResult(topologyPath);
+  // The previous run's frames go: the file a link names, so the link stays
+  // and the new file goes where it points, with the old one's mode and
+  // owner. A device or FIFO (the new frames go into it) and a folder stay.
+  platform::RemoveProgramFile(fieldPath, platform::files::kFieldFrame);
+  platform::RemoveProgramFile(topologyPath, platform::files::kTopology);
   std::string head = kSignalFileTitle;
   head += "\n!File name " + signalPath;
   head += platform::FormatC("\n#KOR_GROTS_Freq %lg", freqHz);

@@ -45,7 +45,8 @@ bool WriteTopologyFile(const std::string& topologyPath, const std::string& block
     return false;
   };
   errno = 0;
-  if (!OpenResultFileWithRetry(writer, topologyPath, kResultFileOpenAttempts, clock))
+  if (!OpenResultFileWithRetry(writer, topologyPath, platform::files::kTopology,
+                               kResultFileOpenAttempts, clock))
     return failed();
   std::string header = FormatTopologyHeader(blockListText, grid);
   bool ok = std::fwrite(header.data(), 1, header.size(), writer.file()) == header.size();

@@ -22,6 +22,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/ini_settings.h"
+#include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/ui/test_support/modal_script.h"
@@ -109,8 +110,7 @@ class SolverMainWindowTest : public ::testing::Test {
 
   std::string MakeTask(const std::string& name) {
     const std::string path = files_ + "/" + name;
-    EXPECT_TRUE(
-        platform::WriteFileAtomically(path, "#STEP\n", platform::AtomicFileWriter::Links::kFollow));
+    EXPECT_TRUE(kor_test::WriteTestFile(path, "#STEP\n"));
     return path;
   }
 
@@ -469,10 +469,9 @@ TEST_F(SolverMainWindowTest, ViewerSyncModeStartsTheFieldViewerOnceAndEndsIt) {
   script_.fieldFrames = 3;
   const std::string record = files_ + "/starts.txt";
   const std::string viewer = files_ + "/field viewer";
-  ASSERT_TRUE(platform::WriteFileAtomically(
+  ASSERT_TRUE(kor_test::WriteTestFile(
       viewer,
-      "#!/bin/sh\n{ echo \"$$ $# $1\"; head -n 1 \"$1\"; } >> '" + record + "'\nexec sleep 30\n",
-      platform::AtomicFileWriter::Links::kFollow));
+      "#!/bin/sh\n{ echo \"$$ $# $1\"; head -n 1 \"$1\"; } >> '" + record + "'\nexec sleep 30\n"));
   fs::permissions(viewer, fs::perms::owner_all);
   windowsProfile_.WriteString("Solvix_H Config", "ExternOrnavuxerName", viewer);
   auto window = MakeWindow();
@@ -606,8 +605,7 @@ TEST_F(SolverMainWindowTest, FormatsSetNowReachTheFilesOfTheRealCalculation) {
   ASSERT_NE(smatrix, std::string::npos);
   text.erase(smatrix, text.find('\n', smatrix) + 1 - smatrix);
   const fs::path task = fs::path(files_) / "matched_line.tpl";
-  ASSERT_TRUE(platform::WriteFileAtomically(task.string(), text,
-                                            platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_TRUE(kor_test::WriteTestFile(task.string(), text));
   platform::ui::Document* document = window->frame().OpenDocumentFile(task.string());
   ASSERT_NE(document, nullptr);
 
