@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -18,7 +17,7 @@
 #include "field_viewer/scene/field_frame.h"
 #include "field_viewer/shell/color_level_dialog.h"
 #include "field_viewer/shell/parameters_sheet.h"
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 
 namespace kor {
 namespace {
@@ -198,9 +197,7 @@ QImage COrnavuView::Picture() {
 
 void COrnavuView::OnPrint() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void COrnavuView::OnPrintPreview() {

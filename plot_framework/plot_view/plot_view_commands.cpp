@@ -7,12 +7,11 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 #include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/plot_view/plot_view.h"
 
@@ -214,9 +213,7 @@ void PlotView::Print(bool preview) {
     dialog.exec();
     return;
   }
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 }  // namespace kor

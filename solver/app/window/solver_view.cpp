@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 
@@ -13,7 +12,7 @@
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
 #include "platform/ui/color_ref.h"
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 #include "solver/app/dialogs/output_format_dialog.h"
 #include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/dialogs/statistics_dialog.h"
@@ -318,9 +317,7 @@ void SolverView::OnSaveAs() {
 
 void SolverView::OnPrint() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void SolverView::OnPrintPreview() {
