@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -201,10 +200,8 @@ void COrnavuView::OnPrint() {
 }
 
 void COrnavuView::OnPrintPreview() {
-  QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
-  preview.exec();
+  QPrinter printer;
+  platform::ui::ExecPrintPreview(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void COrnavuView::PrintTo(QPaintDevice& page) {

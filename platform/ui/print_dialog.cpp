@@ -1,5 +1,6 @@
 #include "platform/ui/print_dialog.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -64,14 +65,37 @@ bool PrintFileCheck::OpenChosenFile() {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
-void ExecPrintDialog(QWidget* parent, QPrinter& printer, const PaintPages& paint) {
+bool ExecPrintDialog(QWidget* parent, QPrinter& printer, const PaintPages& paint) {
   QPrintDialog dialog(&printer, parent);
   PrintFileCheck* check = PrintFileCheck::Install(dialog);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) return false;
   if (check && check->writer())
     ReportPrintFailure(parent, PrintIntoWriter(printer, *check->writer(), check->target(), paint));
   else
     ReportPrintFailure(parent, PrintThroughWriter(printer, paint));
+  return true;
+}
+
+QAction* LeadPreviewPrint(QPrintPreviewDialog& preview, QPrinter& printer,
+                          const PaintPages& paint) {
+  // The preview's own Print shows a print dialog of its own and paints
+  // straight into the chosen file.
+  for (QAction* action : preview.findChildren<QAction*>()) {
+    if (!QObject::disconnect(action, SIGNAL(triggered(bool)), &preview, SLOT(_q_print()))) continue;
+    QObject::connect(action, &QAction::triggered, &preview, [&preview, &printer, paint] {
+      if (ExecPrintDialog(&preview, printer, paint)) preview.accept();
+    });
+    return action;
+  }
+  return nullptr;
+}
+
+void ExecPrintPreview(QWidget* parent, QPrinter& printer, const PaintPages& paint) {
+  QPrintPreviewDialog preview(&printer, parent);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [paint](QPrinter* target) { paint(*target); });
+  LeadPreviewPrint(preview, printer, paint);
+  preview.exec();
 }
 
 }  // namespace platform::ui

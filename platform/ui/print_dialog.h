@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
 #include <memory>
@@ -16,12 +17,22 @@
 #include "platform/atomic_file.h"
 #include "platform/ui/printed_file.h"
 
+class QAction;
 class QLineEdit;
 
 namespace platform::ui {
 
-// Shows the print dialog for printer and prints the accepted pages.
-void ExecPrintDialog(QWidget* parent, QPrinter& printer, const PaintPages& paint);
+// Shows the print dialog for printer and prints the accepted pages; false
+// when the dialog was cancelled.
+bool ExecPrintDialog(QWidget* parent, QPrinter& printer, const PaintPages& paint);
+
+// File > Print Preview: the pages made on printer, shown; its Print button
+// prints through ExecPrintDialog, as File > Print does.
+void ExecPrintPreview(QWidget* parent, QPrinter& printer, const PaintPages& paint);
+
+// The preview's Print button, led to ExecPrintDialog; null when the
+// preview has no button of the known kind (its own print then stays).
+QAction* LeadPreviewPrint(QPrintPreviewDialog& preview, QPrinter& printer, const PaintPages& paint);
 
 // The check behind OK of a print dialog: a child of the dialog.
 class PrintFileCheck : public QObject {

@@ -7,7 +7,6 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 
@@ -206,14 +205,11 @@ void PlotView::PrintTo(QPrinter& printer) {
 
 void PlotView::Print(bool preview) {
   QPrinter printer(QPrinter::HighResolution);
-  const auto paint = [this](QPrinter* target) { PrintTo(*target); };
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
-    dialog.exec();
-    return;
-  }
-  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  const auto paint = [this](QPrinter& target) { PrintTo(target); };
+  if (preview)
+    platform::ui::ExecPrintPreview(this, printer, paint);
+  else
+    platform::ui::ExecPrintDialog(this, printer, paint);
 }
 
 }  // namespace kor

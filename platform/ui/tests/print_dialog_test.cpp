@@ -13,11 +13,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -171,6 +173,70 @@ TEST(PrintDialog, OkExaminesTheFileNameBeforeAnythingOpensIt) {
   }
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The preview's Print button shows the same dialog with the same check,
+// and prints through our writer.
+TEST(PrintDialog, ThePreviewsPrintButtonTakesTheSameWay) {
+  EnsureTestApplication();
+  const fs::path folder = fs::path(TestScratch()) / "print_preview";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "elsewhere");
+  const fs::path lonely = folder / "lonely.pdf";
+  ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+  const fs::path dangling = folder / "dangling.pdf";
+  fs::create_symlink("elsewhere/made.pdf", dangling);
+  for (const fs::path& path : {lonely, dangling}) {
+    SCOPED_TRACE(path.string());
+    const std::string before = NodeState(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path.string()));
+    QPrintPreviewDialog preview(&printer);
+    QAction* print = platform::ui::LeadPreviewPrint(preview, printer, [](QPrinter& target) {
+      QPainter painter(&target);
+      painter.drawRect(10, 10, 100, 100);
+    });
+    ASSERT_NE(print, nullptr);
+    preview.open();
+    // The print dialog: OK the first time, Cancel after; messages closed.
+    std::vector<std::string> texts;
+    int dialogs = 0;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        texts.push_back(box->text().toStdString());
+        box->accept();
+      } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+        // Clicked from the event loop: this slot is not run again while
+        // it waits in a message box.
+        if (dialogs++ == 0)
+          QMetaObject::invokeMethod(
+              dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click",
+              Qt::QueuedConnection);
+        else
+          dialog->reject();
+      }
+    });
+    answers.start(20);
+    print->trigger();
+    if (path == lonely) {
+      EXPECT_EQ(texts, std::vector<std::string>{"Can't write file:\n" + path.string() +
+                                                ": not a regular file (a FIFO that nobody reads)"});
+      EXPECT_EQ(dialogs, 2);
+      EXPECT_TRUE(preview.isVisible());
+      EXPECT_EQ(NodeState(path), before);
+    } else {
+      EXPECT_TRUE(texts.empty());
+      EXPECT_EQ(dialogs, 1);
+      EXPECT_EQ(preview.result(), QDialog::Accepted);
+      EXPECT_EQ(NodeState(path), before);
+      std::string text;
+      ASSERT_TRUE(platform::ReadWholeFile((folder / "elsewhere/made.pdf").string(), text));
+      EXPECT_EQ(text.rfind("%PDF", 0), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QTimer>
 
 #include "foundation/services/solver_services.h"
@@ -321,10 +320,8 @@ void SolverView::OnPrint() {
 }
 
 void SolverView::OnPrintPreview() {
-  QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
-  preview.exec();
+  QPrinter printer;
+  platform::ui::ExecPrintPreview(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void SolverView::PrintTo(QPaintDevice& page) {
