@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   std::fclose(file);
   std::remove(path.c_str());
   if (first != 16) return Fail("the first write did not stop at the limit");
-  if (second != -1 || error != EFBIG) return Fail("a write beyond the limit did not fail with EFBIG");
+  if (second != -1 || error != EFBIG)
+    return Fail("a write beyond the limit did not fail with EFBIG");
   return 0;
 }
