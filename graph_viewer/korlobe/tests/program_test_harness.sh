@@ -65,6 +65,7 @@ visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+has_window() { [ -n "$(window_of "$1")" ]; }
 # Only the main window shows (KORLOBE's wait window, up while the first
 # pattern is computed, takes the keys meant for the menu).
 settled() { [ "$(visible_count "$1")" = 1 ]; }

@@ -21,7 +21,6 @@ skip_unless_ready xdotool prlimit
 rm -rf "$dir"
 mkdir -p "$dir"
 
-has_window() { [ -n "$(window_of "$1")" ]; }
 window_or_end() { has_window "$1" || gone "$1"; }
 
 for name in KORPLOT KORLOBE Ornavux; do

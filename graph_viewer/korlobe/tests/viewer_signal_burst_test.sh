@@ -19,8 +19,6 @@ skip_unless_ready xdotool
 rm -rf "$dir"
 mkdir -p "$dir"
 
-has_window() { [ -n "$(window_of "$1")" ]; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
 
 # burst pid how: the signals of the case.
@@ -77,7 +75,7 @@ for how in burst twice; do
     fi
     sleep 0.5
     burst "$pid" "$how"
-    if ! until_true 30 ended "$pid"; then
+    if ! until_true 30 gone "$pid"; then
       fail "$name ($how): still running 30 s after the signals"
       continue
     fi
