@@ -8,7 +8,8 @@
 # folder, its profile folder or TMPDIR) and ends by File > Exit (real keys)
 # with code 0. Run under xvfb-run -a.
 # Usage: viewer_file_size_limit_test.sh KORPLOT KORLOBE Ornavux scratch-folder
-# Exit 77 (skipped) when a tool is missing.
+# KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
+# build's GL driver). Exit 77 (skipped) when a tool is missing.
 set -u
 korplot=$(realpath "$1")
 korlobe=$(realpath "$2")
@@ -26,7 +27,7 @@ window_or_end() { has_window "$1" || gone "$1"; }
 for name in KORPLOT KORLOBE Ornavux; do
   folder="$dir/$name"
   mkdir -p "$folder/tmp"
-  file=()
+  file=() preload=()
   case "$name" in
     KORPLOT)
       # Its list (line.soc, about 200 bytes) is more than the limit.
@@ -44,13 +45,14 @@ for name in KORPLOT KORLOBE Ornavux; do
     Ornavux)
       # Its first profile fits; the one of the turned view does not.
       program=$ornavux limit=500
+      preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"})
       ;;
   esac
   # The console goes through a pipe: the limit would cut a file there. The
   # shell started for the program says its process id and becomes it.
   (cd "$folder" && {
     XDG_CONFIG_HOME="$folder/config" XDG_CACHE_HOME="$folder/cache" TMPDIR="$folder/tmp" \
-      sh -c 'echo $$ >pid.txt; exec "$@"' program prlimit --fsize="$limit" -- "$program" "${file[@]}"
+      sh -c 'echo $$ >pid.txt; exec "$@"' program prlimit --fsize="$limit" -- env "${preload[@]}" "$program" "${file[@]}"
     echo $? >code.txt
   }) 2>&1 | cat >"$folder/out.txt" &
   pid=""

@@ -6,7 +6,8 @@
 # of the shown files left (KORLOBE's pattern result and cache, any
 # temporary file). Run under xvfb-run -a.
 # Usage: viewer_signal_burst_test.sh KORPLOT KORLOBE Ornavux scratch-folder
-# Exit 77 (skipped) when a tool is missing.
+# KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
+# build's GL driver). Exit 77 (skipped) when a tool is missing.
 set -u
 korplot=$(realpath "$1")
 korlobe=$(realpath "$2")
@@ -43,7 +44,7 @@ for how in burst twice; do
   for name in KORPLOT KORLOBE Ornavux; do
     folder="$dir/$name-$how"
     mkdir -p "$folder"
-    file=()
+    file=() preload=()
     case "$name" in
       KORPLOT)
         program=$korplot file=(line.s2p)
@@ -56,12 +57,12 @@ for how in burst twice; do
         printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
         printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
         ;;
-      Ornavux) program=$ornavux ;;
+      Ornavux) program=$ornavux preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"}) ;;
     esac
     # The signals' default action: a background job of a script ignores
     # SIGINT otherwise.
     (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
-      exec env --default-signal=HUP,INT,TERM "$program" "${file[@]}") >"$folder/out.txt" 2>&1 &
+      exec env --default-signal=HUP,INT,TERM "${preload[@]}" "$program" "${file[@]}") >"$folder/out.txt" 2>&1 &
     pid=$!
     pids+=("$pid")
     if ! until_true 60 has_window "$pid"; then
