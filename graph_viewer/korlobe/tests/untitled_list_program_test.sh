@@ -37,7 +37,7 @@ titled() { xdotool getwindowname "$(main_window "$1")" 2>/dev/null | grep -qF --
 
 # run_case program untitled-name signature
 run_case() {
-  local program=$1 base=$2 signature=$3 name pid folder
+  local program=$1 base=$2 signature=$3 name pid folder failed_before=$failures
   name=$(basename "$program")
   folder="$dir/$name"
   mkdir -p "$folder"
@@ -54,15 +54,19 @@ run_case() {
   (cd "$folder" && XDG_CONFIG_HOME="$folder/config" exec "$program") >>"$folder/out.txt" 2>&1 &
   pid=$!
   pids+=("$pid")
-  until_true $wait_bound is_list "$folder/${base}5" "$signature" ||
+  if ! until_true $wait_bound is_list "$folder/${base}5" "$signature"; then
     fail "$name: a start without a file made no list at ${base}5"
-  until_true $wait_bound titled "$pid" "${base}5" ||
+    ls -l "$folder"
+  elif ! until_true $wait_bound titled "$pid" "${base}5"; then
     fail "$name: the window is not named after ${base}5"
+  fi
 
   # File > New: the next free name.
   local window
   window=$(main_window "$pid")
-  if [ -z "$window" ]; then
+  if [ "$failures" -ne "$failed_before" ]; then
+    :  # the start failed already: File > New is not tried
+  elif [ -z "$window" ]; then
     fail "$name showed no window"
   else
     timeout 10 xdotool windowfocus --sync "$window" key ctrl+n
