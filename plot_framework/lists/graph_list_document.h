@@ -35,7 +35,8 @@ class GraphListDocument {
   // Another list: nothing of it is held until it is read.
   void SetPathName(const std::string& path);
   const std::string& GetPathName() const { return path_; }
-  // Name of an untitled document; its list is made in the current folder.
+  // Name of an untitled document; its list is made in the current folder,
+  // at the first name of the title's row that holds nothing.
   void SetTitle(const std::string& title) { title_ = title; }
 
   ParameterBlock& Parameters() { return params_; }

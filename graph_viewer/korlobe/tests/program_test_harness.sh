@@ -64,3 +64,12 @@ window_of() {
 visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
+# The main window of pid: the one whose title names a document.
+document_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    case "$(xdotool getwindowname "$window" 2>/dev/null)" in
+      *" - ["*"]") echo "$window" && return ;;
+    esac
+  done
+}

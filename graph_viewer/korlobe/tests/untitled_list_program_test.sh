@@ -23,17 +23,8 @@ dir=$(realpath "$dir")
 
 wait_bound=60
 
-# The main window of pid: the one whose title names a document.
-main_window() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    case "$(xdotool getwindowname "$window" 2>/dev/null)" in
-      *" - ["*"]") echo "$window" && return ;;
-    esac
-  done
-}
 is_list() { [ -f "$1" ] && [ ! -L "$1" ] && head -c ${#2} "$1" | grep -qx -- "$2"; }
-titled() { xdotool getwindowname "$(main_window "$1")" 2>/dev/null | grep -qF -- "[$2]"; }
+titled() { xdotool getwindowname "$(document_window "$1")" 2>/dev/null | grep -qF -- "[$2]"; }
 
 # run_case program untitled-name signature
 run_case() {
@@ -63,7 +54,7 @@ run_case() {
 
   # File > New: the next free name.
   local window
-  window=$(main_window "$pid")
+  window=$(document_window "$pid")
   if [ "$failures" -ne "$failed_before" ]; then
     :  # the start failed already: File > New is not tried
   elif [ -z "$window" ]; then

@@ -133,6 +133,7 @@ TEST(PlotRenderer, TheLineLeavesAGapBeforeAPointMarkedSo) {
   EXPECT_EQ(joined.pixel(500, 500), Rgb(kRed));
   picture.drawn[0][2].gapBefore = true;
   const QImage gapped = Render(picture);
+  gapped.save(QString::fromUtf8(KOR_TEST_TMP_DIR "/line_with_a_gap.png"));
   EXPECT_EQ(gapped.pixel(200, 500), Rgb(kRed));
   EXPECT_EQ(gapped.pixel(800, 500), Rgb(kRed));
   EXPECT_EQ(CountColour(gapped, QRect(310, 495, 380, 11), kRed), 0);

@@ -37,6 +37,18 @@ class SMatrixPlot : public ::testing::Test {
     return flavour_.worldY(graph, {}, 0, yCode, 0, 0.0);
   }
 
+  // The drawn points of graphs in |S| over a fixed X range of 2..3 GHz.
+  std::vector<DrawnGraphPoints> DrawnOverTwoToThreeGHz(std::vector<GraphRecord>& graphs,
+                                                       PlotState& state, std::vector<int>& counts) {
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    state.nAFlagX = 0;
+    state.Xmin = 2;
+    state.Xmax = 3;
+    state.nYType = 2;
+    TransformData(state, graphs, flavour_, points);
+    return flavour_.buildLogicalPoints(state, graphs, points, counts);
+  }
+
   platform::MemorySettingsStore profile_;
   GraphListDocument document_;
   PlotFlavour flavour_;
@@ -182,16 +194,9 @@ TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
   std::vector<ComplexValue> s;
   for (int k = 0; k < 7; ++k) s.push_back({0.1 * k, 0});
   graphs.push_back(FileGraph({1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9}, s));
-  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
   PlotState state;
-  state.nAFlagX = 0;
-  state.Xmin = 2;
-  state.Xmax = 3;
-  state.nYType = 2;
-  TransformData(state, graphs, flavour_, points);
   std::vector<int> counts;
-  const std::vector<DrawnGraphPoints> drawn =
-      flavour_.buildLogicalPoints(state, graphs, points, counts);
+  const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
   ASSERT_EQ(drawn.size(), 1u);
   ASSERT_EQ(drawn[0].size(), 7u);
   ASSERT_EQ(counts, std::vector<int>{3});
@@ -216,16 +221,9 @@ TEST_F(SMatrixPlot, AGapWhereNoValueWasComputedStaysWhenPointsArePinned) {
   graphs.push_back(FileGraph(
       {1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9},
       {{kNever, kNever}, {0.1, 0}, {0.2, 0}, {kNever, kNever}, {0.3, 0}, {0.4, 0}, {0.5, 0}}));
-  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
   PlotState state;
-  state.nAFlagX = 0;
-  state.Xmin = 2;
-  state.Xmax = 3;
-  state.nYType = 2;
-  TransformData(state, graphs, flavour_, points);
   std::vector<int> counts;
-  const std::vector<DrawnGraphPoints> drawn =
-      flavour_.buildLogicalPoints(state, graphs, points, counts);
+  const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
   ASSERT_EQ(drawn[0].size(), 5u);
   EXPECT_EQ(counts, std::vector<int>{2});
   std::vector<bool> gaps;
