@@ -5,8 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,7 +16,7 @@
 #include "field_viewer/scene/field_frame.h"
 #include "field_viewer/shell/color_level_dialog.h"
 #include "field_viewer/shell/parameters_sheet.h"
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 
 namespace kor {
 namespace {
@@ -198,16 +196,12 @@ QImage COrnavuView::Picture() {
 
 void COrnavuView::OnPrint() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void COrnavuView::OnPrintPreview() {
-  QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
-  preview.exec();
+  QPrinter printer;
+  platform::ui::ExecPrintPreview(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void COrnavuView::PrintTo(QPaintDevice& page) {

@@ -21,6 +21,12 @@ std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
   errno = 0;
   if (!writer.Open(target, platform::AtomicFileWriter::Links::kFollow))
     return target + ": " + writer.FailureText(errno);
+  return PrintIntoWriter(printer, writer, target, paint);
+}
+
+std::string PrintIntoWriter(QPrinter& printer, AtomicFileWriter& writer, const std::string& target,
+                            const PaintPages& paint) {
+  const QString name = printer.outputFileName();
   QTemporaryDir folder;
   if (!folder.isValid()) return target + ": " + folder.errorString().toStdString();
   const QString printed = folder.filePath(QStringLiteral("print.pdf"));
@@ -42,8 +48,7 @@ std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
   return {};
 }
 
-void PrintAccepted(QWidget* parent, QPrinter& printer, const PaintPages& paint) {
-  const std::string failure = PrintThroughWriter(printer, paint);
+void ReportPrintFailure(QWidget* parent, const std::string& failure) {
   if (!failure.empty())
     QMessageBox::warning(parent, QString(),
                          QStringLiteral("Can't write file:\n") + QString::fromStdString(failure));

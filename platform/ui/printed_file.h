@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/atomic_file.h"
+
 namespace platform::ui {
 
 using PaintPages = std::function<void(QPrinter& printer)>;
@@ -18,8 +20,12 @@ using PaintPages = std::function<void(QPrinter& printer)>;
 // not ("<file>: <reason>").
 std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint);
 
-// The end of a print command whose dialog was accepted: prints, and says
-// why in a message box when the file could not be written.
-void PrintAccepted(QWidget* parent, QPrinter& printer, const PaintPages& paint);
+// The same with writer already open on target (the printer's output file).
+std::string PrintIntoWriter(QPrinter& printer, AtomicFileWriter& writer, const std::string& target,
+                            const PaintPages& paint);
+
+// Says failure (as PrintThroughWriter gives it) in a message box; nothing
+// when it is empty.
+void ReportPrintFailure(QWidget* parent, const std::string& failure);
 
 }  // namespace platform::ui

@@ -7,12 +7,10 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 #include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/plot_view/plot_view.h"
 
@@ -207,16 +205,11 @@ void PlotView::PrintTo(QPrinter& printer) {
 
 void PlotView::Print(bool preview) {
   QPrinter printer(QPrinter::HighResolution);
-  const auto paint = [this](QPrinter* target) { PrintTo(*target); };
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
-    dialog.exec();
-    return;
-  }
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  const auto paint = [this](QPrinter& target) { PrintTo(target); };
+  if (preview)
+    platform::ui::ExecPrintPreview(this, printer, paint);
+  else
+    platform::ui::ExecPrintDialog(this, printer, paint);
 }
 
 }  // namespace kor

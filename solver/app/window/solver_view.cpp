@@ -5,15 +5,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QTimer>
 
 #include "foundation/services/solver_services.h"
 #include "platform/c_locale.h"
 #include "platform/opencl_devices.h"
 #include "platform/ui/color_ref.h"
-#include "platform/ui/printed_file.h"
+#include "platform/ui/print_dialog.h"
 #include "solver/app/dialogs/output_format_dialog.h"
 #include "solver/app/dialogs/sound_effects_sheet.h"
 #include "solver/app/dialogs/statistics_dialog.h"
@@ -51,6 +49,7 @@ void SolverView::InitialUpdate() {
   document_.output().SetSound(stored.soundFlag);
   kor::DetectSoundSupport();
   LoadCurrentStep();
+  ReportRefusedFormats(stored.refusedFormats);
   if (kor::IsViewerSyncMode()) {
     ReadSetupData();  // the Windows profile file's names win over the profile's
     SaveSettings();
@@ -67,6 +66,16 @@ void SolverView::InitialUpdate() {
     OnRun();
   }
   SaveSettings();
+}
+
+void SolverView::ReportRefusedFormats(const std::vector<std::string>& refusals) {
+  if (refusals.empty()) return;
+  std::string text;
+  for (const std::string& refusal : refusals) {
+    kor::ConsolePrintf("WARNING: %s", refusal.c_str());  // a batch run's console only
+    text += (text.empty() ? "" : " ") + refusal + ".";
+  }
+  kor::SetStatusPane0(text);
 }
 
 void SolverView::ReadSetupData() {
@@ -318,16 +327,12 @@ void SolverView::OnSaveAs() {
 
 void SolverView::OnPrint() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted)
-    platform::ui::PrintAccepted(this, printer, [this](QPrinter& target) { PrintTo(target); });
+  platform::ui::ExecPrintDialog(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void SolverView::OnPrintPreview() {
-  QPrintPreviewDialog preview(this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PrintTo(*printer); });
-  preview.exec();
+  QPrinter printer;
+  platform::ui::ExecPrintPreview(this, printer, [this](QPrinter& target) { PrintTo(target); });
 }
 
 void SolverView::PrintTo(QPaintDevice& page) {

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# File > Print to a file in the four window programs, by real keys (Ctrl+P,
+# Return) with the print dialog's own proposal, print.pdf in $HOME: a FIFO
+# that nobody reads, a folder, a socket or a block device there is refused
+# with the program's message while the dialog stays open, and the program
+# keeps answering (Escape closes the dialog, SIGTERM ends it); a link to a
+# regular file is followed (after the question whether to overwrite it), a
+# dangling link's file is made. Each node is left as it was. No print server
+# is reachable, so the dialog offers the file only.
+# Run under xvfb-run -a. Every wait is bounded.
+# Usage: print_to_file_programs.sh KORPLOT KORLOBE Ornavux kor_vxx example.tpl scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+programs=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")" "$(realpath "$4")")
+example=$(realpath "$5")
+dir=$6
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../../graph_viewer/korlobe/tests/program_test_harness.sh"
+skip_unless_ready xdotool python3 stat mkfifo
+
+rm -rf "$dir"
+mkdir -p "$dir"
+
+cases=(fifo folder socket dangling linked)
+if [ "$(id -u)" = 0 ]; then
+  cases+=(block)
+else
+  echo "not root: the block device case is skipped"
+fi
+
+# Bound of each wait, in seconds; it only ends a run that failed.
+bound=30
+
+# The file each program shows: an S-matrix, eight emitters, a field frame
+# of 4 x 3 values, a task.
+write_input() {
+  local folder=$1 i
+  case "$2" in
+    KORPLOT)
+      printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
+        >"$folder/line.s2p"
+      echo line.s2p
+      ;;
+    KORLOBE)
+      {
+        printf 'Frequence = 1 Ghz;\r\nN = 8;\r\n1.\r\n'
+        for ((i = 1; i <= 8; i++)); do
+          printf '%d   X = %d mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' "$i" $(((i - 1) * 150))
+        done
+      } >"$folder/ula8.DAT"
+      echo ula8.DAT
+      ;;
+    Ornavux)
+      {
+        printf '#KOR_GraphicsOutputFieldFile FormVer2.0 2000 \r\n#KORGROFLD_nT 17\r\n'
+        printf '#KORGROFLD_Time 2.5e-10\r\n#KORGROFLD_Delta 0.001\r\n#KORGROFLD_Xmin 0\r\n'
+        printf '#KORGROFLD_Ymin 0\r\n#KORGROFLD_Accuracy 8\r\n#KORGROFLD_LongUnit mm 0.001\r\n'
+        printf '#KORGROFLD_TimeUnit ns 1e-09\r\n#KORGROFLD_nX 4\r\n#KORGROFLD_nY 3'
+        # Rows of doubles: 1.0 and 2.0 by turns.
+        for ((i = 0; i < 3; i++)); do
+          printf '\r\n'
+          printf '\0\0\0\0\0\0\xf0\x3f\0\0\0\0\0\0\0\x40%.0s' 1 2
+        done
+      } >"$folder/field.ex"
+      echo field.ex
+      ;;
+    kor_vxx)
+      cp "$example" "$folder/line.tpl"
+      echo line.tpl
+      ;;
+  esac
+}
+
+plant() {
+  case "$1" in
+    fifo) mkfifo "$2" ;;
+    folder) mkdir -p "$2/kept" ;;
+    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    block) mknod "$2" b 7 200 ;;
+    dangling) ln -s elsewhere/printed.pdf "$2" && mkdir "$(dirname "$2")/elsewhere" ;;
+    linked)
+      mkdir "$(dirname "$2")/elsewhere"
+      echo old >"$(dirname "$2")/elsewhere/printed.pdf"
+      ln -s elsewhere/printed.pdf "$2"
+      ;;
+  esac
+}
+node_state() { stat -c '%F %i %t:%T %s %Y' "$1"; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+settled() { [ "$(visible_count "$1")" = 1 ]; }
+# The visible windows of pid whose name is exactly the second argument.
+named_count() {
+  local window count=0
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && count=$((count + 1))
+  done
+  echo "$count"
+}
+dialog_open() { [ "$(named_count "$1" Print)" = 1 ]; }
+dialog_closed() { [ "$(named_count "$1" Print)" = 0 ]; }
+visible_exactly() { [ "$(visible_count "$1")" = "$2" ]; }
+is_pdf() { [ -f "$1" ] && [ "$(head -c 4 "$1")" = "%PDF" ]; }
+
+# Ctrl+P until the print dialog shows (a key lost while the window is
+# still starting is pressed again).
+open_print_dialog() {
+  local pid=$1 attempt
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    until_true $bound settled "$pid" || return 1
+    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
+    until_true 10 dialog_open "$pid" && return 0
+  done
+  return 1
+}
+# The dialog's window, focused.
+focus_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Print ]; then
+      timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+      return
+    fi
+  done
+}
+
+# One program and one kind of node at print.pdf; a failure is counted.
+check_case() {
+  local program=$1 kind=$2 name run file pid before target linkBefore
+  name=$(basename "$program")
+  run="$dir/$name-$kind"
+  mkdir -p "$run/config"
+  file=$(write_input "$run" "$name")
+  plant "$kind" "$run/print.pdf"
+  before=$(node_state "$run/print.pdf")
+  linkBefore=$(readlink "$run/print.pdf")
+  target="$run/elsewhere/printed.pdf"
+  (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
+    exec "$program" "$file") >"$run/out.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if ! open_print_dialog "$pid"; then
+    fail "$name, $kind: Ctrl+P showed no print dialog"
+  else
+    local windows
+    windows=$(visible_count "$pid")
+    focus_dialog "$pid"
+    xdotool key Return
+    case "$kind" in
+      dangling)
+        until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+        until_true $bound is_pdf "$target" || fail "$name, $kind: no PDF made at the link's file"
+        ;;
+      linked)
+        # The dialog's question whether to overwrite the file: Yes.
+        if until_true $bound more_windows_than "$pid" "$windows"; then
+          xdotool key y
+          until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+          until_true $bound is_pdf "$target" || fail "$name, $kind: the link's file was not printed"
+        else
+          fail "$name, $kind: no question whether to overwrite the file"
+        fi
+        ;;
+      *)
+        # The program's message over the dialog (the dialog's own ones are
+        # named as it is).
+        if until_true $bound more_windows_than "$pid" "$windows"; then
+          [ "$(named_count "$pid" Print)" = 1 ] || fail "$name, $kind: the dialog's own message, not the program's"
+          xdotool key Return
+          until_true $bound visible_exactly "$pid" "$windows" || fail "$name, $kind: the message stayed"
+          dialog_open "$pid" || fail "$name, $kind: the dialog closed on a refused name"
+          focus_dialog "$pid"
+          xdotool key Escape
+          until_true $bound dialog_closed "$pid" || fail "$name, $kind: Escape left the dialog open"
+        else
+          fail "$name, $kind: no message (the window does not answer)"
+        fi
+        ;;
+    esac
+  fi
+  kill -TERM "$pid" 2>/dev/null
+  if ! until_true $bound gone "$pid"; then
+    fail "$name, $kind: still running $bound s after SIGTERM"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null
+  case "$kind" in
+    dangling | linked)
+      [ -L "$run/print.pdf" ] && [ "$(readlink "$run/print.pdf")" = "$linkBefore" ] ||
+        fail "$name, $kind: the link at print.pdf was replaced"
+      ;;
+    *) [ "$(node_state "$run/print.pdf")" = "$before" ] || fail "$name, $kind: the node changed" ;;
+  esac
+  local leftover
+  leftover=$(find "$run" -name '*.tmp*' -print -quit)
+  [ -z "$leftover" ] || fail "$name, $kind: left $leftover"
+}
+
+for program in "${programs[@]}"; do
+  for kind in "${cases[@]}"; do
+    check_case "$program" "$kind"
+  done
+done
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do
+    [ -s "$log" ] || continue
+    echo "== $log"
+    cat "$log"
+  done
+  exit 1
+fi
+echo "print to a file in every program: nothing blocked, every node as it was"
