@@ -168,10 +168,25 @@ bool AtomicFileWriter::CommitDirect() {
   return ok;
 }
 
+bool AtomicFileWriter::Close() {
+  if (closed_) return true;
+  if (!file_ || direct_ >= 0) return false;
+  if (CloseStream()) {
+    closed_ = true;
+    return true;
+  }
+  const int saved = errno;
+  unlink(temp_.c_str());
+  temp_.clear();
+  errno = saved;
+  return false;
+}
+
 bool AtomicFileWriter::Commit() {
-  if (!file_) return false;
+  if (!file_ && !closed_) return false;
   if (direct_ >= 0) return CommitDirect();
-  const bool ok = CloseStream();
+  const bool ok = closed_ || CloseStream();
+  closed_ = false;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
     temp_.clear();
     return true;
@@ -185,6 +200,7 @@ bool AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Abort() {
   const int saved = errno;  // the caller reports the failure that led here
+  closed_ = false;
   if (file_) {
     std::fclose(file_);
     file_ = nullptr;

@@ -147,8 +147,12 @@ void PlotView::ReadViewSettings() {
   if (auto text = profile_.ReadString(section, "#KORGROTS_Y_AXIES_FORMAT"); text && !text->empty())
     state_.YAxisFormat = ValidateAxisFormat(*text);
   if (auto text = profile_.ReadString(section, "#KORGROTS_POINTSIZE"); text && !text->empty()) {
+    // Beyond what the Viewport dialog takes (or not a number) the markers'
+    // corners leave the coordinate range: the default stays.
     double size = 0;
-    if (platform::SscanfC(text->c_str(), "%lg", &size) == 1) state_.PointSize = size;
+    if (platform::SscanfC(text->c_str(), "%lg", &size) == 1 && size >= 0 &&
+        size <= kLargestPointSize)
+      state_.PointSize = size;
   }
 }
 
@@ -200,6 +204,9 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
     hooks_.pathChanged(document_.GetPathName());
   // Keys another program wrote into the list are shown.
   if (document_.TookListKeys()) TakeFromDocument();
+  // A reload begun before the last range command: its graphs follow the
+  // newer range as that command would have made them.
+  if (document_.LoadedOverAnOlderXRange() && flavour_.rangeRecomputes) document_.RecomputeAll();
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();

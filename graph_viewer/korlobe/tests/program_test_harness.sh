@@ -89,3 +89,12 @@ exit_by_menu() {
   done
   until_true 1 gone "$pid"
 }
+# The main window of pid: the one whose title names a document.
+document_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    case "$(xdotool getwindowname "$window" 2>/dev/null)" in
+      *" - ["*"]") echo "$window" && return ;;
+    esac
+  done
+}
