@@ -136,7 +136,8 @@ TEST(ProfileSettingsStore, AValueThatWouldMakeTheProfileTooLargeIsRefused) {
   EXPECT_EQ(reopened.ReadString("S", "A").value_or(""), "small");
   EXPECT_EQ(reopened.ReadString("S", "B").value_or(""), "2");
   EXPECT_FALSE(reopened.ReadString("#KORGROTS", "#KORGROTS").has_value());
-  EXPECT_EQ(Contents(path), "[S]\nA=small\nB=2\n");
+  const std::string text = Contents(path);
+  EXPECT_TRUE(text == "[S]\nA=small\nB=2\n") << text.size() << " bytes";
 }
 
 }  // namespace
