@@ -33,7 +33,10 @@ void QtOwnSettingsOwnerKeeper::GiveOwnerBack() const {
   const int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat now {};
-  if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) &&
+  // Only the file Qt's rename left (this process's, one name): never a
+  // file of someone else that was linked in at the name meanwhile.
+  if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink == 1 &&
+      now.st_uid == geteuid() &&
       (now.st_uid != original_.st_uid || now.st_gid != original_.st_gid)) {
     struct stat wanted = now;
     wanted.st_uid = original_.st_uid;

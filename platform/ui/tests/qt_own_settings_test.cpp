@@ -143,4 +143,28 @@ INSTANTIATE_TEST_SUITE_P(Names, QtOwnSettingsOfAnotherUser,
                                          OwnedCase{"ThroughALink", true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Only the file Qt's rename leaves is given back: a file of someone else
+// that a hard link put at the name meanwhile keeps its owner.
+TEST(QtOwnSettingsOwnerKeeper, AFileLinkedInAtTheNameKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  EnsureTestApplication();
+  const std::string folder = TestScratch() + "/keeper_hard_link";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string conf = folder + "/QtProject.conf";
+  const std::string other = folder + "/other";
+  for (const std::string& file : {conf, other})
+    ASSERT_TRUE(
+        platform::WriteFileAtomically(file, "x", platform::AtomicFileWriter::Links::kFollow));
+  ASSERT_EQ(chown(conf.c_str(), 65534, 65534), 0);
+  platform::ui::QtOwnSettingsOwnerKeeper keeper(conf, nullptr);
+  fs::remove(conf);
+  fs::create_hard_link(other, conf);
+  keeper.GiveOwnerBack();
+  struct stat info {};
+  ASSERT_EQ(stat(other.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, 0u);
+}
+
 }  // namespace
