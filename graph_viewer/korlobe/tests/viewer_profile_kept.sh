@@ -32,6 +32,21 @@ press() {
   until_true $wait_bound settled "$pid" && has_window "$pid" &&
     timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key --delay 50 "$@" 2>/dev/null
 }
+# pid count: Escape pressed in the dialog of pid until only count windows
+# show (a key pressed before the dialog has the focus is lost).
+close_dialog() {
+  local pid=$1 count=$2 main window attempt
+  main=$(window_of "$pid")
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$window" = "$main" ] && continue
+      timeout 10 xdotool windowfocus --sync "$window" key Escape 2>/dev/null
+    done
+    until_true 3 not_more_windows_than "$pid" "$count" && return 0
+  done
+  return 1
+}
+not_more_windows_than() { ! more_windows_than "$@"; }
 # run folder list: KORPLOT started in folder on list with the folder's
 # settings; its pid in $pid.
 run() {
@@ -95,7 +110,7 @@ if [ "$(id -u)" = 0 ]; then
   before=$(visible_count "$pid")
   press "$pid" ctrl+o || fail "Qt's settings: File > Open was not pressed"
   until_true $wait_bound more_windows_than "$pid" "$before" || fail "Qt's settings: no file dialog"
-  xdotool key Escape 2>/dev/null
+  close_dialog "$pid" "$before" || fail "Qt's settings: the file dialog did not close"
   exit_by_menu "$pid" || fail "Qt's settings: File > Exit did not end it"
   conf=$qt/dotfiles/QtProject.conf
   grep -q 'FileDialog' "$conf" || fail "Qt's settings: the dialog's state was not stored"
