@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/broken_pipe_signal.h"
+#include "platform/file_owner.h"
 
 namespace platform {
 namespace {
@@ -114,15 +115,12 @@ bool AtomicFileWriter::Open(const std::string& target, Links links, Specials spe
     errno = saved;
     return false;
   }
-  // A replaced file keeps its owner and group where this process may give
-  // them (root; a group the user belongs to), before its mode: chown clears
-  // the set-id bits. Where it may not, the new file is the writer's own.
-  if (regular && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
-    if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
-      (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-  }
-  // mkstemp creates 0600; result files get the usual mode.
-  fchmod(fd, regular ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
+  // A replaced file keeps its owner, group and mode; mkstemp creates 0600,
+  // new result files get the usual mode.
+  if (regular)
+    GiveOwnerAndMode(fd, existing);
+  else
+    fchmod(fd, 0666 & ~ProcessUmask());
   temp_ = pattern;
   return true;
 }

@@ -10,6 +10,7 @@
 #include <clocale>
 
 #include "platform/console.h"
+#include "platform/ui/qt_own_settings_owner.h"
 
 namespace platform::ui {
 
@@ -17,13 +18,17 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();
+  KeepQtOwnSettingsOwner();
   return application;
 }
 
+std::string QtOwnSettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+         "/QtProject.conf";
+}
+
 void KeepQtOwnSettingsOffSpecialFiles() {
-  const std::string path =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
-      "/QtProject.conf";
+  const std::string path = QtOwnSettingsPath();
   struct stat info {};
   // Missing (or a link to a file not made yet) and regular files are Qt's.
   if (stat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode)) return;
