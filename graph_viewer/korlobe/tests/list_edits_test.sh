@@ -246,6 +246,7 @@ for name in "${names[@]}"; do
   [ "$(lines_with "$name" WhileEmpty)" = 1 ] || fail "$name: the name typed while the list was empty was applied more than once"
   holds "$name" "h.x H 1 " || fail "$name: the editor's line was dropped"
   holds "$name" "g.x G 1 " || fail "$name: an earlier line was lost"
+  [ "$(lines_with "$name" "a.x ")" = 1 ] || fail "$name: the first row's graph is listed more than once"
 done
 
 if [ "$failures" -ne 0 ]; then
