@@ -110,8 +110,39 @@ std::string Print(const char* format, double value, bool integer) {
   return text;
 }
 
+bool IsControlCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// The text with its control characters written as C escapes, so that a
+// message about it stays on its line.
+std::string Visible(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    if (!IsControlCharacter(c)) {
+      shown += c;
+      continue;
+    }
+    switch (c) {
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      case '\t':
+        shown += "\\t";
+        break;
+      default:
+        shown += platform::FormatC("\\x%02x", static_cast<unsigned char>(c));
+    }
+  }
+  return shown;
+}
+
 std::string Refusal(Column column, const std::string& format, const std::string& why) {
-  return platform::FormatC("The format \"%s\" of \"%s\" is refused: %s", format.c_str(),
+  return platform::FormatC("The format \"%s\" of \"%s\" is refused: %s", Visible(format).c_str(),
                            ColumnName(column), why.c_str());
 }
 
@@ -136,6 +167,11 @@ const char* ColumnName(Column column) {
 }
 
 std::string FormatReadBackProblem(Column column, const std::string& format) {
+  // A line feed or CR in a value starts a new line, a TAB before the step
+  // number a line that is no data line (they begin with a blank): the
+  // readers would take the file apart otherwise than it was written.
+  if (std::any_of(format.begin(), format.end(), IsControlCharacter))
+    return Refusal(column, format, "it holds a control character");
   const bool integer = IsIntegerColumn(column);
   const std::vector<platform::PrintfConversion> conversions =
       platform::ScanPrintfConversions(format);

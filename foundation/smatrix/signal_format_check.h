@@ -16,14 +16,16 @@ enum class Column { kStepNumber, kTime, kBlockNumber, kIncident, kOutgoing, kFie
 // The column's name as the output-format dialog shows it.
 const char* ColumnName(Column column);
 
-// Empty when every representative value of column comes back: an integer
+// Empty when the format holds no control character (line feed, CR, TAB ...:
+// they break the lines of the files) and every representative value of
+// column comes back: an integer
 // column's word is the same whole integer; the time column's word is the
 // time within half a unit of the seventh significant digit (the default
 // format's precision), for times k · dT of up to a million steps; an
 // amplitude or field value's word is the value within half a unit of the
 // format's last printed digit (and not zero for a value that is not), also
 // where %g changes between fixed and exponent form. Otherwise a text that
-// says why.
+// says why (with the format's control characters written as C escapes).
 std::string FormatReadBackProblem(Column column, const std::string& format);
 
 }  // namespace kor::signal_file

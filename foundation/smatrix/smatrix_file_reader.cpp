@@ -1,76 +1,16 @@
 #include "foundation/smatrix/smatrix_file_reader.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "foundation/smatrix/smatrix_alloc.h"
+#include "foundation/smatrix/smatrix_bounded_reader.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "platform/c_locale.h"
-#include "platform/regular_file.h"
 
 namespace kor {
 
 namespace {
-
-// Reads a file whose length is known, so that no length or offset taken from
-// the file can make a read run past its end or an allocation exceed it.
-class BoundedReader {
- public:
-  ~BoundedReader() {
-    if (file_) std::fclose(file_);
-  }
-  bool Open(const std::string& path) {
-    file_ = platform::OpenRegularFile(path);  // a FIFO would block the open
-    if (!file_) return false;
-    struct stat info;
-    if (fstat(fileno(file_), &info) != 0) return false;
-    size_ = static_cast<uint64_t>(info.st_size);
-    return true;
-  }
-  uint64_t size() const { return size_; }
-  uint64_t position() const { return position_; }
-  uint64_t remaining() const { return size_ - position_; }
-  bool Read(void* out, uint64_t count) {
-    if (count > remaining()) return false;
-    if (std::fread(out, 1, count, file_) != count) return false;
-    position_ += count;
-    return true;
-  }
-  bool Seek(uint64_t at) {
-    if (at > size_ || fseeko(file_, static_cast<off_t>(at), SEEK_SET) != 0) return false;
-    position_ = at;
-    return true;
-  }
-  bool Int16(int& value) {
-    int16_t v;
-    if (!Read(&v, 2)) return false;
-    value = v;
-    return true;
-  }
-  bool Int32(int32_t& value) { return Read(&value, 4); }
-  bool Double(double& value) { return Read(&value, 8); }
-  // The two line-end bytes are not tested: files from elsewhere may differ.
-  bool LineEnd() { return Seek(position_ + 2); }
-  bool SkipLine() {
-    int length;
-    return Int16(length) && length >= 0 && Seek(position_ + static_cast<uint64_t>(length) + 2);
-  }
-  // A counted line into a buffer of kSMatrixNameBufferSize bytes.
-  bool CountedString(char* buffer) {
-    int length;
-    if (!Int16(length) || length < 0 || length > kSMatrixMaxCountedString) return false;
-    if (!Read(buffer, static_cast<uint64_t>(length))) return false;
-    buffer[length] = '\0';
-    return LineEnd();
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  uint64_t size_ = 0;
-  uint64_t position_ = 0;
-};
 
 // Everything a read allocates, freed unless the read succeeds.
 struct ReadArrays {
@@ -97,7 +37,7 @@ struct ReadArrays {
   }
 };
 
-int ReadVersion(BoundedReader& reader) {
+int ReadVersion(SMatrixBoundedReader& reader) {
   char field[4];
   if (!reader.Read(field, 4)) return -1;
   char digits[4] = {field[0], field[1], field[2], '\0'};
@@ -109,7 +49,7 @@ int ReadVersion(BoundedReader& reader) {
   return 0;
 }
 
-int ReadHeader(BoundedReader& reader) {
+int ReadHeader(SMatrixBoundedReader& reader) {
   char signature[4];
   if (!reader.Read(signature, 4)) return -1;
   if (std::memcmp(signature, "SMT", 3) != 0) {
@@ -123,7 +63,7 @@ int ReadHeader(BoundedReader& reader) {
   return reader.SkipLine() && reader.SkipLine() ? 0 : -1;
 }
 
-int ReadPortTable(BoundedReader& reader, ReadArrays& arrays) {
+int ReadPortTable(SMatrixBoundedReader& reader, ReadArrays& arrays) {
   int length, portIndexMax;
   if (!reader.Int16(length) || !reader.Int16(portIndexMax)) return -1;
   if (portIndexMax < 0 || portIndexMax > kSMatrixMaxPortIndex) return -1;
@@ -148,7 +88,7 @@ int ReadPortTable(BoundedReader& reader, ReadArrays& arrays) {
 }
 
 // matrixBytes: what the matrices read so far hold, this record's added.
-int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
+int ReadRecord(SMatrixBoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
                std::complex<double>*& matrix, uint64_t& matrixBytes) {
   int inputs, dimension;
   if (offset < 0 || !reader.Seek(static_cast<uint64_t>(offset) + 8) || !reader.Int16(inputs))
@@ -181,7 +121,7 @@ int ReadRecord(BoundedReader& reader, int32_t offset, SMatrixRecordHead& head,
   return reader.Read(matrix, bytes) && reader.LineEnd() ? 0 : -1;
 }
 
-int ReadIndexAndRecords(BoundedReader& reader, ReadArrays& arrays) {
+int ReadIndexAndRecords(SMatrixBoundedReader& reader, ReadArrays& arrays) {
   int length, signedCount;
   if (!reader.Int16(length) || !reader.Int16(signedCount)) return -1;
   const int count = static_cast<uint16_t>(signedCount);
@@ -221,7 +161,7 @@ int ReadSMatrixFile(const std::string& fileName, SMatrixPortRecord** ports, int*
   *info = SMatrixFrequencyInfo{};
   info->unitIndex = GetFrequencyUnitIndex();
 
-  BoundedReader reader;
+  SMatrixBoundedReader reader;
   if (!reader.Open(fileName)) {
     SmtReportError(2305, fileName.c_str());
     return -2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/smatrix/smatrix_file_whole.h"
 #include "foundation/smatrix/smatrix_file_writer.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 
@@ -72,6 +73,8 @@ int MergeSMatrixFiles(const std::string& firstFile, const std::string& secondFil
   }
   SMatrixFileContents second;
   if (int secondRead = second.Read(secondFile); secondRead != 0) return secondRead;
+  // What a file holds beyond what was read would be lost in the rewrite.
+  if (!IsWholeSMatrixFile(firstFile) || !IsWholeSMatrixFile(secondFile)) return -2;
   return MergeRecordsIntoSMatrixFile(firstFile, first, second.ports(), second.portIndexMax(),
                                      RecordViewsOf(second));
 }

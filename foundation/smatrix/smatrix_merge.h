@@ -40,7 +40,8 @@ int MergeRecordsIntoSMatrixFile(const std::string& fileName, const SMatrixFileCo
 
 // Rewrites firstFile with the records of both files. With an empty
 // secondFile the first is only read; the read's result is returned. A failed
-// read gives its result; otherwise as MergeRecordsIntoSMatrixFile.
+// read gives its result, a file that is not whole (IsWholeSMatrixFile) -2;
+// otherwise as MergeRecordsIntoSMatrixFile.
 int MergeSMatrixFiles(const std::string& firstFile, const std::string& secondFile);
 
 }  // namespace kor

@@ -9,6 +9,7 @@
 
 #include "foundation/smatrix/smatrix_file_layout.h"
 #include "foundation/smatrix/smatrix_file_reader.h"
+#include "foundation/smatrix/smatrix_file_whole.h"
 #include "foundation/smatrix/smatrix_file_writer.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
@@ -106,6 +107,8 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
     if (result != 0) fileLock.RemoveIfCreatedAndEmpty();
     return result;
   }
+  // A file that reads but holds bytes of no record read would lose them.
+  if (!IsWholeSMatrixFile(fileName)) return fail(-2, "not an S-matrix file");
 
   bool matched = false;
   bool incompatible = false;

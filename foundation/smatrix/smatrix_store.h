@@ -19,7 +19,8 @@ inline constexpr double kSMatrixNotComputed = 3.4028234663852886e38;
 //      0 or not finite (such a record would be dropped by the next merge),
 //      a record at that frequency with another input count or modes, 100 or
 //      more records, differing port tables, or a failed write;
-//  -2  fileName names a non-empty file that is no readable S-matrix file.
+//  -2  fileName names a non-empty file that is no readable S-matrix file,
+//      or one that reads but is not whole (IsWholeSMatrixFile).
 // A failure never changes the file; *failure (when not null) then says why
 // ("not an S-matrix file", "already holds 99 frequencies", the system's
 // text of a failed write ...). Safe to call from several threads and

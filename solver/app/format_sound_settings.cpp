@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/services/solver_services.h"
+#include "foundation/smatrix/signal_format_check.h"
+#include "platform/c_locale.h"
 
 namespace kor::app {
 
@@ -15,20 +17,37 @@ namespace {
 constexpr int kNotes = 12;
 constexpr size_t kSoundNumbers = 3 + 2 * kNotes;
 
+using signal_file::Column;
+
 struct FormatValue {
   const char* name;
   std::string (*get)();
   void (*set)(const std::string&);
+  Column column;
 };
 
 constexpr std::array<FormatValue, 6> kFormatValues = {{
-    {"OutputFormatnT", &GetFormatnT, &SetFormatnT},
-    {"OutputFormatdT", &GetFormatdT, &SetFormatdT},
-    {"OutputFormatnB", &GetFormatnB, &SetFormatnB},
-    {"OutputFormatdInp", &GetFormatdInp, &SetFormatdInp},
-    {"OutputFormatdOut", &GetFormatdOut, &SetFormatdOut},
-    {"OutputFormatdOutField", &GetFormatdOutField, &SetFormatdOutField},
+    {"OutputFormatnT", &GetFormatnT, &SetFormatnT, Column::kStepNumber},
+    {"OutputFormatdT", &GetFormatdT, &SetFormatdT, Column::kTime},
+    {"OutputFormatnB", &GetFormatnB, &SetFormatnB, Column::kBlockNumber},
+    {"OutputFormatdInp", &GetFormatdInp, &SetFormatdInp, Column::kIncident},
+    {"OutputFormatdOut", &GetFormatdOut, &SetFormatdOut, Column::kOutgoing},
+    {"OutputFormatdOutField", &GetFormatdOutField, &SetFormatdOutField, Column::kField},
 }};
+
+// Why the setter did not keep text, and what it keeps instead.
+std::string StoredFormatRefusal(const FormatValue& value, const std::string& text) {
+  std::string why = signal_file::FormatReadBackProblem(value.column, text);
+  if (why.empty())
+    why = platform::FormatC(
+        "The format \"%s\" of \"%s\" is refused: it has more than 99 characters, or a width "
+        "or precision of more than 2 digits",
+        text.c_str(), signal_file::ColumnName(value.column));
+  const std::string kept = value.get();
+  const std::string shown = kept.empty() ? "(raw 8-byte values)" : "\"" + kept + "\"";
+  return platform::FormatC("%s: %s; the default %s is used", value.name, why.c_str(),
+                           shown.c_str());
+}
 
 // The first count decimal integers, separated by blanks or tabs; what
 // follows them is not read. False when fewer can be read.
@@ -75,9 +94,14 @@ bool ApplySoundEffectsFlag(const std::string& text, int& soundFlag) {
 }
 
 void LoadFormatAndSoundSettings(const platform::SettingsStore& store, const std::string& section,
-                                int& soundFlag) {
-  for (const FormatValue& value : kFormatValues)
-    if (std::optional<std::string> text = store.ReadString(section, value.name)) value.set(*text);
+                                int& soundFlag, std::vector<std::string>* refusals) {
+  for (const FormatValue& value : kFormatValues) {
+    const std::optional<std::string> text = store.ReadString(section, value.name);
+    if (!text) continue;
+    value.set(*text);
+    if (refusals && !text->empty() && value.get() != *text)
+      refusals->push_back(StoredFormatRefusal(value, *text));
+  }
   if (std::optional<std::string> text = store.ReadString(section, "SoundEffectsFlag"))
     ApplySoundEffectsFlag(*text, soundFlag);
 }

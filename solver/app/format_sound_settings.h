@@ -5,6 +5,7 @@
 // each), read into and written from the solver services.
 
 #include <string>
+#include <vector>
 
 #include "platform/settings_store.h"
 
@@ -21,8 +22,10 @@ bool ApplySoundEffectsFlag(const std::string& text, int& soundFlag);
 // Reads the six formats (each through its validating setter; an absent one
 // keeps its current value) and "SoundEffectsFlag" into soundFlag and the
 // melodies. The values live in section of store (kSolverConfigSection).
+// refusals (when not null) receives a line for each stored format that the
+// setter refused: which, why, and the default used instead.
 void LoadFormatAndSoundSettings(const platform::SettingsStore& store, const std::string& section,
-                                int& soundFlag);
+                                int& soundFlag, std::vector<std::string>* refusals = nullptr);
 void SaveFormatAndSoundSettings(platform::SettingsStore& store, const std::string& section,
                                 int soundFlag);
 

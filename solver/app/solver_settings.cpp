@@ -75,7 +75,8 @@ void ReadStoredViewValues(const platform::SettingsStore& profile, ViewSettings& 
   if (NonEmpty(profile, "OutputFlagdOutField"))
     settings.fieldOutputFlag =
         platform::ReadSettingInt(profile, kSolverConfigSection, "OutputFlagdOutField", 0);
-  LoadFormatAndSoundSettings(profile, kSolverConfigSection, settings.soundFlag);
+  LoadFormatAndSoundSettings(profile, kSolverConfigSection, settings.soundFlag,
+                             &settings.refusedFormats);
 }
 
 void SaveViewSettings(platform::SettingsStore& profile, const ViewSettings& settings) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/settings_store.h"
 
@@ -44,6 +45,8 @@ struct ViewSettings {
   int syncFlag = 0;
   int fieldOutputFlag = 0;
   int soundFlag = 1;
+  // What ReadStoredViewValues says about stored formats it did not keep.
+  std::vector<std::string> refusedFormats;
 };
 
 // The stored values other than the names: the background colour and the two

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/services/solver_services.h"
 #include "platform/console.h"
@@ -175,7 +176,9 @@ int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& l
   // What the view's initial update reads and looks for before a batch run.
   const platform::IniFileSettingsStore stored(profile);
   int stepSound = 1;
-  LoadFormatAndSoundSettings(stored, kSolverConfigSection, stepSound);
+  std::vector<std::string> refusedFormats;
+  LoadFormatAndSoundSettings(stored, kSolverConfigSection, stepSound, &refusedFormats);
+  for (const std::string& refusal : refusedFormats) ConsolePrintf("WARNING: %s", refusal.c_str());
   DetectSoundSupport();
   kor::core::RunSettings settings = RunSettingsAtStartUp(line);
   if (!stepSound) {

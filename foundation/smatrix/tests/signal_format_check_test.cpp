@@ -101,4 +101,47 @@ TEST(SignalFormatCheck, Table) {
   }
 }
 
+// A line feed or CR in a value splits its data line, a leading TAB makes
+// the line no data line (they begin with a blank), the others are taken as
+// separators or not at all: every control character is refused, and the
+// refusal shows it as a C escape.
+TEST(SignalFormatCheck, ControlCharactersAreRefused) {
+  const struct {
+    Column column;
+    const char* format;
+    const char* refusal;
+  } cases[] = {
+      {Column::kOutgoing, "%15.7g\n",
+       "The format \"%15.7g\\n\" of \"Scattering - double\" is refused: it holds a control "
+       "character"},
+      {Column::kStepNumber, "%9d\n",
+       "The format \"%9d\\n\" of \"Time discret - int\" is refused: it holds a control "
+       "character"},
+      {Column::kStepNumber, "\t%9d",
+       "The format \"\\t%9d\" of \"Time discret - int\" is refused: it holds a control "
+       "character"},
+      {Column::kTime, "%15.7g\r\n",
+       "The format \"%15.7g\\r\\n\" of \"Current time - double\" is refused: it holds a "
+       "control character"},
+      {Column::kBlockNumber, "%4d\t",
+       "The format \"%4d\\t\" of \"Block - int\" is refused: it holds a control character"},
+      {Column::kIncident, "\v%15.7g",
+       "The format \"\\x0b%15.7g\" of \"Falling - double\" is refused: it holds a control "
+       "character"},
+      {Column::kField, "%12.5e\f",
+       "The format \"%12.5e\\x0c\" of \"Field\" is refused: it holds a control character"},
+      {Column::kField, "%12.5e\x7f",
+       "The format \"%12.5e\\x7f\" of \"Field\" is refused: it holds a control character"},
+      {Column::kField, "\x01%12.5e",
+       "The format \"\\x01%12.5e\" of \"Field\" is refused: it holds a control character"},
+      // Two conversions and a line feed: the first reason found, on one line.
+      {Column::kIncident, "%g\n%g",
+       "The format \"%g\\n%g\" of \"Falling - double\" is refused: it holds a control "
+       "character"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReadBackProblem(c.column, c.format), c.refusal);
+  // Blanks around the number are no control characters.
+  EXPECT_EQ(FormatReadBackProblem(Column::kOutgoing, " %15.7g "), "");
+}
+
 }  // namespace

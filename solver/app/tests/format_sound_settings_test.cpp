@@ -119,4 +119,32 @@ TEST_F(FormatSoundSettings, LoadValidatesFormatsAndKeepsAbsentOnes) {
             "0 30 400 4 7 12 3 4 5 6 7 8 9 10 11 9 9 9 9 9 9 9 9 9 9 9 9");
 }
 
+// Each stored format that its setter does not keep gets one line: the
+// value's name, the reason (a control character shown as its escape, a
+// number that does not read back, a width of three digits), the default
+// kept. Kept and empty values get none.
+TEST_F(FormatSoundSettings, LoadSaysWhichStoredFormatsWereRefused) {
+  MemorySettings store;
+  store.values = {{"OutputFormatnT", "%100d"},      {"OutputFormatdT", "%14.7e"},
+                  {"OutputFormatnB", ""},           {"OutputFormatdInp", "%15.7ge5"},
+                  {"OutputFormatdOut", "%15.7g\n"}, {"OutputFormatdOutField", "\t%12.5e"}};
+  int flag = 1;
+  std::vector<std::string> refusals;
+  LoadFormatAndSoundSettings(store, kSection, flag, &refusals);
+  EXPECT_EQ(refusals,
+            (std::vector<std::string>{
+                "OutputFormatnT: The format \"%100d\" of \"Time discret - int\" is refused: it "
+                "has more than 99 characters, or a width or precision of more than 2 digits; the "
+                "default \"%9d\" is used",
+                "OutputFormatdInp: The format \"%15.7ge5\" of \"Falling - double\" is refused: "
+                "0.0001 printed as \"         0.0001e5\" is read back as 10; the default "
+                "\"%15.7g\" is used",
+                "OutputFormatdOut: The format \"%15.7g\\n\" of \"Scattering - double\" is "
+                "refused: it holds a control character; the default \"%15.7g\" is used",
+                "OutputFormatdOutField: The format \"\\t%12.5e\" of \"Field\" is refused: it "
+                "holds a control character; the default (raw 8-byte values) is used"}));
+  EXPECT_EQ(GetFormatdT(), "%14.7e");
+  EXPECT_EQ(GetFormatnB(), "%4d");
+}
+
 }  // namespace

@@ -53,6 +53,12 @@ TEST_F(OutputFormatApply, WhatTheSettersKeepAndWhenTheMessageIsDue) {
       {5, "%8.3f", "", true},  // 3.2e-7 written as zero
       {5, "%15.7ge5", "", true},
       {5, "%8.3", "", true},
+      // A control character breaks the lines of the files.
+      {4, "%15.7g\n", "%15.7g", true},
+      {0, "%9d\n", "%9d", true},
+      {0, "\t%9d", "%9d", true},
+      {1, "%15.7g\r", "%15.7g", true},
+      {5, "%12.5e\n", "", true},
   };
   for (const Case& c : cases) {
     ResetOutputFormats();
@@ -135,6 +141,20 @@ TEST_F(OutputFormatApply, TheMessageSaysWhyAFormatDoesNotReadBack) {
             "\"         0.0001e5\" is read back as 10"
             "\nThe format \"%8.3f\" of \"Field\" is refused: 0.0001 printed as \"   0.000\" is "
             "read back as 0");
+}
+
+// A format with a line feed pasted into a field: the message says so on
+// one line of its own.
+TEST_F(OutputFormatApply, TheMessageNamesAControlCharacter) {
+  OutputFormatTexts entered = kDefaults;
+  entered[2] = "%4d\n";
+  ScriptedDialog dialog({{entered, OutputFormatDialogUi::Closed::Ok}});
+  RunOutputFormatCommand(dialog, {});
+  ASSERT_EQ(dialog.messages.size(), 1u);
+  EXPECT_EQ(dialog.messages[0], std::string(kInvalidFormatMessage) +
+                                    "\nThe format \"%4d\\n\" of \"Block - int\" is refused: it "
+                                    "holds a control character");
+  EXPECT_EQ(CurrentOutputFormats(), kDefaults);
 }
 
 // A cancel by the program applies, saves and resets nothing.

@@ -49,6 +49,7 @@ class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
         "[Solvix_H%20Config]\n" + settings, platform::AtomicFileWriter::Links::kFollow));
     ProcessResult r = RunSolver({"/Ar", "line.tpl"}, folder, "",
                                 {"XDG_CONFIG_HOME=" + (folder / "xdg").string()});
+    output_ = r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     kor::SMatrixFileContents contents;
     EXPECT_EQ(contents.Read((folder / "straight_line.s").string()), 0);
@@ -56,6 +57,9 @@ class OutputFormatProcess : public kor::app::testing::ProcessFolderTest {
     const int d = contents.head(0).dimension;
     return {contents.matrix(0), contents.matrix(0) + d * d};
   }
+
+  // What the last RunLine printed.
+  std::string output_;
 
   std::string ResultFile(const std::string& name, const std::string& file) {
     std::string text;
@@ -139,6 +143,62 @@ TEST_F(OutputFormatProcess, AFieldFormatThatDoesNotReadBackWritesRawValues) {
   const std::string defaults = ResultFile("defaults", "straight_line.tt");
   ASSERT_FALSE(defaults.empty());
   const std::string got = ResultFile("field_e5", "straight_line.tt");
+  EXPECT_TRUE(got == defaults) << "the topology file differs from the defaults' (" << got.size()
+                               << " bytes for " << defaults.size() << ")";
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Hand-edited profiles whose formats hold a line feed, a CR or a TAB (the
+// profile's escapes): the scattered-wave column lost S21, the others failed
+// the run. Each is refused, said once on the console, and the run is the
+// defaults' run.
+TEST_F(OutputFormatProcess, FormatsWithAControlCharacterAreRefusedAndSaidOnce) {
+  const struct {
+    const char* name;
+    const char* settings;
+    const char* refusal;
+  } cases[] = {
+      {"scattered_lf", "OutputFormatdOut=\"%15.7g\\n\"\n",
+       "[kor_vxx] WARNING: OutputFormatdOut: The format \"%15.7g\\n\" of \"Scattering - double\" "
+       "is refused: it holds a control character; the default \"%15.7g\" is used\n"},
+      {"incident_lf", "OutputFormatdInp=\"%15.7g\\n\"\n", "OutputFormatdInp: The format"},
+      {"time_cr", "OutputFormatdT=\"%15.7g\\r\"\n", "OutputFormatdT: The format"},
+      {"block_lf", "OutputFormatnB=\"%4d\\n\"\n", "OutputFormatnB: The format"},
+      {"step_lf", "OutputFormatnT=\"%9d\\n\"\n", "OutputFormatnT: The format"},
+      {"step_tab", "OutputFormatnT=\"\\t%9d\"\n",
+       "[kor_vxx] WARNING: OutputFormatnT: The format \"\\t%9d\" of \"Time discret - int\" is "
+       "refused: it holds a control character; the default \"%9d\" is used\n"},
+  };
+  const std::vector<std::complex<double>> defaults = RunLine("defaults", "");
+  ASSERT_EQ(defaults.size(), 4u);
+  EXPECT_EQ(output_.find("WARNING"), std::string::npos) << output_;
+  for (const auto& c : cases) {
+    const std::vector<std::complex<double>> got = RunLine(c.name, c.settings);
+    EXPECT_TRUE(got == defaults) << c.name << ": " << got.size() << " elements";
+    EXPECT_EQ(Occurrences(output_, c.refusal), 1u) << c.name << "\n" << output_;
+    EXPECT_EQ(Occurrences(output_, "WARNING"), 1u) << c.name << "\n" << output_;
+  }
+}
+
+// A field format with a line feed put every value on a line of its own:
+// refused, the topology file keeps the default raw values.
+TEST_F(OutputFormatProcess, AFieldFormatWithALineFeedWritesRawValues) {
+  RunLine("defaults", "", {"1", true});
+  RunLine("field_lf", "OutputFormatdOutField=\"%12.5e\\n\"\n", {"1", true});
+  EXPECT_EQ(Occurrences(output_,
+                        "WARNING: OutputFormatdOutField: The format \"%12.5e\\n\" of "
+                        "\"Field\" is refused: it holds a control character; the "
+                        "default (raw 8-byte values) is used\n"),
+            1u)
+      << output_;
+  const std::string defaults = ResultFile("defaults", "straight_line.tt");
+  ASSERT_FALSE(defaults.empty());
+  const std::string got = ResultFile("field_lf", "straight_line.tt");
   EXPECT_TRUE(got == defaults) << "the topology file differs from the defaults' (" << got.size()
                                << " bytes for " << defaults.size() << ")";
 }

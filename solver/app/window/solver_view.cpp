@@ -51,6 +51,7 @@ void SolverView::InitialUpdate() {
   document_.output().SetSound(stored.soundFlag);
   kor::DetectSoundSupport();
   LoadCurrentStep();
+  ReportRefusedFormats(stored.refusedFormats);
   if (kor::IsViewerSyncMode()) {
     ReadSetupData();  // the Windows profile file's names win over the profile's
     SaveSettings();
@@ -67,6 +68,16 @@ void SolverView::InitialUpdate() {
     OnRun();
   }
   SaveSettings();
+}
+
+void SolverView::ReportRefusedFormats(const std::vector<std::string>& refusals) {
+  if (refusals.empty()) return;
+  std::string text;
+  for (const std::string& refusal : refusals) {
+    kor::ConsolePrintf("WARNING: %s", refusal.c_str());  // a batch run's console only
+    text += (text.empty() ? "" : " ") + refusal + ".";
+  }
+  kor::SetStatusPane0(text);
 }
 
 void SolverView::ReadSetupData() {

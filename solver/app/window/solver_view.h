@@ -119,6 +119,9 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
 
  private:
   void ShowStepStatus();
+  // Stored formats the initial update did not keep: in status pane 0 and,
+  // in batch mode, on the console.
+  void ReportRefusedFormats(const std::vector<std::string>& refusals);
   bool StartWorker(void (CSolvix_HDoc::*start)());
   void Message(const QString& text);
   void StartOrChoose(ExternalProgram program);

@@ -557,6 +557,25 @@ TEST_F(SolverMainWindowTest, FormatAndMelodyCommandsSaveTheSettings) {
   EXPECT_EQ(sound, kor::app::FormatSoundEffectsFlag(1));
 }
 
+// A stored format with a line feed is refused at the initial update: status
+// pane 0 says so, the default is used and saved in its place, and the next
+// document finds nothing more to say.
+TEST_F(SolverMainWindowTest, AStoredFormatWithALineFeedIsRefusedAndSaidOnce) {
+  profile_->WriteString("Solvix_H Config", "OutputFormatdOut", "%15.7g\n");
+  auto window = MakeWindow();
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("a.tpl")), nullptr);
+  EXPECT_EQ(kor::GetFormatdOut(), "%15.7g");
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !window->frame().PaneText(0).isEmpty(); }));
+  EXPECT_EQ(window->frame().PaneText(0).toStdString(),
+            "OutputFormatdOut: The format \"%15.7g\\n\" of \"Scattering - double\" is refused: "
+            "it holds a control character; the default \"%15.7g\" is used.");
+  EXPECT_EQ(StoredValue(profilePath_, "OutputFormatdOut"), "%15.7g");
+  ASSERT_NE(window->frame().OpenDocumentFile(MakeTask("b.tpl")), nullptr);
+  EXPECT_TRUE(ProcessEventsUntil(
+      [&] { return window->frame().PaneText(0).toStdString().rfind("Step:", 0) == 0; }));
+  EXPECT_EQ(window->frame().PaneText(0).toStdString().find("refused"), std::string::npos);
+}
+
 // Formats and melodies set in their dialogs are the program's: the next run
 // of every document already open uses them, not the copy its creation took.
 TEST_F(SolverMainWindowTest, FormatsAndMelodiesSetNowReachOpenDocuments) {
