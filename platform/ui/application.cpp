@@ -47,6 +47,13 @@ std::string CommandLineFile(const QStringList& arguments) {
   return {};
 }
 
+std::string CommandLineFile(int argc, char** argv) {
+  // The bytes as given: a name the locale cannot decode still names its file.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && argv[i][0] != '\0' && argv[i][0] != '-') return argv[i];
+  return {};
+}
+
 void UseCNumericLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }

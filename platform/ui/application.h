@@ -18,6 +18,9 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 // taken out): the first argument after the program's name that is not a
 // switch ('-'); empty when there is none.
 std::string CommandLineFile(const QStringList& arguments);
+// The same from the program's argv once the application took Qt's options
+// out of it, byte for byte: file names need not be in the locale's encoding.
+std::string CommandLineFile(int argc, char** argv);
 
 // The name of the file in which Qt keeps its own settings (the file
 // dialogs' state): "QtProject.conf" of the user's settings folder.

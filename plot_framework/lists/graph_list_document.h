@@ -97,6 +97,9 @@ class GraphListDocument {
   // whose refusal SaveErrorText then gives. A failed Save As leaves the
   // document on its old file.
   int SaveAs(const std::string& path);
+  // A save refused as kListChangedOnDisk that is not tried again: why, in
+  // SaveErrorText (the list gone, no list now, or written once more).
+  void ExplainListChangedOnDisk();
   // Why the last save or the writing of a new list failed; empty after a
   // successful save.
   const std::string& SaveErrorText() const { return saveErrorText_; }

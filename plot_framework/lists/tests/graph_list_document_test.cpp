@@ -300,6 +300,42 @@ TEST_F(GraphListDocumentTest, SavingKeepsCommentsAndUnknownLinesWhereTheyWere) {
   EXPECT_EQ(Read(Path("l.agl")), once);
 }
 
+// A note at the end of one of the document's own key lines stays with the
+// key, whether the save changes the key's value or not; a key another tool
+// wrote keeps its note as any line the document does not write.
+TEST_F(GraphListDocumentTest, KeyLinesKeepTheirNotes) {
+  Write("a.dat", kThreePoints);
+  struct Case {
+    const char* keyLine;  // as the list gives it
+    const char* saved;    // as the save leaves it, Xmin set to 7
+  };
+  const Case cases[] = {
+      {"#nYType 2 ! Y as modulus, agreed with the team",
+       "#nYType 2 ! Y as modulus, agreed with the team"},
+      {"#Xmin 3   !  from the drawing  ", "#Xmin 7 !  from the drawing"},
+      {"#Xmin 3\t! tab before", "#Xmin 7 ! tab before"},
+      {"#nXType 0 !", "#nXType 0 !"},
+      {"#EditorFileName ed ! my editor", "#EditorFileName ed ! my editor"},
+      {"#MyOwnKey 42 ! another tool's", "#MyOwnKey 42 ! another tool's"},
+      {"#Xmin 3 not!a note", "#Xmin 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyLine);
+    Write("l.agl", std::string("#ANGLELIST\r\n") + c.keyLine + "\r\na.dat A 1 1 1 1 1\r\n");
+    auto doc = Open(Path("l.agl"));
+    ASSERT_EQ(doc->GraphCount(), 1);
+    doc->Parameters().Xmin = 7;
+    ASSERT_EQ(doc->SaveParameters(), 0);
+    const std::string saved = Read(Path("l.agl"));
+    EXPECT_NE(saved.find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos) << saved;
+    // Read again, the key's value is the one written.
+    auto again = Open(Path("l.agl"));
+    EXPECT_EQ(again->Parameters().Xmin, 7);
+    ASSERT_EQ(again->SaveParameters(), 0);
+    EXPECT_EQ(Read(Path("l.agl")), saved);
+  }
+}
+
 TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   Write("a.dat", kThreePoints);
   Write("l.agl", "#ANGLELIST\n#Xmin 3\na.dat\n");
