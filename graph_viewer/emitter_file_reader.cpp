@@ -81,7 +81,7 @@ void c2DArray::ReadEmitterFile() {
     return;
   }
   // Taken before the first byte is read: a cache is tied to these bytes.
-  readIdentity_ = platform::FileIdentity::OfDescriptor(fileno(file.get()));
+  readSource_ = CacheSource::OfDescriptor(fileno(file.get()));
   std::string line;
   double frequencyGHz = 0.0;
   // Editors may start a text with the UTF-8 byte-order mark: not part of
@@ -136,8 +136,7 @@ void c2DArray::ReadEmitterFile() {
   if (!AllocEmitters(count)) return;
   if (!ReadEmitterLines(file.get())) return;
   // Rewritten in place while it was read: the lines may mix two files.
-  if (platform::FileIdentity::OfDescriptor(fileno(file.get())) != readIdentity_)
-    readIdentity_.reset();
+  if (CacheSource::OfDescriptor(fileno(file.get())) != readSource_) readSource_.reset();
 }
 
 bool c2DArray::ReadEmitterLines(std::FILE* file) {

@@ -43,7 +43,7 @@ void c2DArray::Reset() {
   normalisation_ = -1.0;
   errorText_ = "No Error";
   inputName_.clear();
-  readIdentity_.reset();
+  readSource_.reset();
   resultName_.clear();
   arrayExpression_.clear();
   errorFlag_ = 0;

@@ -173,7 +173,7 @@ class c2DArray {
   std::string cacheName_;
   std::string inputName_;
   // The emitter file as it was read; nothing when unknown or changed while read.
-  std::optional<platform::FileIdentity> readIdentity_;
+  std::optional<CacheSource> readSource_;
   std::string resultName_;
   std::string errorText_ = "No Error";
   double normalisation_ = -1.0;

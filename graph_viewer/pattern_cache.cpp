@@ -65,7 +65,7 @@ void c2DArray::WriteCache() {
   // A kept cache holds the pattern of the bytes that were read: when the
   // name holds another file by now (or the file changed while read), it
   // would be taken for that file's at the next load.
-  if (kept && (!readIdentity_ || platform::FileIdentity::OfName(inputName_) != readIdentity_)) {
+  if (kept && (!readSource_ || CacheSource::OfName(inputName_) != readSource_)) {
     writer.Abort();
     frozen_ = 1;
     return;
@@ -76,7 +76,7 @@ void c2DArray::WriteCache() {
   if (kept)
     platform::WriteFileAtomically(
         CheckFileName(cacheName_),
-        CacheSignature(*readIdentity_, static_cast<int>(emitters_.size()), frequencyHz_) + "\r\n",
+        CacheSignature(*readSource_, static_cast<int>(emitters_.size()), frequencyHz_) + "\r\n",
         platform::files::kPatternCacheCheck);
   frozen_ = 1;
 }
@@ -90,10 +90,10 @@ bool c2DArray::IsCacheValid() {
   }
   if (InputFile cache = OpenForReading(cacheName_); !cache) return false;
   // The file as it was read, not as the name holds it now.
-  if (!readIdentity_) return false;
-  if (readIdentity_->WriteTimeNs() > platform::GetFileWriteTime(cacheName_)) return false;
+  if (!readSource_) return false;
+  if (readSource_->identity.WriteTimeNs() > platform::GetFileWriteTime(cacheName_)) return false;
   const std::string signature =
-      CacheSignature(*readIdentity_, static_cast<int>(emitters_.size()), frequencyHz_);
+      CacheSignature(*readSource_, static_cast<int>(emitters_.size()), frequencyHz_);
   InputFile check = OpenForReading(CheckFileName(cacheName_));
   std::string line;
   if (!check || !ReadLinePiece(check.get(), line)) return false;

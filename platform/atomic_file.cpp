@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/broken_pipe_signal.h"
+#include "platform/file_owner.h"
 #include "platform/program_file_removal.h"
 
 namespace platform {
@@ -141,15 +142,12 @@ bool AtomicFileWriter::Open(const std::string& target, Links links, Specials spe
     errno = saved;
     return false;
   }
-  // A replaced file keeps its owner and group where this process may give
-  // them (root; a group the user belongs to), before its mode: chown clears
-  // the set-id bits. Where it may not, the new file is the writer's own.
-  if (keepsIdentity && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
-    if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
-      (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-  }
-  // mkstemp creates 0600; result files get the usual mode.
-  fchmod(fd, keepsIdentity ? (existing.st_mode & 07777) : (0666 & ~ProcessUmask()));
+  // A replaced file keeps its owner, group and mode; mkstemp creates 0600,
+  // new result files get the usual mode.
+  if (keepsIdentity)
+    GiveOwnerAndMode(fd, existing);
+  else
+    fchmod(fd, 0666 & ~ProcessUmask());
   temp_ = pattern;
   return true;
 }
@@ -195,10 +193,25 @@ bool AtomicFileWriter::CommitDirect() {
   return ok;
 }
 
+bool AtomicFileWriter::Close() {
+  if (closed_) return true;
+  if (!file_ || direct_ >= 0) return false;
+  if (CloseStream()) {
+    closed_ = true;
+    return true;
+  }
+  const int saved = errno;
+  unlink(temp_.c_str());
+  temp_.clear();
+  errno = saved;
+  return false;
+}
+
 bool AtomicFileWriter::Commit() {
-  if (!file_) return false;
+  if (!file_ && !closed_) return false;
   if (direct_ >= 0) return CommitDirect();
-  const bool ok = CloseStream();
+  const bool ok = closed_ || CloseStream();
+  closed_ = false;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
     temp_.clear();
     return true;
@@ -212,6 +225,7 @@ bool AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Abort() {
   const int saved = errno;  // the caller reports the failure that led here
+  closed_ = false;
   if (file_) {
     std::fclose(file_);
     file_ = nullptr;

@@ -42,6 +42,11 @@ class AtomicFileWriter {
   // writes the text into the device or FIFO). False on any failure; a
   // regular target is then unchanged.
   bool Commit();
+  // Flushes, checks every write and closes the temporary file without
+  // renaming it, for a caller that puts it in place itself (an exchange
+  // with the target): a failed write is known before. False on any failure
+  // (the temporary file is then removed). A Commit after it only renames.
+  bool Close();
   // Closes and removes the temporary file; the target is untouched.
   void Abort();
   const std::string& temp_path() const { return temp_; }
@@ -81,6 +86,7 @@ class AtomicFileWriter {
   bool CloseStream();
 
   std::FILE* file_ = nullptr;
+  bool closed_ = false;  // Close ran: the temporary file is whole
   std::string target_;
   std::string temp_;
   Refusal refusal_ = Refusal::kNone;

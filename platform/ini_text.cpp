@@ -66,6 +66,8 @@ unsigned long NextCodePoint(std::string_view text, size_t& i) {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string Hex(unsigned long code) {
   std::string digits;
   do {
@@ -235,7 +237,8 @@ std::string EncodeIniValue(std::string_view value) {
 }
 
 IniText::IniText(std::string_view text) {
-  size_t start = 0;
+  byteOrderMark_ = text.starts_with(kByteOrderMark);
+  size_t start = byteOrderMark_ ? kByteOrderMark.size() : 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
@@ -300,7 +303,7 @@ bool IniText::Remove(const std::string& section, const std::string& name) {
 }
 
 std::string IniText::Text() const {
-  std::string text;
+  std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
   for (const std::string& line : lines_) text += line + '\n';
   return text;
 }

@@ -3,7 +3,9 @@
 // (QSettings' form): section and value names with "%XX" escapes, values
 // quoted where they hold ',', ';', '=' or outer blanks, C escapes inside.
 // A value is read, set or removed in place: the other lines of the file
-// (comments, hand edits, values of other programs) stay as they are.
+// (comments, hand edits, values of other programs) stay as they are. A
+// leading UTF-8 byte-order mark (a profile saved by a Windows editor) is no
+// part of the first line, as for Qt's reader, and is written back.
 
 #include <optional>
 #include <string>
@@ -43,6 +45,7 @@ class IniText {
   size_t Find(const std::string& section, const std::string& name, size_t* end) const;
 
   std::vector<std::string> lines_;
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/text_lines.h"
 
 namespace platform {
@@ -39,11 +40,31 @@ std::optional<std::string> ProfileSettingsStore::ReadString(const std::string& s
 }
 
 template <class Change>
-bool ProfileSettingsStore::Store(Change&& change) {
+bool ProfileSettingsStore::Store(Change&& change, const std::string& what) {
   bool changed = change(text_);
-  const Kind kind = Examine();
+  Kind kind = Examine();
   if (kind == Kind::kDevice || kind == Kind::kOther || kind == Kind::kTooLarge || !notKept_.empty())
     return false;
+  if (kind == Kind::kMissing) {
+    // A removal of a value the file does not hold writes nothing.
+    if (!changed) return true;
+    // The settings folder is made on the first stored value.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+  }
+  // Other instances store their values too: the text is read, changed and
+  // renamed over under the lock, so no store takes back what another wrote.
+  RewriteLock lock;
+  if (lock.Acquire(path_, lockWait_)) {
+    lockWait_ = kLockWait;
+  } else if (errno == EWOULDBLOCK) {
+    // A holder that never lets go (a stopped program) costs one wait only.
+    lockWait_ = std::chrono::milliseconds(0);
+    Refuse(Refusal::kHeld, "another program holds it");
+    return false;
+  }
+  kind = Examine();
+  if (kind == Kind::kDevice || kind == Kind::kOther || kind == Kind::kTooLarge) return false;
   if (kind == Kind::kRegular) {
     std::string text;
     if (ReadWholeFile(path_, text)) {
@@ -52,14 +73,34 @@ bool ProfileSettingsStore::Store(Change&& change) {
       text_ = std::move(current);
     }
   }
-  // A removal of a value the file does not hold writes nothing.
-  if (!changed) return true;
-  if (kind == Kind::kMissing) {
-    // The settings folder is made on the first stored value.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
-  }
-  return WriteProfile(text_.Text());
+  const std::string text = text_.Text();
+  bool stored = !changed;
+  // A profile the store would not read back would switch the settings off.
+  if (changed && static_cast<long long>(text.size()) > kMaxBytes)
+    Refuse(Refusal::kTooLarge, what + " would make it larger than 4 MB");
+  else if (changed)
+    stored = WriteProfile(text);
+  if (!stored || !changed) lock.RemoveIfCreatedAndEmpty();
+  return stored;
+}
+
+void ProfileSettingsStore::Refuse(Refusal kind, const std::string& reason) {
+  if (!told_.insert(kind).second) return;
+  ReportRefusal("A value is not stored: " + path_ + ": " + reason);
+}
+
+bool ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
+                                       const std::string& value) {
+  return Store(
+      [&](IniText& text) {
+        text.Set(section, name, value);
+        return true;
+      },
+      "[" + section + "] " + name);
+}
+
+void ProfileSettingsStore::Remove(const std::string& section, const std::string& name) {
+  Store([&](IniText& text) { return text.Remove(section, name); }, "[" + section + "] " + name);
 }
 
 bool ProfileSettingsStore::WriteProfile(const std::string& text) const {
@@ -73,18 +114,6 @@ bool ProfileSettingsStore::WriteProfile(const std::string& text) const {
     return false;
   }
   return writer.Commit();
-}
-
-bool ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
-                                       const std::string& value) {
-  return Store([&](IniText& text) {
-    text.Set(section, name, value);
-    return true;
-  });
-}
-
-void ProfileSettingsStore::Remove(const std::string& section, const std::string& name) {
-  Store([&](IniText& text) { return text.Remove(section, name); });
 }
 
 }  // namespace platform

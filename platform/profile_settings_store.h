@@ -6,7 +6,12 @@
 // blocking and never replaced: a character device (a profile linked to
 // /dev/null so that nothing is remembered) keeps nothing; a FIFO, block
 // device, socket or folder keeps nothing either, and notKept() says why.
+// A value that would make the file larger than the store reads is refused,
+// as is one stored while another program holds the file's lock past the
+// wait; each kind of refusal is reported once.
 
+#include <chrono>
+#include <set>
 #include <string>
 
 #include "platform/ini_text.h"
@@ -35,20 +40,33 @@ class ProfileSettingsStore : public SettingsStore {
   // The line a program shows once when the settings are not kept.
   std::string NotKeptMessage() const;
 
+  // How long a store waits for another instance's read-change-rename.
+  static constexpr std::chrono::milliseconds kLockWait{2000};
+
+ protected:
+  // Told the first time a value of each kind of refusal is not stored;
+  // the window programs say it on their console.
+  virtual void ReportRefusal(const std::string& /*message*/) {}
+
  private:
+  enum class Refusal { kTooLarge, kHeld };
   enum class Kind { kMissing, kRegular, kTooLarge, kDevice, kOther, kUnreadable };
   // What the name stands for now (a link followed); never opens it.
   Kind Examine() const;
-  // Reads the file anew (another instance may have stored values), applies
-  // change (true when it changed the text) and writes it back.
+  // Reads the file anew under its lock (another instance may have stored
+  // values), applies change (true when it changed the text) and writes it
+  // back; what names the value in a refusal.
   template <class Change>
-  bool Store(Change&& change);
+  bool Store(Change&& change, const std::string& what);
+  void Refuse(Refusal kind, const std::string& reason);
   // Writes the whole profile by the profile rule (program_files.h).
   bool WriteProfile(const std::string& text) const;
 
   std::string path_;
   IniText text_;
   std::string notKept_;
+  std::chrono::milliseconds lockWait_ = kLockWait;
+  std::set<Refusal> told_;
 };
 
 }  // namespace platform

@@ -100,7 +100,9 @@ inline constexpr ProgramFile kPlotListMade{
 inline constexpr ProgramFile kPlotSpareList{"KORPLOT", "wg.$OC", "spare list name",
                                             FileRule::kWriteReplace};
 inline constexpr ProgramFile kPlotNewList{
-    "KORPLOT", "KORGRO1", "list of a new document, in the current folder", FileRule::kWriteReplace};
+    "KORPLOT", "KORGRO1",
+    "list of a new document, in the current folder (taken: the next free name)",
+    FileRule::kWriteReplace};
 inline constexpr ProgramFile kPlotListSaveAs{
     "KORPLOT", "mine.soc", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
 inline constexpr ProgramFile kSMatrixExport{"KORPLOT", "wg.s",
@@ -114,9 +116,10 @@ inline constexpr ProgramFile kLobeListMade{
     FileRule::kWriteReplace};
 inline constexpr ProgramFile kLobeSpareList{"KORLOBE", "d8.$op", "spare list name",
                                             FileRule::kWriteReplace};
-inline constexpr ProgramFile kLobeNewList{"KORLOBE", "KORVXOS1",
-                                          "list of a new document, in the current folder",
-                                          FileRule::kWriteReplace};
+inline constexpr ProgramFile kLobeNewList{
+    "KORLOBE", "KORVXOS1",
+    "list of a new document, in the current folder (taken: the next free name)",
+    FileRule::kWriteReplace};
 inline constexpr ProgramFile kLobeListSaveAs{
     "KORLOBE", "mine.dop", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
 inline constexpr ProgramFile kPatternResult{"KORLOBE", "d8.dat~~tempDia1",

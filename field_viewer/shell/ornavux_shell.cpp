@@ -129,7 +129,7 @@ int RunOrnavux(int argc, char** argv) {
   OrnavuxShell shell;
   // Ended by a signal as by File > Exit: the frames shown lose the flag.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame());
-  if (!shell.StartUp(CommandLineFile(QCoreApplication::arguments()))) return 1;
+  if (!shell.StartUp(CommandLineFile(argc, argv))) return 1;
   return application->exec();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_layout.h"
+#include "platform/file_lock.h"
 
 namespace kor {
 
@@ -16,30 +17,9 @@ namespace kor {
 // unchanged and no temporary file left.
 int WriteSMatrixFileImage(const std::string& path, const std::string& bytes);
 
-// An exclusive flock on the file that path names while the lock is held.
-// Since a rewrite renames a new file over the path, the lock is taken on the
-// file currently there and checked to still be it after the wait. A missing
-// file is created empty to carry the lock.
-class SMatrixFileLock {
- public:
-  SMatrixFileLock() = default;
-  ~SMatrixFileLock() { Release(); }
-  SMatrixFileLock(const SMatrixFileLock&) = delete;
-  SMatrixFileLock& operator=(const SMatrixFileLock&) = delete;
-
-  // Blocks until the lock is held. False when the file cannot be opened or
-  // created (the caller then proceeds without it and fails at the write).
-  // A device or FIFO at the name takes no lock (true).
-  bool Acquire(const std::string& path);
-  // Removes the empty file that Acquire created when nothing replaced it.
-  void RemoveIfCreatedAndEmpty();
-  void Release();
-
- private:
-  int fd_ = -1;
-  bool created_ = false;
-  std::string path_;
-};
+// Writers of one S-matrix file in different processes wait for each other
+// (without a limit: a solver's step goes on when the other is done).
+using SMatrixFileLock = platform::RewriteLock;
 
 // Rewrites the whole file at path with these records in order (K = M =
 // records.size(), at most kSMatrixFrequencyTableSize) and the given port

@@ -68,7 +68,7 @@ int MergeSMatrixFiles(const std::string& firstFile, const std::string& secondFil
   SMatrixFileContents first;
   const int firstRead = first.Read(firstFile);
   if (firstRead != 0 || secondFile.empty()) {
-    if (firstRead != 0) fileLock.RemoveIfCreatedAndEmpty();
+    if (firstRead != 0) fileLock.RemoveIfCreatedAndEmpty(platform::files::kSMatrix);
     return firstRead;
   }
   SMatrixFileContents second;

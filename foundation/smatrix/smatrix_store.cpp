@@ -104,7 +104,7 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
     if (IsNonEmptyFile(fileName)) return fail(-2, "not an S-matrix file");
     errno = 0;
     const int result = written(RewriteSMatrixFile(fileName, &single.port, 0, single.records()));
-    if (result != 0) fileLock.RemoveIfCreatedAndEmpty();
+    if (result != 0) fileLock.RemoveIfCreatedAndEmpty(platform::files::kSMatrix);
     return result;
   }
   // A file that reads but holds bytes of no record read would lose them.

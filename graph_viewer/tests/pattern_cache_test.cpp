@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -351,26 +352,87 @@ TEST(PatternCache, AnotherFileOfTheSameSizeAndSecondIsComputedAfresh) {
   }
 }
 
-// A check file of the earlier form (size and whole seconds only) is no
-// cache: the pattern is computed again, and the check file written anew.
+// A check file of an earlier form (size and whole seconds only; or
+// without the change time) is no cache: the pattern is computed again, and
+// the check file written anew.
 TEST(PatternCache, ACheckFileOfTheOldFormIsNoCache) {
   CacheFiles files("cache_old_form");
   WriteText(files.input, ArrayText(400));
   SetWriteTime(files.input, 1000000000);
-  LoadOnce(files);
-  PoisonCache(files.cache);
   struct stat info {};
   ASSERT_EQ(stat(files.input.c_str(), &info), 0);
-  WriteText(files.check, platform::FormatC("KORLOBE cache v1; size %lld; mtime 1000000000; N 400; "
-                                           "F 1000000000;\r\n",
-                                           static_cast<long long>(info.st_size)));
-  c2DArray array;
-  array.LoadComputeWrite(files.input, files.base);
-  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
-  EXPECT_NE(Raw(array, 200), 5.0);
-  std::string signature;
-  ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
-  EXPECT_EQ(ReadText(files.check), signature + "\r\n");
+  const std::string oldForms[] = {
+      platform::FormatC("KORLOBE cache v1; size %lld; mtime 1000000000; N 400; F 1000000000;\r\n",
+                        static_cast<long long>(info.st_size)),
+      platform::FormatC("KORLOBE cache v2; size %lld; mtime 1000000000; ns 0; device %llu; inode "
+                        "%llu; N 400; F 1000000000;\r\n",
+                        static_cast<long long>(info.st_size),
+                        static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino)),
+  };
+  for (const std::string& oldForm : oldForms) {
+    SCOPED_TRACE(oldForm);
+    LoadOnce(files);
+    PoisonCache(files.cache);
+    WriteText(files.check, oldForm);
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_NE(Raw(array, 200), 5.0);
+    std::string signature;
+    ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
+    EXPECT_EQ(ReadText(files.check), signature + "\r\n");
+  }
+}
+
+// A file copied over the emitter file with its times kept (cp -p: written
+// in place, or removed first so that the copy may get the freed inode)
+// has the size, write time and perhaps inode of the one the cache was
+// made from: only its change time tells it. Its pattern is computed again.
+TEST(PatternCache, AFileCopiedOverWithItsTimeKeptIsComputedAfresh) {
+  for (const bool removedFirst : {false, true}) {
+    SCOPED_TRACE(removedFirst ? "rm, then cp -p" : "cp -p over it");
+    CacheFiles files(removedFirst ? "cache_cp_after_rm" : "cache_cp_over");
+    const std::string original = files.input + ".orig";
+    WriteText(original, ArrayText(400));
+    SetWriteTimeNs(original, 1000000000, 123456789);
+    const std::string copy = "cp -p '" + original + "' '" + files.input + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    LoadOnce(files);
+    ASSERT_TRUE(Exists(files.check));
+    PoisonCache(files.cache);
+    struct stat before {};
+    ASSERT_EQ(stat(files.input.c_str(), &before), 0);
+    struct stat after {};
+    // The change time moves at the clock's own steps: copied again until
+    // it did (a bounded wait).
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (removedFirst) {
+        ASSERT_EQ(std::remove(files.input.c_str()), 0);
+      }
+      ASSERT_EQ(std::system(copy.c_str()), 0);
+      ASSERT_EQ(stat(files.input.c_str(), &after), 0);
+      if (after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+          after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+        break;
+      usleep(10000);
+    }
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_size, before.st_size);
+    if (!removedFirst) {
+      ASSERT_EQ(after.st_ino, before.st_ino);
+    }
+    c2DArray array;
+    array.LoadComputeWrite(files.input, files.base);
+    ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+    EXPECT_NE(Raw(array, 200), 5.0);
+    EXPECT_NEAR(Raw(array, 200), FreshRaw(files.input), 1e-9);
+    // The check file is written anew for the copy.
+    std::string signature;
+    ASSERT_TRUE(MakeCacheSignature(files.input, 400, 1e9, signature));
+    EXPECT_EQ(ReadText(files.check), signature + "\r\n");
+  }
 }
 
 TEST(PatternResult, CacheSignatureText) {
@@ -381,7 +443,9 @@ TEST(PatternResult, CacheSignatureText) {
   ASSERT_TRUE(MakeCacheSignature(path, 400, 1.5e9, signature));
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(signature, "KORLOBE cache v2; size 123; mtime 1000000000; ns 0; device " +
+  EXPECT_EQ(signature, "KORLOBE cache v3; size 123; mtime 1000000000; ns 0; ctime " +
+                           std::to_string(info.st_ctim.tv_sec) + "; cns " +
+                           std::to_string(info.st_ctim.tv_nsec) + "; device " +
                            std::to_string(info.st_dev) + "; inode " + std::to_string(info.st_ino) +
                            "; N 400; F 1500000000;");
   EXPECT_FALSE(MakeCacheSignature(Scratch("no_such_signature.dat"), 400, 1e9, signature));

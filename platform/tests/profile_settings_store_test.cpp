@@ -1,13 +1,16 @@
 // The profile file: values stored in the text as it stands, what another
-// instance stored kept, nothing written for nothing changed.
+// instance stored kept, nothing written for nothing changed, never a file
+// larger than the store reads.
 
 #include "platform/profile_settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/tests/recording_profile_store.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 
@@ -59,6 +62,20 @@ TEST(ProfileSettingsStore, WhatAnotherInstanceStoredIsKept) {
   EXPECT_FALSE(platform::ProfileSettingsStore(path).ReadString("S", "first").has_value());
 }
 
+// A profile saved by an editor that starts files with a UTF-8 byte-order
+// mark: its first section is read and changed in place, and the mark stays.
+TEST(ProfileSettingsStore, AByteOrderMarkIsNoPartOfTheFirstSectionAndStays) {
+  const std::string path = FreshProfile("profile_byte_order_mark");
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string mark = "\xEF\xBB\xBF";
+  ASSERT_TRUE(kor_test::WriteTestFile(path, mark + "[S]\nA=1\n\n[T]\nB=2\n"));
+  platform::ProfileSettingsStore store(path);
+  EXPECT_EQ(store.ReadString("S", "A").value_or("<missing>"), "1");
+  EXPECT_TRUE(store.WriteString("S", "A", "3"));
+  EXPECT_TRUE(store.WriteString("S", "C", "4"));
+  EXPECT_EQ(Contents(path), mark + "[S]\nA=3\nC=4\n\n[T]\nB=2\n");
+}
+
 TEST(ProfileSettingsStore, RemovingWhatIsNotStoredMakesNoFile) {
   const std::string path = FreshProfile("profile_no_file");
   platform::ProfileSettingsStore store(path);
@@ -85,3 +102,40 @@ TEST(ProfileSettingsStore, AFileLargerThanAnyProfileIsNeitherReadNorReplaced) {
             static_cast<uintmax_t>(platform::ProfileSettingsStore::kMaxBytes + 1));
   EXPECT_EQ(Contents(path).substr(0, 8), "[S]\r\nKey");
 }
+
+namespace {
+
+// The store reads files up to kMaxBytes: a value is stored while the file
+// stays within that, and refused (said once) when it would grow past it;
+// the other values are stored as before and the profile stays readable.
+TEST(ProfileSettingsStore, AValueThatWouldMakeTheProfileTooLargeIsRefused) {
+  const std::string path = FreshProfile("profile_value_too_large");
+  const size_t frame = std::string("[S]\nA=\n").size();
+  const size_t fits = static_cast<size_t>(platform::ProfileSettingsStore::kMaxBytes) - frame;
+  {
+    platform::ProfileSettingsStore store(path);
+    EXPECT_TRUE(store.WriteString("S", "A", std::string(fits, 'x')));
+  }
+  EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(platform::ProfileSettingsStore::kMaxBytes));
+  platform::test::RecordingProfileStore store(path);
+  EXPECT_EQ(store.notKept(), "");
+  EXPECT_EQ(store.ReadString("S", "A").value_or("").size(), fits);
+  EXPECT_FALSE(store.WriteString("S", "A", std::string(fits + 1, 'x')));
+  // A list's editor name of 5 MB, stored with every save of the list.
+  const std::string editor = "#EditorFileName " + std::string(5 << 20, 'e');
+  EXPECT_TRUE(store.WriteString("S", "A", "small"));
+  EXPECT_FALSE(store.WriteString("#KORGROTS", "#KORGROTS", editor));
+  EXPECT_FALSE(store.WriteString("#KORGROTS", "#KORGROTS", editor));
+  EXPECT_TRUE(store.WriteString("S", "B", "2"));
+  EXPECT_EQ(store.messages, std::vector<std::string>{"A value is not stored: " + path +
+                                                     ": [S] A would make it larger than 4 MB"});
+  platform::ProfileSettingsStore reopened(path);
+  EXPECT_EQ(reopened.notKept(), "");
+  EXPECT_EQ(reopened.ReadString("S", "A").value_or(""), "small");
+  EXPECT_EQ(reopened.ReadString("S", "B").value_or(""), "2");
+  EXPECT_FALSE(reopened.ReadString("#KORGROTS", "#KORGROTS").has_value());
+  const std::string text = Contents(path);
+  EXPECT_TRUE(text == "[S]\nA=small\nB=2\n") << text.size() << " bytes";
+}
+
+}  // namespace

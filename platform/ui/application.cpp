@@ -10,6 +10,7 @@
 #include <clocale>
 
 #include "platform/console.h"
+#include "platform/ui/qt_own_settings_owner.h"
 
 namespace platform::ui {
 
@@ -17,13 +18,17 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();
+  KeepQtOwnSettingsOwner();
   return application;
 }
 
+std::string QtOwnSettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+         "/QtProject.conf";
+}
+
 void KeepQtOwnSettingsOffSpecialFiles() {
-  const std::string path =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
-      "/QtProject.conf";
+  const std::string path = QtOwnSettingsPath();
   struct stat info {};
   // Missing (or a link to a file not made yet) and regular files are Qt's.
   if (stat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode)) return;
@@ -39,6 +44,13 @@ void KeepQtOwnSettingsOffSpecialFiles() {
 std::string CommandLineFile(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
     if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
+  return {};
+}
+
+std::string CommandLineFile(int argc, char** argv) {
+  // The bytes as given: a name the locale cannot decode still names its file.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && argv[i][0] != '\0' && argv[i][0] != '-') return argv[i];
   return {};
 }
 

@@ -18,6 +18,13 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 // taken out): the first argument after the program's name that is not a
 // switch ('-'); empty when there is none.
 std::string CommandLineFile(const QStringList& arguments);
+// The same from the program's argv once the application took Qt's options
+// out of it, byte for byte: file names need not be in the locale's encoding.
+std::string CommandLineFile(int argc, char** argv);
+
+// The name of the file in which Qt keeps its own settings (the file
+// dialogs' state): "QtProject.conf" of the user's settings folder.
+std::string QtOwnSettingsPath();
 
 // Qt keeps its own settings (the file dialogs' state) in "QtProject.conf"
 // of the user's settings folder through QSettings, which opens the name
@@ -26,7 +33,8 @@ std::string CommandLineFile(const QStringList& arguments);
 // settings go to a private folder for the program's life instead: a FIFO,
 // block device, socket or folder is said once on the console, a character
 // device (linked to /dev/null) keeps nothing without a word.
-// CreateApplication calls it.
+// CreateApplication calls it, and keeps the file's owner
+// (qt_own_settings_owner.h).
 void KeepQtOwnSettingsOffSpecialFiles();
 
 // The reset alone, for programs and tests that create the object themselves.

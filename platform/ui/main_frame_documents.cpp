@@ -1,25 +1,30 @@
 // The main frame's documents, child windows and recent-file list.
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/ui/main_frame.h"
 
 namespace platform::ui {
 namespace {
 
+// Paths stay bytes: a name in no encoding of the locale still names its file.
 std::string AbsolutePath(const std::string& path) {
-  return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
 }
 
 // The same file under another name (a link, "..") counts as the same document.
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  const QString canonicalA = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
-  return !canonicalA.isEmpty() &&
-         canonicalA == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+  std::error_code errorA, errorB;
+  const std::filesystem::path canonicalA = std::filesystem::canonical(a, errorA);
+  const std::filesystem::path canonicalB = std::filesystem::canonical(b, errorB);
+  return !errorA && !errorB && canonicalA == canonicalB;
 }
 
 }  // namespace

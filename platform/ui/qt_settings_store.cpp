@@ -7,10 +7,21 @@
 
 namespace platform::ui {
 
-QtSettingsStore::QtSettingsStore(const std::string& path) : ProfileSettingsStore(path) {
-  if (notKept().empty()) return;
-  const std::string line = ProgramName() + ": " + NotKeptMessage() + "\n";
+namespace {
+
+void SayOnConsole(const std::string& message) {
+  const std::string line = ProgramName() + ": " + message + "\n";
   (void)!write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+QtSettingsStore::QtSettingsStore(const std::string& path) : ProfileSettingsStore(path) {
+  if (!notKept().empty()) SayOnConsole(NotKeptMessage());
+}
+
+void QtSettingsStore::ReportRefusal(const std::string& message) {
+  SayOnConsole(message);
 }
 
 std::string QtSettingsStore::ProfilePath(const std::string& profileKey) {

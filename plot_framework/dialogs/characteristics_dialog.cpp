@@ -117,21 +117,39 @@ void CDialogDoc::RefreshControls() {
       }
     }
   }
+  shown_.clear();
+  for (const RowControls& controls : rows_) {
+    for (QLineEdit* edit : {controls.fileName, controls.graphName}) shown_[edit] = edit->text();
+    for (QLineEdit* edit : controls.numbers)
+      if (edit) shown_[edit] = edit->text();
+  }
 }
 
 bool CDialogDoc::ReadControls() {
   CharacteristicsRecord read = record_;
-  // The list's name is shown, not edited: it is not read back.
+  // The list's name is shown, not edited: it is not read back. A field the
+  // user left as it was shown keeps its value as the list gave it: bytes a
+  // cell cannot show, a flag other than 0 or 1, a name or number beyond
+  // what the user may type.
+  const auto untouched = [this](QLineEdit* edit) {
+    const auto found = shown_.find(edit);
+    return found != shown_.end() && found->second == edit->text();
+  };
+  const auto readFlag = [](QCheckBox* check, int& flag) {
+    if (check->isChecked() != (flag != 0)) flag = check->isChecked() ? 1 : 0;
+  };
   FieldReader reader;
   for (size_t k = 0; k < rows_.size(); ++k) {
     RowControls& controls = rows_[k];
     CharacteristicsRow& row = read.rows[k];
-    reader.Text(controls.fileName, kMaxDialogText, row.fileName);
-    reader.Text(controls.graphName, kMaxDialogText, row.graphName);
-    row.visible = controls.visible->isChecked() ? 1 : 0;
-    if (controls.reduce) row.reduce = controls.reduce->isChecked() ? 1 : 0;
+    if (!untouched(controls.fileName)) reader.Text(controls.fileName, kMaxDialogText, row.fileName);
+    if (!untouched(controls.graphName))
+      reader.Text(controls.graphName, kMaxDialogText, row.graphName);
+    readFlag(controls.visible, row.visible);
+    if (controls.reduce) readFlag(controls.reduce, row.reduce);
     for (int n = 0; n < 4; ++n) {
-      if (QLineEdit* edit = controls.numbers[static_cast<size_t>(n)]) {
+      QLineEdit* edit = controls.numbers[static_cast<size_t>(n)];
+      if (edit && !untouched(edit)) {
         reader.Integer(edit, kLowestElementNumber, kHighestElementNumber,
                        *NumberField(row.numbers, n));
       }

@@ -6,8 +6,10 @@
 // numbers (1 to 10000), legend name, "Visible".
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ class CDialogDoc : public QDialog {
   ErrorReporter reportError_ = ReportErrorInMessageBox;
   QLineEdit* documentName_;
   std::array<RowControls, kCharacteristicsRows> rows_;
+  // Each cell's text as it was shown: a cell that still holds it is no edit.
+  std::map<const QLineEdit*, QString> shown_;
 };
 
 // Shows the dialog for record; on OK (also through "Add") record takes the

@@ -35,7 +35,8 @@ class GraphListDocument {
   // Another list: nothing of it is held until it is read.
   void SetPathName(const std::string& path);
   const std::string& GetPathName() const { return path_; }
-  // Name of an untitled document; its list is made in the current folder.
+  // Name of an untitled document; its list is made in the current folder,
+  // at the first name of the title's row that holds nothing.
   void SetTitle(const std::string& title) { title_ = title; }
 
   ParameterBlock& Parameters() { return params_; }
@@ -70,6 +71,9 @@ class GraphListDocument {
   bool TookListKeys() const { return tookListKeys_; }
   // The list on disk is no longer the one read or written last.
   bool ListChangedOnDisk() const;
+  // The X range moved while the last reload ran: its graphs were loaded
+  // over the older one (the newer range stays in Parameters()).
+  bool LoadedOverAnOlderXRange() const { return loadedOverOlderXRange_; }
 
   // Every graph over the current X range, without reading files.
   void RecomputeAll();
@@ -93,6 +97,9 @@ class GraphListDocument {
   // whose refusal SaveErrorText then gives. A failed Save As leaves the
   // document on its old file.
   int SaveAs(const std::string& path);
+  // A save refused as kListChangedOnDisk that is not tried again: why, in
+  // SaveErrorText (the list gone, no list now, or written once more).
+  void ExplainListChangedOnDisk();
   // Why the last save or the writing of a new list failed; empty after a
   // successful save.
   const std::string& SaveErrorText() const { return saveErrorText_; }
@@ -153,6 +160,7 @@ class GraphListDocument {
   std::vector<std::string> listKeys_;
   // The last reload took keys of a list another program wrote.
   bool tookListKeys_ = false;
+  bool loadedOverOlderXRange_ = false;
   // The list made for a data file could not be written: it lives in
   // listLines_ only.
   bool listUnwritten_ = false;

@@ -12,6 +12,7 @@
 #include "plot_framework/lists/list_file_name.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_line.h"
+#include "plot_framework/lists/untitled_list.h"
 
 namespace kor {
 
@@ -32,12 +33,13 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
                                                    std::vector<std::string>& unwritten) const {
   if (path.empty()) {
     if (title_.empty()) return {};
-    // An untitled document gets its list in the current folder, under a
-    // name the program picked: a link planted there is replaced.
-    path = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
+    // An untitled document gets its list in the current folder, under the
+    // first name of its title's row that holds nothing: what an earlier
+    // session left there stays.
+    const std::string first = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!ReplaceListFile(path, flavour_.files.untitled, text, writeFailed)) {
+    if (!CreateUntitledList(first, text, path, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }

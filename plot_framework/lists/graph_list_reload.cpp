@@ -62,13 +62,14 @@ GraphSet GraphListDocument::BuildGraphSet() {
   progress_.index = 0;
   std::vector<std::string> lines;
   set.parameters = params_;
+  set.startRange = ShownRangeOf(set.parameters);
   if (!ReadListForReload(set, lines)) return set;
   if (listKeys_.empty() || !listHeld_) {
     // The keys as the document read them before its first reload.
-    set.listKeys = FormatParameterBlock(params_, flavour_.extraKeys);
+    set.listKeys = FormatParameterBlock(set.parameters, flavour_.extraKeys);
   } else if (!listUnwritten_ && set.listStamp != listStamp_) {
     // Another program wrote the list: its keys too, the graphs loaded with them.
-    TakenListKeys taken = TakeListKeys(params_, listKeys_, lines, flavour_.extraKeys);
+    TakenListKeys taken = TakeListKeys(set.parameters, listKeys_, lines, flavour_.extraKeys);
     set.parameters = std::move(taken.parameters);
     set.keysTaken = taken.taken;
     set.listKeys = std::move(taken.fileKeys);
@@ -152,6 +153,11 @@ void GraphListDocument::ReadGraphLines(GraphSet& set, const std::vector<std::str
 }
 
 void GraphListDocument::AdoptGraphSet(GraphSet set) {
+  // A range the user set while the set was built is newer than the set's:
+  // it stays, and the graphs loaded over the older one are to follow it.
+  const ShownRange current = ShownRangeOf(params_);
+  const bool rangeMoved = current != set.startRange;
+  loadedOverOlderXRange_ = !set.keepShown && !current.SameX(set.startRange);
   if (set.keepShown) {
     // Tried again at the next check whatever time the file then has.
     documentFileTime_ = kRetryListTime;
@@ -170,6 +176,7 @@ void GraphListDocument::AdoptGraphSet(GraphSet set) {
   tookListKeys_ = set.keysTaken;
   if (set.keysTaken) {
     params_ = std::move(set.parameters);
+    if (rangeMoved) SetShownRange(params_, current);
     ApplyPointColor();
   }
   if (!set.listKeys.empty()) listKeys_ = std::move(set.listKeys);

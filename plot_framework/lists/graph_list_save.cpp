@@ -4,6 +4,7 @@
 #include "plot_framework/lists/list_extra_lines.h"
 #include "plot_framework/lists/list_file_stamp.h"
 #include "plot_framework/lists/list_file_text.h"
+#include "plot_framework/lists/list_key_comments.h"
 #include "plot_framework/lists/list_line.h"
 #include "plot_framework/lists/list_paths.h"
 
@@ -26,6 +27,18 @@ int GraphListDocument::SaveParameters() {
   return WriteList(true);
 }
 
+void GraphListDocument::ExplainListChangedOnDisk() {
+  const char* const format =
+      !platform::FileIdentity::OfName(path_)
+          ? "%s is gone (removed or moved); the window keeps the changes until it is back, "
+            "or Save As saves them"
+      : !IsGraphList(path_, flavour_.signature)
+          ? "%s is empty or no list now; the window keeps the changes until it reads as a list "
+            "again, or Save As saves them"
+          : "%s changed on disk since it was read";
+  saveErrorText_ = FormatC(format, path_.c_str());
+}
+
 int GraphListDocument::SaveAs(const std::string& path) {
   // The list itself, perhaps spelled another way (a linked folder, a hard
   // link): a plain save, with its guards against writing over lines that
@@ -36,7 +49,7 @@ int GraphListDocument::SaveAs(const std::string& path) {
       saveErrorText_ =
           FormatC("%s did not load whole: writing it would drop what was not read", path_.c_str());
     else if (result == kListChangedOnDisk)
-      saveErrorText_ = FormatC("%s changed on disk since it was read", path_.c_str());
+      ExplainListChangedOnDisk();
     return result;
   }
   const std::string previous = path_;
@@ -64,7 +77,8 @@ int GraphListDocument::SaveAs(const std::string& path) {
 int GraphListDocument::WriteList(bool guarded) {
   std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
-  lines.insert(lines.end(), block.begin(), block.end());
+  const std::vector<std::string> keyLines = WithKeyComments(block, listLines_);
+  lines.insert(lines.end(), keyLines.begin(), keyLines.end());
   for (std::string& line :
        DataHeaderLines(path_, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {
     lines.push_back(std::move(line));

@@ -93,6 +93,8 @@ struct GraphSet {
   // keys of a list that another program changed taken (keysTaken), and the
   // list's keys as the file gave them.
   ParameterBlock parameters;
+  // The document's ranges when the set was begun.
+  ShownRange startRange;
   bool keysTaken = false;
   std::vector<std::string> listKeys;
   bool listHeld = false;

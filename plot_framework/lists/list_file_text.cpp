@@ -1,8 +1,11 @@
 #include "plot_framework/lists/list_file_text.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
@@ -80,6 +83,61 @@ std::string JoinListLines(const std::vector<std::string>& lines) {
 
 namespace {
 void (*g_listWrittenHook)(const std::string& path) = nullptr;
+
+// The file at name itself (a link is not followed); nothing when none.
+std::optional<platform::FileIdentity> FileAt(const std::string& name) {
+  struct stat info {};
+  if (lstat(name.c_str(), &info) != 0) return std::nullopt;
+  return platform::FileIdentity::Of(info);
+}
+
+bool Exchange(const std::string& a, const std::string& b) {
+  return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+enum class SwapResult {
+  kUnavailable,    // nothing swapped (a file system without the swap, no file)
+  kReplaced,       // the new text is at target, the file read at temp
+  kChangedOnDisk,  // another program's text is at target again
+};
+
+// Another program renaming lists in at a fast pace can put a newer one at
+// the name between two swaps; each is swapped in again, this many at most.
+constexpr int kMaxSwapsBack = 16;
+
+// Swaps the written file at temp with the list at target in one step, so
+// that nothing another program renames in between a check and the rename
+// is ever written over. When the file swapped out is not the one read
+// (expected), it is swapped back. ours is the written file.
+SwapResult SwapInUnlessChanged(const std::string& temp, const std::string& target,
+                               const platform::FileIdentity& expected, const struct stat& ours) {
+  if (!Exchange(temp, target)) return SwapResult::kUnavailable;
+  if (FileAt(temp) == expected) return SwapResult::kReplaced;
+  // Swapped back until the file put at the name last comes back unchanged:
+  // then the newest text at the name is the other program's again, and
+  // what is left at temp is the written file or one that the other program
+  // itself had replaced.
+  std::optional<platform::FileIdentity> atTemp = FileAt(temp);
+  platform::FileIdentity placed = platform::FileIdentity::Of(ours);
+  for (int swap = 0; swap < kMaxSwapsBack && atTemp; ++swap) {
+    if (!Exchange(temp, target)) {
+      // The name went away meanwhile: the other program's text goes back
+      // unless a newer file is there by now.
+      if (errno == ENOENT)
+        renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+      break;
+    }
+    const std::optional<platform::FileIdentity> back = FileAt(temp);
+    // The whole identity: a file the other program made since may have
+    // taken the inode number of one it replaced.
+    if (!back || *back == placed) break;
+    // A newer text was renamed in over the one put at the name: it came
+    // back here and goes to the name again.
+    placed = *atTemp;
+    atTemp = back;
+  }
+  return SwapResult::kChangedOnDisk;
+}
 }  // namespace
 
 void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
@@ -107,6 +165,29 @@ bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
     // Writing a long list takes time: what another program wrote meanwhile
     // is never renamed over.
     if (g_listWrittenHook) g_listWrittenHook(path);
+    if (guard->unless && !writer.writes_directly()) {
+      // Every byte is known written before the file takes the name.
+      if (!writer.Close()) {
+        writeFailed = true;
+        return false;
+      }
+      const std::string target =
+          platform::FollowsLinks(file->rule) ? platform::FollowLinks(path) : path;
+      switch (SwapInUnlessChanged(writer.temp_path(), target, *guard->unless, info)) {
+        case SwapResult::kReplaced:
+          // The temporary name holds the file replaced now.
+          writer.Abort();
+          if (stamp) *stamp = platform::FileIdentity::Of(info);
+          return true;
+        case SwapResult::kChangedOnDisk:
+          guard->changedOnDisk = true;
+          writer.Abort();
+          return false;
+        case SwapResult::kUnavailable:
+          break;
+      }
+    }
+    // Where no swap is made the check stays, right before the rename.
     guard->changedOnDisk = platform::FileIdentity::OfName(path) != guard->unless;
     if (guard->changedOnDisk) {
       writer.Abort();

@@ -66,6 +66,33 @@ struct ParameterBlock {
   std::vector<ExtraParameterValue> extras;
 };
 
+// The ranges the view's commands set, with their automatic flags.
+struct ShownRange {
+  double Xmin = 0.0;
+  double Xmax = 0.0;
+  double Ymin = 0.0;
+  double Ymax = 0.0;
+  int nAFlagX = 0;
+  int nAFlagY = 0;
+  bool operator==(const ShownRange&) const = default;
+  bool SameX(const ShownRange& other) const {
+    return Xmin == other.Xmin && Xmax == other.Xmax && nAFlagX == other.nAFlagX;
+  }
+};
+
+inline ShownRange ShownRangeOf(const ParameterBlock& block) {
+  return {block.Xmin, block.Xmax, block.Ymin, block.Ymax, block.nAFlagX, block.nAFlagY};
+}
+
+inline void SetShownRange(ParameterBlock& block, const ShownRange& range) {
+  block.Xmin = range.Xmin;
+  block.Xmax = range.Xmax;
+  block.Ymin = range.Ymin;
+  block.Ymax = range.Ymax;
+  block.nAFlagX = range.nAFlagX;
+  block.nAFlagY = range.nAFlagY;
+}
+
 // Applies one line (cleaned first). Lines not beginning with '#' and keys
 // not known are ignored; a value that cannot be read leaves its member as
 // it was. A key matches every word that begins with it.

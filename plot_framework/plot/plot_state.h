@@ -19,6 +19,9 @@ struct LogicalRect {
 
 inline constexpr const char* kDefaultAxisFormat = "%4.3lg";
 
+// The largest marker scale a user may set (the Viewport dialog's bound).
+inline constexpr double kLargestPointSize = 100.0;
+
 struct PlotState {
   double Xmin = 1.0;
   double Xmax = 10.0;

@@ -15,6 +15,9 @@ struct WorldPoint {
 struct LogicalPoint {
   int x = 0;
   int y = 0;
+  // The line does not come to this point from the one before: values
+  // between them were never computed.
+  bool gapBefore = false;
   bool operator==(const LogicalPoint&) const = default;
 };
 

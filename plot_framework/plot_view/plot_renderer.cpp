@@ -149,7 +149,13 @@ class PlotPainter {
       if (!Shown(i) || pic_.drawn[i].empty()) continue;
       GraphPen(pic_.graphs[i].style);
       QPolygonF line;
-      for (const LogicalPoint& point : pic_.drawn[i]) line << m_.ToDevice(point.x, point.y);
+      for (const LogicalPoint& point : pic_.drawn[i]) {
+        if (point.gapBefore && !line.isEmpty()) {
+          p_.drawPolyline(line);
+          line.clear();
+        }
+        line << m_.ToDevice(point.x, point.y);
+      }
       p_.drawPolyline(line);
     }
     if (s_.DrawPoint) {

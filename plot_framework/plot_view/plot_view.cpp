@@ -147,8 +147,12 @@ void PlotView::ReadViewSettings() {
   if (auto text = profile_.ReadString(section, "#KORGROTS_Y_AXIES_FORMAT"); text && !text->empty())
     state_.YAxisFormat = ValidateAxisFormat(*text);
   if (auto text = profile_.ReadString(section, "#KORGROTS_POINTSIZE"); text && !text->empty()) {
+    // Beyond what the Viewport dialog takes (or not a number) the markers'
+    // corners leave the coordinate range: the default stays.
     double size = 0;
-    if (platform::SscanfC(text->c_str(), "%lg", &size) == 1) state_.PointSize = size;
+    if (platform::SscanfC(text->c_str(), "%lg", &size) == 1 && size >= 0 &&
+        size <= kLargestPointSize)
+      state_.PointSize = size;
   }
 }
 
@@ -198,8 +202,17 @@ void PlotView::FinishCalculation() {
 void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   if (document_.GetPathName() != previousPath && hooks_.pathChanged)
     hooks_.pathChanged(document_.GetPathName());
+  if (unsaved_ && !document_.ListChangedOnDisk()) {
+    // The list read again after a save that gave up: what the user changed
+    // goes onto it and is saved; keys the view changed stayed in the read.
+    if (graphEdits_) graphEdits_();
+    saveDue_ = true;
+  }
   // Keys another program wrote into the list are shown.
   if (document_.TookListKeys()) TakeFromDocument();
+  // A reload begun before the last range command: its graphs follow the
+  // newer range as that command would have made them.
+  if (document_.LoadedOverAnOlderXRange() && flavour_.rangeRecomputes) document_.RecomputeAll();
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();
@@ -211,14 +224,38 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
 void PlotView::SaveList(const std::function<void()>& reapply) {
   saveDue_ = false;
   saveTimer_.stop();
-  for (int attempt = 1; document_.SaveParameters() == GraphListDocument::kListChangedOnDisk &&
-                        attempt < kSaveAttempts;
+  if (reapply && graphEdits_) {
+    // Edits not saved yet go back onto the graphs first, as they were made.
+    graphEdits_ = [first = graphEdits_, then = reapply] {
+      first();
+      then();
+    };
+  } else if (reapply) {
+    graphEdits_ = reapply;
+  }
+  // Until written, a reload that reads the list puts the edits back.
+  unsaved_ = true;
+  int result = document_.SaveParameters();
+  for (int attempt = 1; result == GraphListDocument::kListChangedOnDisk && attempt < kSaveAttempts;
        ++attempt) {
     // While a reload runs the file timer's next check reads the list again.
     if (CalcBusyFlag.load() || worker_.Running()) break;
+    // The reload puts the graphs' edits back onto what it reads.
     ReloadAndRescale();
-    if (reapply) reapply();
+    // A list gone, or no list for a moment, was not read: the file check
+    // reads it when it is back and saves then.
+    if (worker_.Running() || document_.ListChangedOnDisk()) break;
+    result = document_.SaveParameters();
   }
+  // A save the reload asked for is this one.
+  saveDue_ = false;
+  saveTimer_.stop();
+  // A reload still running settles it when it is taken.
+  if (result == GraphListDocument::kListChangedOnDisk && !worker_.Running())
+    document_.ExplainListChangedOnDisk();
+  unsaved_ =
+      result == GraphListDocument::kListChangedOnDisk || result == GraphListDocument::kSaveFailed;
+  if (!unsaved_) graphEdits_ = {};
   ReportSaveError();
 }
 

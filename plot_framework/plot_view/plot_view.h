@@ -83,7 +83,9 @@ class PlotView : public QAbstractScrollArea {
   // read, it is read again first (keys the view changed stay; reapply, when
   // given, puts changes of the graphs back onto the graphs read) and then
   // saved. A failed save leaves the plot and is said once in the status
-  // bar.
+  // bar; the changes stay shown and are put back and saved at the next
+  // reload that reads the list (a list removed or half-written is read by
+  // the file check when it is back).
   void SaveList(const std::function<void()>& reapply = {});
   // A save that commands asked for and that waits for the events queued
   // behind them (keys held down), so that they fold into one: now.
@@ -178,6 +180,12 @@ class PlotView : public QAbstractScrollArea {
   // dialog would be undone by what the dialog applies.
   int listDialogs_ = 0;
   std::string reportedSaveError_;
+  // The last save gave up (the list gone, no list for a moment, not
+  // writable): the view keeps showing what the user changed, and the next
+  // reload that reads the list puts it back and saves. graphEdits_ puts
+  // the graphs' edits not saved yet onto the graphs read.
+  bool unsaved_ = false;
+  std::function<void()> graphEdits_;
 };
 
 }  // namespace kor

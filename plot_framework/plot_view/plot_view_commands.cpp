@@ -176,10 +176,16 @@ void PlotView::SaveAs() {
   const std::string chosen = dialog.selectedFiles().front().toStdString();
   // The list itself by another name is saved as the plain save saves it:
   // read again first when it changed on disk.
-  if (document_.SaveAs(chosen) == GraphListDocument::kListChangedOnDisk && !CalcBusyFlag.load() &&
+  int result = document_.SaveAs(chosen);
+  if (result == GraphListDocument::kListChangedOnDisk && !CalcBusyFlag.load() &&
       !worker_.Running()) {
     ReloadAndRescale();
-    document_.SaveAs(chosen);
+    result = document_.SaveAs(chosen);
+  }
+  // What a save gave up on is written now.
+  if (result == GraphListDocument::kSaved) {
+    unsaved_ = false;
+    graphEdits_ = {};
   }
   // A failed Save As leaves the document on its old file.
   if (document_.GetPathName() != list && hooks_.pathChanged)

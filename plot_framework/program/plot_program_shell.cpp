@@ -133,7 +133,7 @@ int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& ma
   // Ended by a signal as by File > Exit (a reload under way stops first):
   // the lists and the files of the shown patterns go as on a close.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame(), [] { CalcStopFlag.store(1); });
-  if (!shell.StartUp(platform::ui::CommandLineFile(QCoreApplication::arguments()))) return 1;
+  if (!shell.StartUp(platform::ui::CommandLineFile(argc, argv))) return 1;
   return application->exec();
 }
 

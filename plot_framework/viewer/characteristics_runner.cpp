@@ -9,8 +9,13 @@ void RunCharacteristics(PlotView& view, const DialogFlavour& flavour) {
   CharacteristicsRecord record = start.record;
   if (RunCharacteristicsDialog(&view, record, flavour.form, flavour.characteristicsTools)) {
     // What the user changed goes onto the list as it is on disk now, so
-    // that lines another program wrote meanwhile stay.
-    const auto apply = [&] { ApplyCharacteristicsChanges(start, record, flavour.form, document); };
+    // that lines another program wrote meanwhile stay; the view keeps it
+    // to put back onto the list whenever it reads the list before a save
+    // has written it.
+    const DialogForm form = flavour.form;
+    const auto apply = [&document, start, edited = record, form] {
+      ApplyCharacteristicsChanges(start, edited, form, document);
+    };
     view.CatchUpWithList();
     apply();
     view.SaveList(apply);

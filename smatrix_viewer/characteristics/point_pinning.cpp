@@ -4,6 +4,14 @@
 
 namespace kor {
 
+namespace {
+// A pinned point lies where another is; whether the line comes to it stays.
+void PinTo(LogicalPoint& point, const LogicalPoint& place) {
+  point.x = place.x;
+  point.y = place.y;
+}
+}  // namespace
+
 int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> points, double xmin,
                       double xmax) {
   const size_t count = std::min(worldX.size(), points.size());
@@ -17,17 +25,17 @@ int PinPointsToXRange(std::span<const double> worldX, std::span<LogicalPoint> po
         // lends its own logical point.
         for (size_t k = 1; k < count; ++k) {
           if (worldX[k] >= xmin) {
-            points[0] = points[k];
+            PinTo(points[0], points[k]);
             break;
           }
         }
       } else {
-        points[j] = points[j - 1];
+        PinTo(points[j], points[j - 1]);
       }
     }
     if (worldX[j] > xmax) {
       --shown;
-      if (j > 0) points[j] = points[j - 1];
+      if (j > 0) PinTo(points[j], points[j - 1]);
     }
   }
   return shown;

@@ -10,7 +10,7 @@
 namespace kor {
 
 // points holds the logical points of the world X values worldX (same
-// length). A point below xmin takes the point before it, the first point
+// length). A point below xmin takes the place of the point before it, the first point
 // the first one at or above xmin (its own when there is none); a point
 // above xmax takes the point before it. Returns the shown count, the number
 // of points within [xmin, xmax].

@@ -119,12 +119,19 @@ std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
     const size_t n = std::min(view.world.size(), view.logical.size());
     std::vector<double> worldX;
     DrawnGraphPoints& kept = drawn[i];
+    bool gap = false;
     for (size_t j = 0; j < n; ++j) {
       view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
-      // A value never computed (not a number) gives no point.
-      if (std::isnan(view.world[j].y)) continue;
+      // A value never computed (not a number) gives no point, and the line
+      // leaves a gap where it would be.
+      if (std::isnan(view.world[j].y)) {
+        gap = !kept.empty();
+        continue;
+      }
       worldX.push_back(view.world[j].x);
       kept.push_back(view.logical[j]);
+      kept.back().gapBefore = gap;
+      gap = false;
     }
     markerCounts[i] = PinPointsToXRange(worldX, kept, state.Xmin, state.Xmax);
   }

@@ -151,10 +151,6 @@ bool CheckBatchTaskFile(const std::string& file) {
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
                      const CalculationFactory& makeCalculation,
                      const std::function<int()>& runWindow) {
-  // A write beyond the file-size limit fails with EFBIG and takes the
-  // write-error path (the step's error, RESULT 2, no half-written file kept)
-  // instead of ending the process without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
   if (!IsHeadless()) return runWindow();
   if (!line.autoRun) {
     std::fprintf(stderr,

@@ -37,7 +37,6 @@ press() {
   # --sync waits for the focus, which a window that is going never takes.
   timeout 10 xdotool windowfocus --sync "$window" key "$@"
 }
-has_window() { [ -n "$(window_of "$1")" ]; }
 # The window of pid opens its File menu when asked: its loop runs. A key
 # lost on a busy machine is pressed again.
 answers() {

@@ -7,7 +7,15 @@
 # - a line appended while Characteristics is open, over a file check: OK
 #   keeps it and saves the name typed;
 # - keys rewritten in place in the list: after the file check the next
-#   zoom keeps them and saves its own range.
+#   zoom keeps them, and the note at the end of a key line, and saves its
+#   own range;
+# - rows left alone while another program edits the list are no edits,
+#   though one names a file in bytes that are no UTF-8 and one has a drawing
+#   flag of 2: the other program's edit and removal stand;
+# - the list removed, or emptied by an editor that writes it a moment
+#   later, while Characteristics is open: the name typed (and a zoom while
+#   it is gone) is saved once onto the list when it is back.
+# The lists' own names are no UTF-8 either, given on the command line.
 # Both programs run side by side, so each file check is waited for once.
 # Every wait is for a state; its bound only ends a test that failed.
 # Usage: list_edits_test.sh KORLOBE KORPLOT scratch-folder
@@ -31,7 +39,7 @@ past_a_file_check=13
 # dialog's first field to the first row's graph name.
 names=(korlobe korplot)
 declare -A program=([korlobe]=$korlobe [korplot]=$korplot)
-declare -A list=([korlobe]=l.dop [korplot]=l.soc)
+declare -A list=([korlobe]=$'l\xe9.dop' [korplot]=$'l\xe9.soc')
 declare -A signature=([korlobe]='#KORGROTS' [korplot]='#KORPLOT')
 declare -A tabs_to_name=([korlobe]=2 [korplot]=6)
 declare -A pid
@@ -40,8 +48,9 @@ file_of() { echo "$dir/$1/${list[$1]}"; }
 # The graphs of the list are files that do not exist: each loads at once
 # as a graph with an error name.
 for name in "${names[@]}"; do
-  printf '%s\r\n#nYType 0\r\n#Ymin 0\r\n#Ymax 1\r\n#nAFlagY 0\r\na.x A 1 1 1 1 1\r\nb.x B 1 1 1 1 1\r\n' \
-    "${signature[$name]}" >"$(file_of "$name")"
+  printf '%s\r\n#nYType 0 ! Y as agreed with the team\r\n#Ymin 0\r\n#Ymax 1\r\n#nAFlagY 0\r\n%s' \
+    "${signature[$name]}" $'a.x A 1 1 1 1 1\r\ncaf\xe9.x LAT 1 1 1 1 1\r\nb.x B 2 1 1 1 1\r\n' \
+    >"$(file_of "$name")"
   (cd "$dir/$name" && XDG_CONFIG_HOME="$dir/$name/config" exec "${program[$name]}" "${list[$name]}") \
     >"$dir/$name/out.txt" 2>&1 &
   pid[$name]=$!
@@ -57,7 +66,8 @@ window_titled() {
     if [ "$how" = contains ] && [[ "$text" == *"$title"* ]]; then echo "$window"; return; fi
   done
 }
-main_window() { window_titled "$1" "[${list[$1]}]" contains; }
+# The title shows the list's name as far as it decodes: matched by its end.
+main_window() { window_titled "$1" ".${list[$1]##*.}]" contains; }
 dialog_window() { window_titled "$1" Characteristics; }
 has_main() { [ -n "$(main_window "$1")" ]; }
 has_dialog() { [ -n "$(dialog_window "$1")" ]; }
@@ -69,7 +79,8 @@ press_in() {
   shift
   [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" key --delay 50 "$@"
 }
-holds() { grep -qF -- "$2" "$(file_of "$1")"; }
+# Bytes, whatever the locale: the lists hold names that are no UTF-8.
+holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
 # Characteristics open on name: true once it shows (a key lost on a busy
 # machine is pressed again).
 open_characteristics() {
@@ -82,14 +93,19 @@ open_characteristics() {
   return 1
 }
 # Types text into the first row's graph name and presses OK (Enter).
-type_name_and_ok() {
+type_name() {
   local name=$1 text=$2 window keys=()
   window=$(dialog_window "$name")
   for ((k = 0; k < ${tabs_to_name[$name]}; k++)); do keys+=(Tab); done
   press_in "$window" "${keys[@]}" || return 1
   timeout 10 xdotool windowfocus --sync "$window" type --delay 50 "$text" || return 1
   press_in "$window" Return
-  until_true $long_wait no_dialog "$name" || return 1
+  until_true $long_wait no_dialog "$name"
+}
+# The same, and waits for the list to hold the name.
+type_name_and_ok() {
+  local name=$1 text=$2
+  type_name "$name" "$text" || return 1
   # The reload after OK shows a wait window that takes the focus: keys
   # for the other program wait until it is gone.
   until_true $long_wait holds "$name" "a.x $text 1"
@@ -158,6 +174,79 @@ for name in "${names[@]}"; do
   until_true $long_wait holds "$name" "#Ymax 0.75" || fail "$name: the zoom was not saved"
   holds "$name" "#nYType 4" || fail "$name: the Y type typed into the list was written back"
   holds "$name" "#EditorFileName my-editor" || fail "$name: the editor typed into the list was written back"
+  holds "$name" "#nYType 4 ! Y as agreed with the team" || fail "$name: the key's note was dropped"
+done
+
+# 4. Another program edits the Latin-1 row and removes the row of flag 2
+# while Characteristics is open; the user types a name into row 1.
+lines_with() { LC_ALL=C grep -cF -- "$2" "$(file_of "$1")"; }
+for name in "${names[@]}"; do
+  if ! open_characteristics "$name"; then
+    fail "$name: Characteristics did not open a third time"
+    continue
+  fi
+  file=$(file_of "$name")
+  sed $'s/^caf\xe9\\.x LAT 1 /caf\xe9.x LAT 0 /; /^b\\.x B 2 /d' "$file" >"$file.editor"
+  mv "$file.editor" "$file"
+  type_name_and_ok "$name" Alone || fail "$name: OK did not save the name typed over the edit"
+done
+for name in "${names[@]}"; do
+  [ "$(lines_with "$name" $'caf\xe9.x LAT')" = 1 ] && holds "$name" $'caf\xe9.x LAT 0 1 1 1 1' ||
+    fail "$name: the row left alone undid or doubled the other program's edit"
+  holds "$name" "b.x B" && fail "$name: the row left alone brought back a removed line"
+done
+
+# 5. The list moved away while Characteristics is open: OK and a zoom
+# (Y 0.25..0.75 becomes 0.375..0.625) while it is gone, then the list back
+# with a line another program added meanwhile.
+for name in "${names[@]}"; do
+  if ! open_characteristics "$name"; then
+    fail "$name: Characteristics did not open a fourth time"
+    continue
+  fi
+  file=$(file_of "$name")
+  mv "$file" "$file.away"
+  type_name "$name" WhileGone || fail "$name: OK with the list gone closed no dialog"
+  until_true $long_wait settled "$name"
+  press_in "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
+done
+sleep 2
+for name in "${names[@]}"; do
+  file=$(file_of "$name")
+  printf 'g.x G 1 1 1 1 1\r\n' >>"$file.away"
+  mv "$file.away" "$file"
+done
+sleep $past_a_file_check
+for name in "${names[@]}"; do
+  until_true $long_wait holds "$name" "a.x WhileGone 1" || fail "$name: the name typed while the list was gone was lost"
+  [ "$(lines_with "$name" WhileGone)" = 1 ] || fail "$name: the name typed while the list was gone was applied more than once"
+  holds "$name" "g.x G 1 " || fail "$name: the line added while the list was gone was dropped"
+  holds "$name" "#Ymax 0.625" || fail "$name: the zoom while the list was gone was lost"
+done
+
+# 6. The list emptied while Characteristics is open and written whole a
+# moment after OK, as an editor does in place.
+for name in "${names[@]}"; do
+  if ! open_characteristics "$name"; then
+    fail "$name: Characteristics did not open a fifth time"
+    continue
+  fi
+  file=$(file_of "$name")
+  cp "$file" "$dir/$name/kept"
+  : >"$file"
+  type_name "$name" WhileEmpty || fail "$name: OK with the list empty closed no dialog"
+done
+sleep 2
+for name in "${names[@]}"; do
+  { cat "$dir/$name/kept"; printf 'h.x H 1 1 1 1 1\r\n'; } >"$(file_of "$name")"
+done
+sleep $past_a_file_check
+for name in "${names[@]}"; do
+  until_true $long_wait holds "$name" "a.x WhileEmpty 1" || fail "$name: the name typed while the list was empty was lost"
+  [ "$(lines_with "$name" WhileEmpty)" = 1 ] || fail "$name: the name typed while the list was empty was applied more than once"
+  holds "$name" "h.x H 1 " || fail "$name: the editor's line was dropped"
+  holds "$name" "g.x G 1 " || fail "$name: an earlier line was lost"
+  [ "$(lines_with "$name" "a.x ")" = 1 ] || fail "$name: the first row's graph is listed more than once"
 done
 
 if [ "$failures" -ne 0 ]; then

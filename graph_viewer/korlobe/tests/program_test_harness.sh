@@ -64,3 +64,37 @@ window_of() {
 visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+# Only the main window shows (KORLOBE's wait window, up while the first
+# pattern is computed, takes the keys meant for the menu).
+settled() { [ "$(visible_count "$1")" = 1 ]; }
+# File > Exit by real keys, once the File menu shows; a key lost while the
+# window is still starting is pressed again.
+exit_by_menu() {
+  local pid=$1 window before attempt
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    until_true 10 settled "$pid"
+    window=$(window_of "$pid")
+    [ -n "$window" ] || break
+    before=$(visible_count "$pid")
+    timeout 10 xdotool windowfocus --sync "$window" key alt+f 2>/dev/null || continue
+    if until_true 3 more_windows_than "$pid" "$before"; then
+      xdotool key x 2>/dev/null
+      until_true 10 gone "$pid" && return 0
+    fi
+    # A menu that came late is closed before the keys are pressed again.
+    xdotool key Escape 2>/dev/null
+    sleep 0.3
+  done
+  until_true 1 gone "$pid"
+}
+# The main window of pid: the one whose title names a document.
+document_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    case "$(xdotool getwindowname "$window" 2>/dev/null)" in
+      *" - ["*"]") echo "$window" && return ;;
+    esac
+  done
+}

@@ -35,22 +35,13 @@ windows_named() {
     [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && echo "$window"
   done
 }
-# The main window of pid: the one whose title names a document.
-main_window() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    case "$(xdotool getwindowname "$window" 2>/dev/null)" in
-      *" - ["*"]") echo "$window" && return ;;
-    esac
-  done
-}
 count_is() { [ "$(visible_count "$1")" -eq "$2" ]; }
 # The main window of pid opens its File menu and closes it again: its loop
 # has run past what came before.
 answers() {
   local before window
   before=$(visible_count "$1")
-  window=$(main_window "$1")
+  window=$(document_window "$1")
   [ -n "$window" ] || return 1
   timeout 10 xdotool windowfocus --sync "$window" key alt+f || return 1
   until_true $wait_bound more_windows_than "$1" "$before" || return 1
@@ -62,8 +53,8 @@ answers() {
 menu_open() {
   count_is "$1" 2 && [ -n "$(windows_named "$1" "$(basename "$(readlink /proc/"$1"/exe)")")" ]
 }
-has_main_window() { [ -n "$(main_window "$1")" ]; }
-title_is() { [ "$(xdotool getwindowname "$(main_window "$1")" 2>/dev/null)" = "$2" ]; }
+has_document_window() { [ -n "$(document_window "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$(document_window "$1")" 2>/dev/null)" = "$2" ]; }
 dialog_count_is() { [ "$(windows_named "$1" "Save As" | wc -l)" -eq "$2" ]; }
 is_regular() { [ -f "$1" ] && [ ! -L "$1" ]; }
 saved() { [ "$(stat -c '%i %y' "$1" 2>/dev/null)" != "$2" ]; }
@@ -75,7 +66,7 @@ open_save_as() {
   for ((attempt = 0; attempt < wait_bound / 5; attempt++)); do
     # Not while a wait window is up: it takes the focus.
     until_true 5 count_is "$1" 1 || continue
-    window=$(main_window "$1")
+    window=$(document_window "$1")
     [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" || continue
     # An Alt pressed while the first reload's wait held the keyboard can
     # leave the menu bar waiting for its release: Alt alone, then F, opens
@@ -131,7 +122,7 @@ run_case() {
   if ! until_true $wait_bound is_regular "$folder/wg.$spare"; then
     fail "$name: the link at wg.$spare was not replaced by a list"
   fi
-  until_true $wait_bound has_main_window "$pid" || fail "$name wg.$data showed no window"
+  until_true $wait_bound has_document_window "$pid" || fail "$name wg.$data showed no window"
   [ "$(cat "$folder/victim.txt")" = "the user's text" ] ||
     fail "$name: victim.txt, named by the link at wg.$spare, was changed"
   head -c ${#signature} "$folder/wg.$spare" | grep -qx -- "$signature" ||
@@ -148,7 +139,7 @@ run_case() {
   ln -s real "$root/linked"
   start "$program" "$root/cwd" "$folder/big.$ext"
   pid=${pids[-1]}
-  if ! until_true $wait_bound has_main_window "$pid"; then
+  if ! until_true $wait_bound has_document_window "$pid"; then
     fail "$name big.$ext showed no window"
   elif ! open_save_as "$pid"; then
     fail "$name big.$ext: File > Save As showed no dialog"
@@ -159,7 +150,7 @@ run_case() {
     answers "$pid" || fail "$name: the window does not answer after Save As"
     cmp -s "$folder/big.$ext" "$root/big.copy" ||
       fail "$name: Save As through the linked folder rewrote big.$ext, which did not load whole"
-    case "$(xdotool getwindowname "$(main_window "$pid")")" in
+    case "$(xdotool getwindowname "$(document_window "$pid")")" in
       *"[big.$ext]") ;;
       *) fail "$name: the window no longer names big.$ext" ;;
     esac
@@ -172,7 +163,7 @@ run_case() {
   start "$program" "$root/cwd" "$folder/good.$ext"
   pid=${pids[-1]}
   local title
-  if ! until_true $wait_bound has_main_window "$pid"; then
+  if ! until_true $wait_bound has_document_window "$pid"; then
     fail "$name good.$ext showed no window"
   elif ! open_save_as "$pid"; then
     fail "$name good.$ext: File > Save As showed no dialog"
@@ -182,7 +173,7 @@ run_case() {
       fail "$name: Save As of the bare name copy wrote no copy.$ext in the list's folder"
       [ -e "$root/cwd/copy.$ext" ] && fail "$name: Save As wrote copy.$ext in the program's folder"
     fi
-    title=$(xdotool getwindowname "$(main_window "$pid")")
+    title=$(xdotool getwindowname "$(document_window "$pid")")
     case "$title" in
       *"[copy.$ext]") ;;
       *) fail "$name: after Save As the window is named '$title', not after copy.$ext" ;;
@@ -193,7 +184,7 @@ run_case() {
       type_into_dialog "$pid" "$root/missing/x.$ext" || fail "$name: typing into Save As failed"
       until_true $wait_bound dialog_count_is "$pid" 0 || fail "$name: the Save As dialog stayed"
       answers "$pid" || fail "$name: the window does not answer after Save As"
-      title=$(xdotool getwindowname "$(main_window "$pid")")
+      title=$(xdotool getwindowname "$(document_window "$pid")")
       case "$title" in
         *"[copy.$ext]") ;;
         *) fail "$name: after a failed Save As the window is named '$title'" ;;
@@ -202,7 +193,7 @@ run_case() {
       local written
       written=$(stat -c '%i %y' "$folder/copy.$ext")
       sleep 0.1
-      timeout 10 xdotool windowfocus --sync "$(main_window "$pid")" key ctrl+s
+      timeout 10 xdotool windowfocus --sync "$(document_window "$pid")" key ctrl+s
       until_true $wait_bound saved "$folder/copy.$ext" "$written" ||
         fail "$name: Ctrl+S after a failed Save As did not write copy.$ext"
     fi

@@ -48,31 +48,6 @@ has_window() {
   done
   return 1
 }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-# Only the main window shows (KORLOBE's wait window, up while the first
-# pattern is computed, takes the keys meant for the menu).
-settled() { [ "$(visible_count "$1")" = 1 ]; }
-# File > Exit by real keys, once the File menu shows; a key lost while the
-# window is still starting is pressed again.
-exit_by_menu() {
-  local pid=$1 window before attempt
-  for ((attempt = 0; attempt < 10; attempt++)); do
-    until_true 10 settled "$pid"
-    window=$(window_of "$pid")
-    [ -n "$window" ] || break
-    before=$(visible_count "$pid")
-    timeout 10 xdotool windowfocus --sync "$window" key alt+f 2>/dev/null || continue
-    if until_true 3 more_windows_than "$pid" "$before"; then
-      xdotool key x 2>/dev/null
-      until_true 10 gone "$pid" && return 0
-    fi
-    # A menu that came late is closed before the keys are pressed again.
-    xdotool key Escape 2>/dev/null
-    sleep 0.3
-  done
-  until_true 1 gone "$pid"
-}
-
 # Ornavux stores its view when it changes (KORPLOT and KORLOBE store at
 # exit): Ctrl+Num+4 turns it.
 rotate_view() {

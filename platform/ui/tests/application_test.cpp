@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ui_test_app.h"
 
@@ -21,6 +22,27 @@ TEST(Application, NumbersStayCLocaleUnderADecimalCommaLocale) {
   std::snprintf(text, sizeof text, "%.2f", 1.25);
   EXPECT_STREQ(text, "1.25");
   EXPECT_DOUBLE_EQ(std::strtod("2.5", nullptr), 2.5);
+}
+
+// The file named on the command line comes back byte for byte, a name in
+// no encoding of the locale included; switches and empty words are passed.
+TEST(Application, CommandLineFileKeepsTheBytesOfItsName) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"prog", "l\xE9.soc"}, "l\xE9.soc"},
+      {{"prog", "-x", "", "/d/caf\xE9/\xFF\xFE.dop", "second"}, "/d/caf\xE9/\xFF\xFE.dop"},
+      {{"prog", "--", "-a"}, ""},
+      {{"prog"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    std::vector<std::string> words = c.words;
+    for (std::string& word : words) argv.push_back(word.data());
+    EXPECT_EQ(platform::ui::CommandLineFile(static_cast<int>(argv.size()), argv.data()), c.file);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QSettings>
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/ini_settings.h"
 #include "platform/tests/test_file_writing.h"
+#include "platform/text_lines.h"
 #include "ui_test_app.h"
 
 namespace {
@@ -108,6 +110,30 @@ TEST(QtSettingsStore, AWriteThatCannotBeStoredSaysSo) {
   ASSERT_TRUE(kor_test::WriteTestFile(blocker, "x"));
   platform::ui::QtSettingsStore store(blocker + "/profile.ini");
   EXPECT_FALSE(store.WriteString("Solvix_H Config", "ComputeGPU", "1"));
+}
+
+}  // namespace
+
+namespace {
+
+// A profile that starts with a UTF-8 byte-order mark reads as QSettings
+// reads it, and stays one section with the mark after a stored value.
+TEST(QtSettingsStore, AByteOrderMarkReadsAsInQSettings) {
+  EnsureTestApplication();
+  const std::string path = platform::ui::QtSettingsStore::ProfilePath("ui_store_mark");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_TRUE(kor_test::WriteTestFile(path, "\xEF\xBB\xBF[Solvix_H%20Config]\nEditor=vi\n"));
+  const QString file = QString::fromStdString(path);
+  EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Solvix_H Config/Editor").toString(), "vi");
+  platform::ui::QtSettingsStore store(path);
+  EXPECT_EQ(store.ReadString("Solvix_H Config", "Editor").value_or("<missing>"), "vi");
+  EXPECT_TRUE(store.WriteString("Solvix_H Config", "Editor", "nano"));
+  QSettings qt(file, QSettings::IniFormat);
+  EXPECT_EQ(qt.childGroups(), QStringList{"Solvix_H Config"});
+  EXPECT_EQ(qt.value("Solvix_H Config/Editor").toString(), "nano");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(path, text));
+  EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
 }
 
 }  // namespace

@@ -64,6 +64,29 @@ GraphRecord RowGraph(const CharacteristicsRow& row, DialogForm form, const Graph
   return graph;
 }
 
+// A row the user changed onto the graph it showed: the graph's style stays,
+// and its points (with the numbers they were read with) while it still
+// reads the same data: the same file, and the same numbers, of which a
+// pattern row gives only "Reduce".
+GraphRecord EditedGraph(const CharacteristicsRow& row, DialogForm form, GraphRecord& from) {
+  GraphRecord graph = RowGraph(row, form, &from);
+  graph.Style = from.Style;
+  const bool sameNumbers = form == DialogForm::kPattern ? row.reduce == (from.Mod1 != 0 ? 1 : 0)
+                                                        : graph.ListedNumbers == from.ListedNumbers;
+  if (graph.TFileName != from.TFileName || !sameNumbers) return graph;
+  graph.ExportX = from.ExportX;
+  graph.XValues = std::move(from.XValues);
+  graph.YValues = std::move(from.YValues);
+  graph.Expression = std::move(from.Expression);
+  graph.SetReadNumbers(from.Numbers());
+  graph.DataPath = std::move(from.DataPath);
+  graph.FileTime = from.FileTime;
+  graph.Loader = std::move(from.Loader);
+  graph.ItemLoaders = std::move(from.ItemLoaders);
+  graph.ItemFiles = std::move(from.ItemFiles);
+  return graph;
+}
+
 // For each shown line, the index of the same line among now (-1 when it is
 // gone): searched forward from the last one found, then anywhere.
 std::vector<int> MatchLines(const std::vector<GraphLine>& shown,
@@ -104,10 +127,18 @@ void ApplyCharacteristicsChanges(const CharacteristicsStart& start,
                                  const CharacteristicsRecord& edited, DialogForm form,
                                  GraphListDocument& document) {
   const size_t shown = std::min(start.lines.size(), edited.rows.size());
+  // Lines compared as a read takes them: a read puts numbers the reader
+  // refuses into its range, so a line read again after the dialog opened
+  // may carry other numbers for the same graph.
+  const auto asRead = [&document](GraphLine line) {
+    if (document.Flavour().clampNumbers) document.Flavour().clampNumbers(line.numbers);
+    return line;
+  };
   std::vector<GraphLine> now;
-  for (int j = 0; j < document.GraphCount(); ++j) now.push_back(LineOf(document.Graph(j)));
-  const std::vector<int> match =
-      MatchLines(std::vector<GraphLine>(start.lines.begin(), start.lines.begin() + shown), now);
+  for (int j = 0; j < document.GraphCount(); ++j) now.push_back(asRead(LineOf(document.Graph(j))));
+  std::vector<GraphLine> shownLines;
+  for (size_t k = 0; k < shown; ++k) shownLines.push_back(asRead(start.lines[k]));
+  const std::vector<int> match = MatchLines(shownLines, now);
   std::vector<int> rowOf(now.size(), -1);
   // Rows without their graph, by the place they go: [0] in front, [j + 1]
   // after graph j.
@@ -115,12 +146,14 @@ void ApplyCharacteristicsChanges(const CharacteristicsStart& start,
   int above = -1;
   for (size_t k = 0; k < edited.rows.size(); ++k) {
     const CharacteristicsRow& row = edited.rows[k];
+    // Compared with what the dialog showed, so that a row the user left
+    // alone is no edit, whatever its line holds.
+    const bool changed = k < shown ? !(row == start.record.rows[k]) : true;
     if (k < shown && match[k] >= 0) {
-      rowOf[static_cast<size_t>(match[k])] = static_cast<int>(k);
+      if (changed) rowOf[static_cast<size_t>(match[k])] = static_cast<int>(k);
       above = match[k];
       continue;
     }
-    const bool changed = k < shown ? !(row == start.record.rows[k]) : true;
     if (changed && !row.fileName.empty()) added[static_cast<size_t>(above + 1)].push_back(k);
   }
   std::vector<GraphRecord> graphs;
@@ -134,7 +167,7 @@ void ApplyCharacteristicsChanges(const CharacteristicsStart& start,
       graphs.push_back(std::move(graph));
     } else if (const CharacteristicsRow& row = edited.rows[static_cast<size_t>(rowOf[j])];
                !row.fileName.empty()) {
-      graphs.push_back(RowGraph(row, form, &graph));
+      graphs.push_back(EditedGraph(row, form, graph));
     }
     add(j + 1);
   }

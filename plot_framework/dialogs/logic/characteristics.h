@@ -47,8 +47,11 @@ struct CharacteristicsStart {
 CharacteristicsStart StartCharacteristics(const GraphListDocument& document, DialogForm form);
 
 // The graphs after OK: each row with a file name in order, then the graphs
-// after the 20th unchanged. A pattern row's numbers are those of a fresh
-// style slot (0) with Mod1 from "Reduce". The caller then saves and reloads.
+// after the 20th unchanged. A row the user left as the dialog showed it
+// keeps its graph as it is (its line is written back byte for byte); a
+// changed pattern row's numbers are those of a fresh style slot (0) with
+// Mod1 from "Reduce". A changed row keeps its graph's style, and its points
+// while file and numbers stay. The caller then saves and reloads.
 void ApplyCharacteristics(const CharacteristicsRecord& record, DialogForm form,
                           GraphListDocument& document);
 

@@ -344,6 +344,53 @@ TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
   EXPECT_EQ(record.addRequest, 0);
 }
 
+// A cell the user leaves as it was shown gives back the list's value, not
+// what the cell made of it: bytes that are no UTF-8, a drawing flag other
+// than 0 or 1, a name longer than a typed one may be, an element number
+// out of the range typed ones keep to. A cell typed into is checked.
+TEST_F(GraphDialogs, CharacteristicsCellsLeftAloneKeepTheListsValues) {
+  CharacteristicsRecord record;
+  record.documentName = "/d/l.kyd";
+  const std::string latin1 = "caf\xE9.s";
+  const std::string longName(400, 'n');
+  record.rows[0] = {latin1, "LAT\xE9", 1, 1, {1, 1, 1, 1}};
+  record.rows[1] = {"b.s", "B", 2, 1, {1, 1, 1, 1}};
+  record.rows[2] = {"c.s", longName, -3, 1, {0, 1, 20000, 1}};
+  record.rows[3] = {"d.s", "D", 5, 1, {1, 1, 1, 1}};
+  const CharacteristicsRecord opened = record;
+  AnswerNextDialog([this](QDialog& d) {
+    static_cast<CDialogDoc&>(d).SetErrorReporter(Recorder());
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_TRUE(Check(d, 1174)->isChecked());  // row 2 shows flag 2 as visible
+    Edit(d, 1156)->setText("Typed");           // legend of row 4
+    Check(d, 1176)->click();                   // "Visible" of row 4: off
+    Box(d, QDialogButtonBox::Ok)->click();
+    if (d.isVisible()) d.reject();
+  });
+  ASSERT_TRUE(RunCharacteristicsDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(record.rows[k], opened.rows[k]) << "row " << k + 1;
+  EXPECT_EQ(record.rows[3].graphName, "Typed");
+  EXPECT_EQ(record.rows[3].visible, 0);
+
+  // Typed over, the same limits hold as for any typed text.
+  AnswerNextDialog([this](QDialog& d) {
+    static_cast<CDialogDoc&>(d).SetErrorReporter(Recorder());
+    Edit(d, 1155)->setText(QString(301, 'x'));  // legend of row 3
+    Box(d, QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(d.isVisible());
+    Edit(d, 1155)->setText("short");
+    Edit(d, 1070)->setText("-1");  // Input 1 of row 3, which showed 0
+    Box(d, QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(d.isVisible());
+    d.reject();
+  });
+  EXPECT_FALSE(RunCharacteristicsDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{"GraphName, row 3: Enter no more than 300 characters.",
+                                      "Input 1, row 3: Enter an integer between 1 and 10000."}));
+}
+
 TEST_F(GraphDialogs, CharacteristicsPatternAddAndToolButtons) {
   CharacteristicsRecord record;
   record.documentName = "/d/" + std::string(400, 'l') + ".agl";  // shown only: never refused

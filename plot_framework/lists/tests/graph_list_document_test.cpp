@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_time.h"
 #include "platform/text_lines.h"
+#include "plot_framework/lists/untitled_list.h"
 
 namespace {
 const char* kHeader = "!Graphics data\r\n";
@@ -92,13 +93,15 @@ TEST_F(GraphListDocumentTest, ALinkAtANameTheProgramPickedIsReplaced) {
   EXPECT_EQ(beside->GraphCount(), 1);
   EXPECT_TRUE(std::filesystem::is_fifo(Path("pat.$gl")));
 
-  // An untitled document's list in its folder.
+  // An untitled document's list in its folder: a link at its name is
+  // held, and the list goes to the next name.
   std::filesystem::create_symlink(Path("victim.txt"), Path("Untitled1"));
   GraphListDocument untitled(Flavour(), profile_);
   untitled.SetTitle(Path("Untitled1"));
   untitled.ReloadAll();
-  EXPECT_FALSE(std::filesystem::is_symlink(Path("Untitled1")));
-  EXPECT_EQ(Read(Path("Untitled1")), "#ANGLELIST\r\n!Graphics parameters\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("Untitled1")));
+  EXPECT_EQ(untitled.GetPathName(), Path("Untitled2"));
+  EXPECT_EQ(Read(Path("Untitled2")), "#ANGLELIST\r\n!Graphics parameters\r\n");
   EXPECT_EQ(Read(Path("victim.txt")), "the user's text\n");
 }
 
@@ -297,6 +300,42 @@ TEST_F(GraphListDocumentTest, SavingKeepsCommentsAndUnknownLinesWhereTheyWere) {
   EXPECT_EQ(Read(Path("l.agl")), once);
 }
 
+// A note at the end of one of the document's own key lines stays with the
+// key, whether the save changes the key's value or not; a key another tool
+// wrote keeps its note as any line the document does not write.
+TEST_F(GraphListDocumentTest, KeyLinesKeepTheirNotes) {
+  Write("a.dat", kThreePoints);
+  struct Case {
+    const char* keyLine;  // as the list gives it
+    const char* saved;    // as the save leaves it, Xmin set to 7
+  };
+  const Case cases[] = {
+      {"#nYType 2 ! Y as modulus, agreed with the team",
+       "#nYType 2 ! Y as modulus, agreed with the team"},
+      {"#Xmin 3   !  from the drawing  ", "#Xmin 7 !  from the drawing"},
+      {"#Xmin 3\t! tab before", "#Xmin 7 ! tab before"},
+      {"#nXType 0 !", "#nXType 0 !"},
+      {"#EditorFileName ed ! my editor", "#EditorFileName ed ! my editor"},
+      {"#MyOwnKey 42 ! another tool's", "#MyOwnKey 42 ! another tool's"},
+      {"#Xmin 3 not!a note", "#Xmin 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyLine);
+    Write("l.agl", std::string("#ANGLELIST\r\n") + c.keyLine + "\r\na.dat A 1 1 1 1 1\r\n");
+    auto doc = Open(Path("l.agl"));
+    ASSERT_EQ(doc->GraphCount(), 1);
+    doc->Parameters().Xmin = 7;
+    ASSERT_EQ(doc->SaveParameters(), 0);
+    const std::string saved = Read(Path("l.agl"));
+    EXPECT_NE(saved.find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos) << saved;
+    // Read again, the key's value is the one written.
+    auto again = Open(Path("l.agl"));
+    EXPECT_EQ(again->Parameters().Xmin, 7);
+    ASSERT_EQ(again->SaveParameters(), 0);
+    EXPECT_EQ(Read(Path("l.agl")), saved);
+  }
+}
+
 TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   Write("a.dat", kThreePoints);
   Write("l.agl", "#ANGLELIST\n#Xmin 3\na.dat\n");
@@ -377,20 +416,91 @@ TEST_F(GraphListDocumentTest, UntitledDocumentWritesAnEmptyList) {
   EXPECT_EQ(Read(Path("Untitled.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n");
 }
 
-// The new document's name is the program's own pick in the current folder:
-// a link planted there is replaced, and the file it names stays as it was.
-TEST_F(GraphListDocumentTest, UntitledDocumentReplacesALinkAtItsName) {
-  Write("other/victim.txt", "precious");
-  std::filesystem::create_symlink(Path("other/victim.txt"), Path("Untitled.agl"));
+// An untitled document never writes over what its name holds: a list an
+// earlier session left, a link, a FIFO, a folder. It takes the next name
+// that holds nothing, and two documents never take the same one.
+TEST_F(GraphListDocumentTest, UntitledDocumentTakesTheNextNameThatHoldsNothing) {
+  const std::string kEmptyList = "#ANGLELIST\r\n!Graphics parameters\r\n";
+  // Each plants its thing at path; dir is the folder it is in.
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& dir, const std::string& path);
+  } cases[] = {
+      {"earlier_list",
+       [](const std::string&, const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "#ANGLELIST\r\nthe user's list\r\n";
+       }},
+      {"link",
+       [](const std::string& dir, const std::string& path) {
+         std::filesystem::create_symlink(dir + "/victim.txt", path);
+       }},
+      {"dangling_link",
+       [](const std::string& dir, const std::string& path) {
+         std::filesystem::create_symlink(dir + "/missing.txt", path);
+       }},
+      {"fifo", [](const std::string&,
+                  const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"folder", [](const std::string&,
+                    const std::string& path) { std::filesystem::create_directory(path); }},
+  };
   const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  GraphListDocument doc(Flavour(), profile_);
-  doc.SetTitle("Untitled.agl");
-  doc.ReloadAll();
-  std::filesystem::current_path(cwd);
-  EXPECT_FALSE(std::filesystem::is_symlink(Path("Untitled.agl")));
-  EXPECT_EQ(Read(Path("Untitled.agl")), "#ANGLELIST\r\n!Graphics parameters\r\n");
-  EXPECT_EQ(Read(Path("other/victim.txt")), "precious");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Write("victim.txt", "precious");
+    c.plant(dir_, Path("KORGRO1"));
+    struct stat before {};
+    ASSERT_EQ(lstat(Path("KORGRO1").c_str(), &before), 0);
+    const std::string heldText = S_ISREG(before.st_mode) ? Read(Path("KORGRO1")) : std::string();
+    // The second name holds a file as well: the third is taken.
+    Write("KORGRO2", "second");
+    std::filesystem::current_path(dir_);
+    GraphListDocument first(Flavour(), profile_);
+    first.SetTitle("KORGRO1");
+    first.ReloadAll();
+    GraphListDocument second(Flavour(), profile_);
+    second.SetTitle("KORGRO1");
+    second.ReloadAll();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(first.GetPathName(), Path("KORGRO3"));
+    EXPECT_EQ(second.GetPathName(), Path("KORGRO4"));
+    EXPECT_EQ(first.ErrorText(), "number of graphic = 0");
+    EXPECT_EQ(Read(Path("KORGRO3")), kEmptyList);
+    EXPECT_EQ(Read(Path("KORGRO4")), kEmptyList);
+    struct stat after {};
+    ASSERT_EQ(lstat(Path("KORGRO1").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ((after.st_mode & S_IFMT), (before.st_mode & S_IFMT));
+    if (S_ISREG(before.st_mode)) {
+      EXPECT_EQ(Read(Path("KORGRO1")), heldText);
+    }
+    EXPECT_EQ(Read(Path("KORGRO2")), "second");
+    EXPECT_EQ(Read(Path("victim.txt")), "precious");
+    EXPECT_FALSE(std::filesystem::exists(Path("missing.txt")));
+    // A save of the new document writes its own file only.
+    EXPECT_EQ(first.SaveParameters(), GraphListDocument::kSaved);
+    EXPECT_EQ(Read(Path("KORGRO2")), "second");
+  }
+}
+
+// A name without a number at its end gets one from 2 on; a number counts up.
+TEST(UntitledListName, CandidatesCountUpFromTheTitlesNumber) {
+  struct Case {
+    const char* first;
+    int index;
+    const char* expected;
+  } cases[] = {
+      {"/d/KORGRO1", 0, "/d/KORGRO1"},
+      {"/d/KORGRO1", 1, "/d/KORGRO2"},
+      {"/d/KORVXOS1", 9, "/d/KORVXOS10"},
+      {"/d/KORGRO9", 1, "/d/KORGRO10"},
+      {"/d/Untitled.agl", 1, "/d/Untitled.agl2"},
+      {"/d7/list", 2, "/d7/list3"},
+      {"/d/KORGRO07", 1, "/d/KORGRO8"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UntitledListCandidate(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 }  // namespace
 

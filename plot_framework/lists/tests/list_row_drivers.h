@@ -71,15 +71,17 @@ inline std::vector<RowDriver> ListRowDrivers(std::function<kor::GraphListFlavour
          const bool written = IsListAt(path, signature);
          return Outcome{written, written ? "" : "the list is not written"};
        }});
-  drivers.push_back({flavour.files.untitled, [=](const std::string& path) {
+  // An untitled list takes the next free name: a file there, of any kind,
+  // stays as it is.
+  RowDriver untitled{flavour.files.untitled, [=](const std::string& path) {
                        kor::GraphListDocument doc(makeFlavour(), *profile);
                        doc.SetTitle(path);
                        doc.ReadDefaultParameters();
                        doc.ReloadAll();
-                       // A list without graphs has an error text of its own.
-                       const bool written = IsListAt(path, signature);
-                       return Outcome{written, doc.ErrorText()};
-                     }});
+                       return Outcome{true, ""};
+                     }};
+  untitled.leavesAnOccupiedName = true;
+  drivers.push_back(untitled);
   drivers.push_back({flavour.files.saved, [=](const std::string& path) {
                        const std::string own = beside(path, "../own_list");
                        EXPECT_TRUE(WriteTestFile(own, list));

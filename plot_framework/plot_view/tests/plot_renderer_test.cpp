@@ -123,6 +123,26 @@ TEST(PlotRenderer, MarkersAndHiddenGraphs) {
   EXPECT_EQ(CountColour(hidden, QRect(0, 0, 1300, 1000), kMagenta), 0);
 }
 
+// A point the line does not come to (values between were never computed)
+// leaves a gap: the line stops at the point before and goes on from it.
+TEST(PlotRenderer, TheLineLeavesAGapBeforeAPointMarkedSo) {
+  PlotPicture picture = HorizontalLinePicture();
+  // x 100, 300 | 700, 900 pixels on row 500.
+  picture.drawn = {{{2000, -10000}, {6000, -10000}, {14000, -10000}, {18000, -10000}}};
+  const QImage joined = Render(picture);
+  EXPECT_EQ(joined.pixel(500, 500), Rgb(kRed));
+  picture.drawn[0][2].gapBefore = true;
+  const QImage gapped = Render(picture);
+  gapped.save(QString::fromUtf8(KOR_TEST_TMP_DIR "/line_with_a_gap.png"));
+  EXPECT_EQ(gapped.pixel(200, 500), Rgb(kRed));
+  EXPECT_EQ(gapped.pixel(800, 500), Rgb(kRed));
+  EXPECT_EQ(CountColour(gapped, QRect(310, 495, 380, 11), kRed), 0);
+  // A gap before the first point is none.
+  picture.drawn[0][2].gapBefore = false;
+  picture.drawn[0][0].gapBefore = true;
+  EXPECT_EQ(Render(picture).pixel(500, 500), Rgb(kRed));
+}
+
 TEST(PlotRenderer, RubberBandIsFilledGray) {
   PlotPicture picture = HorizontalLinePicture();
   picture.state.ZoomBoxActive = 1;

@@ -404,6 +404,72 @@ TEST_F(PlotViewTest, AReloadThatOutlivesItsWaitIsShownWhenDone) {
   EXPECT_EQ(CalcBusyFlag.load(), 0);
 }
 
+// The file check reloads a list that another program wrote (a key of its
+// own in it); while that reload runs the user zooms. The reload, begun
+// before the zoom, neither puts the older X range back into the view nor
+// into the list: the zoom stays with the other program's key, and the
+// graphs follow the zoomed range.
+TEST_F(PlotViewTest, AZoomDuringAReloadOfTheFileCheckStays) {
+  Gate gate;
+  gate.open = true;
+  auto doc = MakeDocument([&gate] { return std::make_unique<GatedLoader>(gate); });
+  auto view = MakeView(*doc, std::make_unique<NoWait>());
+  const auto waitUntilReady = [&view] {
+    QElapsedTimer clock;
+    clock.start();
+    // A bound for a hung worker only.
+    while (!view->dataReady() && clock.elapsed() < 60000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  view->InitialUpdate();
+  waitUntilReady();
+  ASSERT_TRUE(view->dataReady());
+  ASSERT_EQ(view->state().Xmin, 0);
+  ASSERT_EQ(view->state().Xmax, 4);
+  {
+    std::lock_guard lock(gate.mutex);
+    gate.open = false;
+    gate.entered = false;
+  }
+  // Another program renames its text over the list.
+  Write("l.agl.new",
+        "#ANGLELIST\n#Xmin 0\n#Xmax 4\n#Ymin 0\n#Ymax 1\n#nAFlagX 0\n#nAFlagY 0\n"
+        "#EditorFileName my-editor\na.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n");
+  ASSERT_EQ(std::rename(Path("l.agl.new").c_str(), Path("l.agl").c_str()), 0);
+  view->OnFileTimer();
+  ASSERT_FALSE(view->dataReady()) << "the file check started no reload";
+  {
+    // The worker has read the list and waits in the first load.
+    std::unique_lock lock(gate.mutex);
+    // The loader says nothing when it enters: looked at every 10 ms.
+    for (int i = 0; i < 6000 && !gate.entered; ++i)
+      gate.changed.wait_for(lock, std::chrono::milliseconds(10));
+    ASSERT_TRUE(gate.entered);
+  }
+  PressKey(*view, Qt::Key_X);  // Zoom +X: X 0..4 becomes 1..3
+  EXPECT_EQ(doc->Parameters().Xmin, 1);
+  gate.Open();
+  waitUntilReady();
+  ASSERT_TRUE(view->dataReady());
+  EXPECT_TRUE(doc->TookListKeys());
+  EXPECT_EQ(doc->Parameters().EditorFileName, " my-editor");
+  EXPECT_EQ(view->state().Xmin, 1);
+  EXPECT_EQ(view->state().Xmax, 3);
+  EXPECT_EQ(doc->Parameters().Xmin, 1);
+  EXPECT_EQ(doc->Parameters().Xmax, 3);
+  // The graph's points are spread over the zoomed range.
+  ASSERT_EQ(doc->GraphCount(), 2);
+  ASSERT_FALSE(doc->Graph(0).XValues.empty());
+  EXPECT_EQ(doc->Graph(0).XValues.front(), 1);
+  EXPECT_EQ(doc->Graph(0).XValues.back(), 3);
+  view->FlushSave();
+  std::ifstream in(Path("l.agl"), std::ios::binary);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(saved.find("\r\n#Xmin 1\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n#Xmax 3\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("my-editor"), std::string::npos) << saved;
+}
+
 // Outside the plot a double click fits the plot to the window and keeps it
 // in the profile; inside it makes both ranges automatic.
 TEST_F(PlotViewTest, DoubleClicksByPlace) {
@@ -483,6 +549,29 @@ TEST_F(PlotViewTest, AStoredLabelFormatPastTheCheckIsReadAsTheDefault) {
   view->InitialUpdate();
   EXPECT_EQ(view->state().XAxisFormat, "%4.3lg");
   EXPECT_EQ(view->state().YAxisFormat, "%4.3lg");
+}
+
+// A stored point size beyond what the Viewport dialog takes (a hand edit)
+// is read as the default: a huge one would put the markers' corners past
+// the coordinate range. The view then paints with its markers.
+TEST_F(PlotViewTest, AStoredPointSizeOutOfRangeIsReadAsTheDefault) {
+  struct Case {
+    const char* stored;
+    double read;
+  } cases[] = {{"1e308", 1.0}, {"inf", 1.0}, {"-inf", 1.0},  {"nan", 1.0}, {"-1", 1.0},
+               {"100.5", 1.0}, {"0", 0.0},   {"100", 100.0}, {"2.5", 2.5}};
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    profile_.WriteString("#KORGROTS", "#KORGROTS_POINTSIZE", c.stored);
+    auto view = MakeView(*doc);
+    view->InitialUpdate();
+    EXPECT_EQ(view->state().PointSize, c.read);
+    view->state().DrawPoint = 1;
+    view->Rescale();
+    view->resize(400, 300);
+    EXPECT_FALSE(view->grab().isNull());
+  }
 }
 
 TEST_F(PlotViewTest, AFlavourWithoutWorkerReloadsAtOnce) {

@@ -37,6 +37,18 @@ class SMatrixPlot : public ::testing::Test {
     return flavour_.worldY(graph, {}, 0, yCode, 0, 0.0);
   }
 
+  // The drawn points of graphs in |S| over a fixed X range of 2..3 GHz.
+  std::vector<DrawnGraphPoints> DrawnOverTwoToThreeGHz(std::vector<GraphRecord>& graphs,
+                                                       PlotState& state, std::vector<int>& counts) {
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    state.nAFlagX = 0;
+    state.Xmin = 2;
+    state.Xmax = 3;
+    state.nYType = 2;
+    TransformData(state, graphs, flavour_, points);
+    return flavour_.buildLogicalPoints(state, graphs, points, counts);
+  }
+
   platform::MemorySettingsStore profile_;
   GraphListDocument document_;
   PlotFlavour flavour_;
@@ -182,16 +194,9 @@ TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
   std::vector<ComplexValue> s;
   for (int k = 0; k < 7; ++k) s.push_back({0.1 * k, 0});
   graphs.push_back(FileGraph({1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9}, s));
-  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
   PlotState state;
-  state.nAFlagX = 0;
-  state.Xmin = 2;
-  state.Xmax = 3;
-  state.nYType = 2;
-  TransformData(state, graphs, flavour_, points);
   std::vector<int> counts;
-  const std::vector<DrawnGraphPoints> drawn =
-      flavour_.buildLogicalPoints(state, graphs, points, counts);
+  const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
   ASSERT_EQ(drawn.size(), 1u);
   ASSERT_EQ(drawn[0].size(), 7u);
   ASSERT_EQ(counts, std::vector<int>{3});
@@ -205,6 +210,30 @@ TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
   // Y followed the shown points only: |S| 0.2 .. 0.4.
   EXPECT_DOUBLE_EQ(state.Ymin, 0.2);
   EXPECT_DOUBLE_EQ(state.Ymax, 0.4);
+}
+
+// Pinned points keep where the line breaks: a value never computed inside
+// the range leaves its gap, one outside the range none that shows; a gap
+// at the start of a graph is none.
+TEST_F(SMatrixPlot, AGapWhereNoValueWasComputedStaysWhenPointsArePinned) {
+  constexpr double kNever = 3.4028234663852886e38;
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(FileGraph(
+      {1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9},
+      {{kNever, kNever}, {0.1, 0}, {0.2, 0}, {kNever, kNever}, {0.3, 0}, {0.4, 0}, {0.5, 0}}));
+  PlotState state;
+  std::vector<int> counts;
+  const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
+  ASSERT_EQ(drawn[0].size(), 5u);
+  EXPECT_EQ(counts, std::vector<int>{2});
+  std::vector<bool> gaps;
+  for (const LogicalPoint& point : drawn[0]) gaps.push_back(point.gapBefore);
+  EXPECT_EQ(gaps, (std::vector<bool>{false, false, true, false, false}));
+  // 1.5 GHz is pinned to 2 GHz, 3.5 and 4 GHz to 3 GHz.
+  EXPECT_EQ(drawn[0][0].x, drawn[0][1].x);
+  EXPECT_EQ(drawn[0][1].x, state.PlotLeft);
+  EXPECT_EQ(drawn[0][2].x, state.PlotRight);
+  EXPECT_EQ(drawn[0][4].x, state.PlotRight);
 }
 
 // A lossless |S| = 0 point gives an infinite loss, which leaves the
@@ -257,9 +286,15 @@ TEST_F(SMatrixPlot, EntriesNeverComputedGiveNoPoint) {
         flavour_.buildLogicalPoints(state, graphs, points, counts);
     ASSERT_EQ(drawn[0].size(), 3u) << yCode;
     EXPECT_EQ(counts, std::vector<int>{3}) << yCode;
-    EXPECT_EQ(drawn[0][0], points[0].logical[0]);
-    EXPECT_EQ(drawn[0][1], points[0].logical[2]);
-    EXPECT_EQ(drawn[0][2], points[0].logical[3]);
+    // The line leaves a gap where the 2 GHz value would be: it does not
+    // come to the 3 GHz point from the 1 GHz one.
+    const auto at = [](LogicalPoint point, bool gapBefore) {
+      point.gapBefore = gapBefore;
+      return point;
+    };
+    EXPECT_EQ(drawn[0][0], at(points[0].logical[0], false));
+    EXPECT_EQ(drawn[0][1], at(points[0].logical[2], true));
+    EXPECT_EQ(drawn[0][2], at(points[0].logical[3], false));
     graphs[0].GraphicsName = "S11";
     graphs[0].SetNumbers({1, 1, 1, 1});
     EXPECT_EQ(flavour_.legend(graphs[0], {}), "- S11 - 1 1 1 1");

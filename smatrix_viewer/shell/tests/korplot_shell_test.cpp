@@ -30,6 +30,7 @@
 #include <iterator>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_settings.h"
 #include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/tests/ui_test_app.h"
@@ -315,6 +316,188 @@ TEST_F(KorplotShellTest, GraphStylesOkRestylesTheGraphAndIsSaved) {
   const size_t points = soc.find("#sDrawPointColor ");
   ASSERT_NE(points, std::string::npos);
   EXPECT_EQ(soc.substr(soc.find(';', points) + 1, 10), " 16711935;");
+}
+
+// A list of copies of the solver's file, opened; the list's lines follow
+// the signature.
+PlotView* OpenListOfCopies(PlotProgramShell& shell, const std::string& list,
+                           const std::vector<std::string>& copies, const std::string& lines) {
+  for (const std::string& copy : copies)
+    fs::copy_file(kExampleS, fs::path(list).parent_path() / copy,
+                  fs::copy_options::overwrite_existing);
+  std::ofstream(list, std::ios::binary) << "#KORPLOT\r\n" << lines;
+  if (!shell.StartUp(list)) return nullptr;
+  return WaitForPlot(shell);
+}
+
+// The graph lines of a saved list: those after its data heading.
+std::vector<std::string> GraphLinesOf(const std::string& path) {
+  const std::string text = ReadText(path);
+  std::vector<std::string> lines;
+  size_t start = text.find("\r\n", text.find("!SFileName"));
+  if (start == std::string::npos) return lines;
+  for (start += 2; start < text.size();) {
+    const size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
+// OK in Characteristics with one legend typed while another program edits
+// the list: the rows left alone are no edits, whatever the cells made of
+// them (a name that is no UTF-8, a drawing flag of 2), so the other
+// program's edit and removal stand and the typed name is saved.
+TEST_F(KorplotShellTest, CharacteristicsRowsLeftAloneAreNoEdits) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  const std::string list = File("l.soc");
+  const std::string latin1 = "caf\xE9.s";
+  PlotView* view =
+      OpenListOfCopies(shell, list, {latin1, "b.s", "c.s"},
+                       latin1 + " LAT 1 1 1 1 1\r\nb.s B 2 1 1 1 1\r\nc.s C 1 1 1 1 1\r\n");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->document().GraphCount(), 3);
+  ASSERT_GT(view->document().Graph(0).PointCount(), 0);
+  bool opened = false;
+  AnswerNextDialog([&](QDialog& d) {
+    opened = d.windowTitle() == "Characteristics";
+    Control<QLineEdit>(d, "edit", 1155)->setText("Typed");  // legend of row 3
+    // Another program hides the first graph and removes the second.
+    std::ofstream(list + ".new", std::ios::binary)
+        << "#KORPLOT\r\n"
+        << latin1 << " LAT 0 1 1 1 1\r\nc.s C 1 1 1 1 1\r\n";
+    fs::rename(list + ".new", list);
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(GraphLinesOf(list),
+            (std::vector<std::string>{latin1 + " LAT 0 1 1 1 1", "c.s Typed 1 1 1 1 1"}));
+  ASSERT_EQ(view->document().GraphCount(), 2);
+  EXPECT_GT(view->document().Graph(0).PointCount(), 0);
+}
+
+// OK in Characteristics after the list was removed, or emptied by an editor
+// that writes it a moment later: the typed name is applied once, the graphs
+// keep their points and styles, the status pane says why nothing was saved,
+// and once the list is back the next file check saves the edit onto it.
+TEST_F(KorplotShellTest, CharacteristicsOkWhileTheListIsGoneIsSavedWhenItIsBack) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& list)> meddle;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"removed", [](const std::string& list) { fs::rename(list, list + ".away"); },
+       " is gone (removed or moved); the window keeps the changes until it is back, or Save As "
+       "saves them"},
+      {"emptied", [](const std::string& list) { fs::resize_file(list, 0); },
+       " is empty or no list now; the window keeps the changes until it reads as a list again, "
+       "or Save As saves them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlotProgramShell shell(kor::KorplotProgram());
+    const std::string list = File(std::string(c.what) + ".soc");
+    const std::string lines = "a.s A 1 1 1 1 1\r\nb.s B 1 1 1 1 1\r\n";
+    PlotView* view = OpenListOfCopies(shell, list, {"a.s", "b.s"}, lines);
+    ASSERT_NE(view, nullptr);
+    kor::GraphListDocument& document = view->document();
+    ASSERT_EQ(document.GraphCount(), 2);
+    const kor::GraphStyle style = document.Graph(1).Style;
+    const int points = document.Graph(0).PointCount();
+    ASSERT_GT(points, 0);
+    bool opened = false;
+    AnswerNextDialog([&](QDialog& d) {
+      opened = d.windowTitle() == "Characteristics";
+      Control<QLineEdit>(d, "edit", 1153)->setText("Typed");  // legend of row 1
+      c.meddle(list);
+      PressOk(d);
+    });
+    view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(shell.frame().PaneText(0).toStdString(), "Not saved: " + list + c.reason);
+    ASSERT_EQ(document.GraphCount(), 2);
+    EXPECT_EQ(document.Graph(0).GraphicsName, "Typed");
+    EXPECT_EQ(document.Graph(0).PointCount(), points);
+    EXPECT_EQ(document.Graph(1).PointCount(), points);
+    EXPECT_EQ(document.Graph(1).Style.Color, style.Color);
+    EXPECT_EQ(view->Picture().content, kor::PlotPicture::Content::kPlot);
+
+    // The list back, with a line another program added meanwhile.
+    std::ofstream(list + ".new", std::ios::binary) << "#KORPLOT\r\n"
+                                                   << lines << "c.s C 1 1 1 1 1\r\n";
+    fs::copy_file(kExampleS, File("c.s"), fs::copy_options::overwrite_existing);
+    fs::rename(list + ".new", list);
+    fs::remove(list + ".away");
+    view->OnFileTimer();
+    for (int k = 0; k < 10 && view->saveDue(); ++k) QApplication::processEvents();
+    EXPECT_EQ(GraphLinesOf(list), (std::vector<std::string>{"a.s Typed 1 1 1 1 1",
+                                                            "b.s B 1 1 1 1 1", "c.s C 1 1 1 1 1"}));
+    ASSERT_EQ(document.GraphCount(), 3);
+    EXPECT_EQ(document.Graph(0).GraphicsName, "Typed");
+  }
+}
+
+// A zoom while the list is gone is said, kept in the view and saved when
+// the list is back.
+TEST_F(KorplotShellTest, AZoomWhileTheListIsGoneIsSavedWhenItIsBack) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  const std::string list = File("l.soc");
+  PlotView* view = OpenListOfCopies(shell, list, {"a.s"},
+                                    "#Ymin 0\r\n#Ymax 1\r\n#nAFlagY 0\r\na.s A 1 1 1 1 1\r\n");
+  ASSERT_NE(view, nullptr);
+  fs::rename(list, list + ".away");
+  view->ExecuteCommand(kor::PlotCommand::kZoomInY);
+  view->FlushSave();
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(),
+            "Not saved: " + list +
+                " is gone (removed or moved); the window keeps the changes until it is back, or "
+                "Save As saves them");
+  EXPECT_DOUBLE_EQ(view->state().Ymax, 0.75);
+  fs::rename(list + ".away", list);
+  view->OnFileTimer();
+  for (int k = 0; k < 10 && view->saveDue(); ++k) QApplication::processEvents();
+  EXPECT_NE(ReadText(list).find("\r\n#Ymax 0.75\r\n"), std::string::npos);
+  EXPECT_DOUBLE_EQ(view->state().Ymax, 0.75);
+}
+
+// OK in Characteristics when the list cannot be written: said, and the view
+// goes on showing the typed name after the reload that follows.
+TEST_F(KorplotShellTest, CharacteristicsOkThatCannotBeSavedStaysShown) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  const std::string list = File("l.soc");
+  PlotView* view = OpenListOfCopies(shell, list, {"a.s"}, "a.s A 1 1 1 1 1\r\n");
+  ASSERT_NE(view, nullptr);
+  AnswerNextDialog([&](QDialog& d) {
+    Control<QLineEdit>(d, "edit", 1153)->setText("Typed");
+    platform::AtomicFileWriter::FailNextCommitForTest();
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(), "Not saved: when write in data file " + list);
+  EXPECT_EQ(view->document().Graph(0).GraphicsName, "Typed");
+  EXPECT_GT(view->document().Graph(0).PointCount(), 0);
+  // The next save (here the one the reload asked for) writes it.
+  for (int k = 0; k < 10 && view->saveDue(); ++k) QApplication::processEvents();
+  EXPECT_EQ(GraphLinesOf(list), (std::vector<std::string>{"a.s Typed 1 1 1 1 1"}));
+}
+
+// A note at the end of a key line stays with the key when a zoom writes it.
+TEST_F(KorplotShellTest, AKeysNoteStaysAtAZoom) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  const std::string list = File("l.soc");
+  PlotView* view = OpenListOfCopies(
+      shell, list, {"a.s"},
+      "#nYType 2 ! Y as modulus, agreed with the team\r\n#Ymin 0\r\n#Ymax 1  !  top\r\n"
+      "#nAFlagY 0\r\na.s A 1 1 1 1 1\r\n");
+  ASSERT_NE(view, nullptr);
+  view->ExecuteCommand(kor::PlotCommand::kZoomInY);
+  view->FlushSave();
+  const std::string saved = ReadText(list);
+  EXPECT_NE(saved.find("\r\n#nYType 2 ! Y as modulus, agreed with the team\r\n"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("\r\n#Ymax 0.75 !  top\r\n"), std::string::npos) << saved;
 }
 
 // The file dialogs of Save As and Add offer KORPLOT's lists and S-matrix

@@ -15,12 +15,21 @@ bool AskStopAndClose(QWidget* parent) {
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void StopCalculationDispatching(CSolvix_HDoc& doc) {
+void StopRuns(const std::vector<CSolvix_HDoc*>& runs) {
+  for (CSolvix_HDoc* run : runs) run->ClearBusy();
+}
+
+void StopRunsDispatching(const std::vector<CSolvix_HDoc*>& runs) {
   kor::SetClosing();
-  doc.ClearBusy();
-  platform::ui::WaitDispatchingEvents([&doc] { return !doc.IsWorkerActive(); },
-                                      [] { kor::SetStatusPane0(kWaitingForWorker); });
-  doc.WaitForWorker();  // the body has ended: only the thread is joined
+  StopRuns(runs);
+  const auto ended = [&runs] {
+    for (CSolvix_HDoc* run : runs)
+      if (run->IsWorkerActive()) return false;
+    return true;
+  };
+  platform::ui::WaitDispatchingEvents(ended, [] { kor::SetStatusPane0(kWaitingForWorker); });
+  // The bodies have ended: only the threads are joined.
+  for (CSolvix_HDoc* run : runs) run->WaitForWorker();
 }
 
 SolverDocument::SolverDocument(const CalculationFactory& makeCalculation,
@@ -51,7 +60,7 @@ bool SolverDocument::CanCloseFrame(QWidget* frame) {
   if (stopping_) return false;
   if (runControl_.IsCalculating() && !kor::IsBatchCloseAlways() && !ask_(frame)) return false;
   stopping_ = true;
-  StopCalculationDispatching(runControl_);
+  StopRunsDispatching({&runControl_});
   stopping_ = false;
   return runControl_.CanCloseFrame();
 }

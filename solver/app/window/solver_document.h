@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/ui/document.h"
 #include "solver/app/solver_settings.h"
@@ -24,9 +25,15 @@ inline constexpr const char* kWaitingForWorker = "Waiting for the calculation th
 using CloseQuestion = std::function<bool(QWidget* parent)>;
 bool AskStopAndClose(QWidget* parent);
 
-// Stop request (the process is marked closing), then the wait for the
+// The one stop of the window program (Stop, a document's close, File > Exit
+// and the termination signals): every run of runs is told to stop before
+// any is waited for. A run waited for first would let go of its signal file
+// while a run of another document that waits for that file still goes on,
+// and that one would take the file and truncate it.
+void StopRuns(const std::vector<CSolvix_HDoc*>& runs);
+// The process is marked closing and StopRuns, then the wait for every
 // worker, dispatching events, with kWaitingForWorker in pane 0 every 30 s.
-void StopCalculationDispatching(CSolvix_HDoc& doc);
+void StopRunsDispatching(const std::vector<CSolvix_HDoc*>& runs);
 
 class SolverDocument final : public platform::ui::Document {
  public:

@@ -55,11 +55,9 @@ SolverMainWindow::SolverMainWindow(const kor::core::ModeIdentity& identity,
 
 SolverMainWindow::~SolverMainWindow() {
   // Every worker has ended before the documents go (a close that was never asked).
-  for (platform::ui::Document* document : frame_->Documents()) {
-    CSolvix_HDoc& doc = static_cast<SolverDocument*>(document)->runControl();
-    doc.ClearBusy();
-    doc.WaitForWorker();
-  }
+  const std::vector<CSolvix_HDoc*> runs = EveryRun();
+  StopRuns(runs);
+  for (CSolvix_HDoc* run : runs) run->WaitForWorker();
   // The field viewer that "D" mode started goes with the main window.
   EndKeptViewerProcess();
   commands_.reset();
@@ -68,25 +66,29 @@ SolverMainWindow::~SolverMainWindow() {
 }
 
 bool SolverMainWindow::CanClose() {
-  std::vector<platform::ui::Document*> documents = frame_->Documents();
+  const std::vector<CSolvix_HDoc*> runs = EveryRun();
   bool calculating = false;
-  for (platform::ui::Document* document : documents)
-    calculating |= static_cast<SolverDocument*>(document)->runControl().IsCalculating() != 0;
+  for (CSolvix_HDoc* run : runs) calculating |= run->IsCalculating() != 0;
   if (calculating && !kor::IsBatchCloseAlways() && !endingBySignal_ && !ask_(frame_.get()))
     return false;
-  for (platform::ui::Document* document : documents)
-    StopCalculationDispatching(static_cast<SolverDocument*>(document)->runControl());
+  StopRunsDispatching(runs);
   return true;
 }
 
-void SolverMainWindow::StopEveryRun() {
+std::vector<CSolvix_HDoc*> SolverMainWindow::EveryRun() {
+  std::vector<CSolvix_HDoc*> runs;
   for (platform::ui::Document* document : frame_->Documents())
-    static_cast<SolverDocument*>(document)->runControl().ClearBusy();
+    runs.push_back(&static_cast<SolverDocument*>(document)->runControl());
+  return runs;
+}
+
+void SolverMainWindow::StopEveryRun() {
+  StopRuns(EveryRun());
 }
 
 bool SolverMainWindow::AnyWorkerActive() {
-  for (platform::ui::Document* document : frame_->Documents())
-    if (static_cast<SolverDocument*>(document)->runControl().IsWorkerActive()) return true;
+  for (CSolvix_HDoc* run : EveryRun())
+    if (run->IsWorkerActive()) return true;
   return false;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // SolverMainWindow: the solver's main frame with its commands, its status
 // services and its close handling. Closing it while any document calculates
-// asks once (not with "Arb" or "D"), then stops every document and waits for
+// asks once (not with "Arb" or "D"), then tells every run to stop and waits for
 // every worker, so that no calculation outlives its document.
 
 #include <memory>
+#include <vector>
 
 #include "platform/settings_store.h"
 #include "platform/ui/main_frame.h"
@@ -46,6 +47,8 @@ class SolverMainWindow {
  private:
   bool CanClose();
   void ShowAbout();
+  // The run controls of every open document.
+  std::vector<CSolvix_HDoc*> EveryRun();
   void StopEveryRun();
   bool AnyWorkerActive();
 

@@ -119,7 +119,7 @@ void SolverView::OnRunStep() {
 }
 
 void SolverView::OnStop() {
-  document_.runControl().ClearBusy();
+  StopRuns({&document_.runControl()});
   viewBusy_ = false;
 }
 

@@ -169,6 +169,39 @@ TEST_F(CharacteristicsTest, PatternRowsCarryReduceAsTheSectorFlag) {
             (std::vector<std::string>{"a.dat A 1 1 1 1 0", "a.dat B 1 1 0 1 0"}));
 }
 
+// Until the reload after the save, the graphs stay as they were: a row
+// left alone keeps its graph whole (its line byte for byte, numbers a
+// changed pattern row would take anew included), a renamed one its points
+// and style; a row given another file has no points until it is read.
+TEST_F(CharacteristicsTest, GraphsKeepTheirDataThroughOk) {
+  Write("a.dat", kThreePoints);
+  Write("b.dat", kThreePoints);
+  Write("l.agl", "#ANGLELIST\na.dat A 2 3 0 1 0\na.dat B 1 1 1 1 1\nb.dat C 1 1 1 1 1\n");
+  auto doc = OpenWith(Flavour(), Path("l.agl"));
+  ASSERT_EQ(doc->GraphCount(), 3);
+  std::vector<GraphStyle> styles;
+  for (int k = 0; k < 3; ++k) {
+    doc->Graph(k).Style.Color = static_cast<ColorRef>(0x10 + k);
+    styles.push_back(doc->Graph(k).Style);
+  }
+  const GraphNumbers read = doc->Graph(0).Numbers();
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kPattern);
+  record.rows[1].graphName = "Renamed";
+  record.rows[2].fileName = "a.dat";
+  ApplyCharacteristics(record, DialogForm::kPattern, *doc);
+  ASSERT_EQ(doc->GraphCount(), 3);
+  EXPECT_EQ(doc->Graph(0).PointCount(), 3);
+  EXPECT_EQ(doc->Graph(0).Numbers(), read);
+  EXPECT_EQ(doc->Graph(1).PointCount(), 3);
+  EXPECT_EQ(doc->Graph(1).GraphicsName, "Renamed");
+  EXPECT_EQ(doc->Graph(2).PointCount(), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(doc->Graph(k).Style.Color, styles[k].Color) << k;
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  EXPECT_EQ(GraphLinesOf(Path("l.agl")),
+            (std::vector<std::string>{"a.dat A 2 3 0 1 0", "a.dat Renamed 1 0 1 0 0",
+                                      "a.dat C 1 0 1 0 0"}));
+}
+
 // OK after another program wrote the list (while the dialog was open, or
 // before it opened without the document noticing): the list is read again
 // and only what the user changed in the rows goes onto it; each case edits
@@ -229,6 +262,31 @@ TEST_F(CharacteristicsTest, OkAppliesTheUsersChangesToTheListAsReadAgain) {
     ASSERT_EQ(doc->SaveParameters(), 0);
     EXPECT_EQ(GraphLinesOf(Path("l.kyd")), c.saved);
   }
+}
+
+// The dialog opened again before the list was read back after an OK (the
+// row still carries the numbers the user's pattern row gave, which a read
+// puts into the reader's range): after another program wrote the list, the
+// row is still found on it and renamed, not added a second time.
+TEST_F(CharacteristicsTest, ARowIsFoundOnTheListWhateverNumbersTheReadSettled) {
+  Write("a.dat", kThreePoints);
+  Write("b.dat", kThreePoints);
+  Write("l.agl", "#ANGLELIST\na.dat A 1 1 1 1 1\n");
+  auto doc = OpenWith(Flavour(), Path("l.agl"));
+  CharacteristicsRecord record = CharacteristicsFromDocument(*doc, DialogForm::kPattern);
+  record.rows[0].graphName = "First";
+  ApplyCharacteristics(record, DialogForm::kPattern, *doc);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  const CharacteristicsStart start = StartCharacteristics(*doc, DialogForm::kPattern);
+  record = start.record;
+  record.rows[0].graphName = "Second";
+  Write("l.agl.new", Read(Path("l.agl")) + "b.dat B 1 1 1 1 1\r\n");
+  ASSERT_EQ(std::rename(Path("l.agl.new").c_str(), Path("l.agl").c_str()), 0);
+  doc->ReloadAll();
+  ApplyCharacteristicsChanges(start, record, DialogForm::kPattern, *doc);
+  ASSERT_EQ(doc->SaveParameters(), 0);
+  EXPECT_EQ(GraphLinesOf(Path("l.agl")),
+            (std::vector<std::string>{"a.dat Second 1 0 1 0 0", "b.dat B 1 1 1 1 1"}));
 }
 
 // A note at the end of a graph line goes with its graph when a row above

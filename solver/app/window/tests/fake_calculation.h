@@ -20,6 +20,11 @@ struct FakeCalculationScript {
   std::atomic<int> loads{0};
   std::atomic<int> runs{0};
   std::atomic<bool> stoppedInRun{false};
+  // Runs started and not yet told to stop, of every calculation of the
+  // script; set when a stopped run saw others still untold for a second
+  // after its own stop (its worker was waited for before they were told).
+  std::atomic<int> untoldRuns{0};
+  std::atomic<bool> stoppedAloneForASecond{false};
   int topologySwitches = 0;
   // Result files: the base name (absolute) of the step's "FILE" line; the
   // field frames each run writes, each followed by the field viewer request.
@@ -45,6 +50,7 @@ class FakeCalculation : public kor::core::StepCalculation {
   void Run() override {
     inRun_ = 1;
     running_ = 1;
+    ++script_.untoldRuns;
     ++script_.runs;
     script_.incidentFormatAtRun = settings_.signalFormats.incident;
     script_.stepMelodyAtRun = settings_.stepMelody;
@@ -58,14 +64,21 @@ class FakeCalculation : public kor::core::StepCalculation {
       host_.StatusPane1("progress " + std::to_string(i));
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!running_) script_.stoppedInRun = true;
-    running_ = 0;
+    if (!running_) {
+      script_.stoppedInRun = true;
+      for (int i = 0; script_.untoldRuns > 0 && i < 1000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (script_.untoldRuns > 0) script_.stoppedAloneForASecond = true;
+    }
+    if (running_.exchange(0)) --script_.untoldRuns;
     inRun_ = 0;
   }
   int HasError() const override { return 0; }
   std::string GetErrorText() const override { return "Error:no"; }
   int IsRunning() const override { return running_; }
-  void ClearRunning() override { running_ = 0; }
+  void ClearRunning() override {
+    if (running_.exchange(0)) --script_.untoldRuns;
+  }
   int IsInRun() const override { return inRun_; }
   double StepFrequencyInUnit() const override { return 1; }
   std::string FrequencyUnitName() const override { return "GHz"; }

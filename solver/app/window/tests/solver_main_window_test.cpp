@@ -203,7 +203,8 @@ TEST_F(SolverMainWindowTest, IdleChildClosesWithoutQuestion) {
 }
 
 // Closing the main window while two documents calculate asks once, then
-// stops both and waits for both workers before anything is destroyed.
+// tells both runs to stop and only then waits for both workers, before
+// anything is destroyed.
 TEST_F(SolverMainWindowTest, MainCloseStopsAndJoinsEveryCalculation) {
   script_.runUntilStopped = true;
   auto window = MakeWindow();
@@ -229,6 +230,9 @@ TEST_F(SolverMainWindowTest, MainCloseStopsAndJoinsEveryCalculation) {
   EXPECT_TRUE(window->frame().Documents().empty());
   EXPECT_EQ(script_.runs, 2);
   EXPECT_TRUE(script_.stoppedInRun);
+  // Both runs were told before either was waited for: a run that lets go of
+  // its files while another still runs could hand them over.
+  EXPECT_FALSE(script_.stoppedAloneForASecond);
 }
 
 // With "Arb" (close always) nobody is asked.

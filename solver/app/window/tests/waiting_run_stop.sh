@@ -4,8 +4,10 @@
 # closing the second document's window ends that wait at once: when the
 # first run lets go of the file afterwards (it is stopped too), the second
 # one neither truncates nor writes it; the closed document's window goes at
-# once, and a document is shown all along. Real key presses and clicks
-# through xdotool under xvfb-run; needs both (a missing tool skips).
+# once, and a document is shown all along. File > Exit answered Yes tells
+# both runs to stop before it waits for either: the first run's lines stay
+# and the program ends. Real key presses and clicks through xdotool under
+# xvfb-run; needs both (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
@@ -18,7 +20,10 @@ second_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 # (File > Open) and run, then stopped ("stop") or its window closed with
 # the child's close button ("close", the question answered Yes); then a.tpl
 # is stopped. timeline.txt: signal-file lines and main-window title, from
-# the moment a.tpl is shown again to 1.5 s after its stop.
+# the moment a.tpl is shown again to 1.5 s after its stop. With "exit" the
+# program is closed by File > Exit (the question answered Yes) instead:
+# exit.txt holds the signal-file lines before the exit, after it and the
+# exit code.
 run_case() {
   local name="$1" how="$2"
   local dir="$work/$name"
@@ -50,6 +55,30 @@ run_case() {
       sleep 0.5
       xdotool windowfocus --sync "$main" key F5
       sleep 0.5
+      # ask_and_answer: waits for the question, says it was open, answers Yes.
+      ask_and_answer() {
+        for _ in $(seq 30); do
+          question="$(xdotool search --onlyvisible --pid "$pid" --name "^kor_vxx\$" | head -1)"
+          [ -n "$question" ] && break
+          sleep 0.1
+        done
+        if [ -n "$question" ]; then
+          echo "asked" > asked.txt
+          xdotool windowfocus --sync "$question" key alt+y
+        fi
+      }
+      if [ "$how" = exit ]; then
+        before="$(grep -c "" straight_line.t)"
+        xdotool key alt+f
+        sleep 0.3
+        xdotool key x
+        ask_and_answer
+        code=0
+        timeout 60 tail --pid="$pid" -f /dev/null || true
+        wait "$pid" || code=$?
+        echo "$before $(grep -c "" straight_line.t) $code" > exit.txt
+        exit 0
+      fi
       if [ "$how" = stop ]; then
         xdotool key alt+F5
         # Back to the first document through the Window menu'"'"'s list.
@@ -61,15 +90,7 @@ run_case() {
         eval "$(xdotool getwindowgeometry --shell "$main")"
         # The maximised child window'"'"'s close button ends the menu bar.
         xdotool mousemove --window "$main" $((WIDTH - 10)) 12 click 1
-        for _ in $(seq 30); do
-          question="$(xdotool search --onlyvisible --pid "$pid" --name "^kor_vxx\$" | head -1)"
-          [ -n "$question" ] && break
-          sleep 0.1
-        done
-        if [ -n "$question" ]; then
-          echo "asked" > asked.txt
-          xdotool windowfocus --sync "$question" key alt+y
-        fi
+        ask_and_answer
       fi
       for _ in $(seq 50); do
         xdotool getwindowname "$main" | grep -q "\[a.tpl\]" && break
@@ -88,6 +109,7 @@ run_case() {
       kill "$pid"
       wait "$pid" || true
     ' run "$solver" "$how") || true
+  [ "$how" = exit ] && { check_exit "$name" "$dir"; return; }
   local timeline="$dir/timeline.txt" first last
   first="$(head -1 "$timeline" 2> /dev/null)"
   last="$(tail -1 "$timeline" 2> /dev/null)"
@@ -115,7 +137,30 @@ run_case() {
   echo "$name: the first run's signal file kept (${last%% *} lines)"
 }
 
+# check_exit name folder: the exit was asked, the program ended with a
+# result code and the first run's lines stayed (the second one took nothing over).
+check_exit() {
+  local name="$1" dir="$2" before after code
+  if [ ! -f "$dir/asked.txt" ]; then
+    echo "$name: File > Exit while both documents calculate asked nothing"
+    cat "$dir/errors.txt" 2> /dev/null || true
+    return 1
+  fi
+  read -r before after code < "$dir/exit.txt" || { echo "$name: the program did not end"; return 1; }
+  # A stopped run is the last result: code 3 (a crash would give more).
+  if [ "$code" -gt 3 ]; then
+    echo "$name: exit code $code after File > Exit"
+    return 1
+  fi
+  if [ "$before" -lt 1000 ] || [ "$after" -lt "$before" ]; then
+    echo "$name: the first run's signal file was truncated or rewritten ($before lines before the exit, $after after)"
+    return 1
+  fi
+  echo "$name: the first run's signal file kept ($after lines)"
+}
+
 failed=0
+run_case exit exit || failed=1
 run_case stop stop || failed=1
 run_case close close || failed=1
 exit "$failed"

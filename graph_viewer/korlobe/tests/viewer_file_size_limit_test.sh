@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# KORPLOT, KORLOBE and Ornavux under a file-size limit (prlimit --fsize): a
+# write beyond it fails as any failed write does instead of ending the
+# program by SIGXFSZ (exit 153). KORPLOT shows a data file whose list
+# cannot be written beside it, KORLOBE a pattern whose result and cache
+# files outgrow the limit, Ornavux stores a turned view in a profile that
+# outgrows it; each keeps its window, leaves no temporary file (in its
+# folder, its profile folder or TMPDIR) and ends by File > Exit (real keys)
+# with code 0. Run under xvfb-run -a.
+# Usage: viewer_file_size_limit_test.sh KORPLOT KORLOBE Ornavux scratch-folder
+# KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
+# build's GL driver). Exit 77 (skipped) when a tool is missing.
+set -u
+korplot=$(realpath "$1")
+korlobe=$(realpath "$2")
+ornavux=$(realpath "$3")
+dir=$4
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool prlimit
+
+rm -rf "$dir"
+mkdir -p "$dir"
+
+window_or_end() { has_window "$1" || gone "$1"; }
+
+for name in KORPLOT KORLOBE Ornavux; do
+  folder="$dir/$name"
+  mkdir -p "$folder/tmp"
+  file=() preload=()
+  case "$name" in
+    KORPLOT)
+      # Its list (line.soc, about 200 bytes) is more than the limit.
+      program=$korplot limit=100 file=(line.s2p)
+      printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
+        >"$folder/line.s2p"
+      ;;
+    KORLOBE)
+      # Its list fits; the pattern's result and cache files (over 10 kB) do not.
+      program=$korlobe limit=4096 file=(ula.DAT)
+      printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n' >"$folder/ula.DAT"
+      printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula.DAT"
+      printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula.DAT"
+      ;;
+    Ornavux)
+      # Its first profile fits; the one of the turned view does not.
+      program=$ornavux limit=500
+      preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"})
+      ;;
+  esac
+  # The console goes through a pipe: the limit would cut a file there. The
+  # shell started for the program says its process id and becomes it.
+  (cd "$folder" && {
+    XDG_CONFIG_HOME="$folder/config" XDG_CACHE_HOME="$folder/cache" TMPDIR="$folder/tmp" \
+      sh -c 'echo $$ >pid.txt; exec "$@"' program prlimit --fsize="$limit" -- env "${preload[@]}" "$program" "${file[@]}"
+    echo $? >code.txt
+  }) 2>&1 | cat >"$folder/out.txt" &
+  pid=""
+  until_true 30 test -s "$folder/pid.txt" && pid=$(cat "$folder/pid.txt")
+  if [ -z "$pid" ] || ! until_true 60 window_or_end "$pid" || gone "$pid"; then
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null
+    wait
+    fail "$name: no window under a limit of $limit bytes (exit code $(cat "$folder/code.txt" 2>/dev/null))"
+    continue
+  fi
+  pids+=("$pid")
+  case "$name" in
+    KORLOBE) until_true 60 settled "$pid" ;; # the pattern is computed
+    Ornavux)
+      until_true 10 settled "$pid"
+      timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+KP_4 2>/dev/null
+      ;;
+  esac
+  sleep 1
+  if gone "$pid"; then
+    fail "$name: ended by the write beyond the limit"
+  elif ! exit_by_menu "$pid"; then
+    fail "$name: File > Exit did not end it"
+  fi
+  kill "$pid" 2>/dev/null
+  wait
+  code=$(cat "$folder/code.txt" 2>/dev/null)
+  [ "$code" = 0 ] || fail "$name: exit code ${code:-none} (File > Exit gives 0)"
+  left=$(find "$folder" -name '*.tmp??????')
+  [ -z "$left" ] || fail "$name: left $left"
+  case "$name" in
+    KORPLOT) [ ! -e "$folder/line.soc" ] || fail "$name: a list written beyond the limit" ;;
+    KORLOBE)
+      [ -z "$(find "$folder" -name 'ula.DAT~~*' -o -name 'ula.DAT_Temp*')" ] ||
+        fail "$name: pattern files left"
+      ;;
+  esac
+done
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do
+    echo "== $log"
+    cat "$log"
+  done
+  exit 1
+fi
+echo "every viewer kept its window under the limit, ended by File > Exit, left nothing"

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# KORPLOT, KORLOBE and Ornavux sent a burst of termination signals (SIGHUP,
+# SIGINT and SIGTERM 5 ms apart) or SIGTERM twice 20 ms apart: the first
+# one ends the program as File > Exit does and the later ones, which come
+# while it ends, are absorbed: exit code 0 (not 129, 130 or 143), nothing
+# of the shown files left (KORLOBE's pattern result and cache, any
+# temporary file). Run under xvfb-run -a.
+# Usage: viewer_signal_burst_test.sh KORPLOT KORLOBE Ornavux scratch-folder
+# KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
+# build's GL driver). Exit 77 (skipped) when a tool is missing.
+set -u
+korplot=$(realpath "$1")
+korlobe=$(realpath "$2")
+ornavux=$(realpath "$3")
+dir=$4
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool
+
+rm -rf "$dir"
+mkdir -p "$dir"
+
+both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
+
+# burst pid how: the signals of the case.
+burst() {
+  case "$2" in
+    burst)
+      kill -HUP "$1"
+      sleep 0.005
+      kill -INT "$1" 2>/dev/null
+      sleep 0.005
+      kill -TERM "$1" 2>/dev/null
+      ;;
+    twice)
+      kill -TERM "$1"
+      sleep 0.02
+      kill -TERM "$1" 2>/dev/null
+      ;;
+  esac
+}
+
+for how in burst twice; do
+  for name in KORPLOT KORLOBE Ornavux; do
+    folder="$dir/$name-$how"
+    mkdir -p "$folder"
+    file=() preload=()
+    case "$name" in
+      KORPLOT)
+        program=$korplot file=(line.s2p)
+        printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
+          >"$folder/line.s2p"
+        ;;
+      KORLOBE)
+        program=$korlobe file=(ula8.DAT)
+        printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n' >"$folder/ula8.DAT"
+        printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
+        printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
+        ;;
+      Ornavux) program=$ornavux preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"}) ;;
+    esac
+    # The signals' default action: a background job of a script ignores
+    # SIGINT otherwise.
+    (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
+      exec env --default-signal=HUP,INT,TERM "${preload[@]}" "$program" "${file[@]}") >"$folder/out.txt" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    if ! until_true 60 has_window "$pid"; then
+      fail "$name ($how): no window"
+      continue
+    fi
+    if [ "$name" = KORLOBE ] &&
+      ! until_true 60 both_exist "$folder/ula8.DAT~~tempDia1" "$folder/ula8.DAT_Temp1"; then
+      fail "$name ($how): no pattern files"
+      continue
+    fi
+    sleep 0.5
+    burst "$pid" "$how"
+    if ! until_true 30 gone "$pid"; then
+      fail "$name ($how): still running 30 s after the signals"
+      continue
+    fi
+    code=0
+    wait "$pid" || code=$?
+    [ "$code" = 0 ] || fail "$name ($how): exit code $code (File > Exit gives 0)"
+    left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
+    [ -z "$left" ] || fail "$name ($how): left $(echo $left)"
+  done
+done
+
+if [ "$failures" -ne 0 ]; then
+  for log in "$dir"/*/out.txt; do
+    echo "== $log"
+    cat "$log"
+  done
+  exit 1
+fi
+echo "every viewer ended once by the signals, with code 0 and nothing left"
