@@ -101,8 +101,9 @@ inline constexpr ProgramFile kPlotSpareList{"KORPLOT", "wg.$OC", "spare list nam
                                             FileRule::kWriteReplace};
 inline constexpr ProgramFile kPlotNewList{
     "KORPLOT", "KORGRO1",
-    "list of a new document, in the current folder (taken: the next free name)",
-    FileRule::kWriteReplace};
+    "list of a new document, in the current folder (taken: the next free name; removed when "
+    "its first write fails)",
+    FileRule::kWriteReplace, FileRemoval::kRemoved};
 inline constexpr ProgramFile kPlotListSaveAs{
     "KORPLOT", "mine.soc", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
 inline constexpr ProgramFile kSMatrixExport{"KORPLOT", "wg.s",
@@ -118,8 +119,9 @@ inline constexpr ProgramFile kLobeSpareList{"KORLOBE", "d8.$op", "spare list nam
                                             FileRule::kWriteReplace};
 inline constexpr ProgramFile kLobeNewList{
     "KORLOBE", "KORVXOS1",
-    "list of a new document, in the current folder (taken: the next free name)",
-    FileRule::kWriteReplace};
+    "list of a new document, in the current folder (taken: the next free name; removed when "
+    "its first write fails)",
+    FileRule::kWriteReplace, FileRemoval::kRemoved};
 inline constexpr ProgramFile kLobeListSaveAs{
     "KORLOBE", "mine.dop", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
 inline constexpr ProgramFile kPatternResult{"KORLOBE", "d8.dat~~tempDia1",

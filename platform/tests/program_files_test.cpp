@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/new_program_file.h"
 #include "platform/program_file_removal.h"
 #include "platform/streamed_file.h"
 #include "platform/tests/test_file_writing.h"
@@ -59,6 +60,11 @@ TEST(ProgramFiles, EachRowOpensAndRemovesOnlyByItsRule) {
     std::FILE* streamed = platform::OpenStreamedForWriting(path.string(), *row, true);
     EXPECT_EQ(streamed != nullptr, row->rule == FileRule::kStreamed);
     if (streamed) std::fclose(streamed);
+    // A file made anew never takes the name of one that is there; only a
+    // name the program picks is made so.
+    errno = 0;
+    EXPECT_EQ(platform::CreateNewProgramFile(path.string(), *row), -1);
+    EXPECT_EQ(errno, row->rule == FileRule::kWriteReplace ? EEXIST : EPERM);
     EXPECT_EQ(Contents(path), "kept");
     errno = 0;
     const platform::RemovalOutcome removed = platform::RemoveProgramFile(path.string(), *row);
@@ -70,6 +76,10 @@ TEST(ProgramFiles, EachRowOpensAndRemovesOnlyByItsRule) {
       EXPECT_EQ(removed, platform::RemovalOutcome::kRemoved);
       EXPECT_FALSE(fs::exists(path));
     }
+    fs::remove(path);
+    const int made = platform::CreateNewProgramFile(path.string(), *row);
+    EXPECT_EQ(made >= 0, row->rule == FileRule::kWriteReplace);
+    if (made >= 0) close(made);
     fs::remove(path);
   }
 }

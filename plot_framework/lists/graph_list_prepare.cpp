@@ -39,7 +39,7 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
     const std::string first = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!CreateUntitledList(first, text, path, writeFailed)) {
+    if (!CreateUntitledList(first, *flavour_.files.untitled, text, path, writeFailed)) {
       return writeFailed ? FormatC("when write data file %s", path.c_str())
                          : FormatC("when open file for write %s", path.c_str());
     }

@@ -1,10 +1,12 @@
 #include "plot_framework/lists/untitled_list.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/file_identity.h"
+#include "platform/new_program_file.h"
+#include "platform/program_file_removal.h"
 
 namespace kor {
 
@@ -38,29 +40,26 @@ std::string UntitledListCandidate(const std::string& firstPath, int index) {
   return firstPath.substr(0, digits) + std::to_string(std::stol(number) + index);
 }
 
-bool CreateUntitledList(const std::string& firstPath, const std::string& text, std::string& path,
-                        bool& writeFailed) {
+bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFile& file,
+                        const std::string& text, std::string& path, bool& writeFailed) {
   writeFailed = false;
   path = firstPath;
   for (int index = 0; index < kMaxCandidates; ++index) {
     const std::string candidate = UntitledListCandidate(firstPath, index);
-    // O_EXCL: anything at the name, a dangling link too, is left as it is.
-    const int fd =
-        open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Anything at the name, a dangling link too, is left as it is.
+    const int fd = platform::CreateNewProgramFile(candidate, file);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return false;
     }
     path = candidate;
-    struct stat made {};
-    const bool written = WriteAll(fd, text) && fstat(fd, &made) == 0;
+    const auto made = platform::FileIdentity::OfDescriptor(fd);
+    const bool written = WriteAll(fd, text) && made;
     const bool closed = close(fd) == 0;
     if (written && closed) return true;
     // Only the file this call made goes again.
-    struct stat now {};
-    if (lstat(candidate.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
-        now.st_ino == made.st_ino)
-      unlink(candidate.c_str());
+    const auto now = platform::FileIdentity::OfName(candidate);
+    if (made && now && now->SameFileAs(*made)) platform::RemoveProgramFile(candidate, file);
     writeFailed = true;
     return false;
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/program_files.h"
+
 namespace kor {
 
 // The names an untitled document may take, from firstPath on: a name that
@@ -11,13 +13,13 @@ namespace kor {
 // other gets a number from 2 appended.
 std::string UntitledListCandidate(const std::string& firstPath, int index);
 
-// Creates the first candidate that holds nothing (a file, a link, a FIFO,
+// Creates through file's row the first candidate that holds nothing (a file, a link, a FIFO,
 // a folder: anything there counts) with text, created exclusively so that
 // two sessions never take the same name. path gets the name taken. False
 // when none could be made (path then holds the first candidate), with
 // writeFailed telling a failed write (its file removed again) from a file
 // that could not be made.
-bool CreateUntitledList(const std::string& firstPath, const std::string& text, std::string& path,
-                        bool& writeFailed);
+bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFile& file,
+                        const std::string& text, std::string& path, bool& writeFailed);
 
 }  // namespace kor

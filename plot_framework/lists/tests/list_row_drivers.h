@@ -4,6 +4,9 @@
 // each driven by the document's own calls for the door's planted-node test
 // (platform/tests/planted_nodes.h).
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "platform/tests/test_file_writing.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/tests/open_list.h"
+#include "plot_framework/lists/untitled_list.h"
 
 namespace kor_test::door {
 
@@ -80,6 +84,26 @@ inline std::vector<RowDriver> ListRowDrivers(std::function<kor::GraphListFlavour
                        doc.ReloadAll();
                        return Outcome{true, ""};
                      }};
+  // Its removal: a first write that fails (the file-size limit) takes back
+  // the file just made at the next name, and only that one.
+  untitled.remove = [=](const std::string& path) {
+    kor::GraphListDocument doc(makeFlavour(), *profile);
+    doc.SetTitle(path);
+    doc.ReadDefaultParameters();
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit small = oldLimit;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+    doc.ReloadAll();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+    const std::string next = kor::UntitledListCandidate(path, 1);
+    const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(next));
+    EXPECT_TRUE(gone) << next;
+    return Outcome{gone, gone ? "" : "the list whose write failed is left"};
+  };
   untitled.leavesAnOccupiedName = true;
   drivers.push_back(untitled);
   drivers.push_back({flavour.files.saved, [=](const std::string& path) {
