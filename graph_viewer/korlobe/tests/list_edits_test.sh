@@ -235,6 +235,10 @@ for name in "${names[@]}"; do
   cp "$file" "$dir/$name/kept"
   : >"$file"
   type_name "$name" WhileEmpty || fail "$name: OK with the list empty closed no dialog"
+  # The wait window of the reload after OK takes the focus: the other
+  # program's keys wait until it is gone.
+  sleep 1
+  until_true $long_wait settled "$name"
 done
 sleep 2
 for name in "${names[@]}"; do

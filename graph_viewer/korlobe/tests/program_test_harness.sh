@@ -13,6 +13,16 @@ finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
+# With failures, shows the programs' logs given and ends the test.
+fail_with_logs() {
+  [ "$failures" -eq 0 ] && return 0
+  local log
+  for log in "$@"; do
+    echo "== $log"
+    cat "$log"
+  done
+  exit 1
+}
 trap finish EXIT
 
 # program folder file: started in folder with a profile of its own.

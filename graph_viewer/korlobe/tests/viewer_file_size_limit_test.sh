@@ -92,11 +92,5 @@ for name in KORPLOT KORLOBE Ornavux; do
   esac
 done
 
-if [ "$failures" -ne 0 ]; then
-  for log in "$dir"/*/out.txt; do
-    echo "== $log"
-    cat "$log"
-  done
-  exit 1
-fi
+fail_with_logs "$dir"/*/out.txt
 echo "every viewer kept its window under the limit, ended by File > Exit, left nothing"

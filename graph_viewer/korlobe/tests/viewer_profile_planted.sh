@@ -88,11 +88,5 @@ for program in "${programs[@]}"; do
   done
 done
 
-if [ "$failures" -ne 0 ]; then
-  for log in "$dir"/*/out.txt; do
-    echo "== $log"
-    cat "$log"
-  done
-  exit 1
-fi
+fail_with_logs "$dir"/*/out.txt
 echo "every planted viewer profile: the window came, nothing replaced"

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,10 +23,14 @@ inline std::string TestScratch() {
 inline void EnsureTestApplication() {
   if (QApplication::instance()) return;
   const std::string screens = TestScratch() + "/offscreen_screens.json";
+  // Test processes that run at once share the file: each writes a copy of
+  // its own and renames it in, so none reads a half-written one.
+  const std::string mine = screens + "." + std::to_string(getpid());
   kor_test::WriteTestFile(
-      screens,
+      mine,
       "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": 1920, "
       "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n");
+  std::rename(mine.c_str(), screens.c_str());
   const std::string runtime = TestScratch() + "/xdg_runtime";
   mkdir(runtime.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
