@@ -29,7 +29,7 @@ run_case() {
   [ -z "$profile" ] || printf '%s\n' "$profile" > "$dir/config/KOR Zedud/Solvixar_X.ini"
   local rc=0
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" bash -c '
       solver="$1" switch="$2" keys="$3" caption="$4"
       "$solver" "$switch" line.tpl > console.txt 2> errors.txt &
       pid=$!

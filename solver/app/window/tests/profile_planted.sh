@@ -8,6 +8,7 @@
 # the test needs xvfb-run.
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
+xvfb_run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts" && pwd)/xvfb-run-own"
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$example" "$work/task.tpl"
@@ -55,7 +56,7 @@ done
 
 # One virtual display for all cases; each run is bounded (a hang ends as 124).
 XDG_RUNTIME_DIR="$work/runtime" \
-  timeout 300 xvfb-run -a bash -c '
+  timeout 300 "$xvfb_run" bash -c '
     solver="$1" work="$2"
     shift 2
     for name in "$@"; do

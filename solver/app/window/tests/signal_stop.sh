@@ -28,7 +28,7 @@ run_case() {
   printf '%s\n' "$long_task" > "$dir/line.tpl"
   local rc=0
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a bash -c '
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" bash -c '
       solver="$1" signal="$2" keys="$3" count="$4"
       shift 4
       send() {

@@ -32,7 +32,7 @@ run_case() {
   printf '%s\n' "$first_task" > "$dir/a.tpl"
   printf '%s\n' "$second_task" > "$dir/b.tpl"
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
       solver="$1" how="$2"
       "$solver" a.tpl > console.txt 2> errors.txt &
       pid=$!

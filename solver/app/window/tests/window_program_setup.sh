@@ -6,6 +6,8 @@ if ! command -v xdotool > /dev/null; then
   exit 77
 fi
 rm -rf "$work" && mkdir -p "$work"
+# An X server of its own for each run (the display picked by the server).
+xvfb_run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts" && pwd)/xvfb-run-own"
 
 # example_for steps extra-sed: the example's task with TIME 0; steps; and
 # the edits of extra-sed; fails when the example has no TIME 0; 2; line.

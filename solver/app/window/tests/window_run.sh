@@ -3,13 +3,14 @@
 # shown, the run prints its console lines and the program ends with 0.
 set -euo pipefail
 solver="$1" example="$2" work="$3"
+xvfb_run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts" && pwd)/xvfb-run-own"
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$example" "$work/"
 cd "$work"
 rc=0
 XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" xvfb-run -a "$solver" /Arb "$(basename "$example")" > console.txt 2> errors.txt || rc=$?
+  XDG_RUNTIME_DIR="$work/runtime" "$xvfb_run" "$solver" /Arb "$(basename "$example")" > console.txt 2> errors.txt || rc=$?
 cat console.txt
 name="$(basename "$example")"
 expected="[kor_vxx] File: $name
