@@ -208,6 +208,10 @@ for name in "${names[@]}"; do
   mv "$file" "$file.away"
   type_name "$name" WhileGone || fail "$name: OK with the list gone closed no dialog"
   until_true $long_wait settled "$name"
+  # A file check that finds the list gone may still show its wait window,
+  # which would take the key.
+  sleep 1
+  until_true $long_wait settled "$name"
   press_in "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
 done
 sleep 2
