@@ -4,3 +4,11 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libpocl\nleak:libOpenCL\nleak:libLLVM\nleak:libclang\n";
 }
+
+// The leak checker's scan of the dynamic thread-local storage of the OpenCL
+// implementation's libraries (loaded at run time) reads a range that is no
+// memory and ends the process with a fatal error of its own; thread-local
+// storage is left out of the scan (no pointer of ours lives only there).
+extern "C" const char* __lsan_default_options() {
+  return "use_tls=0";
+}
