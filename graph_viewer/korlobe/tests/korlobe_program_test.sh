@@ -25,8 +25,6 @@ mkdir -p "$dir/pattern" "$dir/fifo_korlobe" "$dir/fifo_korplot"
 long_wait=120
 retry_wait=5
 
-both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
-
 # Presses keys in the main window of pid.
 press() {
   local pid=$1

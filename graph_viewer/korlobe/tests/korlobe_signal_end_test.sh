@@ -13,10 +13,8 @@ dir=$3
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool
 
-rm -rf "$dir"
-mkdir -p "$dir"
+dir=$(fresh_folder "$dir")
 
-both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
 neither_exists() { [ ! -e "$1" ] && [ ! -e "$2" ]; }
 has_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)" ]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }

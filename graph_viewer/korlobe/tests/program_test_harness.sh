@@ -51,6 +51,11 @@ skip_unless_ready() {
   fi
 }
 
+# fresh_folder path: made anew and empty; prints its real path.
+fresh_folder() {
+  rm -rf "$1" && mkdir -p "$1" && realpath "$1"
+}
+
 # until_true seconds command...: true as soon as the command is.
 until_true() {
   local end=$((SECONDS + $1))
@@ -74,6 +79,7 @@ window_of() {
 visible_count() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(visible_count "$1")" -gt "$2" ]; }
 changed_since() { [ -f "$1" ] && [ "$(stat -c %y "$1")" != "$2" ]; }
+both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 # Only the main window shows (KORLOBE's wait window, up while the first

@@ -17,9 +17,7 @@ dir=$3
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool cmp mkfifo
 
-rm -rf "$dir"
-mkdir -p "$dir"
-dir=$(realpath "$dir")
+dir=$(fresh_folder "$dir")
 
 wait_bound=60
 

@@ -19,8 +19,7 @@ dir=$4
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool prlimit
 
-rm -rf "$dir"
-mkdir -p "$dir"
+dir=$(fresh_folder "$dir")
 
 window_or_end() { has_window "$1" || gone "$1"; }
 

@@ -17,8 +17,7 @@ dir=$2
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool stat head tr
 
-rm -rf "$dir"
-mkdir -p "$dir"
+dir=$(fresh_folder "$dir")
 
 # Bound of each wait, in seconds; it only ends a run that failed.
 wait_bound=60

@@ -15,8 +15,7 @@ dir=$4
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool stat mkfifo
 
-rm -rf "$dir"
-mkdir -p "$dir"
+dir=$(fresh_folder "$dir")
 echo "leak:libdbus-1.so" >"$dir/lsan.supp"
 export LSAN_OPTIONS="suppressions=$dir/lsan.supp"
 

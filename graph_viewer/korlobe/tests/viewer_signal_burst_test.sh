@@ -17,10 +17,7 @@ dir=$4
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool
 
-rm -rf "$dir"
-mkdir -p "$dir"
-
-both_exist() { [ -f "$1" ] && [ -f "$2" ]; }
+dir=$(fresh_folder "$dir")
 
 # burst pid how: the signals of the case.
 burst() {

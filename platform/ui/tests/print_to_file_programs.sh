@@ -18,8 +18,7 @@ dir=$6
 source "$(dirname "${BASH_SOURCE[0]}")/../../../graph_viewer/korlobe/tests/program_test_harness.sh"
 skip_unless_ready xdotool python3 stat mkfifo
 
-rm -rf "$dir"
-mkdir -p "$dir"
+dir=$(fresh_folder "$dir")
 
 cases=(fifo folder socket dangling linked)
 if [ "$(id -u)" = 0 ]; then
