@@ -78,8 +78,12 @@ bool ProfileSettingsStore::Store(Change&& change, const std::string& what) {
   // A profile the store would not read back would switch the settings off.
   if (changed && static_cast<long long>(text.size()) > kMaxBytes)
     Refuse(Refusal::kTooLarge, what + " would make it larger than 4 MB");
-  else if (changed)
-    stored = WriteProfile(text);
+  else if (changed) {
+    std::string failure;
+    stored = WriteProfile(text, failure);
+    // A full disk or a file-size limit: the program says so once.
+    if (!stored) Refuse(Refusal::kNotWritten, what + " could not be written: " + failure);
+  }
   if (!stored || !changed) lock.RemoveIfCreatedAndEmpty();
   return stored;
 }
@@ -103,17 +107,17 @@ void ProfileSettingsStore::Remove(const std::string& section, const std::string&
   Store([&](IniText& text) { return text.Remove(section, name); }, "[" + section + "] " + name);
 }
 
-bool ProfileSettingsStore::WriteProfile(const std::string& text) const {
+bool ProfileSettingsStore::WriteProfile(const std::string& text, std::string& failure) const {
   // The profile rule of the programs' table: a link is followed, only a
   // regular file takes the settings.
   AtomicFileWriter writer;
-  if (!writer.Open(path_, AtomicFileWriter::Links::kFollow, AtomicFileWriter::Specials::kRefuse))
-    return false;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) {
-    writer.Abort();
-    return false;
-  }
-  return writer.Commit();
+  errno = 0;
+  const bool written =
+      writer.Open(path_, AtomicFileWriter::Links::kFollow, AtomicFileWriter::Specials::kRefuse) &&
+      (text.empty() || std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size()) &&
+      writer.Commit();
+  if (!written) failure = errno != 0 ? writer.FailureText(errno) : "the write failed";
+  return written;
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 // device, socket or folder keeps nothing either, and notKept() says why.
 // A value that would make the file larger than the store reads is refused,
 // as is one stored while another program holds the file's lock past the
-// wait; each kind of refusal is reported once.
+// wait; each kind of refusal is reported once, as is a write that failed
+// (a full disk, a file-size limit).
 
 #include <chrono>
 #include <set>
@@ -49,7 +50,7 @@ class ProfileSettingsStore : public SettingsStore {
   virtual void ReportRefusal(const std::string& /*message*/) {}
 
  private:
-  enum class Refusal { kTooLarge, kHeld };
+  enum class Refusal { kTooLarge, kHeld, kNotWritten };
   enum class Kind { kMissing, kRegular, kTooLarge, kDevice, kOther, kUnreadable };
   // What the name stands for now (a link followed); never opens it.
   Kind Examine() const;
@@ -59,8 +60,9 @@ class ProfileSettingsStore : public SettingsStore {
   template <class Change>
   bool Store(Change&& change, const std::string& what);
   void Refuse(Refusal kind, const std::string& reason);
-  // Writes the whole profile by the profile rule (program_files.h).
-  bool WriteProfile(const std::string& text) const;
+  // Writes the whole profile by the profile rule (program_files.h); why
+  // it could not in failure.
+  bool WriteProfile(const std::string& text, std::string& failure) const;
 
   std::string path_;
   IniText text_;

@@ -138,4 +138,24 @@ TEST(ProfileSettingsStore, AValueThatWouldMakeTheProfileTooLargeIsRefused) {
   EXPECT_TRUE(text == "[S]\nA=small\nB=2\n") << text.size() << " bytes";
 }
 
+// A write that fails (a full disk, a file-size limit) keeps the profile as
+// it was and is said once, whatever value failed; the values it held are
+// not stored, the next one that can be written is.
+TEST(ProfileSettingsStore, AFailedWriteIsSaidOnceAndKeepsTheProfile) {
+  const std::string path = FreshProfile("profile_write_failed");
+  platform::test::RecordingProfileStore store(path);
+  ASSERT_TRUE(store.WriteString("S", "A", "1"));
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  EXPECT_FALSE(store.WriteString("S", "B", "2"));
+  platform::AtomicFileWriter::FailNextCommitForTest();
+  EXPECT_FALSE(store.WriteString("S", "C", "3"));
+  ASSERT_EQ(store.messages.size(), 1u);
+  const std::string said = "A value is not stored: " + path + ": [S] B could not be written: ";
+  EXPECT_EQ(store.messages[0].substr(0, said.size()), said) << store.messages[0];
+  EXPECT_GT(store.messages[0].size(), said.size());
+  EXPECT_EQ(Contents(path), "[S]\nA=1\n");
+  EXPECT_TRUE(store.WriteString("S", "D", "4"));
+  EXPECT_EQ(Contents(path), "[S]\nA=1\nD=4\n");
+}
+
 }  // namespace

@@ -5,8 +5,9 @@
 # cannot be written beside it, KORLOBE a pattern whose result and cache
 # files outgrow the limit, Ornavux stores a turned view in a profile that
 # outgrows it; each keeps its window, leaves no temporary file (in its
-# folder, its profile folder or TMPDIR) and ends by File > Exit (real keys)
-# with code 0. Run under xvfb-run -a.
+# folder, its profile folder or TMPDIR), Ornavux says once that its profile
+# could not be written, and each ends by File > Exit (real keys) with code
+# 0. Run under xvfb-run -a.
 # Usage: viewer_file_size_limit_test.sh KORPLOT KORLOBE Ornavux scratch-folder
 # KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
 # build's GL driver). Exit 77 (skipped) when a tool is missing.
@@ -87,6 +88,10 @@ for name in KORPLOT KORLOBE Ornavux; do
     KORLOBE)
       [ -z "$(find "$folder" -name 'ula.DAT~~*' -o -name 'ula.DAT_Temp*')" ] ||
         fail "$name: pattern files left"
+      ;;
+    Ornavux)
+      grep -q "A value is not stored: .* could not be written: File too large" "$folder/out.txt" ||
+        fail "$name: the profile that could not be written was not said"
       ;;
   esac
 done
