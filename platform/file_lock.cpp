@@ -85,18 +85,19 @@ bool RewriteLock::Acquire(const std::string& name,
   }
 }
 
-void RewriteLock::RemoveIfCreatedAndEmpty(const ProgramFile& file) {
-  if (fd_ < 0 || !created_) return;
+bool RewriteLock::CreatedAndStillEmpty() const {
+  if (fd_ < 0 || !created_) return false;
   const auto held = FileIdentity::OfDescriptor(fd_);
   const auto named = FileIdentity::OfName(path_);
-  if (held && named && held->SameFileAs(*named) && named->size == 0) RemoveProgramFile(path_, file);
+  return held && named && held->SameFileAs(*named) && named->size == 0;
+}
+
+void RewriteLock::RemoveIfCreatedAndEmpty(const ProgramFile& file) {
+  if (CreatedAndStillEmpty()) RemoveProgramFile(path_, file);
 }
 
 void RewriteLock::RemoveIfCreatedAndEmpty() {
-  if (fd_ < 0 || !created_) return;
-  const auto held = FileIdentity::OfDescriptor(fd_);
-  const auto named = FileIdentity::OfName(path_);
-  if (held && named && held->SameFileAs(*named) && named->size == 0) unlink(path_.c_str());
+  if (CreatedAndStillEmpty()) unlink(path_.c_str());
 }
 
 void RewriteLock::Release() {

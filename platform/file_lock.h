@@ -42,6 +42,9 @@ class RewriteLock {
   void Release();
 
  private:
+  // Acquire made the file, and it is still there and empty.
+  bool CreatedAndStillEmpty() const;
+
   int fd_ = -1;
   bool created_ = false;
   std::string path_;

@@ -55,9 +55,13 @@ class SMatrixBoundedReader {
   bool Double(double& value) { return Read(&value, 8); }
   // The two line-end bytes are not tested: files from elsewhere may differ.
   bool LineEnd() { return Seek(position_ + 2); }
+  // Moves past a counted line; its length goes to length.
+  bool SkipLine(int& length) {
+    return Int16(length) && length >= 0 && Seek(position_ + static_cast<uint64_t>(length) + 2);
+  }
   bool SkipLine() {
     int length;
-    return Int16(length) && length >= 0 && Seek(position_ + static_cast<uint64_t>(length) + 2);
+    return SkipLine(length);
   }
   // A counted line into a buffer of kSMatrixNameBufferSize bytes.
   bool CountedString(char* buffer) {

@@ -9,12 +9,6 @@ namespace kor {
 
 namespace {
 
-// Moves past a counted line; its length goes to length.
-bool CountedLine(SMatrixBoundedReader& reader, int& length) {
-  return reader.Int16(length) && length >= 0 &&
-         reader.Seek(reader.position() + static_cast<uint64_t>(length) + 2);
-}
-
 // The port table and its names; P goes to portIndexMax.
 bool PortLines(SMatrixBoundedReader& reader, int& portIndexMax) {
   int length;
@@ -24,7 +18,7 @@ bool PortLines(SMatrixBoundedReader& reader, int& portIndexMax) {
   if (!reader.Seek(reader.position() + 24 * static_cast<uint64_t>(portIndexMax + 1) + 2))
     return false;
   for (int name = 0; name < 2 * (portIndexMax + 1); ++name)
-    if (!CountedLine(reader, length) || length > kSMatrixMaxCountedString) return false;
+    if (!reader.SkipLine(length) || length > kSMatrixMaxCountedString) return false;
   return true;
 }
 
@@ -52,7 +46,7 @@ bool IsWhole(SMatrixBoundedReader& reader) {
   if (!reader.Read(signature, 8) || std::memcmp(signature, "SMT", 3) != 0) return false;
   if (!reader.LineEnd() || !reader.Int16(lineCount) || !reader.LineEnd()) return false;
   // The version and producer texts, the port table and its names.
-  if (!CountedLine(reader, length) || !CountedLine(reader, length)) return false;
+  if (!reader.SkipLine(length) || !reader.SkipLine(length)) return false;
   if (!PortLines(reader, portIndexMax) || lineCount != 2 * portIndexMax + 7) return false;
 
   int indexLength, signedCount;
@@ -63,7 +57,7 @@ bool IsWhole(SMatrixBoundedReader& reader) {
   if (12 * count + 2 > indexLength) return false;
   if (!reader.Seek(entries + static_cast<uint64_t>(indexLength) + 2)) return false;
   int secondLength;
-  if (!CountedLine(reader, secondLength) || secondLength != indexLength) return false;
+  if (!reader.SkipLine(secondLength) || secondLength != indexLength) return false;
 
   uint64_t next = reader.position();
   for (int j = 0; j < count; ++j) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/broken_pipe_signal.h"
 #include "platform/file_identity.h"
 #include "platform/new_program_file.h"
 #include "platform/program_file_removal.h"
@@ -14,17 +15,6 @@ namespace {
 // A folder holding this many untitled lists is left alone: no name is
 // searched for further.
 constexpr int kMaxCandidates = 10000;
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<size_t>(wrote);
-  }
-  return true;
-}
 }  // namespace
 
 std::string UntitledListCandidate(const std::string& firstPath, int index) {
@@ -54,7 +44,8 @@ bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFil
     }
     path = candidate;
     const auto made = platform::FileIdentity::OfDescriptor(fd);
-    const bool written = WriteAll(fd, text) && made;
+    const bool written =
+        platform::WriteAllWithoutBrokenPipeSignal(fd, text.data(), text.size()) && made;
     const bool closed = close(fd) == 0;
     if (written && closed) return true;
     // Only the file this call made goes again.

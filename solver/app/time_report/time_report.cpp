@@ -213,13 +213,17 @@ ReportInputs CurrentReportInputs() {
   return inputs;
 }
 
+bool IsXModeKernel(const std::string& kernelName) {
+  return kernelName.find("_X") != std::string::npos;
+}
+
 std::string GetTimeReportFileName(const std::string& taskPath, const std::string& kernelName) {
   const size_t nameStart = taskPath.rfind('/') == std::string::npos ? 0 : taskPath.rfind('/') + 1;
   const size_t dot = taskPath.rfind('.');
   std::string name = taskPath;
   if (dot != std::string::npos && dot > nameStart) name.erase(dot);
   name += ".timing_";
-  name += kernelName.find("_X") != std::string::npos ? "X_" : "H_";
+  name += IsXModeKernel(kernelName) ? "X_" : "H_";
   name += "linux64.txt";
   return name;
 }

@@ -62,8 +62,11 @@ struct StepSums {
   double stepTotal = 0;        // A + B + C + D + E
 };
 
-// The task path without its extension, then ".timing_", "X_" (kernel name
-// with "_X") or "H_", and "linux64.txt". The extension's dot counts only
+// True for the X-mode kernel (its name holds "_X"), else H mode.
+bool IsXModeKernel(const std::string& kernelName);
+
+// The task path without its extension, then ".timing_", "X_" (X-mode
+// kernel) or "H_", and "linux64.txt". The extension's dot counts only
 // after the last '/' and not as the first character of the file name.
 std::string GetTimeReportFileName(const std::string& taskPath, const std::string& kernelName);
 

@@ -30,7 +30,7 @@ std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs&
   const TimeLogSnapshot snapshot = TakeTimeLogSnapshot(log, inputs.nowTicks);
   if (snapshot.projectPath.empty()) return {};
   const std::string name = GetTimeReportFileName(snapshot.projectPath, snapshot.kernelName);
-  const platform::ProgramFile& file = snapshot.kernelName.find("_X") != std::string::npos
+  const platform::ProgramFile& file = IsXModeKernel(snapshot.kernelName)
                                           ? platform::files::kTimeReportX
                                           : platform::files::kTimeReportH;
   return WriteTextFile(name, file, BuildTimeReport(snapshot, inputs), failure) ? name

@@ -16,8 +16,7 @@ inline constexpr int kResultFileOpenAttempts = 2001;
 inline constexpr int kResultFileOpenStepMs = 10;
 
 // Opens writer on path by the rule of file's row, trying up to attempts
-// times. False when every
-// attempt failed (errno of the last one kept).
+// times. False when every attempt failed (errno of the last one kept).
 bool OpenResultFileWithRetry(platform::AtomicFileWriter& writer, const std::string& path,
                              const platform::ProgramFile& file, int attempts, RetryClock& clock);
 
