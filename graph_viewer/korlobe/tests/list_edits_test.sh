@@ -16,7 +16,10 @@
 #   later, while Characteristics is open: the name typed (and a zoom while
 #   it is gone) is saved once onto the list when it is back.
 # The lists' own names are no UTF-8 either, given on the command line.
-# Both programs run side by side, so each file check is waited for once.
+# Both programs run side by side, so each file check is waited for once,
+# each on an X server of its own: a wait window that one program shows
+# takes the focus of its own server only, never the keys typed into the
+# other.
 # Every wait is for a state; its bound only ends a test that failed.
 # Usage: list_edits_test.sh KORLOBE KORPLOT scratch-folder
 # Exit 77 (skipped) when a tool is missing.
@@ -27,6 +30,12 @@ dir=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool sed grep
+# KORLOBE keeps the server the test was started on; the test goes on on a
+# server of KORPLOT's own.
+if [ -z "${KORLOBE_DISPLAY:-}" ]; then
+  KORLOBE_DISPLAY=$DISPLAY exec "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb-run-own" \
+    -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" "$@"
+fi
 
 rm -rf "$dir"
 mkdir -p "$dir/korlobe" "$dir/korplot"
@@ -42,7 +51,14 @@ declare -A program=([korlobe]=$korlobe [korplot]=$korplot)
 declare -A list=([korlobe]=$'l\xe9.dop' [korplot]=$'l\xe9.soc')
 declare -A signature=([korlobe]='#KORGROTS' [korplot]='#KORPLOT')
 declare -A tabs_to_name=([korlobe]=2 [korplot]=6)
+declare -A display=([korlobe]=$KORLOBE_DISPLAY [korplot]=$DISPLAY)
 declare -A pid
+# xdotool on the server of name.
+xdo() {
+  local name=$1
+  shift
+  DISPLAY=${display[$name]} xdotool "$@"
+}
 
 file_of() { echo "$dir/$1/${list[$1]}"; }
 # The graphs of the list are files that do not exist: each loads at once
@@ -51,7 +67,8 @@ for name in "${names[@]}"; do
   printf '%s\r\n#nYType 0 ! Y as agreed with the team\r\n#Ymin 0\r\n#Ymax 1\r\n#nAFlagY 0\r\n%s' \
     "${signature[$name]}" $'a.x A 1 1 1 1 1\r\ncaf\xe9.x LAT 1 1 1 1 1\r\nb.x B 2 1 1 1 1\r\n' \
     >"$(file_of "$name")"
-  (cd "$dir/$name" && XDG_CONFIG_HOME="$dir/$name/config" exec "${program[$name]}" "${list[$name]}") \
+  (cd "$dir/$name" && DISPLAY=${display[$name]} XDG_CONFIG_HOME="$dir/$name/config" \
+    exec "${program[$name]}" "${list[$name]}") \
     >"$dir/$name/out.txt" 2>&1 &
   pid[$name]=$!
   pids+=($!)
@@ -60,8 +77,8 @@ done
 # The window of name titled t (exactly t, or containing t with contains).
 window_titled() {
   local name=$1 title=$2 how=${3:-exact} window text
-  for window in $(xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
-    text=$(xdotool getwindowname "$window" 2>/dev/null)
+  for window in $(xdo "$name" search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
+    text=$(xdo "$name" getwindowname "$window" 2>/dev/null)
     if [ "$how" = exact ] && [ "$text" = "$title" ]; then echo "$window"; return; fi
     if [ "$how" = contains ] && [[ "$text" == *"$title"* ]]; then echo "$window"; return; fi
   done
@@ -74,10 +91,11 @@ has_dialog() { [ -n "$(dialog_window "$1")" ]; }
 no_dialog() { [ -z "$(dialog_window "$1")" ]; }
 # No wait window in front of the main window.
 settled() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ]; }
+# press_in name window keys...
 press_in() {
-  local window=$1
-  shift
-  [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" key --delay 50 "$@"
+  local name=$1 window=$2
+  shift 2
+  [ -n "$window" ] && DISPLAY=${display[$name]} timeout 10 xdotool windowfocus --sync "$window" key --delay 50 "$@"
 }
 # Bytes, whatever the locale: the lists hold names that are no UTF-8.
 holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
@@ -87,7 +105,7 @@ open_characteristics() {
   local name=$1 attempt
   for ((attempt = 0; attempt < 10; attempt++)); do
     until_true $long_wait settled "$name" || return 1
-    press_in "$(main_window "$name")" ctrl+d
+    press_in "$name" "$(main_window "$name")" ctrl+d
     until_true 5 has_dialog "$name" && return 0
   done
   return 1
@@ -97,17 +115,17 @@ type_name() {
   local name=$1 text=$2 window keys=()
   window=$(dialog_window "$name")
   for ((k = 0; k < ${tabs_to_name[$name]}; k++)); do keys+=(Tab); done
-  press_in "$window" "${keys[@]}" || return 1
-  timeout 10 xdotool windowfocus --sync "$window" type --delay 50 "$text" || return 1
-  press_in "$window" Return
+  press_in "$name" "$window" "${keys[@]}" || return 1
+  DISPLAY=${display[$name]} timeout 10 xdotool windowfocus --sync "$window" type --delay 50 "$text" || return 1
+  press_in "$name" "$window" Return
   until_true $long_wait no_dialog "$name"
 }
 # The same, and waits for the list to hold the name.
 type_name_and_ok() {
   local name=$1 text=$2
   type_name "$name" "$text" || return 1
-  # The reload after OK shows a wait window that takes the focus: keys
-  # for the other program wait until it is gone.
+  # The reload after OK shows a wait window that takes the focus: the
+  # program's next keys wait until it is gone.
   until_true $long_wait holds "$name" "a.x $text 1"
   sleep 1
   until_true $long_wait settled "$name"
@@ -168,7 +186,7 @@ done
 sleep $past_a_file_check
 for name in "${names[@]}"; do
   until_true $long_wait settled "$name"
-  press_in "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed"
+  press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed"
 done
 for name in "${names[@]}"; do
   until_true $long_wait holds "$name" "#Ymax 0.75" || fail "$name: the zoom was not saved"
@@ -212,7 +230,7 @@ for name in "${names[@]}"; do
   # which would take the key.
   sleep 1
   until_true $long_wait settled "$name"
-  press_in "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
+  press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
 done
 sleep 2
 for name in "${names[@]}"; do
@@ -239,8 +257,8 @@ for name in "${names[@]}"; do
   cp "$file" "$dir/$name/kept"
   : >"$file"
   type_name "$name" WhileEmpty || fail "$name: OK with the list empty closed no dialog"
-  # The wait window of the reload after OK takes the focus: the other
-  # program's keys wait until it is gone.
+  # The wait window of a reload after OK takes the focus: the program's
+  # next keys wait until it is gone.
   sleep 1
   until_true $long_wait settled "$name"
 done
