@@ -53,11 +53,11 @@ declare -A signature=([korlobe]='#KORGROTS' [korplot]='#KORPLOT')
 declare -A tabs_to_name=([korlobe]=2 [korplot]=6)
 declare -A display=([korlobe]=$KORLOBE_DISPLAY [korplot]=$DISPLAY)
 declare -A pid
-# xdotool on the server of name.
+# xdotool on the server of name, bounded in time.
 xdo() {
   local name=$1
   shift
-  DISPLAY=${display[$name]} xdotool "$@"
+  DISPLAY=${display[$name]} timeout 10 xdotool "$@"
 }
 
 file_of() { echo "$dir/$1/${list[$1]}"; }
@@ -95,7 +95,7 @@ settled() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)"
 press_in() {
   local name=$1 window=$2
   shift 2
-  [ -n "$window" ] && DISPLAY=${display[$name]} timeout 10 xdotool windowfocus --sync "$window" key --delay 50 "$@"
+  [ -n "$window" ] && xdo "$name" windowfocus --sync "$window" key --delay 50 "$@"
 }
 # Bytes, whatever the locale: the lists hold names that are no UTF-8.
 holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
@@ -116,7 +116,7 @@ type_name() {
   window=$(dialog_window "$name")
   for ((k = 0; k < ${tabs_to_name[$name]}; k++)); do keys+=(Tab); done
   press_in "$name" "$window" "${keys[@]}" || return 1
-  DISPLAY=${display[$name]} timeout 10 xdotool windowfocus --sync "$window" type --delay 50 "$text" || return 1
+  xdo "$name" windowfocus --sync "$window" type --delay 50 "$text" || return 1
   press_in "$name" "$window" Return
   until_true $long_wait no_dialog "$name"
 }
