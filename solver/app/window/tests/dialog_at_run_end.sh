@@ -33,7 +33,7 @@ run_case() {
       solver="$1" switch="$2" keys="$3" caption="$4"
       "$solver" "$switch" line.tpl > console.txt 2> errors.txt &
       pid=$!
-      main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
+      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
       if [ -n "$keys" ]; then
         sleep 0.5
         xdotool windowfocus --sync "$main" || true
@@ -41,7 +41,7 @@ run_case() {
       fi
       dialogs() {
         if [ -n "$caption" ]; then
-          xdotool search --onlyvisible --pid "$pid" --name "^$caption\$" 2> /dev/null | wc -l
+          xdotool search --all --onlyvisible --pid "$pid" --name "^$caption\$" 2> /dev/null | wc -l
         else
           # A second visible window of the program is the dialog.
           xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l

@@ -51,7 +51,7 @@ run_case() {
         echo "$code" > code.txt
         exit 0
       fi
-      main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
+      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
       if [ -n "$keys" ]; then
         xdotool windowfocus --sync "$main" || true
         xdotool key "$keys"

@@ -36,7 +36,7 @@ run_case() {
       solver="$1" how="$2"
       "$solver" a.tpl > console.txt 2> errors.txt &
       pid=$!
-      main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
+      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
       sleep 0.5
       xdotool windowfocus --sync "$main" key F5
       for _ in $(seq 300); do grep -q "^ " straight_line.t 2> /dev/null && break; sleep 0.1; done
@@ -58,7 +58,12 @@ run_case() {
       # ask_and_answer: waits for the question, says it was open, answers Yes.
       ask_and_answer() {
         for _ in $(seq 30); do
-          question="$(xdotool search --onlyvisible --pid "$pid" --name "^kor_vxx\$" | head -1)"
+          # The box is titled by its _NET_WM_NAME only, which a search by
+          # name does not read: each window'"'"'s title is compared.
+          question=""
+          for window in $(xdotool search --onlyvisible --pid "$pid"); do
+            [ "$(xdotool getwindowname "$window")" = kor_vxx ] && question=$window && break
+          done
           [ -n "$question" ] && break
           sleep 0.1
         done
