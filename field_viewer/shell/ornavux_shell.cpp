@@ -126,6 +126,7 @@ void OrnavuxShell::RefuseSaving() {
 
 int RunOrnavux(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  if (!application) return 1;
   OrnavuxShell shell;
   // Ended by a signal as by File > Exit: the frames shown lose the flag.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame());

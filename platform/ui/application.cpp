@@ -11,10 +11,17 @@
 
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
+#include "platform/window_display.h"
 
 namespace platform::ui {
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
+  const std::string problem = WindowDisplayProblem();
+  if (!problem.empty()) {
+    const std::string line = ProgramName() + ": the window cannot be shown: " + problem + "\n";
+    (void)!write(STDERR_FILENO, line.data(), line.size());
+    return nullptr;
+  }
   auto application = std::make_unique<QApplication>(argc, argv);
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();

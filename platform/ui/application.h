@@ -11,7 +11,9 @@
 namespace platform::ui {
 
 // Creates the application and resets LC_NUMERIC to "C". argc and argv must
-// outlive the application (Qt keeps references to them).
+// outlive the application (Qt keeps references to them). Null, after one
+// line on standard error, when the display cannot be opened (the toolkit
+// would end the process): the program ends with exit code 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
 // The file named on a viewer's command line (Qt's own options already

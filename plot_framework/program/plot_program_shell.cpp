@@ -129,6 +129,7 @@ void PlotProgramShell::ShowDocumentCommands() {
 
 int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& makeProgram) {
   const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  if (!application) return 1;
   PlotProgramShell shell(makeProgram());
   // Ended by a signal as by File > Exit (a reload under way stops first):
   // the lists and the files of the shown patterns go as on a close.

@@ -22,6 +22,7 @@
 #include "platform/ini_settings.h"
 #include "platform/regular_file.h"
 #include "platform/termination_signal_set.h"
+#include "platform/window_display.h"
 #include "solver/app/console_host.h"
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
@@ -151,21 +152,34 @@ bool CheckBatchTaskFile(const std::string& file) {
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
                      const CalculationFactory& makeCalculation,
                      const std::function<int()>& runWindow) {
-  if (!IsHeadless()) return runWindow();
+  std::string notShown;
+  if (!IsHeadless()) {
+    // A display that cannot be opened would end the process in the toolkit.
+    notShown = platform::WindowDisplayProblem();
+    if (notShown.empty()) return runWindow();
+  }
   if (!line.autoRun) {
-    std::fprintf(stderr,
-                 "%s: no display for the window; run a task without one with /Ar <task file>\n",
-                 identity.programName);
+    if (notShown.empty())
+      std::fprintf(stderr,
+                   "%s: no display for the window; run a task without one with /Ar <task file>\n",
+                   identity.programName);
+    else
+      std::fprintf(stderr,
+                   "%s: the window cannot be shown: %s; run a task without one with /Ar <task "
+                   "file>\n",
+                   identity.programName, notShown.c_str());
     return 1;
   }
-  return RunSolverBatch(identity, line, makeCalculation);
+  return RunSolverBatch(identity, line, makeCalculation, notShown);
 }
 
 int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                   const CalculationFactory& makeCalculation) {
+                   const CalculationFactory& makeCalculation, const std::string& notShown) {
   platform::SetProgramName(line.programPath.c_str());
   const std::string& file = line.taskFile;
   ApplyBatchFlags(line);
+  if (!notShown.empty())
+    ConsolePrintf("The window is not shown: %s; the run goes on without it", notShown.c_str());
   std::string profile = platform::SettingsFilePath(identity.profileKey);
   StartGpuEnvironment(ComputeGpuApplies(
       platform::ReadIniInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));

@@ -59,16 +59,18 @@ bool IsHeadless();
 bool CheckBatchTaskFile(const std::string& file);
 
 // The whole program: a batch switch without a display runs headless
-// (RunSolverBatch); otherwise runWindow runs the window program. Without a
-// batch switch and without a display it says so and returns 1. Returns the
-// exit code.
+// (RunSolverBatch); otherwise runWindow runs the window program. A display
+// that cannot be opened counts as none, and a batch run says so in one
+// console line first. Without a batch switch and without a display it says
+// so and returns 1. Returns the exit code.
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
                      const CalculationFactory& makeCalculation,
                      const std::function<int()>& runWindow);
 
 // The whole program in batch mode; returns the exit code.
-// identity names the program's settings file.
+// identity names the program's settings file. notShown, when not empty, is
+// why the display could not be opened: the first console line says it.
 int RunSolverBatch(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                   const CalculationFactory& makeCalculation);
+                   const CalculationFactory& makeCalculation, const std::string& notShown = {});
 
 }  // namespace kor::app

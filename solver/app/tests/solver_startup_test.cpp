@@ -224,19 +224,52 @@ TEST(SolverStartup, BatchTaskFilesThatCannotBeReadAreRefusedOnTheConsole) {
   fs::remove_all(folder);
 }
 
+// A display named but not to be opened (no server holds it, or Wayland
+// alone) counts as none: a batch start says so on its console first, a
+// window start says why in its note.
 TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
+  // A display number whose socket and lock no X server has made.
+  int number = 987;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
+         access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+    ++number;
+  const std::string unheld = ":" + std::to_string(number);
+  const std::string refusal =
+      "kor_vxx: no display for the window; run a task without one with "
+      "/Ar <task file>\n";
+  const std::string unheldNote = "kor_vxx: the window cannot be shown: cannot open display " +
+                                 unheld + "; run a task without one with /Ar <task file>\n";
+  const std::string waylandReason =
+      "DISPLAY is not set, and WAYLAND_DISPLAY alone is not enough: windows are shown through X "
+      "only";
+  const std::string waylandNote = "kor_vxx: the window cannot be shown: " + waylandReason +
+                                  "; run a task without one with /Ar <task file>\n";
+  const std::string noTask = "[kor_vxx] ERROR: no .tpl file in the command line\n";
   struct Case {
     const char* display;  // null: unset
+    const char* wayland;  // null: unset
     const char* platform;
     const char* batchSwitch;  // null: none
     int expectedCode;
     bool windowExpected;
-    bool noteExpected;
+    std::string note;     // on standard error
+    std::string console;  // the batch start's first console line
   };
+  // A platform other than X is left to the toolkit: the window starts.
   const Case cases[] = {
-      {":99", nullptr, nullptr, 42, true, false},  {":99", nullptr, "/Ar", 42, true, false},
-      {nullptr, nullptr, nullptr, 1, false, true}, {":99", "offscreen", nullptr, 1, false, true},
-      {nullptr, nullptr, "/Ar", 1, false, false},  // batch start without a task file
+      {":99", nullptr, "minimal", nullptr, 42, true, "", ""},
+      {":99", nullptr, "minimal", "/Ar", 42, true, "", ""},
+      {nullptr, nullptr, nullptr, nullptr, 1, false, refusal, ""},
+      {":99", nullptr, "offscreen", nullptr, 1, false, refusal, ""},
+      {nullptr, nullptr, nullptr, "/Ar", 1, false, "", noTask},  // batch start without a task file
+      {unheld.c_str(), nullptr, nullptr, nullptr, 1, false, unheldNote, ""},
+      {unheld.c_str(), nullptr, "xcb", nullptr, 1, false, unheldNote, ""},
+      {unheld.c_str(), nullptr, nullptr, "/Ar", 1, false, "",
+       "[kor_vxx] The window is not shown: cannot open display " + unheld +
+           "; the run goes on without it\n"},
+      {nullptr, "wayland-0", nullptr, nullptr, 1, false, waylandNote, ""},
+      {nullptr, "wayland-0", nullptr, "/Arb", 1, false, "",
+       "[kor_vxx] The window is not shown: " + waylandReason + "; the run goes on without it\n"},
   };
   const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
@@ -246,11 +279,12 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
   const std::string savedWayland =
       std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
   const bool hadWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-  unsetenv("WAYLAND_DISPLAY");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.platform ? c.platform : "-") +
-                 " " + (c.batchSwitch ? c.batchSwitch : "-"));
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-") +
+                 " " + (c.platform ? c.platform : "-") + " " +
+                 (c.batchSwitch ? c.batchSwitch : "-"));
     c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
     c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
     std::vector<const char*> argv = {"/usr/bin/kor_vxx"};
     if (c.batchSwitch) argv.push_back(c.batchSwitch);
@@ -275,13 +309,12 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     EXPECT_EQ(code, c.expectedCode);
     EXPECT_EQ(window, c.windowExpected);
     EXPECT_FALSE(made);
-    EXPECT_EQ(note, c.noteExpected ? "kor_vxx: no display for the window; run a task without one "
-                                     "with /Ar <task file>\n"
-                                   : "");
+    EXPECT_EQ(note, c.note);
+    EXPECT_EQ(console.substr(0, console.find('\n') + 1), c.console);
   }
   hadDisplay ? setenv("DISPLAY", savedDisplay.c_str(), 1) : unsetenv("DISPLAY");
   hadPlatform ? setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1) : unsetenv("QT_QPA_PLATFORM");
-  if (hadWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+  hadWayland ? setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1) : unsetenv("WAYLAND_DISPLAY");
   ClearAutoRun();
   SetRunResult(0);
 }

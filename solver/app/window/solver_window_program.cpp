@@ -23,6 +23,9 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();
 
   std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  // The display went after the start-up's check: a batch start still ends
+  // with its RESULT line.
+  if (!application) return IsAutoRun() ? SealResultLine(1) : 1;
   platform::ui::QtSettingsStore windowsProfile(
       platform::ui::QtSettingsStore::ProfilePath(kWindowsProfileKey));
   ViewContext context;
