@@ -1,8 +1,9 @@
-// A program linked with the start signals object, whose own static object
-// is hit by SIGTERM, SIGINT, SIGHUP and SIGXFSZ while it is made (before
-// main): the program lives on, the three wait pending for main, and a write
-// beyond the file-size limit fails with EFBIG. Exit code 0 when all holds;
-// a signal's default action would end it with that signal instead.
+// A program linked with the start signals object, hit by SIGTERM, SIGINT
+// and SIGHUP from a library's initialiser (before any of the program's own
+// code) and by those and SIGXFSZ while its own static object is made
+// (before main): the program lives on, the three wait pending for main, and
+// a write beyond the file-size limit fails with EFBIG. Exit code 0 when all
+// holds; a signal's default action would end it with that signal instead.
 // Usage: early_signals_test scratch-folder
 
 #include <sys/resource.h>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+
+extern "C" int kor_signals_sent_at_load();
 
 namespace {
 
@@ -31,6 +34,7 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return Fail("usage: early_signals_test scratch-folder");
+  if (kor_signals_sent_at_load() != 3) return Fail("the library did not send its signals");
   sigset_t pending;
   sigpending(&pending);
   for (int number : {SIGTERM, SIGINT, SIGHUP})

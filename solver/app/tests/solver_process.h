@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +31,26 @@ struct ProcessResult {
   // The process was still running after SolverRun::timeoutSeconds and was
   // killed.
   bool timedOut = false;
+  // SolverRun::signalAfterStartMicroseconds: the process's main thread had
+  // SIGTERM blocked just before the signal was sent (its own start had run).
+  bool blockedWhenSignalled = false;
+  // Ended by a signal: its number (0: it exited).
+  int endSignal = 0;
 };
+
+// True when the main thread of pid has signal number blocked.
+inline bool MainThreadBlocks(pid_t pid, int number) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  std::FILE* status = std::fopen(path.c_str(), "r");
+  if (!status) return false;
+  char line[256];
+  unsigned long long mask = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status))
+    found = std::sscanf(line, "SigBlk: %llx", &mask) == 1;
+  std::fclose(status);
+  return found && (mask >> (number - 1) & 1) != 0;
+}
 
 struct SolverRun {
   std::vector<std::string> args;
@@ -48,6 +68,11 @@ struct SolverRun {
   std::vector<std::string> wrapper;
   // When above 0: the process is killed (SIGKILL) after so many seconds.
   int timeoutSeconds = 0;
+  // When 0 or more: signalNumber is sent once so many microseconds after
+  // the program was started (its exec done), whatever it has written.
+  int signalAfterStartMicroseconds = -1;
+  // With it: the signal waits until the program has blocked it (at most 60 s).
+  bool signalOnceBlocked = false;
 };
 
 inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path& folder) {
@@ -99,6 +124,20 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
   ProcessResult result;
   bool signalled = false;
   std::chrono::steady_clock::time_point stopTime;
+  if (run.signalAfterStartMicroseconds >= 0) {
+    // posix_spawn returns once the exec is done.
+    const auto at = std::chrono::steady_clock::now() +
+                    std::chrono::microseconds(run.signalAfterStartMicroseconds);
+    while (std::chrono::steady_clock::now() < at) {
+    }
+    for (int wait = 0;
+         run.signalOnceBlocked && wait < 600000 && !MainThreadBlocks(pid, run.signalNumber); ++wait)
+      usleep(100);
+    result.blockedWhenSignalled = MainThreadBlocks(pid, run.signalNumber);
+    stopTime = std::chrono::steady_clock::now();
+    kill(pid, run.signalNumber);
+    signalled = true;
+  }
   char buffer[4096];
   ssize_t n;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
@@ -138,6 +177,7 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
         std::chrono::duration<double>(std::chrono::steady_clock::now() - stopTime).count();
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.endSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
 }
 

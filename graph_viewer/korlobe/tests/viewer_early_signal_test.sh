@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# KORPLOT, KORLOBE and Ornavux sent SIGTERM, SIGINT and SIGHUP while their
+# libraries start, before any code of their own (a preloaded library's
+# initialiser sends them): each program ends as File > Exit ends it, by
+# itself, with exit code 0 (not 143) and nothing of its files left. Run
+# under xvfb-run -a.
+# Usage: viewer_early_signal_test.sh KORPLOT KORLOBE Ornavux signals-at-load-library scratch-folder
+# KOR_ORNAVUX_PRELOAD, when set, is preloaded into Ornavux too (the
+# sanitizer build's GL driver). Exit 77 (skipped) when a tool is missing.
+set -u
+korplot=$(realpath "$1")
+korlobe=$(realpath "$2")
+ornavux=$(realpath "$3")
+sender=$(realpath "$4")
+dir=$5
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool
+
+dir=$(fresh_folder "$dir")
+
+for name in KORPLOT KORLOBE Ornavux; do
+  folder="$dir/$name"
+  mkdir -p "$folder"
+  file=() preload=$sender
+  case "$name" in
+    KORPLOT)
+      program=$korplot file=(line.s2p)
+      printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
+        >"$folder/line.s2p"
+      ;;
+    KORLOBE)
+      program=$korlobe file=(ula8.DAT)
+      printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n' >"$folder/ula8.DAT"
+      printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
+      printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
+      ;;
+    Ornavux)
+      program=$ornavux
+      [ -n "${KOR_ORNAVUX_PRELOAD:-}" ] && preload="$KOR_ORNAVUX_PRELOAD:$sender"
+      ;;
+  esac
+  # The signals' default action: a background job of a script ignores
+  # SIGINT otherwise.
+  (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
+    exec env --default-signal=HUP,INT,TERM LD_PRELOAD="$preload" "$program" "${file[@]}") \
+    >"$folder/out.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if ! until_true 60 gone "$pid"; then
+    fail "$name: still running 60 s after the signals"
+    continue
+  fi
+  code=0
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "$name: exit code $code (File > Exit gives 0)"
+  left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
+  [ -z "$left" ] || fail "$name: left $(echo $left)"
+done
+
+fail_with_logs "$dir"/*/out.txt
+echo "every viewer ended by the signals sent before its own code, with code 0 and nothing left"
