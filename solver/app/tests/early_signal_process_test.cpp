@@ -63,15 +63,15 @@ TEST_F(EarlySignalProcess, SignalsWhileTheLibrariesStartStopTheRunWithItsResultL
   }
 }
 
-// SIGTERM from 0 to 40 ms after the start, and as soon as the program holds
+// SIGTERM from 0 to 150 ms after the start, and as soon as the program holds
 // it: once the program has blocked it (seen in the process's status just
 // before it is sent), the run is stopped with its RESULT line. Sent before
 // that, it may end the process by its default action (the system is still
 // loading the libraries).
 TEST_F(EarlySignalProcess, SignalAtEachDelayAfterTheStartEndsWithTheResultLineOnceHeld) {
   // -1: as soon as the program holds it, however slowly it starts.
-  for (int delay : {0, 0, 0, 50, 100, 200, 300, 500, 700, 1000, 1500, 2000, 3000, 5000, 8000, 12000,
-                    20000, 40000, -1}) {
+  for (int delay : {0,    0,    0,    50,    100,   200,   300,   500,   700,    1000,   1500, 2000,
+                    3000, 5000, 8000, 12000, 20000, 40000, 60000, 80000, 100000, 150000, -1}) {
     SCOPED_TRACE("signal after " + std::to_string(delay) + " us");
     SolverRun run;
     run.args = {"/Ar", "long_line.tpl"};
