@@ -1,7 +1,5 @@
 #include "platform/termination_signal_set.h"
 
-#include <pthread.h>
-
 namespace platform {
 
 const sigset_t& TerminationSignalSet() {
@@ -14,10 +12,6 @@ const sigset_t& TerminationSignalSet() {
     return s;
   }();
   return set;
-}
-
-void BlockTerminationSignals() {
-  pthread_sigmask(SIG_BLOCK, &TerminationSignalSet(), nullptr);
 }
 
 }  // namespace platform

@@ -50,13 +50,13 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
     // A signal ignored from the start (SIGINT of a background job) stays ignored.
     if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
   }
-  // Blocked since the start of main: one that came meanwhile is handled now.
+  // Blocked since the program's start: one that came meanwhile is handled now.
   pthread_sigmask(SIG_UNBLOCK, &platform::TerminationSignalSet(), &g_previousMask);
 }
 
 TerminationSignals::~TerminationSignals() {
   if (g_pipe[0] < 0) return;
-  // A program that blocked them before answers them from the start of main
+  // A program that blocked them before answers them from its start
   // to its end: it is ending with its own result now, and a late one is
   // dropped (threads started meanwhile would take it with the default
   // action). Otherwise the handlers and the mask are as before.

@@ -4,8 +4,8 @@
 // notifier on the pipe calls the callback on the GUI thread, once per
 // signal. While the object lives the signals no longer end the process by
 // themselves (a signal ignored when it was made stays ignored). The object
-// unblocks them in the GUI thread (a program that blocked them at the start
-// of main gets the ones that came meanwhile) and puts that thread's mask
+// unblocks them in the GUI thread (a program that blocked them from its
+// start gets the ones that came meanwhile) and puts that thread's mask
 // back when it goes. A program that blocked them before answers them to its
 // end: once the object has gone, a late signal is dropped while the program
 // ends with its own result; otherwise the handlers are put back.

@@ -40,7 +40,7 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
       return RunSettingsAtStartUp(line);
     });
     // Schedulers, time-outs and closed terminals send SIGTERM, SIGHUP: the
-    // same stop as without a display. Blocked since the start of main, they
+    // same stop as without a display. Blocked since the program's start, they
     // wait for this hand-off and are blocked again once it has gone.
     platform::ui::TerminationSignals handoff([&window](int number) { window.EndBySignal(number); });
     if (window.frame().StartUp(line.taskFile)) application->exec();
