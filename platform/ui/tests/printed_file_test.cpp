@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <QPainter>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -163,7 +165,7 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
     const char* name;
     bool planted;  // a good print of before at the name
     std::function<void()> condition;
-    std::string failure;  // empty: printed whole
+    std::string failure;  // empty: printed whole (the reason in the locale's words)
   };
   const Case cases[] = {
       // Half the PDF may be written, in any file.
@@ -173,9 +175,9 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
          limit.rlim_cur = whole.size() / 2;
          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
        },
-       ": File too large"},
+       std::string(": ") + std::strerror(EFBIG)},
       {"full.pdf", false, [&] { fs::create_symlink("/dev/full", folder / "full.pdf"); },
-       ": No space left on device"},
+       std::string(": ") + std::strerror(ENOSPC)},
       // The print needs no temporary folder.
       {"no_temporary_folder.pdf", true, [&] { setenv("TMPDIR", (folder / "missing").c_str(), 1); },
        ""},
@@ -183,7 +185,9 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
   const std::string good = "%PDF-1.4 a good print of before";
   for (const Case& c : cases) {
     const fs::path path = folder / c.name;
-    if (c.planted) ASSERT_TRUE(kor_test::WriteTestFile(path.string(), good));
+    if (c.planted) {
+      ASSERT_TRUE(kor_test::WriteTestFile(path.string(), good));
+    }
     c.condition();
     const std::string failure = Print(path);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
@@ -192,10 +196,11 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
     else
       unsetenv("TMPDIR");
     EXPECT_EQ(failure, c.failure.empty() ? "" : path.string() + c.failure) << c.name;
-    if (c.failure.empty())
+    if (c.failure.empty()) {
       EXPECT_TRUE(WholePdf(Text(path))) << c.name;
-    else if (c.planted)
+    } else if (c.planted) {
       EXPECT_EQ(Text(path), good) << c.name;
+    }
   }
   std::signal(SIGXFSZ, oldSignal);
   for (const auto& entry : fs::directory_iterator(folder))
