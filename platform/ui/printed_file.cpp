@@ -1,12 +1,12 @@
 #include "platform/ui/printed_file.h"
 
-#include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/broken_pipe_signal.h"
+#include "platform/ui/pipe_capture.h"
 
 namespace platform::ui {
 
@@ -26,25 +26,36 @@ std::string PrintThroughWriter(QPrinter& printer, const PaintPages& paint) {
 
 std::string PrintIntoWriter(QPrinter& printer, AtomicFileWriter& writer, const std::string& target,
                             const PaintPages& paint) {
-  const QString name = printer.outputFileName();
-  QTemporaryDir folder;
-  if (!folder.isValid()) return target + ": " + folder.errorString().toStdString();
-  const QString printed = folder.filePath(QStringLiteral("print.pdf"));
-  printer.setOutputFileName(printed);
-  paint(printer);
-  printer.setOutputFileName(name);
-  QFile file(printed);
-  if (!file.open(QIODevice::ReadOnly)) return target + ": " + file.errorString().toStdString();
-  const QByteArray bytes = file.readAll();
-  errno = 0;
-  bool ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), writer.file()) ==
-            static_cast<size_t>(bytes.size());
-  if (ok) ok = writer.Commit();
-  if (!ok) {
-    const int saved = errno != 0 ? errno : EIO;
+  const auto failed = [&](int error) {
     writer.Abort();
-    return target + ": " + writer.FailureText(saved);
+    return target + ": " + writer.FailureText(error != 0 ? error : EIO);
+  };
+  const QString name = printer.outputFileName();
+  PipeCapture capture;
+  errno = 0;
+  if (!capture.Open()) return failed(errno);
+  bool started = false;
+  int lost = 0;
+  std::string bytes;
+  {
+    // Were the capture to stop reading, the printer's writes fail instead
+    // of ending the program.
+    ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(capture.name()));
+    paint(printer);
+    // A printer that could not begin is left in its error state.
+    started = printer.printerState() != QPrinter::Error;
+    printer.setOutputFileName(name);
+    lost = capture.Finish(bytes);
+    if (lost != 0) noBrokenPipeSignal.NoteBrokenPipe();
   }
+  if (lost != 0) return failed(lost);
+  if (!started || bytes.empty()) return failed(EIO);
+  errno = 0;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) == bytes.size();
+  if (ok) ok = writer.Commit();
+  if (!ok) return failed(errno);
   return {};
 }
 

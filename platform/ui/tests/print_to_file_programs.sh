@@ -5,8 +5,12 @@
 # with the program's message while the dialog stays open, and the program
 # keeps answering (Escape closes the dialog, SIGTERM ends it); a link to a
 # regular file is followed (after the question whether to overwrite it), a
-# dangling link's file is made. Each node is left as it was. No print server
-# is reachable, so the dialog offers the file only.
+# dangling link's file is made. Each node is left as it was. A print that
+# cannot be written whole (a file-size limit, prlimit --fsize) is said in
+# the program's message and the print made before at the name stays
+# byte-identical; a full temporary folder (TMPDIR on a full tmpfs, mounted
+# when run as root) takes no part in a print, which is written whole. No
+# print server is reachable, so the dialog offers the file only.
 # Run under xvfb-run -a. Every wait is bounded.
 # Usage: print_to_file_programs.sh KORPLOT KORLOBE Ornavux kor_vxx example.tpl scratch-folder
 # Exit 77 (skipped) when a tool is missing.
@@ -16,16 +20,34 @@ example=$(realpath "$5")
 dir=$6
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../graph_viewer/korlobe/tests/program_test_harness.sh"
-skip_unless_ready xdotool python3 stat mkfifo
+skip_unless_ready xdotool python3 stat mkfifo prlimit cmp
 
-dir=$(fresh_folder "$dir")
+# A tmpfs a run before left mounted (it was killed) goes first.
+for mounted in $(awk '{print $2}' /proc/mounts | grep "^$(realpath -m "$dir")/"); do
+  umount "$mounted"
+done
+dir=$(fresh_folder "$dir") || exit 1
 
-cases=(fifo folder socket dangling linked)
+cases=(fifo folder socket dangling linked limited)
 if [ "$(id -u)" = 0 ]; then
   cases+=(block)
 else
   echo "not root: the block device case is skipped"
 fi
+# A tmpfs of 8 kB, filled, for TMPDIR.
+mounts=()
+if [ "$(id -u)" = 0 ] && mkdir -p "$dir/probe" && mount -t tmpfs -o size=8k tmpfs "$dir/probe" 2>/dev/null; then
+  umount "$dir/probe"
+  cases+=(full_temp)
+else
+  echo "SKIPPED: the full temporary folder case (mounting a tmpfs needs root)"
+fi
+rmdir "$dir/probe" 2>/dev/null
+unmount_all() {
+  local folder
+  for folder in "${mounts[@]}"; do umount "$folder" 2>/dev/null; done
+}
+trap 'finish; unmount_all' EXIT
 
 # Bound of each wait, in seconds; it only ends a run that failed.
 bound=30
@@ -70,8 +92,13 @@ write_input() {
   esac
 }
 
+# Under the limit each program starts (its settings and lists may fail to
+# be written, as they may under any limit); its PDF is longer.
+limit=1000
+
 plant() {
   case "$1" in
+    limited | full_temp) printf '%%PDF-1.4 a print of before\n' >"$2" && cp "$2" "$2.before" ;;
     fifo) mkfifo "$2" ;;
     folder) mkdir -p "$2/kept" ;;
     socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
@@ -99,6 +126,20 @@ dialog_open() { [ "$(named_count "$1" Print)" = 1 ]; }
 dialog_closed() { [ "$(named_count "$1" Print)" = 0 ]; }
 visible_exactly() { [ "$(visible_count "$1")" = "$2" ]; }
 is_pdf() { [ -f "$1" ] && [ "$(head -c 4 "$1")" = "%PDF" ]; }
+# A PDF as its reader takes it: "%%EOF" at its end, and the offset after
+# "startxref" names where its table of objects begins.
+whole_pdf() {
+  python3 - "$1" <<'END'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+found = re.search(rb"startxref\s+(\d+)\s+%%EOF\s*$", data)
+sys.exit(0 if data.startswith(b"%PDF") and found and
+         data[int(found.group(1)):].startswith(b"xref") else 1)
+END
+}
+# The program's message over the main window, once the dialog and its
+# question have gone.
+message_shown() { dialog_closed "$1" && visible_exactly "$1" 2; }
 
 # Ctrl+P until the print dialog shows (a key lost while the window is
 # still starting is pressed again).
@@ -133,8 +174,19 @@ check_case() {
   before=$(node_state "$run/print.pdf")
   linkBefore=$(readlink "$run/print.pdf")
   target="$run/elsewhere/printed.pdf"
+  mkdir -p "$run/tmp" && mkdir -m 700 "$run/runtime"
+  local limiter=()
+  case "$kind" in
+    limited) limiter=(prlimit --fsize=$limit --) ;;
+    full_temp)
+      mount -t tmpfs -o size=8k tmpfs "$run/tmp" && mounts+=("$run/tmp")
+      head -c 8192 /dev/zero >"$run/tmp/filler"
+      ;;
+  esac
+  # The console goes through a pipe: the limit would cut a file there.
   (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
-    exec "$program" "$file") >"$run/out.txt" 2>&1 &
+    TMPDIR="$run/tmp" \
+    XDG_RUNTIME_DIR="$run/runtime" exec "${limiter[@]}" "$program" "$file") > >(cat >"$run/out.txt") 2>&1 &
   pid=$!
   pids+=("$pid")
   if ! open_print_dialog "$pid"; then
@@ -157,6 +209,26 @@ check_case() {
           until_true $bound is_pdf "$target" || fail "$name, $kind: the link's file was not printed"
         else
           fail "$name, $kind: no question whether to overwrite the file"
+        fi
+        ;;
+      limited | full_temp)
+        if until_true $bound more_windows_than "$pid" "$windows"; then
+          xdotool key y
+          until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+        else
+          fail "$name, $kind: no question whether to overwrite the file"
+        fi
+        if [ "$kind" = limited ]; then
+          if until_true $bound message_shown "$pid"; then
+            xdotool key Return
+            until_true $bound visible_exactly "$pid" 1 || fail "$name, $kind: the message stayed"
+          else
+            fail "$name, $kind: a print cut short was not said"
+          fi
+        else
+          until_true $bound whole_pdf "$run/print.pdf" ||
+            fail "$name, $kind: no whole PDF printed ($(stat -c %s "$run/print.pdf") bytes)"
+          visible_exactly "$pid" 1 || fail "$name, $kind: a message on a print written whole"
         fi
         ;;
       *)
@@ -187,11 +259,19 @@ check_case() {
       [ -L "$run/print.pdf" ] && [ "$(readlink "$run/print.pdf")" = "$linkBefore" ] ||
         fail "$name, $kind: the link at print.pdf was replaced"
       ;;
+    limited)
+      cmp -s "$run/print.pdf" "$run/print.pdf.before" ||
+        fail "$name, $kind: the print of before was changed ($(stat -c %s "$run/print.pdf") bytes)"
+      ;;
+    full_temp) ;;
     *) [ "$(node_state "$run/print.pdf")" = "$before" ] || fail "$name, $kind: the node changed" ;;
   esac
   local leftover
   leftover=$(find "$run" -name '*.tmp*' -print -quit)
   [ -z "$leftover" ] || fail "$name, $kind: left $leftover"
+  leftover=$(find "$run/tmp" -mindepth 1 ! -name filler -print -quit)
+  [ -z "$leftover" ] || fail "$name, $kind: left $leftover in the temporary folder"
+  [ "$kind" != full_temp ] || umount "$run/tmp"
 }
 
 for program in "${programs[@]}"; do

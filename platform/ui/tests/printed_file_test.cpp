@@ -1,18 +1,25 @@
 // Print to a PDF file: whatever is at the chosen name, the program never
-// waits for it, and the file is written or refused as every result is.
+// waits for it, and the file is written or refused as every result is; a
+// PDF that cannot be written whole is refused, the name left as it was.
 
 #include "platform/ui/printed_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QPainter>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/tests/test_file_writing.h"
@@ -112,6 +119,90 @@ TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
     c.check(path);
   }
   if (reader >= 0) close(reader);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A PDF as its reader takes it: the offset after "startxref" at the end
+// names where its table of objects begins.
+bool WholePdf(const std::string& text) {
+  if (text.rfind("%PDF", 0) != 0) return false;
+  const size_t end = text.rfind("%%EOF");
+  const size_t start = text.rfind("startxref");
+  if (end == std::string::npos || start == std::string::npos || start > end) return false;
+  if (text.find_first_not_of("\r\n", end + 5) != std::string::npos) return false;
+  const size_t offset = std::strtoull(text.c_str() + start + 9, nullptr, 10);
+  return text.compare(offset, 4, "xref") == 0;
+}
+
+std::string Print(const fs::path& path) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path.string()));
+  return platform::ui::PrintThroughWriter(printer, [](QPrinter& target) {
+    QPainter painter(&target);
+    for (int i = 0; i < 200; ++i) painter.drawText(100, 100 + 50 * i, QString("line %1").arg(i));
+  });
+}
+
+TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
+  EnsureTestApplication();
+  const fs::path folder = fs::path(TestScratch()) / "printed_file_cut";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_EQ(Print(folder / "measure.pdf"), "");
+  const std::string whole = Text(folder / "measure.pdf");
+  ASSERT_TRUE(WholePdf(whole)) << whole.size() << " bytes";
+  fs::remove(folder / "measure.pdf");
+  // A write beyond the limit fails with EFBIG, as in the programs.
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit oldLimit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::optional<std::string> keptTemp =
+      oldTemp ? std::optional<std::string>(oldTemp) : std::nullopt;
+  struct Case {
+    const char* name;
+    bool planted;  // a good print of before at the name
+    std::function<void()> condition;
+    std::string failure;  // empty: printed whole (the reason in the locale's words)
+  };
+  const Case cases[] = {
+      // Half the PDF may be written, in any file.
+      {"limited.pdf", true,
+       [&] {
+         rlimit limit = oldLimit;
+         limit.rlim_cur = whole.size() / 2;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+       },
+       std::string(": ") + std::strerror(EFBIG)},
+      {"full.pdf", false, [&] { fs::create_symlink("/dev/full", folder / "full.pdf"); },
+       std::string(": ") + std::strerror(ENOSPC)},
+      // The print needs no temporary folder.
+      {"no_temporary_folder.pdf", true, [&] { setenv("TMPDIR", (folder / "missing").c_str(), 1); },
+       ""},
+  };
+  const std::string good = "%PDF-1.4 a good print of before";
+  for (const Case& c : cases) {
+    const fs::path path = folder / c.name;
+    if (c.planted) {
+      ASSERT_TRUE(kor_test::WriteTestFile(path.string(), good));
+    }
+    c.condition();
+    const std::string failure = Print(path);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    if (keptTemp)
+      setenv("TMPDIR", keptTemp->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    EXPECT_EQ(failure, c.failure.empty() ? "" : path.string() + c.failure) << c.name;
+    if (c.failure.empty()) {
+      EXPECT_TRUE(WholePdf(Text(path))) << c.name;
+    } else if (c.planted) {
+      EXPECT_EQ(Text(path), good) << c.name;
+    }
+  }
+  std::signal(SIGXFSZ, oldSignal);
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
