@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # KORLOBE as a user runs it (run under xvfb-run -a) on an emitter file whose
 # result file ("<emitter file>~~tempDia1") cannot be written: a FIFO or a
-# folder at its name, and a file-size limit below the result's size (as a
-# nearly full disk). Each time the pattern is shown (its legend with the
+# folder at its name, a file-size limit below the result's size, and (as
+# root) a nearly full disk. Each time the pattern is shown (its legend with the
 # emitter file's name and KND, no "Error_when_read_" name), the status bar
 # says why the result file was not written, and the node at the name
 # stays. The texts the program shows are read from its console
@@ -19,6 +19,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
 skip_unless_ready xdotool grep mkfifo prlimit
 export KOR_ECHO_SHOWN_TEXTS=1
 
+# A file system an earlier run left mounted goes first.
+[ -d "$dir/full_disk" ] && umount "$dir/full_disk" 2>/dev/null
 dir=$(fresh_folder "$dir")
 wait_bound=120
 
@@ -35,7 +37,19 @@ write_emitters() {
   } >"$1"
 }
 
-for kind in fifo folder size_limit; do
+kinds=(fifo folder size_limit)
+# A nearly full disk: a file system of 16 kB (four pages) holds the
+# emitter file and the list, not the result file. Mounting needs root.
+mkdir -p "$dir/full_disk"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=16k tmpfs "$dir/full_disk" 2>/dev/null; then
+  kinds+=(full_disk)
+  unmount() { umount "$dir/full_disk" 2>/dev/null; }
+  trap 'finish; unmount' EXIT
+else
+  echo "the full disk case is skipped (mounting a small file system needs root)"
+fi
+
+for kind in "${kinds[@]}"; do
   folder="$dir/$kind"
   mkdir -p "$folder"
   write_emitters "$folder/ula8.DAT"
@@ -54,11 +68,16 @@ for kind in fifo folder size_limit; do
       # 400 rows above it.
       reason=" to output data file $result: File too large"
       ;;
+    full_disk)
+      reason=" to output data file $result: No space left on device"
+      ;;
   esac
   limit=()
   [ "$kind" = size_limit ] && limit=(prlimit --fsize=6000 --)
-  (cd "$folder" && XDG_CONFIG_HOME="$folder/config" exec "${limit[@]}" "$korlobe" ula8.DAT) \
-    >"$folder/out.txt" 2>&1 &
+  # The profile and the console beside the folder: the full disk holds
+  # only what KORLOBE writes beside the emitter file.
+  (cd "$folder" && XDG_CONFIG_HOME="$dir/$kind.config" exec "${limit[@]}" "$korlobe" ula8.DAT) \
+    >"$dir/$kind.out.txt" 2>&1 &
   pid=$!
   pids+=("$pid")
   if ! until_true $wait_bound has_window "$pid"; then
@@ -66,25 +85,25 @@ for kind in fifo folder size_limit; do
     continue
   fi
   # The status bar says why, once the pattern is computed.
-  until_true $wait_bound status_said "$folder/out.txt" "$reason" ||
+  until_true $wait_bound status_said "$dir/$kind.out.txt" "$reason" ||
     fail "$kind: the status bar did not say \"$reason\""
   until_true $wait_bound settled "$pid" || fail "$kind: the wait window stayed"
   # The pattern is shown: the plot takes the frequency of its points (a
   # graph that failed leaves the list's 10 GHz), and a result file that
   # could not be created leaves the cache written.
-  grep -qE "^KORLOBE: shown pane 1: .*; Freq=1 GHz$" "$folder/out.txt" ||
+  grep -qE "^KORLOBE: shown pane 1: .*; Freq=1 GHz$" "$dir/$kind.out.txt" ||
     fail "$kind: the plot did not take the pattern's points (no \"Freq=1 GHz\")"
-  [ -f "$folder/ula8.DAT_Temp1" ] || [ "$kind" = size_limit ] ||
+  [ -f "$folder/ula8.DAT_Temp1" ] || [ "$kind" = size_limit ] || [ "$kind" = full_disk ] ||
     fail "$kind: no cache written"
   kill -0 "$pid" 2>/dev/null || fail "$kind: KORLOBE ended"
   case "$kind" in
     fifo) [ -p "$result" ] || fail "$kind: the FIFO at the result name was replaced" ;;
     folder) [ -d "$result" ] || fail "$kind: the folder at the result name was replaced" ;;
-    size_limit) [ ! -e "$result" ] || fail "$kind: a result file was left" ;;
+    size_limit | full_disk) [ ! -e "$result" ] || fail "$kind: a result file was left" ;;
   esac
   exit_by_menu "$pid" || fail "$kind: File > Exit did not end KORLOBE"
   stop "$pid"
 done
 
-fail_with_logs "$dir"/*/out.txt
+fail_with_logs "$dir"/*.out.txt
 echo "passed"

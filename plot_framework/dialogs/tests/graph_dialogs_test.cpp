@@ -573,7 +573,8 @@ TEST_F(GraphDialogs, TtoSDeleteTellsWhyAndRemovesALinkItself) {
     return true;
   });
   dialog.show();
-  const std::string tooLong = dir_ + "/" + std::string(260, 'n') + ".s";
+  // Relative: the edit takes 300 characters.
+  const std::string tooLong = std::string(260, 'n') + ".s";
   const std::string looped = dir_ + "/loop/wg.s";
   for (const std::string& name : {tooLong, looped}) {
     Edit(dialog, 1135)->setText(QString::fromStdString(name));
