@@ -132,7 +132,8 @@ void CDialogTtoS::OnChangeSFile() {
 
 void CDialogTtoS::OnDeleteSFile() {
   if (!ReadControls()) return;
-  // A file that is not there needs no question.
+  // A file that is not there needs no question; a name that cannot be
+  // looked at is said with its reason.
   const SMatrixAtName at = LookAtSMatrixName(record_.sMatrixName);
   if (!at.failure.empty()) reportError_(this, ToQt(at.failure));
   if (!at.present) return;
