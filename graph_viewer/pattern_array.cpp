@@ -42,6 +42,7 @@ void c2DArray::Reset() {
   kndComputed_ = 0;
   normalisation_ = -1.0;
   errorText_ = "No Error";
+  fileFailure_.clear();
   inputName_.clear();
   readSource_.reset();
   resultName_.clear();

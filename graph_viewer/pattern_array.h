@@ -9,7 +9,8 @@
 //
 // Errors are texts: any failure sets a sticky flag and the first text; every
 // computing, reading or writing operation returns at once while it is set.
-// Reset (at the start of every load) clears it.
+// Reset (at the start of every load) clears it. A result or cache file
+// that cannot be written is no error: GetFileFailureText tells why.
 //
 // Threads: one thread uses an object at a time. The grid and integration
 // passes evaluate the array factor and the element factors in an expression
@@ -84,6 +85,10 @@ class c2DArray {
   int IsLargeArray() const;
   int HasError() const { return errorFlag_; }
   std::string GetErrorText() const { return errorText_; }
+  // Why the last writing of the result or cache file failed, with the
+  // reason ("...: not a regular file"); empty when both were written. No
+  // error: the pattern stands.
+  const std::string& GetFileFailureText() const { return fileFailure_; }
   // Grid point being computed or read.
   int GetProgress() const { return progress_.load(std::memory_order_relaxed); }
   // Share of the current computation done, 0 to 100: the grid pass and, at
@@ -142,6 +147,9 @@ class c2DArray {
   // Opens writer on path; false with the error set.
   bool OpenOutputFile(platform::AtomicFileWriter& writer, const std::string& path);
   void WriteCache();
+  // Keeps the first failure of this write: text, ": " and the reason.
+  void NoteWriteFailure(const std::string& text, const platform::AtomicFileWriter& writer,
+                        int errorNumber);
   CacheRead ReadCache();
   bool IsCacheValid();
   // The stored array-factor text counts as absent only when exactly "1.".
@@ -176,6 +184,7 @@ class c2DArray {
   std::optional<CacheSource> readSource_;
   std::string resultName_;
   std::string errorText_ = "No Error";
+  std::string fileFailure_;
   double normalisation_ = -1.0;
   int gridCount_;
   std::vector<double> angles_;

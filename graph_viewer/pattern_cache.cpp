@@ -49,10 +49,14 @@ void c2DArray::WriteCache() {
     frozen_ = 1;
     return;
   }
+  // A cache that cannot be written only costs time: the pattern stays and
+  // the failure is told like the result file's.
   const auto rowFailed = [&](int row) {
+    const int reason = errno;
     writer.Abort();
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row,
-                               resultName_.c_str()));
+    NoteWriteFailure(platform::FormatC("Error when write emitter N %d to output data file %s", row,
+                                       cacheName_.c_str()),
+                     writer, reason);
   };
   for (int i = 0; i < gridCount_; ++i) {
     if (!PutText(writer.file(),

@@ -18,9 +18,12 @@ using namespace pattern;
 
 namespace {
 
-// The text of an output name that holds something else than a regular file.
-std::string NotRegularOutputText(const std::string& path) {
-  return platform::FormatC("Error when open output data file %s: not a regular file", path.c_str());
+// Why a write failed: the refusal of a name that holds no file, else
+// errno's text (a failed flush may leave none).
+std::string WriteFailureReason(const platform::AtomicFileWriter& writer, int errorNumber) {
+  if (writer.refusal() == platform::AtomicFileWriter::Refusal::kNone && errorNumber == 0)
+    return "write failed";
+  return writer.FailureText(errorNumber);
 }
 
 }  // namespace
@@ -84,21 +87,24 @@ void c2DArray::WriteResultFile() {
     SetError("Output File name is NULL");
     return;
   }
+  fileFailure_.clear();
   const char* name = resultName_.c_str();
   platform::AtomicFileWriter writer;
   // Written at its own name beside the input: a link there is replaced.
-  // A result file that cannot be created is no error (the cache still
-  // helps), unless something else than a file holds the name.
+  // A result file that cannot be written (something else than a file at
+  // the name, a full disk) is no error: the pattern is shown all the same
+  // and the failure told with its reason. One that cannot be created
+  // leaves the cache to be written; a failed write skips it.
   if (!writer.Open(resultName_, platform::files::kPatternResult)) {
-    if (writer.refusal() != platform::AtomicFileWriter::Refusal::kNone)
-      return SetError(NotRegularOutputText(resultName_));
+    NoteWriteFailure(platform::FormatC("Error when open output data file %s", name), writer, errno);
     WriteCache();
     return;
   }
   std::FILE* file = writer.file();
   const auto fail = [&](const std::string& text) {
+    const int reason = errno;
     writer.Abort();
-    SetError(text);
+    NoteWriteFailure(text, writer, reason);
   };
   if (std::string error = WriteEmitterSection(file, name); !error.empty()) return fail(error);
   const int count = static_cast<int>(emitters_.size());
@@ -123,12 +129,18 @@ void c2DArray::WriteResultFile() {
   }
   // Buffered writes fail at the latest here: counted against the last row.
   if (!writer.Commit()) {
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_,
-                               name));
+    NoteWriteFailure(
+        platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_, name),
+        writer, errno);
     return;
   }
   writtenResult_.Claim(resultName_, platform::files::kPatternResult);
   WriteCache();
+}
+
+void c2DArray::NoteWriteFailure(const std::string& text, const platform::AtomicFileWriter& writer,
+                                int errorNumber) {
+  if (fileFailure_.empty()) fileFailure_ = text + ": " + WriteFailureReason(writer, errorNumber);
 }
 
 }  // namespace kor

@@ -32,7 +32,8 @@ RemovalOutcome RemoveProgramFile(const std::string& path, const ProgramFile& fil
     errno = EPERM;
     return RemovalOutcome::kFailed;
   }
-  const std::string target = FollowsLinks(file.rule) ? FollowLinks(path) : path;
+  const bool follows = RemovalFollowsLinks(file);
+  const std::string target = follows ? FollowLinks(path) : path;
   struct stat info {};
   if (lstat(target.c_str(), &info) != 0) {
     if (errno == ENOENT) return RemovalOutcome::kNothingThere;
@@ -40,7 +41,7 @@ RemovalOutcome RemoveProgramFile(const std::string& path, const ProgramFile& fil
   }
   // A link is left only where the rule follows links and following ended at
   // one (a loop, a chain too long).
-  const bool link = S_ISLNK(info.st_mode) && !FollowsLinks(file.rule);
+  const bool link = S_ISLNK(info.st_mode) && !follows;
   if (!S_ISREG(info.st_mode) && !link) return RemovalOutcome::kNotRegular;
   if (unlink(target.c_str()) != 0)
     return errno == ENOENT ? RemovalOutcome::kNothingThere : RemovalOutcome::kFailed;

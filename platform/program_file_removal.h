@@ -1,8 +1,9 @@
 #pragma once
 // Removing a name of the programs' table through the door: only a regular
 // file goes. A link is followed as the row's writes follow it (a row whose
-// writes replace links removes the link itself); a FIFO, socket, device or
-// folder is left as it is and the caller says so where it reports errors.
+// writes replace links, or a Delete button's row, removes the link itself);
+// a FIFO, socket, device or folder is left as it is and the caller says so
+// where it reports errors.
 // A file removed to be written anew (FileRemoval::kRenewed) leaves its
 // mode, owner and group for the writer that creates its successor.
 

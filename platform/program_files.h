@@ -24,7 +24,8 @@
 //                  program says once that the settings are not kept.
 // A removal (RemoveProgramFile) takes only a regular file: a link is
 // followed as the row's writes follow it (kWriteReplace removes the link
-// itself); a FIFO, socket, device or folder stays.
+// itself, and so does a Delete button, kRemovedAsNamed); a FIFO, socket,
+// device or folder stays.
 // README.md lists the same table; the programs' tests plant every kind of
 // file at every name of it.
 
@@ -35,9 +36,12 @@ enum class FileRule { kRead, kWriteFollow, kWriteReplace, kStreamed, kProfile };
 // Whether the program removes the file at the name.
 enum class FileRemoval {
   kNever,
-  kRemoved,  // removed (a file left over, a Delete button)
+  kRemoved,  // removed (a file left over)
   kRenewed,  // removed and written anew later: the new file keeps the old
              // one's mode, owner and group
+  // Removed by a Delete button whose question names the name: a link there
+  // goes itself, never the file in another folder it leads to.
+  kRemovedAsNamed,
 };
 
 struct ProgramFile {
@@ -108,7 +112,7 @@ inline constexpr ProgramFile kPlotListSaveAs{
     "KORPLOT", "mine.soc", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
 inline constexpr ProgramFile kSMatrixExport{"KORPLOT", "wg.s",
                                             "export to an S-matrix, and its Delete button",
-                                            FileRule::kWriteFollow, FileRemoval::kRemoved};
+                                            FileRule::kWriteFollow, FileRemoval::kRemovedAsNamed};
 inline constexpr ProgramFile kPlotProfile{"KORPLOT", "KORPLOT.ini", "profile", FileRule::kProfile};
 inline constexpr ProgramFile kEmitters{"KORLOBE", "d8.dat", "emitter file", FileRule::kRead};
 inline constexpr ProgramFile kLobeListRead{"KORLOBE", "d8.dop", "list read", FileRule::kRead};
@@ -220,6 +224,8 @@ constexpr const char* RemovalName(FileRemoval removal) {
       return "removed";
     case FileRemoval::kRenewed:
       return "removed, new file keeps mode and owner";
+    case FileRemoval::kRemovedAsNamed:
+      return "removed, a link itself";
   }
   return "";
 }
@@ -227,6 +233,11 @@ constexpr const char* RemovalName(FileRemoval removal) {
 // True when the rule follows a link at the name (for writing and removing).
 constexpr bool FollowsLinks(FileRule rule) {
   return rule != FileRule::kWriteReplace;
+}
+
+// True when the removal of the row's name follows a link there.
+constexpr bool RemovalFollowsLinks(const ProgramFile& file) {
+  return FollowsLinks(file.rule) && file.removal != FileRemoval::kRemovedAsNamed;
 }
 
 }  // namespace platform

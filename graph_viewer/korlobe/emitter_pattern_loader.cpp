@@ -71,6 +71,10 @@ void EmitterPatternLoader::RestoreRemovedFiles() {
   pattern_->RestoreRemovedFiles();
 }
 
+std::string EmitterPatternLoader::FileFailureText() const {
+  return pattern_->GetFileFailureText();
+}
+
 int EmitterPatternLoader::EmitterCount() const {
   return emitterCount_.load();
 }

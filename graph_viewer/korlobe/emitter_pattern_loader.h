@@ -22,6 +22,7 @@ class EmitterPatternLoader : public FileGraphLoader {
   int ProgressPercent() const override;
   int EmitterCount() const override;
   void RestoreRemovedFiles() override;
+  std::string FileFailureText() const override;
 
  private:
   GraphPoints Points() const;

@@ -252,21 +252,31 @@ TEST(PatternCache, Above400TheGridIsFixedAndTheArrayFrozen) {
 }
 
 // A result file that fails to be written keeps the old one; the cache is
-// not written either.
+// not written either. No error: the new range's pattern stands, and the
+// failure is told.
 TEST(PatternResult, AFailedWriteKeepsTheOldFile) {
   CacheFiles files("result_failure");
   WriteText(files.input, ArrayText(8));
   c2DArray array;
   array.LoadComputeWrite(files.input, files.base);
   ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_EQ(array.GetFileFailureText(), "");
   const std::string result = ReadText(files.base + "1");
   const std::string cache = ReadText(files.cache);
   platform::AtomicFileWriter::FailNextCommitForTest();
   array.SetAngleRange(0.5, 1.5);
-  EXPECT_EQ(array.GetErrorText(),
-            "Error when write emitter N 400 to output data file " + files.base + "1");
+  EXPECT_FALSE(array.HasError()) << array.GetErrorText();
+  EXPECT_EQ(array.GetFileFailureText().rfind(
+                "Error when write emitter N 400 to output data file " + files.base + "1: ", 0),
+            0u)
+      << array.GetFileFailureText();
+  EXPECT_EQ(array.GetAngle(0), 0.5);
   EXPECT_EQ(ReadText(files.base + "1"), result);
   EXPECT_EQ(ReadText(files.cache), cache);
+  // Written the next time: the failure is no longer told.
+  array.SetAngleRange(0.5, 1.6);
+  EXPECT_EQ(array.GetFileFailureText(), "");
+  EXPECT_NE(ReadText(files.base + "1"), result);
 }
 
 // The result file is an emitter file with the pattern behind it.
@@ -602,8 +612,10 @@ TEST(PatternCache, AFileReplacedWhileComputedKeepsNoCache) {
   EXPECT_DOUBLE_EQ(Raw(next, 200), fresh);
 }
 
-// A FIFO or a folder at the result name is refused with a text; at the cache
-// name it is passed over (the cache only saves time). Either stays.
+// A FIFO or a folder at the result name is refused: no error, the pattern
+// stands and the failure is told with its reason, the cache is written; at
+// the cache name it is passed over without a word (the cache only saves
+// time). Either stays.
 TEST(PatternFiles, AnOutputNameHoldingNoFileIsRefused) {
   struct Case {
     bool resultName;  // else the cache name
@@ -620,11 +632,14 @@ TEST(PatternFiles, AnOutputNameHoldingNoFileIsRefused) {
     {
       c2DArray array;
       array.LoadComputeWrite(files.input, files.base);
-      EXPECT_EQ(array.HasError() != 0, c.resultName);
+      EXPECT_FALSE(array.HasError()) << array.GetErrorText();
+      EXPECT_EQ(array.GetAngleCount(), 400);
       if (c.resultName) {
-        EXPECT_EQ(array.GetErrorText(),
+        EXPECT_EQ(array.GetFileFailureText(),
                   "Error when open output data file " + name + ": not a regular file");
+        EXPECT_TRUE(IsRegular(files.cache));
       } else {
+        EXPECT_EQ(array.GetFileFailureText(), "");
         EXPECT_TRUE(IsRegular(result));
       }
     }

@@ -382,7 +382,7 @@ inline void CheckUse(const platform::ProgramFile& file, Kind kind, const Planted
 
 inline void CheckRemoval(const platform::ProgramFile& file, const RowDriver& driver, Kind kind,
                          const Planted& p, const Outcome& out) {
-  const bool follows = platform::FollowsLinks(file.rule);
+  const bool follows = platform::RemovalFollowsLinks(file);
   if (driver.saysWhatIsKept) {
     const bool kept = IsSpecial(kind) && (follows || !IsLinkToSpecial(kind));
     EXPECT_EQ(out.why.find("not a regular file") != std::string::npos, kept) << out.why;

@@ -122,6 +122,37 @@ TEST(ProgramFiles, ARenewedFileKeepsItsModeOwnerAndGroup) {
   EXPECT_EQ(st.st_uid, geteuid());
 }
 
+// A link at a removed name: the writes' rule follows it to its file, a
+// Delete button's row removes the link itself (its question names the
+// link), as does a row whose writes replace links. A link to itself goes
+// either way.
+TEST(ProgramFiles, ALinkIsRemovedItselfWhereTheRowSaysSo) {
+  struct Case {
+    const platform::ProgramFile* row;
+    bool linkGoes;
+  } cases[] = {{&platform::files::kSMatrixExport, true},
+               {&platform::files::kPatternResult, true},
+               {&platform::files::kSMatrix, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row->what);
+    const fs::path folder = FreshFolder("door_link_removal");
+    fs::create_directories(folder / "elsewhere");
+    const fs::path target = folder / "elsewhere" / "kept";
+    ASSERT_TRUE(kor_test::WriteTestFile(target.string(), "the user's file"));
+    fs::create_symlink(target, folder / "link");
+    EXPECT_EQ(platform::RemoveProgramFile((folder / "link").string(), *c.row),
+              platform::RemovalOutcome::kRemoved);
+    EXPECT_EQ(fs::is_symlink(folder / "link"), !c.linkGoes);
+    EXPECT_EQ(fs::exists(target), c.linkGoes);
+    fs::create_symlink("self", folder / "self");
+    const platform::RemovalOutcome self =
+        platform::RemoveProgramFile((folder / "self").string(), *c.row);
+    EXPECT_EQ(self, c.linkGoes ? platform::RemovalOutcome::kRemoved
+                               : platform::RemovalOutcome::kNotRegular);
+    EXPECT_EQ(fs::is_symlink(folder / "self"), !c.linkGoes);
+  }
+}
+
 // The README lists the same table.
 TEST(ProgramFiles, TheReadmeListsTheTable) {
   std::string readme;

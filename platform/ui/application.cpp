@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
+#include "platform/ui/shown_text_echo.h"
 #include "platform/window_display.h"
 
 namespace platform::ui {
@@ -26,6 +27,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();
   KeepQtOwnSettingsOwner();
+  EchoShownMessages(*application);
   return application;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/status_panes.h"
 
+#include "platform/ui/shown_text_echo.h"
+
 namespace platform::ui {
 namespace {
 
@@ -23,6 +25,7 @@ StatusPanes::StatusPanes(QStatusBar& bar, int paneCount) {
 void StatusPanes::SetText(int pane, const QString& text) {
   if (pane < 0 || pane >= count()) return;
   labels_[pane]->setText(text);
+  EchoPaneText(pane, text);
 }
 
 QString StatusPanes::Text(int pane) const {

@@ -9,12 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cerrno>
-#include <filesystem>
 
-#include "platform/program_file_removal.h"
 #include "platform/ui/dialog_rows.h"
 #include "platform/ui/field_checks/field_checks.h"
+#include "plot_framework/dialogs/logic/s_matrix_deletion.h"
 #include "plot_framework/lists/list_paths.h"
 
 namespace kor {
@@ -134,17 +132,14 @@ void CDialogTtoS::OnChangeSFile() {
 
 void CDialogTtoS::OnDeleteSFile() {
   if (!ReadControls()) return;
-  // A file that is not there needs no question.
-  if (record_.sMatrixName.empty() || !std::filesystem::exists(record_.sMatrixName)) return;
+  // A file that is not there needs no question; a name that cannot be
+  // looked at is said with its reason.
+  const SMatrixAtName at = LookAtSMatrixName(record_.sMatrixName);
+  if (!at.failure.empty()) reportError_(this, ToQt(at.failure));
+  if (!at.present) return;
   if (!ask_(this, ToQt("Delete the file " + record_.sMatrixName + "?"))) return;
-  // Only a regular file goes (a link's file, as the export writes it); a
-  // FIFO, socket, device or folder at the name stays.
-  const platform::RemovalOutcome removed =
-      platform::RemoveProgramFile(record_.sMatrixName, platform::files::kSMatrixExport);
-  if (removed == platform::RemovalOutcome::kNotRegular ||
-      removed == platform::RemovalOutcome::kFailed)
-    reportError_(this, ToQt("Can't delete the file " + record_.sMatrixName + ": " +
-                            platform::RemovalFailureText(removed, errno)));
+  if (const std::string failure = DeleteSMatrixFile(record_.sMatrixName); !failure.empty())
+    reportError_(this, ToQt(failure));
   RefreshControls();
 }
 

@@ -76,6 +76,10 @@ class FileGraphLoader {
   // result and cache) when someone removed them, as another window on the
   // same list does when it closes. Called between loads.
   virtual void RestoreRemovedFiles() {}
+  // Why a file the loader keeps beside the data (a pattern's result file)
+  // could not be written at the last load or range change, with the reason;
+  // empty when it was. The points stand all the same.
+  virtual std::string FileFailureText() const { return {}; }
 };
 
 }  // namespace kor

@@ -101,6 +101,16 @@ void GraphListDocument::RestoreRemovedFiles() {
   }
 }
 
+std::string GraphListDocument::FileFailureText() const {
+  for (const GraphRecord& graph : graphs_) {
+    if (graph.Loader && !graph.Loader->FileFailureText().empty())
+      return graph.Loader->FileFailureText();
+    for (const auto& loader : graph.ItemLoaders)
+      if (!loader->FileFailureText().empty()) return loader->FileFailureText();
+  }
+  return {};
+}
+
 EditorStartResult GraphListDocument::OpenInEditor(const EditorQuestion& ask) {
   const std::string& document = path_.empty() ? title_ : path_;
   return StartEditor(params_.EditorFileName, document, profile_, ask);

@@ -112,6 +112,10 @@ class GraphListDocument {
   int UpdateFileTimes();
   // Every loader's RestoreRemovedFiles, between reloads.
   void RestoreRemovedFiles();
+  // The first graph's loader that could not write its files beside the
+  // data says why (FileGraphLoader::FileFailureText); empty when none.
+  // Between reloads.
+  std::string FileFailureText() const;
 
   // Starts the editor named by the parameter block on the list file; a
   // command not confirmed on this machine is started only after ask says yes.

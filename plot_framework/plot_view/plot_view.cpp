@@ -217,6 +217,7 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   dataReady_ = 1;
   TransformAndBuild();
   ReportSaveError();
+  ReportFileFailure();
   viewport()->update();
   if (saveDue_) saveTimer_.start();
 }
@@ -283,10 +284,18 @@ void PlotView::ReportSaveError() {
     hooks_.status(0, QString::fromLocal8Bit(("Not saved: " + error).c_str()));
 }
 
+void PlotView::ReportFileFailure() {
+  const std::string failure = document_.FileFailureText();
+  if (failure.empty() && reportedFileFailure_.empty()) return;
+  reportedFileFailure_ = failure;
+  if (hooks_.status) hooks_.status(0, QString::fromLocal8Bit(failure.c_str()));
+}
+
 void PlotView::RecomputeRange() {
   if (CalcBusyFlag.load() || worker_.Running()) return;
   document_.RecomputeAll();
   graphPoints_ = MakeGraphPoints(Graphs());
+  ReportFileFailure();
 }
 
 void PlotView::TransformAndBuild() {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <system_error>
 
 #include "foundation/services/solver_services.h"
 #include "platform/paths.h"
@@ -30,7 +31,13 @@ int CSolvix_HDoc::StartProgram(const std::string& program, const std::string& fi
   if (resolved.empty()) return 0;
   // The child changes to the task's folder first: a relative name is the
   // one found here.
-  if (!platform::IsAbsolutePath(resolved)) resolved = std::filesystem::absolute(resolved).string();
+  if (!platform::IsAbsolutePath(resolved)) {
+    // Without a current folder (removed under the program) the name finds
+    // nothing: not started.
+    std::error_code error;
+    resolved = std::filesystem::absolute(resolved, error).string();
+    if (error) return 0;
+  }
   const std::vector<std::string> argv = {resolved, file};
   const std::string folder = FolderOf(path_);
   std::string reason;

@@ -3,6 +3,7 @@
 // window rectangle, and the start-up choice of the file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -150,6 +151,48 @@ TEST_F(KorlobeShellTest, ALongNameAndAByteOrderMarkAreViewed) {
     EXPECT_EQ(
         view->Picture().graphs[0].legend.rfind("-" + list.Graph(0).GraphicsName + "; Knd =", 0),
         0u);
+  }
+}
+
+// A FIFO or a folder at the result name ("<emitter file>~~tempDia1"): the
+// pattern is plotted as with a writable name, the status bar says why the
+// result file was not written, and the node stays.
+TEST_F(KorlobeShellTest, AResultFileThatCannotBeWrittenLeavesThePatternAndIsSaid) {
+  WriteDefaultListSettings();
+  const std::string plain = WriteArrayOfEight();
+  std::vector<kor::WorldPoint> expected;
+  {
+    PlotProgramShell shell(kor::KorlobeProgram());
+    ASSERT_TRUE(shell.StartUp(plain));
+    PlotView* view = WaitForPlot(shell);
+    ASSERT_NE(view, nullptr);
+    expected = view->graphPoints()[0].world;
+    ASSERT_EQ(expected.size(), 400u);
+    EXPECT_EQ(shell.frame().PaneText(0), "");
+  }
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    const std::string dat = File(fifo ? "fifo.DAT" : "folder.DAT");
+    patterntest::WriteText(dat, patterntest::ReadText(plain));
+    const std::string result = dat + "~~tempDia1";
+    ASSERT_EQ(fifo ? mkfifo(result.c_str(), 0600) : mkdir(result.c_str(), 0700), 0);
+    {
+      PlotProgramShell shell(kor::KorlobeProgram());
+      ASSERT_TRUE(shell.StartUp(dat));
+      PlotView* view = WaitForPlot(shell);
+      ASSERT_NE(view, nullptr);
+      kor::GraphListDocument& list = view->document();
+      ASSERT_EQ(list.ErrorText(), "");
+      ASSERT_EQ(list.GraphCount(), 1);
+      EXPECT_EQ(list.Graph(0).GraphicsName, fs::path(dat).filename().string());
+      const std::vector<kor::WorldPoint>& points = view->graphPoints()[0].world;
+      ASSERT_EQ(points.size(), expected.size());
+      for (size_t i = 0; i < points.size(); i += 57)
+        EXPECT_DOUBLE_EQ(points[i].y, expected[i].y) << i;
+      EXPECT_EQ(shell.frame().PaneText(0).toStdString(),
+                "Error when open output data file " + result + ": not a regular file");
+    }
+    EXPECT_EQ(fifo ? fs::is_fifo(result) : fs::is_directory(result), true);
   }
 }
 

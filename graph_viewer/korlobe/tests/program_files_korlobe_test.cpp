@@ -50,7 +50,9 @@ Outcome ComputeBeside(const std::string& planted, int emitters) {
   static std::unique_ptr<kor::c2DArray> array;
   array = std::make_unique<kor::c2DArray>();
   array->LoadComputeWrite(input, input + "~~tempDia");
-  return {!array->HasError(), array->GetErrorText()};
+  // A result file not written is no error of the pattern: it is told.
+  if (array->HasError()) return {false, array->GetErrorText()};
+  return {array->GetFileFailureText().empty(), array->GetFileFailureText()};
 }
 
 // What the program leaves at a name it writes without saying so (the cache

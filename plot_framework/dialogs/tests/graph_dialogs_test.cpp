@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -548,6 +550,51 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   EXPECT_EQ(errors_, (std::vector<std::string>{"Can't open file {missing.t}"}));
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/l.s"));  // row 1 stored before
   EXPECT_TRUE(Box(dialog, QDialogButtonBox::Cancel)->isDefault());
+}
+
+// "Delete" with names it cannot look at, and with links: the reason is
+// said and the dialog stays; a link goes itself after the question that
+// names it, the file it leads to stays.
+TEST_F(GraphDialogs, TtoSDeleteTellsWhyAndRemovesALinkItself) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_ + "/elsewhere");
+  std::ofstream(dir_ + "/elsewhere/kept.s", std::ios::binary) << "SMT";
+  fs::create_symlink(dir_ + "/elsewhere/kept.s", dir_ + "/link.s");
+  fs::create_symlink("self.s", dir_ + "/self.s");
+  fs::create_directory_symlink("loop", dir_ + "/loop");
+  TtoSRecord record;
+  record.documentPath = dir_ + "/l.agl";
+  PrepareTtoSNames(record);
+  CDialogTtoS dialog(record);
+  dialog.SetErrorReporter(Recorder());
+  std::vector<std::string> questions;
+  dialog.SetQuestion([&questions](QWidget*, const QString& text) {
+    questions.push_back(text.toStdString());
+    return true;
+  });
+  dialog.show();
+  // Relative: the edit takes 300 characters.
+  const std::string tooLong = std::string(260, 'n') + ".s";
+  const std::string looped = dir_ + "/loop/wg.s";
+  for (const std::string& name : {tooLong, looped}) {
+    Edit(dialog, 1135)->setText(QString::fromStdString(name));
+    Button(dialog, 1137)->click();
+  }
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(errors_, (std::vector<std::string>{
+                         "Can't delete the file " + tooLong + ": " + std::strerror(ENAMETOOLONG),
+                         "Can't delete the file " + looped + ": " + std::strerror(ELOOP)}));
+  EXPECT_TRUE(dialog.isVisible());
+  errors_.clear();
+  for (const char* name : {"/link.s", "/self.s"}) {
+    Edit(dialog, 1135)->setText(QString::fromStdString(dir_ + name));
+    Button(dialog, 1137)->click();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ + name))) << name;
+  }
+  EXPECT_EQ(questions, (std::vector<std::string>{"Delete the file " + dir_ + "/link.s?",
+                                                 "Delete the file " + dir_ + "/self.s?"}));
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(fs::is_regular_file(dir_ + "/elsewhere/kept.s"));
 }
 
 // A value longer than its edit is shown from its sign, in table cells as in

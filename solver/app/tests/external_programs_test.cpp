@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -220,6 +221,52 @@ TEST_F(ExternalPrograms, ResolvesProgramNames) {
   auto doc = LoadedDocument();
   EXPECT_EQ(doc->OpenSignalViewer((root_ / "missing/viewer").string()), 0);
   EXPECT_EQ(doc->OpenInEditor(""), 0);
+}
+
+// A program named relative to a current folder whose path cannot be told
+// (longer than the kernel gives, below a folder that may be searched but
+// not read): nothing is started, nothing is thrown. Root reads any folder:
+// the call then runs as nobody.
+TEST_F(ExternalPrograms, ARelativeProgramWithoutACurrentPathStartsNothing) {
+  const fs::path cwd = fs::current_path();
+  const std::string level(200, 'd');
+  ASSERT_EQ(chdir(root_.c_str()), 0);
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(mkdir(level.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(level.c_str()), 0);
+  }
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  std::ofstream("sub/tool") << "#!/bin/sh\n";
+  ASSERT_EQ(chmod("sub/tool", 0755), 0);
+  ASSERT_EQ(chmod((root_ / level).c_str(), 0311), 0);
+  const auto startTool = [this] {
+    CSolvix_HDoc doc(kor::core::MakeXModeCalculation(host_, settings_));
+    doc.SetPathName((taskFolder_ / "straight_line.tpl").string());
+    try {
+      return doc.OpenInEditor("sub/tool") == 0 ? 0 : 1;
+    } catch (...) {
+      return 2;
+    }
+  };
+  int result = -1;
+  if (geteuid() == 0) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      _exit(startTool());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
+  } else {
+    result = startTool();
+  }
+  EXPECT_EQ(result, 0) << "1: started, 2: thrown, 3: not made nobody";
+  fs::current_path(cwd);
+  ASSERT_EQ(chmod((root_ / level).c_str(), 0755), 0);
+  EXPECT_EQ(std::system(("rm -rf '" + (root_ / level).string() + "'").c_str()), 0);
 }
 
 // Programs started outside "D" mode are reaped when they end.
