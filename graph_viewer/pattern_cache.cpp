@@ -50,9 +50,10 @@ void c2DArray::WriteCache() {
     return;
   }
   const auto rowFailed = [&](int row) {
+    const std::string reason = WriteFailureReason(writer);
     writer.Abort();
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", row,
-                               resultName_.c_str()));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s: %s", row,
+                               resultName_.c_str(), reason.c_str()));
   };
   for (int i = 0; i < gridCount_; ++i) {
     if (!PutText(writer.file(),
@@ -84,8 +85,11 @@ void c2DArray::WriteCache() {
 bool c2DArray::IsCacheValid() {
   if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty())
     return false;
-  if (InputFile input = OpenForReading(inputName_); !input) {
-    SetError(platform::FormatC("Error when open input data file %s", inputName_.c_str()));
+  bool notRegular = false;
+  if (InputFile input = OpenForReading(inputName_, &notRegular); !input) {
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    SetError(platform::FormatC("Error when open input data file %s: %s", inputName_.c_str(),
+                               reason.c_str()));
     return false;
   }
   if (InputFile cache = OpenForReading(cacheName_); !cache) return false;

@@ -50,7 +50,8 @@ bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::str
     return false;
   }
   if (!writer.Open(path, platform::files::kDeviation)) {
-    SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
+    SetError(platform::FormatC("Error when open output data file %s: %s", path.c_str(),
+                               writer.FailureText(errno).c_str()));
     return false;
   }
   return true;
@@ -97,8 +98,9 @@ void c2DArray::WriteResultFile() {
   }
   std::FILE* file = writer.file();
   const auto fail = [&](const std::string& text) {
+    const std::string reason = WriteFailureReason(writer);
     writer.Abort();
-    SetError(text);
+    SetError(text + ": " + reason);
   };
   if (std::string error = WriteEmitterSection(file, name); !error.empty()) return fail(error);
   const int count = static_cast<int>(emitters_.size());
@@ -123,8 +125,8 @@ void c2DArray::WriteResultFile() {
   }
   // Buffered writes fail at the latest here: counted against the last row.
   if (!writer.Commit()) {
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_,
-                               name));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s: %s",
+                               gridCount_, name, WriteFailureReason(writer).c_str()));
     return;
   }
   writtenResult_.Claim(resultName_, platform::files::kPatternResult);

@@ -16,6 +16,7 @@
 #include "platform/broken_pipe_signal.h"
 #include "platform/file_owner.h"
 #include "platform/program_file_removal.h"
+#include "platform/system_reason.h"
 
 namespace platform {
 namespace {
@@ -246,7 +247,7 @@ void AtomicFileWriter::Abort() {
 
 std::string AtomicFileWriter::FailureText(int errorNumber) const {
   if (refusal_ != Refusal::kNone) return WriteRefusalText(refusal_);
-  return std::strerror(errorNumber);
+  return SystemReason(errorNumber);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {

@@ -263,8 +263,8 @@ TEST(PatternResult, AFailedWriteKeepsTheOldFile) {
   const std::string cache = ReadText(files.cache);
   platform::AtomicFileWriter::FailNextCommitForTest();
   array.SetAngleRange(0.5, 1.5);
-  EXPECT_EQ(array.GetErrorText(),
-            "Error when write emitter N 400 to output data file " + files.base + "1");
+  EXPECT_EQ(array.GetErrorText(), "Error when write emitter N 400 to output data file " +
+                                      files.base + "1: Input/output error");
   EXPECT_EQ(ReadText(files.base + "1"), result);
   EXPECT_EQ(ReadText(files.cache), cache);
 }
