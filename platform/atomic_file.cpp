@@ -169,10 +169,12 @@ bool AtomicFileWriter::OpenDirect() {
 
 bool AtomicFileWriter::CloseStream() {
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (g_failNextCommit.exchange(false)) ok = false;
+  // The test hook fails as a failed write does, errno included.
+  const bool failedForTest = g_failNextCommit.exchange(false);
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
-  return ok;
+  if (failedForTest) errno = EIO;
+  return ok && !failedForTest;
 }
 
 bool AtomicFileWriter::CommitDirect() {

@@ -355,7 +355,8 @@ TEST_F(EpsFile, BrokenFiles) {
   CKorLibError e;
   EpsReadResult result;
   ReadEpsFile(Reader("missing"), result, e);
-  EXPECT_EQ(e.GetText(), "Can't open diel.data file {missing} for block 4");
+  EXPECT_EQ(e.GetText(),
+            "Can't open diel.data file {missing} for block 4: No such file or directory");
 }
 
 TEST_F(EpsFile, CancelledReader) {
