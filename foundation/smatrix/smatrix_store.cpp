@@ -11,10 +11,10 @@
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "foundation/smatrix/smatrix_file_whole.h"
 #include "foundation/smatrix/smatrix_file_writer.h"
-#include "platform/system_reason.h"
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
 #include "platform/c_locale.h"
+#include "platform/system_reason.h"
 #include "platform/write_target.h"
 
 namespace kor {
