@@ -5,6 +5,7 @@
 #include "field_viewer/grid_values_reader.h"
 #include "platform/c_locale.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -106,8 +107,9 @@ void CKorBlockTpl::ReadTopologyFile() {
   bool notRegular = false;
   std::FILE* file = platform::OpenRegularFile(fileName_, &notRegular);
   if (file == nullptr) {
-    error_.SetErrorString(platform::FormatC("Can't open topology file %s%s", fileName_.c_str(),
-                                            notRegular ? ": not a regular file" : ""));
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    error_.SetErrorString(
+        platform::FormatC("Can't open topology file %s: %s", fileName_.c_str(), reason.c_str()));
     return;
   }
   if (!ReadHeader(file)) {

@@ -10,6 +10,7 @@
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -97,9 +98,10 @@ void COrnavuDoc::ReadFrame() {
   file_ = platform::OpenRegularFile(path_, &notRegular);
   frameFd_ = file_ ? fcntl(fileno(file_), F_DUPFD_CLOEXEC, 0) : -1;
   if (frameFd_ < 0) {
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
     CloseFieldFile();
-    error_.SetErrorString(platform::FormatC("can't open data file {%s}%s", path_.c_str(),
-                                            notRegular ? ": not a regular file" : ""));
+    error_.SetErrorString(
+        platform::FormatC("can't open data file {%s}: %s", path_.c_str(), reason.c_str()));
     MarkFrameConsumed();
     return;
   }

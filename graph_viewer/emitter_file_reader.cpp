@@ -10,6 +10,7 @@
 #include "graph_viewer/pattern_constants.h"
 #include "graph_viewer/pattern_text_lines.h"
 #include "platform/c_locale.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -76,8 +77,8 @@ void c2DArray::ReadEmitterFile() {
   bool notRegular = false;
   InputFile file = OpenForReading(inputName_, &notRegular);
   if (!file) {
-    SetError(platform::FormatC("Error when open input data file %s%s", name,
-                               notRegular ? ": not a regular file" : ""));
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    SetError(platform::FormatC("Error when open input data file %s: %s", name, reason.c_str()));
     return;
   }
   // Taken before the first byte is read: a cache is tied to these bytes.

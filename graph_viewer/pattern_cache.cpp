@@ -88,8 +88,11 @@ void c2DArray::WriteCache() {
 bool c2DArray::IsCacheValid() {
   if (emitters_.size() < static_cast<size_t>(kLargeArrayThreshold) || inputName_.empty())
     return false;
-  if (InputFile input = OpenForReading(inputName_); !input) {
-    SetError(platform::FormatC("Error when open input data file %s", inputName_.c_str()));
+  bool notRegular = false;
+  if (InputFile input = OpenForReading(inputName_, &notRegular); !input) {
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    SetError(platform::FormatC("Error when open input data file %s: %s", inputName_.c_str(),
+                               reason.c_str()));
     return false;
   }
   if (InputFile cache = OpenForReading(cacheName_); !cache) return false;

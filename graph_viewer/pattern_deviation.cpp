@@ -85,8 +85,9 @@ void c2DArray::WriteEmitterFile(const std::string& path) {
     return;
   }
   if (!writer.Commit())
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s",
-                               static_cast<int>(emitters_.size()), path.c_str()));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s: %s",
+                               static_cast<int>(emitters_.size()), path.c_str(),
+                               WriteFailureReason(writer).c_str()));
 }
 
 void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
@@ -97,9 +98,11 @@ void c2DArray::ReadRequiredPattern(const std::string& path, int emitterCount) {
     return;
   }
   const char* name = path.c_str();
-  InputFile file = OpenForReading(path);
+  bool notRegular = false;
+  InputFile file = OpenForReading(path, &notRegular);
   if (!file) {
-    SetError(platform::FormatC("Error when open optimization file %s", name));
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    SetError(platform::FormatC("Error when open optimization file %s: %s", name, reason.c_str()));
     return;
   }
   std::string line;
@@ -156,23 +159,26 @@ void c2DArray::WriteDeviationFile(const std::string& path) {
   if (!OpenOutputFile(writer, path)) return;
   if (!PutText(writer.file(),
                "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\r\n")) {
+    const std::string reason = WriteFailureReason(writer);
     writer.Abort();
-    SetError(platform::FormatC("Error when write emitter N 0 to output data file %s", name));
+    SetError(platform::FormatC("Error when write emitter N 0 to output data file %s: %s", name,
+                               reason.c_str()));
     return;
   }
   for (int i = 0; i < gridCount_; ++i) {
     if (!PutText(writer.file(),
                  platform::FormatC("%lg\t%lg\t%lg\r\n", angles_[i] / kPiTruncated * 180,
                                    required_[i], amplitudes_[i]))) {
+      const std::string reason = WriteFailureReason(writer);
       writer.Abort();
-      SetError(
-          platform::FormatC("Error when write emitter N %d to output data file %s", i + 1, name));
+      SetError(platform::FormatC("Error when write emitter N %d to output data file %s: %s", i + 1,
+                                 name, reason.c_str()));
       return;
     }
   }
   if (!writer.Commit())
-    SetError(platform::FormatC("Error when write emitter N %d to output data file %s", gridCount_,
-                               name));
+    SetError(platform::FormatC("Error when write emitter N %d to output data file %s: %s",
+                               gridCount_, name, WriteFailureReason(writer).c_str()));
 }
 
 void c2DArray::GetEmitter(int index, double& xMm, double& yMm, double& amplitude,

@@ -53,7 +53,8 @@ bool c2DArray::OpenOutputFile(platform::AtomicFileWriter& writer, const std::str
     return false;
   }
   if (!writer.Open(path, platform::files::kDeviation)) {
-    SetError(platform::FormatC("Error when open output data file %s", path.c_str()));
+    SetError(platform::FormatC("Error when open output data file %s: %s", path.c_str(),
+                               writer.FailureText(errno).c_str()));
     return false;
   }
   return true;

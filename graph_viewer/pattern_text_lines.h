@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -20,6 +22,10 @@ std::string WithoutLineEnd(const std::string& text);
 // fputs that says whether it worked.
 inline bool PutText(std::FILE* file, const std::string& text) {
   return std::fputs(text.c_str(), file) >= 0;
+}
+// Why a write or commit of writer that just failed did so.
+inline std::string WriteFailureReason(const platform::AtomicFileWriter& writer) {
+  return writer.FailureText(platform::FailedWriteErrno(errno));
 }
 
 struct FileCloser {

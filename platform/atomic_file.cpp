@@ -16,6 +16,7 @@
 #include "platform/broken_pipe_signal.h"
 #include "platform/file_owner.h"
 #include "platform/program_file_removal.h"
+#include "platform/system_reason.h"
 
 namespace platform {
 namespace {
@@ -168,10 +169,12 @@ bool AtomicFileWriter::OpenDirect() {
 
 bool AtomicFileWriter::CloseStream() {
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (g_failNextCommit.exchange(false)) ok = false;
+  // The test hook fails as a failed write does, errno included.
+  const bool failedForTest = g_failNextCommit.exchange(false);
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
-  return ok;
+  if (failedForTest) errno = EIO;
+  return ok && !failedForTest;
 }
 
 bool AtomicFileWriter::CommitDirect() {
@@ -246,7 +249,7 @@ void AtomicFileWriter::Abort() {
 
 std::string AtomicFileWriter::FailureText(int errorNumber) const {
   if (refusal_ != Refusal::kNone) return WriteRefusalText(refusal_);
-  return std::strerror(errorNumber);
+  return SystemReason(errorNumber);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {

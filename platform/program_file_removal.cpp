@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/atomic_file.h"
+#include "platform/system_reason.h"
 #include "platform/write_target.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ RemovalOutcome RemoveProgramFile(const std::string& path, const ProgramFile& fil
 
 std::string RemovalFailureText(RemovalOutcome outcome, int errorNumber) {
   if (outcome == RemovalOutcome::kNotRegular) return WriteRefusalText(WriteRefusal::kNotRegular);
-  return std::strerror(errorNumber);
+  return SystemReason(errorNumber);
 }
 
 std::optional<KeptFileIdentity> TakeKeptIdentity(const std::string& target) {

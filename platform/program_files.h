@@ -69,9 +69,9 @@ inline constexpr ProgramFile kFieldFrame{kSolvers, "wg.ex",
                                          FileRule::kWriteFollow, FileRemoval::kRenewed};
 inline constexpr ProgramFile kTopology{kSolvers, "wg.tt", "topology, removed at each step's start",
                                        FileRule::kWriteFollow, FileRemoval::kRenewed};
-// One writer makes the solvers' S-matrix and KORPLOT's export to one.
+// One writer makes the solvers' S-matrix and KORLOBE's export to one.
 inline constexpr ProgramFile kSMatrix{
-    "kor_vxx, kor_vxh, KORPLOT", "wg.s",
+    "kor_vxx, kor_vxh, KORLOBE", "wg.s",
     "S-matrix, also of the export to an S-matrix (an empty one its lock made is removed)",
     FileRule::kWriteFollow, FileRemoval::kRemoved};
 inline constexpr ProgramFile kPermittivityMap{kSolvers, "wg.eps", "permittivity map",
@@ -110,9 +110,6 @@ inline constexpr ProgramFile kPlotNewList{
     FileRule::kWriteReplace, FileRemoval::kRemoved};
 inline constexpr ProgramFile kPlotListSaveAs{
     "KORPLOT", "mine.soc", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
-inline constexpr ProgramFile kSMatrixExport{"KORPLOT", "wg.s",
-                                            "export to an S-matrix, and its Delete button",
-                                            FileRule::kWriteFollow, FileRemoval::kRemovedAsNamed};
 inline constexpr ProgramFile kPlotProfile{"KORPLOT", "KORPLOT.ini", "profile", FileRule::kProfile};
 inline constexpr ProgramFile kEmitters{"KORLOBE", "d8.dat", "emitter file", FileRule::kRead};
 inline constexpr ProgramFile kLobeListRead{"KORLOBE", "d8.dop", "list read", FileRule::kRead};
@@ -128,6 +125,9 @@ inline constexpr ProgramFile kLobeNewList{
     FileRule::kWriteReplace, FileRemoval::kRemoved};
 inline constexpr ProgramFile kLobeListSaveAs{
     "KORLOBE", "mine.dop", "list saved (File > Save, Save As)", FileRule::kWriteFollow};
+inline constexpr ProgramFile kSMatrixExport{"KORLOBE", "wg.s",
+                                            "export to an S-matrix, and its Delete button",
+                                            FileRule::kWriteFollow, FileRemoval::kRemovedAsNamed};
 inline constexpr ProgramFile kPatternResult{"KORLOBE", "d8.dat~~tempDia1",
                                             "pattern result file, removed when its graph goes",
                                             FileRule::kWriteReplace, FileRemoval::kRemoved};
@@ -178,7 +178,6 @@ inline constexpr const ProgramFile* kProgramFiles[] = {
     &files::kPlotSpareList,
     &files::kPlotNewList,
     &files::kPlotListSaveAs,
-    &files::kSMatrixExport,
     &files::kPlotProfile,
     &files::kEmitters,
     &files::kLobeListRead,
@@ -186,6 +185,7 @@ inline constexpr const ProgramFile* kProgramFiles[] = {
     &files::kLobeSpareList,
     &files::kLobeNewList,
     &files::kLobeListSaveAs,
+    &files::kSMatrixExport,
     &files::kPatternResult,
     &files::kPatternCache,
     &files::kPatternCacheCheck,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -59,9 +60,14 @@ bool CanOpenForReading(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
-  const bool isFolder = fstat(fd, &info) != 0 || S_ISDIR(info.st_mode);
+  const bool statFailed = fstat(fd, &info) != 0;
+  const int statError = errno;
   close(fd);
-  return !isFolder;
+  if (statFailed || S_ISDIR(info.st_mode)) {
+    errno = statFailed ? statError : EISDIR;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -42,7 +42,8 @@ class RecentFileList {
 
 // True when path opens for reading and is not a folder (a folder opens too,
 // but no document can be read from it). Opens without blocking, so a named
-// pipe without a writer does not stop the start-up.
+// pipe without a writer does not stop the start-up. False with errno set
+// (EISDIR for a folder).
 bool CanOpenForReading(const std::string& path);
 
 }  // namespace platform

@@ -25,7 +25,7 @@ std::FILE* OpenRegular(const std::string& path, bool* notRegular, bool update) {
   if (!S_ISREG(st.st_mode)) {
     close(fd);
     if (notRegular) *notRegular = true;
-    errno = EINVAL;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
   // Reads of a regular file never block; the flag only guarded the open.

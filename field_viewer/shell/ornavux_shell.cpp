@@ -125,12 +125,14 @@ void OrnavuxShell::RefuseSaving() {
 }
 
 int RunOrnavux(int argc, char** argv) {
-  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  platform::ui::ViewerCommandLine commandLine(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      platform::ui::CreateApplication(commandLine.toolkitArgc(), commandLine.toolkitArgv());
   if (!application) return 1;
   OrnavuxShell shell;
   // Ended by a signal as by File > Exit: the frames shown lose the flag.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame());
-  if (!shell.StartUp(CommandLineFile(argc, argv))) return 1;
+  if (!shell.StartUp(commandLine.file())) return 1;
   return application->exec();
 }
 

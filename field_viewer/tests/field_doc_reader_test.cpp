@@ -183,7 +183,8 @@ TEST(FieldDocReader, NoPathAndMissingFile) {
   std::remove(path.c_str());
   doc.SetPathName(path);
   doc.OpenFieldFile();
-  EXPECT_EQ(doc.GetError().GetText(), "can't open data file {" + path + "}");
+  EXPECT_EQ(doc.GetError().GetText(),
+            "can't open data file {" + path + "}: No such file or directory");
 }
 
 TEST(FieldDocReader, HostileSizesAllocateNothingBeyondTheFile) {
@@ -256,7 +257,7 @@ TEST_F(PointQueries, AFailedReadingKeepsTheFrameReadWhole) {
     std::string error;
   };
   const Case cases[] = {
-      {"the file gone", "", "can't open data file {" + path + "}"},
+      {"the file gone", "", "can't open data file {" + path + "}: No such file or directory"},
       {"a header cut short", whole.substr(0, 90), "bad data file"},
       {"the grid cut short", whole.substr(0, whole.size() - 100), "when read data file"},
       {"a grid of one column", Frame(Header("1", "5"), 1, 5, 8), "bad data file nX = 1 < 2"},

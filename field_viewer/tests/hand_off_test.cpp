@@ -138,7 +138,8 @@ TEST_F(HandOff, AMissingFileIsTriedAgainAndCountsTwice) {
   // The failed open and the update step each count once: one view ends
   // the whole round. Nothing was read, so nothing is drawn again.
   EXPECT_EQ(stepsA.UpdateStep(), UpdateOutcome::kNothingNew);
-  EXPECT_EQ(doc_->GetError().GetText(), "can't open data file {" + path_ + "}");
+  EXPECT_EQ(doc_->GetError().GetText(),
+            "can't open data file {" + path_ + "}: No such file or directory");
   EXPECT_EQ(doc_->GetPendingCount(), 2);
   EXPECT_EQ(a.seen.size(), built);
   // Every tick tries again, without drawing; the next frame is read

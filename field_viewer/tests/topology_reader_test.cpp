@@ -133,7 +133,7 @@ TEST(TopologyReader, NamesAndTheCallersError) {
   std::remove(missing.c_str());
   error.Clear();
   tpl.Load(missing, error);
-  EXPECT_EQ(error.GetText(), "Can't open topology file " + missing);
+  EXPECT_EQ(error.GetText(), "Can't open topology file " + missing + ": No such file or directory");
 
   // A set error of the caller stops the load before anything is read.
   const std::string good = viewer_test::ScratchPath("good.tt");

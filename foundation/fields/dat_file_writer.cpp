@@ -1,5 +1,6 @@
 #include "foundation/fields/dat_file_writer.h"
 
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "foundation/fields/dat_file_format.h"
 #include "foundation/numbers/truncated_pi.h"
 #include "platform/c_locale.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -102,7 +104,8 @@ bool DirectionalPatternWriter::Begin(const std::string& path, double frequencyHz
     return false;
   }
   if (!file_.Open(path, platform::files::kEmitterOutput)) {
-    error.SetError("Error when open output data file for directional pattern");
+    error.SetErrorString("Error when open output data file for directional pattern: " +
+                         file_.FailureText(errno));
     return false;
   }
   path_ = path;
@@ -231,8 +234,10 @@ bool DirectionalPatternWriter::Commit(CKorLibError& error) {
     file_.Abort();
     return false;
   }
+  errno = 0;
   if (!file_.Commit()) {
-    error.SetError(kWriteErrorText);
+    error.SetErrorString(std::string(kWriteErrorText) + ": " +
+                         file_.FailureText(platform::FailedWriteErrno(errno)));
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/frame_flag.h"
 #include "platform/memory.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -67,9 +69,10 @@ struct OpenedGrid {
 
 // Only a regular file is opened ("rb" or "r+b"): a FIFO or device planted at
 // the name would block the open or never end.
-std::FILE* OpenDistributionFile(const std::string& path, const char* mode) {
-  return std::string(mode) == "r+b" ? platform::OpenRegularFileForUpdate(path)
-                                    : platform::OpenRegularFile(path);
+std::FILE* OpenDistributionFile(const std::string& path, const char* mode,
+                                bool* notRegular = nullptr) {
+  return std::string(mode) == "r+b" ? platform::OpenRegularFileForUpdate(path, notRegular)
+                                    : platform::OpenRegularFile(path, notRegular);
 }
 
 // Opens path (with or without retries), reads the header and checks that the
@@ -77,12 +80,16 @@ std::FILE* OpenDistributionFile(const std::string& path, const char* mode) {
 // is fine but the values do not fit.
 bool OpenGrid(const std::string& path, const char* mode, bool retry, int nX, int nY,
               const std::string& shortText, OpenedGrid& out, CKorLibError& error) {
-  out.file = retry ? OpenDistributionFileWithRetry(path, mode) : OpenDistributionFile(path, mode);
+  bool notRegular = false;
+  out.file = retry ? OpenDistributionFileWithRetry(path, mode)
+                   : OpenDistributionFile(path, mode, &notRegular);
   if (!out.file) {
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
     if (retry)
       ReportDistributionOpenFailure(error, path);
     else
-      error.SetErrorString(platform::FormatC("can't open data file {%s}", path.c_str()));
+      error.SetErrorString(
+          platform::FormatC("can't open data file {%s}: %s", path.c_str(), reason.c_str()));
     return false;
   }
   FieldFileHeader header;
@@ -331,9 +338,12 @@ bool DistributionSumReader::ReadRow(int row, double* cosSums, double* sinSums,
 
 bool ReadDistributionHeader(const std::string& path, FieldFileHeader& header, CKorLibError& error) {
   if (error.IsError()) return false;
-  std::FILE* file = platform::OpenRegularFile(path);
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularFile(path, &notRegular);
   if (!file) {
-    error.SetErrorString(platform::FormatC("can't open data file {%s}", path.c_str()));
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    error.SetErrorString(
+        platform::FormatC("can't open data file {%s}: %s", path.c_str(), reason.c_str()));
     return false;
   }
   bool ok = ReadFieldFileHeader(file, header);

@@ -68,7 +68,8 @@ std::string IncludeName(const std::string& line) {
 int SpliceIncludedFile(PreprocRun& run, const std::string& path, int32_t after) {
   PreprocPieceReader reader;
   if (!reader.Open(path)) {
-    run.SetPreprocMessage(platform::FormatC("can't open include file %s", path.c_str()));
+    run.SetPreprocMessage(platform::FormatC("can't open include file %s: %s", path.c_str(),
+                                            reader.openFailure().c_str()));
     return -7;
   }
   run.filesRead.push_back(path);

@@ -1,6 +1,7 @@
 #include "foundation/preprocessor/preproc_piece_reader.h"
 
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -11,7 +12,9 @@ PreprocPieceReader::~PreprocPieceReader() {
 bool PreprocPieceReader::Open(const std::string& path) {
   // Never blocks: a FIFO or a device named as a task or included file is
   // refused like a file that does not open.
-  file_ = platform::OpenRegularFile(path);
+  bool notRegular = false;
+  file_ = platform::OpenRegularFile(path, &notRegular);
+  if (!file_) openFailure_ = platform::OpenFailureReason(notRegular, errno);
   return file_ != nullptr;
 }
 

@@ -20,8 +20,9 @@ class PreprocPieceReader {
   PreprocPieceReader& operator=(const PreprocPieceReader&) = delete;
 
   // Opens a regular file for reading; false when it cannot be opened or is
-  // a folder or other special file.
+  // a folder or other special file (openFailure() then says why).
   bool Open(const std::string& path);
+  const std::string& openFailure() const { return openFailure_; }
   // The next piece; false at the end of the file or after a read error.
   bool ReadPiece(std::string& piece);
   // True when reading failed (as opposed to reaching the end).
@@ -36,6 +37,7 @@ class PreprocPieceReader {
   size_t pos_ = 0;
   size_t len_ = 0;
   bool failed_ = false;
+  std::string openFailure_;
 };
 
 // Cuts a "!" comment: at the first "!" the piece ends with a blank (in place

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/program_file_removal.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -67,9 +69,9 @@ size_t PreprocTempFileNameLength() {
 // text. False with run.message set on failure.
 bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& output) {
   PreprocPieceReader reader;
-  const std::string cannotOpen = platform::FormatC("file %s isn't open", taskPath.c_str());
   if (!reader.Open(taskPath)) {
-    run.SetPreprocMessage(cannotOpen);
+    run.SetPreprocMessage(platform::FormatC("file %s isn't open: %s", taskPath.c_str(),
+                                            reader.openFailure().c_str()));
     return false;
   }
   run.filesRead.push_back(taskPath);
@@ -83,7 +85,7 @@ bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& o
     }
   }
   if (reader.failed()) {
-    run.SetPreprocMessage(cannotOpen);
+    run.SetPreprocMessage(platform::FormatC("file %s isn't open", taskPath.c_str()));
     return false;
   }
 
@@ -150,13 +152,18 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
   }
   platform::AtomicFileWriter writer;
   if (!writer.Open(outputPath, platform::files::kPreprocessedTask)) {
-    error.SetErrorString(platform::FormatC("file %s isn't open", outputPath.c_str()));
+    const std::string reason = writer.FailureText(errno);
+    error.SetErrorString(
+        platform::FormatC("file %s isn't open: %s", outputPath.c_str(), reason.c_str()));
     return false;
   }
+  errno = 0;
   if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) ||
       !writer.Commit()) {
+    const std::string reason = writer.FailureText(platform::FailedWriteErrno(errno));
     writer.Abort();
-    error.SetErrorString(platform::FormatC("can't write file %s", outputPath.c_str()));
+    error.SetErrorString(
+        platform::FormatC("can't write file %s: %s", outputPath.c_str(), reason.c_str()));
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "foundation/smatrix/signal_file_text.h"
 #include "platform/c_locale.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -47,7 +48,10 @@ std::FILE* CKorSMatrix::OpenSignalFile(const char* failureFormat) {
   // Never blocking: the signal file may be a FIFO this run still writes.
   bool notRegular = false;
   std::FILE* file = platform::OpenRegularFile(TFileName, &notRegular);
-  if (!file) SetError(InFile(failureFormat) + (notRegular ? ": not a regular file" : ""));
+  if (!file) {
+    const std::string reason = platform::OpenFailureReason(notRegular, errno);
+    SetError(InFile(failureFormat) + ": " + reason);
+  }
   return file;
 }
 

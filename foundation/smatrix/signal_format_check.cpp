@@ -115,12 +115,14 @@ bool IsControlCharacter(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
-// The text with its control characters written as C escapes, so that a
-// message about it stays on its line.
+// The text with its control characters and bytes 0x80-0xFF written as C
+// escapes, so that a message about it stays on its line and says what the
+// bytes are whatever the reader's character set (a byte that is no whole
+// UTF-8 character would show as a replacement sign, or not at all).
 std::string Visible(const std::string& text) {
   std::string shown;
   for (char c : text) {
-    if (!IsControlCharacter(c)) {
+    if (!IsControlCharacter(c) && static_cast<unsigned char>(c) < 0x80) {
       shown += c;
       continue;
     }
@@ -184,7 +186,8 @@ std::string FormatReadBackProblem(Column column, const std::string& format) {
   platform::ScopedCLocale cLocale;
   for (double value : RepresentativeValues(column, PrintedDigits(conversion))) {
     const std::string printed = Print(format.c_str(), value, integer);
-    const std::string shown = platform::FormatC("%.10g printed as \"%s\"", value, printed.c_str());
+    const std::string shown =
+        platform::FormatC("%.10g printed as \"%s\"", value, Visible(printed).c_str());
     if (CountFields(printed.c_str()) != 1)
       return Refusal(column, format, shown + " is not one word");
     double back = 0;

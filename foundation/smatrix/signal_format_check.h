@@ -25,7 +25,8 @@ const char* ColumnName(Column column);
 // amplitude or field value's word is the value within half a unit of the
 // format's last printed digit (and not zero for a value that is not), also
 // where %g changes between fixed and exponent form. Otherwise a text that
-// says why (with the format's control characters written as C escapes).
+// says why (with the format's control characters and bytes 0x80-0xFF
+// written as C escapes).
 std::string FormatReadBackProblem(Column column, const std::string& format);
 
 }  // namespace kor::signal_file

@@ -14,6 +14,7 @@
 #include "foundation/smatrix/smatrix_library_state.h"
 #include "foundation/smatrix/smatrix_merge.h"
 #include "platform/c_locale.h"
+#include "platform/system_reason.h"
 #include "platform/write_target.h"
 
 namespace kor {
@@ -87,7 +88,7 @@ int StoreSMatrixColumn(int column, const std::string& fileName, const std::compl
     if (result == 0) return 0;
     const int error = errno;
     if (IsRefusedKind(fileName, error)) return fail(result, "not a regular file");
-    return fail(result, error != 0 ? std::generic_category().message(error) : "write failed");
+    return fail(result, error != 0 ? platform::SystemReason(error) : "write failed");
   };
   if (n < 1 || n > kSMatrixMaxInputs || column < 1 || column > n || !values)
     return fail(-1, "bad column or input count");

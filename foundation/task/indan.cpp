@@ -14,6 +14,7 @@
 #include "platform/c_locale.h"
 #include "platform/program_file_removal.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -115,6 +116,7 @@ void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
   bool notRegular = false;
   std::FILE* probe = platform::OpenRegularFile(taskFile, &notRegular);
   if (probe == nullptr) {
+    const int reason = errno;
     struct stat st {};
     if (notRegular && stat(taskFile.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
       Fail(FormatC("can't open file %s: not a regular file", taskFile.c_str()));
@@ -123,7 +125,7 @@ void CKorVXH_Indan::SetTaskFile(const std::string& taskFile) {
                    taskFile.c_str(), static_cast<int>(taskFile.size()),
                    static_cast<int>(kMaxTaskTempPathLength)));
     else
-      Fail(FormatC("can't open file %s", taskFile.c_str()));
+      Fail(platform::WithSystemReason(FormatC("can't open file %s", taskFile.c_str()), reason));
     return;
   }
   std::fclose(probe);
@@ -167,7 +169,8 @@ bool CKorVXH_Indan::ChooseTemporaryName() {
     return false;
   }
   if (!ReserveUniqueFile(pattern)) {
-    Fail(FormatC("Can't open prepr file %s", pattern.c_str()));
+    const int reason = errno;
+    Fail(platform::WithSystemReason(FormatC("Can't open prepr file %s", pattern.c_str()), reason));
     return false;
   }
   tempFileName_ = pattern;

@@ -6,6 +6,7 @@
 #include "foundation/sections/section_fields.h"
 #include "foundation/task/indan.h"
 #include "platform/c_locale.h"
+#include "platform/system_reason.h"
 #include "platform/text_lines.h"
 
 namespace kor {
@@ -59,7 +60,11 @@ void CKorVXH_Indan::OpenPreprFile() {
     return;
   }
   stream_ = std::fopen(tempFileName_.c_str(), "rb");
-  if (stream_ == nullptr) Fail(FormatC("Can't open prepr file %s", tempFileName_.c_str()));
+  if (stream_ == nullptr) {
+    const int reason = errno;
+    Fail(platform::WithSystemReason(FormatC("Can't open prepr file %s", tempFileName_.c_str()),
+                                    reason));
+  }
 }
 
 void CKorVXH_Indan::ClosePreprFile() {

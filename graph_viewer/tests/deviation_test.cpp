@@ -180,13 +180,13 @@ TEST(Deviation, AFailedLoadIsTheError) {
   RandomSequence random;
   const std::string missing = Scratch("no_such_deviation_source.dat");
   EXPECT_EQ(MakeDeviationFile({missing, Scratch("deviation_never.dat"), 0, 0, 0, 0}, random),
-            "Error when open input data file " + missing);
+            "Error when open input data file " + missing + ": No such file or directory");
   const std::string source = Scratch("deviation_source.dat");
   WriteText(source, kSource);
   EXPECT_EQ(MakeDeviationFile({source, "", 0, 0, 0, 0}, random), "Output File name is NULL");
   const std::string noFolder = Scratch("no_such_folder/out.dat");
   EXPECT_EQ(MakeDeviationFile({source, noFolder, 0, 0, 0, 0}, random),
-            "Error when open output data file " + noFolder);
+            "Error when open output data file " + noFolder + ": No such file or directory");
 }
 
 TEST(RequiredPattern, Messages) {
@@ -223,7 +223,7 @@ TEST(RequiredPattern, Messages) {
   EXPECT_EQ(CalculateDeviationPattern({"", emitters, good}), "Output File name is NULL");
   const std::string missing = Scratch("no_such.opt");
   EXPECT_EQ(CalculateDeviationPattern({Scratch("required.dev"), emitters, missing}),
-            "Error when open optimization file " + missing);
+            "Error when open optimization file " + missing + ": No such file or directory");
 }
 
 // 8 isotropic emitters λ/2 apart, broadside: the computed column is

@@ -107,7 +107,8 @@ TEST(EmitterFileMessages, Names) {
   EXPECT_EQ(LoadError(""), "Input File name is NULL");
   EXPECT_EQ(LoadError(std::string(801, 'a')), "Input file name is too long (801 characters)");
   const std::string missing = Scratch("no_such_emitters.dat");
-  EXPECT_EQ(LoadError(missing), "Error when open input data file " + missing);
+  EXPECT_EQ(LoadError(missing),
+            "Error when open input data file " + missing + ": No such file or directory");
 }
 
 // At most one emitter per 32 bytes plus one: 2,000 bytes hold N = 63, not 64.

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
 #include "platform/ui/shown_text_echo.h"
+#include "platform/viewer_arguments.h"
 #include "platform/window_display.h"
 
 namespace platform::ui {
@@ -51,16 +52,31 @@ void KeepQtOwnSettingsOffSpecialFiles() {
 }
 
 std::string CommandLineFile(const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i)
-    if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) return arguments[i].toStdString();
-  return {};
+  std::vector<std::string> words;
+  for (const QString& argument : arguments) words.push_back(argument.toStdString());
+  return SplitViewerArguments(words).file;
 }
 
+namespace {
+std::vector<std::string> Words(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+  return words;
+}
+}  // namespace
+
 std::string CommandLineFile(int argc, char** argv) {
-  // The bytes as given: a name the locale cannot decode still names its file.
-  for (int i = 1; i < argc; ++i)
-    if (argv[i] && argv[i][0] != '\0' && argv[i][0] != '-') return argv[i];
-  return {};
+  return SplitViewerArguments(Words(argc, argv)).file;
+}
+
+ViewerCommandLine::ViewerCommandLine(int argc, char** argv) {
+  const ViewerArguments split = SplitViewerArguments(Words(argc, argv));
+  if (argc > 0) toolkitArgv_.push_back(argv[0]);
+  for (size_t index : split.toolkit) toolkitArgv_.push_back(argv[index]);
+  toolkitArgc_ = static_cast<int>(toolkitArgv_.size());
+  // argv ends with a null pointer, as Qt may expect.
+  toolkitArgv_.push_back(nullptr);
+  file_ = split.file;
 }
 
 void UseCNumericLocale() {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -16,13 +17,33 @@ namespace platform::ui {
 // would end the process): the program ends with exit code 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
-// The file named on a viewer's command line (Qt's own options already
-// taken out): the first argument after the program's name that is not a
-// switch ('-'); empty when there is none.
+// The file named on a viewer's command line (platform/viewer_arguments.h):
+// the first argument after the program's name that is none of Qt's own
+// options or their values, every one after "--"; empty when there is none.
 std::string CommandLineFile(const QStringList& arguments);
-// The same from the program's argv once the application took Qt's options
-// out of it, byte for byte: file names need not be in the locale's encoding.
+// The same from the program's argv, byte for byte: file names need not be
+// in the locale's encoding.
 std::string CommandLineFile(int argc, char** argv);
+
+// A viewer's argv split before the application is made: Qt gets only its
+// own options (so it never takes a file's name for one, nor reads past
+// "--"), the program the file. Keeps pointers into argv, which must
+// outlive it; it must outlive the application.
+class ViewerCommandLine {
+ public:
+  ViewerCommandLine(int argc, char** argv);
+  ViewerCommandLine(const ViewerCommandLine&) = delete;
+  ViewerCommandLine& operator=(const ViewerCommandLine&) = delete;
+  // The program's name and Qt's options, for CreateApplication.
+  int& toolkitArgc() { return toolkitArgc_; }
+  char** toolkitArgv() { return toolkitArgv_.data(); }
+  const std::string& file() const { return file_; }
+
+ private:
+  std::vector<char*> toolkitArgv_;
+  int toolkitArgc_ = 0;
+  std::string file_;
+};
 
 // The name of the file in which Qt keeps its own settings (the file
 // dialogs' state): "QtProject.conf" of the user's settings folder.

@@ -122,9 +122,11 @@ class GraphListDocument {
   EditorStartResult OpenInEditor(const EditorQuestion& ask);
 
  private:
-  std::string PrepareDocumentFile(std::string& path, std::vector<std::string>& unwritten) const;
+  // unwritten gets the lines of a list that could not be written, reason why.
+  std::string PrepareDocumentFile(std::string& path, std::vector<std::string>& unwritten,
+                                  std::string& reason) const;
   std::string WriteNewList(const std::string& dataPath, const std::string& listPath,
-                           std::vector<std::string>& unwritten) const;
+                           std::vector<std::string>& unwritten, std::string& reason) const;
   // The lines of the list for a reload; false (with set's error) when there
   // are none to read.
   bool ReadListForReload(GraphSet& set, std::vector<std::string>& lines);

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_file_name.h"
 #include "plot_framework/lists/list_file_text.h"
@@ -30,7 +32,8 @@ std::string CurrentFolder() {
 // refused. A list that cannot be written beside its data file is given in
 // unwritten instead. Returns the document error, or an empty text.
 std::string GraphListDocument::PrepareDocumentFile(std::string& path,
-                                                   std::vector<std::string>& unwritten) const {
+                                                   std::vector<std::string>& unwritten,
+                                                   std::string& reason) const {
   if (path.empty()) {
     if (title_.empty()) return {};
     // An untitled document gets its list in the current folder, under the
@@ -38,10 +41,12 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
     // session left there stays.
     const std::string first = title_.front() == '/' ? title_ : CurrentFolder() + "/" + title_;
     bool writeFailed = false;
+    std::string reason;
     const std::string text = JoinListLines({flavour_.signature, "!Graphics parameters"});
-    if (!CreateUntitledList(first, *flavour_.files.untitled, text, path, writeFailed)) {
-      return writeFailed ? FormatC("when write data file %s", path.c_str())
-                         : FormatC("when open file for write %s", path.c_str());
+    if (!CreateUntitledList(first, *flavour_.files.untitled, text, path, writeFailed, &reason)) {
+      return (writeFailed ? FormatC("when write data file %s", path.c_str())
+                          : FormatC("when open file for write %s", path.c_str())) +
+             ": " + reason;
     }
     return {};
   }
@@ -49,11 +54,13 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
   // too, a pipe would block).
   bool notRegular = false;
   std::FILE* file = platform::OpenRegularFile(path, &notRegular);
+  const int openError = errno;
   // A folder is no file at all; a FIFO or a device is refused by name.
   std::error_code ignored;
   if (notRegular && !std::filesystem::is_directory(path, ignored))
     return FormatC("file %s: not a regular file", path.c_str());
-  if (!file) return FormatC("file not found %s", path.c_str());
+  if (!file)
+    return platform::WithSystemReason(FormatC("file not found %s", path.c_str()), openError);
   std::fclose(file);
   if (flavour_.refused && HasExtension(path, flavour_.refused->extension)) {
     std::string message = flavour_.refused->message;
@@ -64,7 +71,7 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
   if (IsGraphList(path, flavour_.signature)) return {};
   const std::string listPath =
       MakeListFileName(path, flavour_.listExtension, flavour_.spareExtension);
-  std::string error = WriteNewList(path, listPath, unwritten);
+  std::string error = WriteNewList(path, listPath, unwritten, reason);
   if (error.empty()) path = listPath;
   return error;
 }
@@ -75,7 +82,8 @@ std::string GraphListDocument::PrepareDocumentFile(std::string& path,
 // go to unwritten.
 std::string GraphListDocument::WriteNewList(const std::string& dataPath,
                                             const std::string& listPath,
-                                            std::vector<std::string>& unwritten) const {
+                                            std::vector<std::string>& unwritten,
+                                            std::string& reason) const {
   const size_t slash = dataPath.rfind('/');
   const std::string bare = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
   if (!ListWordKeeps(bare)) return UnlistableNameError(bare);
@@ -93,7 +101,7 @@ std::string GraphListDocument::WriteNewList(const std::string& dataPath,
   // planted there is replaced, never followed.
   const platform::ProgramFile* row =
       HasExtension(listPath, flavour_.spareExtension) ? flavour_.files.spare : flavour_.files.made;
-  if (!ReplaceListFile(listPath, row, JoinListLines(lines), writeFailed))
+  if (!ReplaceListFile(listPath, row, JoinListLines(lines), writeFailed, nullptr, nullptr, &reason))
     unwritten = std::move(lines);
   return {};
 }

@@ -104,12 +104,14 @@ bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string
     }
   } else {
     std::vector<std::string> unwritten;
-    set.errorText = PrepareDocumentFile(set.listPath, unwritten);
+    std::string reason;
+    set.errorText = PrepareDocumentFile(set.listPath, unwritten, reason);
     if (!set.errorText.empty()) return false;
     if (!unwritten.empty()) {
       lines = std::move(unwritten);
       set.listUnwritten = true;
-      set.listWriteError = FormatC("when open file for write %s", set.listPath.c_str());
+      set.listWriteError =
+          FormatC("when open file for write %s: %s", set.listPath.c_str(), reason.c_str());
     } else if (!ReadListLines(set.listPath, lines, &set.listStamp)) {
       set.errorText = "number of graphic = 0";
       return false;

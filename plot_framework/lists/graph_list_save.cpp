@@ -1,5 +1,6 @@
 #include "platform/c_locale.h"
 #include "platform/paths.h"
+#include "platform/system_reason.h"
 #include "plot_framework/lists/graph_list_document.h"
 #include "plot_framework/lists/list_extra_lines.h"
 #include "plot_framework/lists/list_file_stamp.h"
@@ -99,11 +100,13 @@ int GraphListDocument::WriteList(bool guarded) {
   bool writeFailed = false;
   ListFileStamp written;
   ListFileGuard guard{listStamp_};
+  std::string reason;
   if (!ReplaceListFile(path_, flavour_.files.saved, JoinListLines(lines), writeFailed, &written,
-                       guarded ? &guard : nullptr)) {
+                       guarded ? &guard : nullptr, &reason)) {
     if (guard.changedOnDisk) return kListChangedOnDisk;
-    saveErrorText_ = writeFailed ? FormatC("when write in data file %s", path_.c_str())
-                                 : FormatC("when open file for write %s", path_.c_str());
+    saveErrorText_ = (writeFailed ? FormatC("when write in data file %s", path_.c_str())
+                                  : FormatC("when open file for write %s", path_.c_str())) +
+                     ": " + reason;
     return kSaveFailed;
   }
   saveErrorText_.clear();
@@ -123,11 +126,13 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
   const std::string bare = forward.substr(forward.rfind('/') + 1);
   // Another program writing the list between the read and the rename: read
   // again, so that its lines stay.
+  std::string reason;
   for (int attempt = 0;; ++attempt) {
     std::string text;
     ListFileGuard guard;
     if (!ReadListText(path_, text, &guard.unless)) {
-      SetError(FormatC("when open file for add %s to %s", dataPath.c_str(), path_.c_str()));
+      SetError(platform::WithSystemReason(
+          FormatC("when open file for add %s to %s", dataPath.c_str(), path_.c_str()), errno));
       return 1;
     }
     if (!ListWordKeeps(relative)) {
@@ -139,10 +144,13 @@ int GraphListDocument::AddDataFile(const std::string& dataPath) {
     text += "\r\n" + JoinListLines({kAddedFileComment,
                                     FormatGraphLine(GraphLine{relative, bare, 1, GraphNumbers{}})});
     bool writeFailed = false;
-    if (ReplaceListFile(path_, flavour_.files.saved, text, writeFailed, nullptr, &guard)) return 0;
+    if (ReplaceListFile(path_, flavour_.files.saved, text, writeFailed, nullptr, &guard, &reason))
+      return 0;
     if (!guard.changedOnDisk || attempt == kSaveAttempts - 1) break;
+    reason = "changed on disk meanwhile";
   }
-  SetError(FormatC("when write line number %s in data file %s", relative.c_str(), path_.c_str()));
+  SetError(FormatC("when write line number %s in data file %s: %s", relative.c_str(), path_.c_str(),
+                   reason.c_str()));
   return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -30,11 +31,15 @@ bool ReadListText(const std::string& path, std::string& text, ListFileStamp* sta
     text.append(buffer, got);
     ok = text.size() <= kMaxListFileBytes;
   }
+  const bool oversized =
+      text.size() > kMaxListFileBytes || static_cast<uint64_t>(info.st_size) > kMaxListFileBytes;
   ok = ok && !std::ferror(file);
+  const int error = oversized ? EFBIG : platform::FailedWriteErrno(errno);
   std::fclose(file);
   if (!ok) {
     text.clear();
     if (stamp) *stamp = {};
+    errno = error;
   }
   return ok;
 }
@@ -146,14 +151,24 @@ void SetListWrittenHookForTest(void (*hook)(const std::string& path)) {
 
 bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
                      const std::string& text, bool& writeFailed, ListFileStamp* stamp,
-                     ListFileGuard* guard) {
+                     ListFileGuard* guard, std::string* reason) {
   writeFailed = false;
   platform::AtomicFileWriter writer;
+  // Says why, from errno as the failed call left it (a failed write of a
+  // stream may leave none).
+  const auto fail = [&](bool write) {
+    const int error = platform::FailedWriteErrno(errno);
+    writeFailed = write;
+    if (reason) *reason = writer.FailureText(error);
+    errno = error;
+    return false;
+  };
   if (!file) {  // a flavour that names no row writes no list
     errno = EPERM;
-    return false;
+    return fail(false);
   }
-  if (!writer.Open(path, *file)) return false;
+  if (!writer.Open(path, *file)) return fail(false);
+  errno = 0;
   bool written = std::fwrite(text.data(), 1, text.size(), writer.file()) == text.size() &&
                  std::fflush(writer.file()) == 0;
   // The stamp of the written file, taken before it gets the list's name: a
@@ -167,10 +182,7 @@ bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
     if (g_listWrittenHook) g_listWrittenHook(path);
     if (guard->unless && !writer.writes_directly()) {
       // Every byte is known written before the file takes the name.
-      if (!writer.Close()) {
-        writeFailed = true;
-        return false;
-      }
+      if (!writer.Close()) return fail(true);
       const std::string target =
           platform::FollowsLinks(file->rule) ? platform::FollowLinks(path) : path;
       switch (SwapInUnlessChanged(writer.temp_path(), target, *guard->unless, info)) {
@@ -194,10 +206,7 @@ bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
       return false;
     }
   }
-  if (!written || !writer.Commit()) {
-    writeFailed = true;
-    return false;
-  }
+  if (!written || !writer.Commit()) return fail(true);
   if (stamp && !writer.writes_directly()) *stamp = platform::FileIdentity::Of(info);
   return true;
 }

@@ -15,8 +15,9 @@ namespace kor {
 // A list larger than this is no list of graphs.
 constexpr size_t kMaxListFileBytes = 64u << 20;
 
-// The whole file; false when it cannot be read or is too large. stamp, when
-// given, gets the file's stamp as it was when the reading began.
+// The whole file; false when it cannot be read or is too large (EFBIG), with
+// errno set. stamp, when given, gets the file's stamp as it was when the
+// reading began.
 bool ReadListText(const std::string& path, std::string& text, ListFileStamp* stamp = nullptr);
 
 // The lines of text: each ends at LF, CR LF or a CR alone.
@@ -39,14 +40,14 @@ std::string JoinListLines(const std::vector<std::string>& lines);
 // the stamp of the file written. With unless given, the file at path is
 // compared with it once the text is written, right before the rename: when
 // another program wrote it meanwhile nothing is replaced, and changedOnDisk
-// says so.
+// says so. reason, when given, gets the system's reason of a failure.
 struct ListFileGuard {
   ListFileStamp unless;
   bool changedOnDisk = false;
 };
 bool ReplaceListFile(const std::string& path, const platform::ProgramFile* file,
                      const std::string& text, bool& writeFailed, ListFileStamp* stamp = nullptr,
-                     ListFileGuard* guard = nullptr);
+                     ListFileGuard* guard = nullptr, std::string* reason = nullptr);
 
 // Test hook: runs once the text of every guarded ReplaceListFile is
 // written, before the comparison (another program writing at that moment).

@@ -8,6 +8,7 @@
 #include "platform/file_identity.h"
 #include "platform/new_program_file.h"
 #include "platform/program_file_removal.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -31,8 +32,14 @@ std::string UntitledListCandidate(const std::string& firstPath, int index) {
 }
 
 bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFile& file,
-                        const std::string& text, std::string& path, bool& writeFailed) {
+                        const std::string& text, std::string& path, bool& writeFailed,
+                        std::string* reason) {
   writeFailed = false;
+  const auto fail = [&](int error) {
+    if (reason) *reason = platform::SystemReason(error);
+    errno = error;
+    return false;
+  };
   path = firstPath;
   for (int index = 0; index < kMaxCandidates; ++index) {
     const std::string candidate = UntitledListCandidate(firstPath, index);
@@ -40,22 +47,24 @@ bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFil
     const int fd = platform::CreateNewProgramFile(candidate, file);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return fail(errno);
     }
     path = candidate;
+    errno = 0;
     const auto made = platform::FileIdentity::OfDescriptor(fd);
     const bool written =
         platform::WriteAllWithoutBrokenPipeSignal(fd, text.data(), text.size()) && made;
+    const int writeError = errno;
     const bool closed = close(fd) == 0;
     if (written && closed) return true;
+    const int error = platform::FailedWriteErrno(written ? errno : writeError);
     // Only the file this call made goes again.
     const auto now = platform::FileIdentity::OfName(candidate);
     if (made && now && now->SameFileAs(*made)) platform::RemoveProgramFile(candidate, file);
     writeFailed = true;
-    return false;
+    return fail(error);
   }
-  errno = EEXIST;
-  return false;
+  return fail(EEXIST);
 }
 
 }  // namespace kor

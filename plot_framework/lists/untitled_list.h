@@ -18,8 +18,9 @@ std::string UntitledListCandidate(const std::string& firstPath, int index);
 // two sessions never take the same name. path gets the name taken. False
 // when none could be made (path then holds the first candidate), with
 // writeFailed telling a failed write (its file removed again) from a file
-// that could not be made.
+// that could not be made; reason, when given, gets the system's reason.
 bool CreateUntitledList(const std::string& firstPath, const platform::ProgramFile& file,
-                        const std::string& text, std::string& path, bool& writeFailed);
+                        const std::string& text, std::string& path, bool& writeFailed,
+                        std::string* reason = nullptr);
 
 }  // namespace kor

@@ -2,6 +2,7 @@
 
 #include "platform/c_locale.h"
 #include "platform/recent_file_list.h"
+#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -10,7 +11,8 @@ ListWindowDocument::ListWindowDocument(GraphListFlavour flavour, ProfileStore& p
 
 bool ListWindowDocument::OpenFile(const std::string& path, std::string& errorText) {
   if (!platform::CanOpenForReading(path)) {
-    errorText = platform::FormatC("Cannot open the file %s.", path.c_str());
+    errorText = platform::WithSystemReason(
+        platform::FormatC("Cannot open the file %s", path.c_str()), errno);
     return false;
   }
   list_.SetPathName(path);

@@ -128,13 +128,15 @@ void PlotProgramShell::ShowDocumentCommands() {
 }
 
 int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& makeProgram) {
-  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
+  platform::ui::ViewerCommandLine commandLine(argc, argv);
+  const std::unique_ptr<QApplication> application =
+      platform::ui::CreateApplication(commandLine.toolkitArgc(), commandLine.toolkitArgv());
   if (!application) return 1;
   PlotProgramShell shell(makeProgram());
   // Ended by a signal as by File > Exit (a reload under way stops first):
   // the lists and the files of the shown patterns go as on a close.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame(), [] { CalcStopFlag.store(1); });
-  if (!shell.StartUp(platform::ui::CommandLineFile(argc, argv))) return 1;
+  if (!shell.StartUp(commandLine.file())) return 1;
   return application->exec();
 }
 

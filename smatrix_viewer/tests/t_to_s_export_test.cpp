@@ -76,7 +76,8 @@ TEST_F(TtoSExportTest, FirstFailureStopsTheExportAndKeepsTheRowsBefore) {
   std::vector<std::string> statuses;
   EXPECT_FALSE(ExportTtoSRows(record, [&] { statuses.push_back(record.status); }));
   EXPECT_EQ(statuses, (std::vector<std::string>{
-                          "No error", FormatC("Can't open file {%s}", Path("missing.t").c_str())}));
+                          "No error", FormatC("Can't open file {%s}: No such file or directory",
+                                              Path("missing.t").c_str())}));
   SMatrixElement s11{1, 1, 1, 1};
   const SMatrixGraph stored = ReadBinarySMatrixGraph(s11, record.sMatrixName);
   ASSERT_EQ(stored.count, 1);  // row 3 was not exported

@@ -21,6 +21,7 @@
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "platform/termination_signal_set.h"
 #include "platform/window_display.h"
 #include "solver/app/console_host.h"
@@ -127,10 +128,12 @@ bool CheckBatchTaskFile(const std::string& file) {
   // device would block the reading: refused with its reason.
   struct stat st {};
   const bool exists = stat(file.c_str(), &st) == 0;
+  const int statError = errno;
   if (!exists || !S_ISREG(st.st_mode)) {
-    const bool special = exists && !S_ISDIR(st.st_mode);
-    ConsolePrintf("ERROR: can't open file %s%s", file.c_str(),
-                  special ? ": not a regular file" : "");
+    const std::string reason = !exists               ? platform::SystemReason(statError)
+                               : S_ISDIR(st.st_mode) ? platform::SystemReason(EISDIR)
+                                                     : std::string("not a regular file");
+    ConsolePrintf("ERROR: can't open file %s: %s", file.c_str(), reason.c_str());
     SetRunResult(1);
     PrintResultLine();
     return false;
@@ -139,7 +142,8 @@ bool CheckBatchTaskFile(const std::string& file) {
   // message that nobody answers: refused here with its reason.
   std::FILE* readable = platform::OpenRegularFile(file);
   if (!readable) {
-    ConsolePrintf("ERROR: can't open file %s: %s", file.c_str(), std::strerror(errno));
+    ConsolePrintf("ERROR: can't open file %s: %s", file.c_str(),
+                  platform::SystemReason(errno).c_str());
     SetRunResult(1);
     PrintResultLine();
     return false;

@@ -117,8 +117,9 @@ TEST(EpsMesh, TopologyLoadErrors) {
   FieldScene missing;
   const std::string name = viewer_test::ScratchPath("absent.ex");
   LoadTopology(s, missing, name, kDelta);
-  EXPECT_EQ(missing.Error.GetText(),
-            "Can't open topology file " + viewer_test::ScratchPath("absent.tt"));
+  EXPECT_EQ(missing.Error.GetText(), "Can't open topology file " +
+                                         viewer_test::ScratchPath("absent.tt") +
+                                         ": No such file or directory");
 
   // No topology or permittivity layer: nothing is read.
   s.TopologyLine = s.TopologySurface = 0;

@@ -117,7 +117,8 @@ TEST_F(OrnavuxShellTest, AFileOnTheCommandLineWinsOverTheRecentList) {
     profile.WriteString(platform::kRecentFileSection, "File1", File("a.ex"));
   }
   OrnavuxShell shell;
-  const QStringList arguments = {"Ornavux", "-style", QString::fromStdString(File("b.ex"))};
+  const QStringList arguments = {"Ornavux", "-style", "fusion",
+                                 QString::fromStdString(File("b.ex"))};
   ASSERT_TRUE(shell.StartUp(kor::CommandLineFile(arguments)));
   ASSERT_EQ(shell.frame().Documents().size(), 1u);
   EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("b.ex"));
@@ -125,14 +126,16 @@ TEST_F(OrnavuxShellTest, AFileOnTheCommandLineWinsOverTheRecentList) {
             (std::vector<std::string>{File("b.ex"), File("a.ex")}));
 }
 
-TEST_F(OrnavuxShellTest, CommandLineFileIsTheFirstArgumentThatIsNoSwitch) {
+TEST_F(OrnavuxShellTest, CommandLineFileIsTheFirstArgumentThatIsNoQtOption) {
   struct Case {
     QStringList arguments;
     std::string file;
   };
-  for (const Case& c : {Case{{"Ornavux"}, ""}, Case{{"Ornavux", "a.ex"}, "a.ex"},
-                        Case{{"Ornavux", "-x", "", "/data/a.ex", "b.ex"}, "/data/a.ex"},
-                        Case{{"Ornavux", "-"}, ""}})
+  for (const Case& c :
+       {Case{{"Ornavux"}, ""}, Case{{"Ornavux", "a.ex"}, "a.ex"},
+        Case{{"Ornavux", "-reverse", "", "/data/a.ex", "b.ex"}, "/data/a.ex"},
+        Case{{"Ornavux", "-x.ex", "b.ex"}, "-x.ex"},
+        Case{{"Ornavux", "--", "-reverse"}, "-reverse"}, Case{{"Ornavux", "-"}, "-"}})
     EXPECT_EQ(kor::CommandLineFile(c.arguments), c.file) << c.arguments.join(' ').toStdString();
 }
 

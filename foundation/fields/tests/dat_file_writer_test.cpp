@@ -104,7 +104,7 @@ TEST(DirectionalPatternWriter, FailuresLeaveThePreviousFile) {
        "Error when write output data file for directional pattern N of emitters along Y axies < 1"},
       {"field cannot be read", OnePointContour(), true, false, ""},
       {"write fails", OnePointContour(), false, true,
-       "Error when write output data file for directional pattern"},
+       "Error when write output data file for directional pattern: Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +125,8 @@ TEST(DirectionalPatternWriter, FailuresLeaveThePreviousFile) {
   CKorLibError error;
   DirectionalPatternWriter writer;
   EXPECT_FALSE(writer.Begin(dir + "/missing/x.DAT", 1e9, kDelta, OnePointContour(), error));
-  EXPECT_EQ(error.GetText(), "Error when open output data file for directional pattern");
+  EXPECT_EQ(error.GetText(),
+            "Error when open output data file for directional pattern: No such file or directory");
   CKorLibError noName;
   EXPECT_FALSE(writer.Begin("", 1e9, kDelta, OnePointContour(), noName));
   EXPECT_EQ(noName.GetText(), "Output File name is NULL for Directional pattern");

@@ -148,7 +148,8 @@ TEST_F(DistributionFile, TruncatedOrOversizedFilesAreReadErrors) {
   CKorLibError missing;
   std::vector<double> a, p;
   EXPECT_FALSE(ReadDistributionArrays(dir + "/none.AMP", faz, 3, 2, a, p, missing));
-  EXPECT_EQ(missing.GetText(), "can't open data file {" + dir + "/none.AMP}");
+  EXPECT_EQ(missing.GetText(),
+            "can't open data file {" + dir + "/none.AMP}: No such file or directory");
 }
 
 // A FIFO planted at a distribution file's name (nobody writes it) is
@@ -173,8 +174,8 @@ TEST_F(DistributionFile, AFifoAtTheNameIsRefusedWithoutWaiting) {
   }
   read.wait();
   EXPECT_TRUE(inTime) << "a reader waited for a writer";
-  EXPECT_EQ(header.GetText(), "can't open data file {" + amp + "}");
-  EXPECT_EQ(arrays.GetText(), "can't open data file {" + amp + "}");
+  EXPECT_EQ(header.GetText(), "can't open data file {" + amp + "}: not a regular file");
+  EXPECT_EQ(arrays.GetText(), "can't open data file {" + amp + "}: not a regular file");
 }
 
 // The pattern writer takes the grid from .AMP and .FAZ and refuses a pair
@@ -243,7 +244,8 @@ TEST_F(DistributionFile, ExistingDistributionHeaderTable) {
   fi.SetDistributionName(base);
   fi.SetFrequency(1e9);
   fi.WriteDirectionalPatterns();
-  EXPECT_EQ(fi.GetErrorText(), "can't open data file {" + base + ".FAZ}");
+  EXPECT_EQ(fi.GetErrorText(),
+            "can't open data file {" + base + ".FAZ}: No such file or directory");
 }
 
 TEST_F(FieldIntegratedErrors, FilesThatCannotBeOpenedStopTheStep) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/preprocessor/include_expander.h"
@@ -254,7 +255,7 @@ TEST_F(PreprocessorScratch, IncludeOfAFolderCannotBeOpened) {
   fs::create_directories(dir_ + "/folder");
   Outcome outcome = Run("#include folder\n");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.text, "can't open include file " + dir_ + "/folder");
+  EXPECT_EQ(outcome.text, "can't open include file " + dir_ + "/folder: Is a directory");
 }
 
 TEST_F(PreprocessorScratch, EmptyIncludedFileLeavesAnEmptyLine) {
@@ -267,10 +268,12 @@ TEST_F(PreprocessorScratch, EmptyIncludedFileLeavesAnEmptyLine) {
 TEST_F(PreprocessorScratch, TaskFileThatCannotBeOpened) {
   CKorLibError error;
   std::string text;
-  for (const std::string& path : {dir_ + "/missing.tpl", dir_}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_ + "/missing.tpl", "No such file or directory"}, {dir_, "Is a directory"}};
+  for (const auto& [path, reason] : cases) {
     error.Clear();
     EXPECT_FALSE(PreprocessTaskText(path, dir_, text, error));
-    EXPECT_EQ(error.GetText(), "file " + path + " isn't open");
+    EXPECT_EQ(error.GetText(), "file " + path + " isn't open: " + reason);
   }
 }
 
@@ -413,7 +416,8 @@ TEST_F(PreprocessorScratch, FailedRunLeavesNoOutputFile) {
   Write("out.txt", "old contents\n");
   CKorLibError error;
   EXPECT_FALSE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText(), "can't open include file " + dir_ + "/missing.inc");
+  EXPECT_EQ(error.GetText(),
+            "can't open include file " + dir_ + "/missing.inc: No such file or directory");
   EXPECT_FALSE(fs::exists(output));
 }
 
@@ -436,7 +440,7 @@ TEST_F(PreprocessorScratch, OutputThatCannotBeCreatedIsAnError) {
   const std::string output = dir_ + "/no/such/folder/out.txt";
   CKorLibError error;
   EXPECT_FALSE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText(), "file " + output + " isn't open");
+  EXPECT_EQ(error.GetText(), "file " + output + " isn't open: No such file or directory");
 }
 
 TEST(PreprocessorOutput, FailedWriteIsAnError) {
@@ -448,7 +452,7 @@ TEST(PreprocessorOutput, FailedWriteIsAnError) {
   platform::AtomicFileWriter::FailNextCommitForTest();
   CKorLibError error;
   EXPECT_FALSE(PreprocessTaskFile(output, dir + "/task.tpl", dir, error));
-  EXPECT_EQ(error.GetText(), "can't write file " + output);
+  EXPECT_EQ(error.GetText(), "can't write file " + output + ": Input/output error");
   EXPECT_FALSE(fs::exists(output));
 }
 

@@ -328,7 +328,7 @@ TEST(KorTtoS, FailuresCarryTheirTexts) {
   const std::vector<Case> cases = {
       {"window reversed", write({excited}), 5e-9, 5e-9, "Tmax <= Tmin"},
       {"missing file", [&] { std::filesystem::remove(f.signal); }, 0, 1,
-       "Can't open file {" + f.signal + "}"},
+       "Can't open file {" + f.signal + "}: No such file or directory"},
       {"two excited", write({excited, excited}), 0, 1, "Not one is exited of inputs" + in},
       {"none excited", write({quiet, quiet}), 0, 1, "There are no exited inputs" + in},
       {"diverged outgoing wave", write({excited, quiet}, nanUo), 0, 1,

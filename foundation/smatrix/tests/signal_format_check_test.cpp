@@ -144,4 +144,30 @@ TEST(SignalFormatCheck, ControlCharactersAreRefused) {
   EXPECT_EQ(FormatReadBackProblem(Column::kOutgoing, " %15.7g "), "");
 }
 
+// A refused format shows its bytes 0x80-0xFF as C escapes too: a byte that
+// is no whole character of the reader's set would show as a sign that
+// says nothing, or not at all.
+TEST(SignalFormatCheck, ARefusalShowsBytesAbove0x7fEscaped) {
+  const struct {
+    Column column;
+    const char* format;
+    const char* refusal;
+  } cases[] = {
+      {Column::kOutgoing, "%15.7g\xc2\xb0\n",
+       "The format \"%15.7g\\xc2\\xb0\\n\" of \"Scattering - double\" is refused: it holds a "
+       "control character"},
+      {Column::kStepNumber, "%9d\xe9%d",
+       "The format \"%9d\\xe9%d\" of \"Time discret - int\" is refused: it has not one "
+       "conversion"},
+      {Column::kField, "\x80\xff%12.5e\x7f",
+       "The format \"\\x80\\xff%12.5e\\x7f\" of \"Field\" is refused: it holds a control "
+       "character"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReadBackProblem(c.column, c.format), c.refusal);
+  // So are they in the value printed that the refusal quotes.
+  EXPECT_EQ(FormatReadBackProblem(Column::kOutgoing, "%15.7g \xc2\xb0"),
+            "The format \"%15.7g \\xc2\\xb0\" of \"Scattering - double\" is refused: 0 printed as "
+            "\"              0 \\xc2\\xb0\" is not one word");
+}
+
 }  // namespace

@@ -142,7 +142,7 @@ TEST(SMatrixStore, FailedWriteLeavesTheFileByteIdentical) {
     platform::AtomicFileWriter::FailNextCommitForTest();
     std::string failure;
     EXPECT_EQ(StoreSMatrixColumn(2, path, v, f, 2, &failure), -1);
-    EXPECT_EQ(failure, "write failed");
+    EXPECT_EQ(failure, "Input/output error");
     EXPECT_EQ(smatrix_test::ReadBytes(path), before);
     EXPECT_EQ(smatrix_test::FileNames(dir), std::vector<std::string>{"keep.s"});
   }

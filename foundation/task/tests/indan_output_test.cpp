@@ -380,7 +380,8 @@ TEST_F(OutputSMatrixTest, ComputeSMatrixReportsAndClears) {
   ASSERT_EQ(Lines({"FILE run;", "SMATRIX sm; 1; 1; 4;"}), "");
   output_.MakePathsAbsolute(dir_);
   output_.ComputeSMatrix();  // no signal file
-  EXPECT_EQ(output_.GetSMatrixErrorText(), "S-matrix: Can't open file {" + dir_ + "/run.t}");
+  EXPECT_EQ(output_.GetSMatrixErrorText(),
+            "S-matrix: Can't open file {" + dir_ + "/run.t}: No such file or directory");
   EXPECT_FALSE(output_.HasError());
   // Without a request the texts are emptied and nothing is computed.
   output_.Reset();

@@ -474,7 +474,7 @@ TEST_F(TaskModelTest, ArgumentAndFileErrors) {
   EXPECT_EQ(model.GetErrorText(), "bad file name (lenght of file name < 1)");
   const std::string missing = (taskDir() / "none.tpl").string();
   model.SetTaskFile(missing);
-  EXPECT_EQ(model.GetErrorText(), "can't open file " + missing);
+  EXPECT_EQ(model.GetErrorText(), "can't open file " + missing + ": No such file or directory");
 
   // A step beyond the last, asked for without counting.
   model.SetTaskFile(path);

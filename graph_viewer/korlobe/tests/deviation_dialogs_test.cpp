@@ -106,7 +106,8 @@ TEST_F(DeviationDialogs, PatternFailureShowsTheEngineTextAndStaysOpen) {
   dialog.show();
   ClickOk(dialog);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0].toStdString(), "Error when open optimization file " + required);
+  EXPECT_EQ(errors_[0].toStdString(),
+            "Error when open optimization file " + required + ": No such file or directory");
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Edit(dialog, 1136)->text().toStdString(), required);
@@ -177,7 +178,8 @@ TEST_F(DeviationDialogs, DeviationFailuresStayOpen) {
   ClickOk(dialog);
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[0], "Y mm: Enter a number.");
-  EXPECT_EQ(errors_[1].toStdString(), "Error when open input data file " + missing);
+  EXPECT_EQ(errors_[1].toStdString(),
+            "Error when open input data file " + missing + ": No such file or directory");
   EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -25,7 +25,8 @@ TEST(Application, NumbersStayCLocaleUnderADecimalCommaLocale) {
 }
 
 // The file named on the command line comes back byte for byte, a name in
-// no encoding of the locale included; switches and empty words are passed.
+// no encoding of the locale included; Qt's options and empty words are
+// passed, a name that starts with '-' is a name (also after "--").
 TEST(Application, CommandLineFileKeepsTheBytesOfItsName) {
   struct Case {
     std::vector<std::string> words;
@@ -33,8 +34,9 @@ TEST(Application, CommandLineFileKeepsTheBytesOfItsName) {
   };
   const Case cases[] = {
       {{"prog", "l\xE9.soc"}, "l\xE9.soc"},
-      {{"prog", "-x", "", "/d/caf\xE9/\xFF\xFE.dop", "second"}, "/d/caf\xE9/\xFF\xFE.dop"},
-      {{"prog", "--", "-a"}, ""},
+      {{"prog", "-reverse", "", "/d/caf\xE9/\xFF\xFE.dop", "second"}, "/d/caf\xE9/\xFF\xFE.dop"},
+      {{"prog", "--", "-a"}, "-a"},
+      {{"prog", "-x\xE9.soc"}, "-x\xE9.soc"},
       {{"prog"}, ""},
   };
   for (const Case& c : cases) {

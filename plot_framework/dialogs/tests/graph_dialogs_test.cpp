@@ -547,7 +547,8 @@ TEST_F(GraphDialogs, TtoSButtonsFillAddDeleteAndExport) {
   Box(dialog, QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(errors_, (std::vector<std::string>{"Can't open file {missing.t}"}));
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{"Can't open file {missing.t}: No such file or directory"}));
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/l.s"));  // row 1 stored before
   EXPECT_TRUE(Box(dialog, QDialogButtonBox::Cancel)->isDefault());
 }

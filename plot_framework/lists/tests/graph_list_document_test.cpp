@@ -150,9 +150,11 @@ TEST_F(GraphListDocumentTest, SignalDocumentsAndMissingFilesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.agl")));
 
   auto missing = Open(Path("gone.agl"));
-  EXPECT_EQ(missing->ErrorText(), "file not found " + Path("gone.agl"));
+  EXPECT_EQ(missing->ErrorText(),
+            "file not found " + Path("gone.agl") + ": No such file or directory");
   std::filesystem::create_directories(Path("folder"));
-  EXPECT_EQ(Open(Path("folder"))->ErrorText(), "file not found " + Path("folder"));
+  EXPECT_EQ(Open(Path("folder"))->ErrorText(),
+            "file not found " + Path("folder") + ": Is a directory");
   EXPECT_FALSE(std::filesystem::exists(Path("folder.agl")));
 }
 
@@ -344,13 +346,15 @@ TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
   const std::string before = Read(Path("l.agl"));
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->SaveParameters(), 1);
-  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.agl"));
+  EXPECT_EQ(doc->SaveErrorText(),
+            "when write in data file " + Path("l.agl") + ": Input/output error");
   EXPECT_EQ(Read(Path("l.agl")), before);
   EXPECT_FALSE(profile_.ReadString("#KORGROTS", "#KORGROTS"));
 
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->AddDataFile(Path("a.dat")), 1);
-  EXPECT_EQ(doc->ErrorText(), "when write line number a.dat in data file " + Path("l.agl"));
+  EXPECT_EQ(doc->ErrorText(),
+            "when write line number a.dat in data file " + Path("l.agl") + ": Input/output error");
   EXPECT_EQ(Read(Path("l.agl")), before);
   // Nothing but the list and its data file remain.
   int entries = 0;
@@ -362,7 +366,8 @@ TEST_F(GraphListDocumentTest, FailedWritesLeaveTheOldListIntact) {
 
   // A folder that cannot take the temporary file.
   EXPECT_EQ(doc->SaveAs(Path("no/such/folder/l.agl")), 1);
-  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("no/such/folder/l.agl"));
+  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("no/such/folder/l.agl") +
+                                      ": No such file or directory");
 }
 
 TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
@@ -376,9 +381,9 @@ TEST_F(GraphListDocumentTest, AddDataFileAppendsARelativeLine) {
   doc->SetPathName(Path("none.agl"));
   EXPECT_EQ(doc->AddDataFile(Path("x/f.dat")), 1);
   // The holder keeps 299 characters: a deep scratch folder cuts the text.
-  EXPECT_EQ(
-      doc->ErrorText(),
-      ("when open file for add " + Path("x/f.dat") + " to " + Path("none.agl")).substr(0, 299));
+  EXPECT_EQ(doc->ErrorText(), ("when open file for add " + Path("x/f.dat") + " to " +
+                               Path("none.agl") + ": No such file or directory")
+                                  .substr(0, 299));
 }
 
 TEST_F(GraphListDocumentTest, SaveAsRebasesRelativeNames) {

@@ -264,7 +264,8 @@ TEST_F(ListOnDisk, AFailedSaveKeepsThePlotAndSaysWhy) {
   platform::AtomicFileWriter::FailNextCommitForTest();
   EXPECT_EQ(doc->SaveParameters(), Doc::kSaveFailed);
   EXPECT_EQ(doc->ErrorText(), "");
-  EXPECT_EQ(doc->SaveErrorText(), "when write in data file " + Path("l.agl"));
+  EXPECT_EQ(doc->SaveErrorText(),
+            "when write in data file " + Path("l.agl") + ": Input/output error");
   EXPECT_EQ(Read(Path("l.agl")), before);
   EXPECT_EQ(doc->SaveParameters(), Doc::kSaved);
   EXPECT_EQ(doc->SaveErrorText(), "");
@@ -280,7 +281,8 @@ TEST_F(ListOnDisk, ADataFileIsShownWhenItsListCannotBeWritten) {
   EXPECT_EQ(doc->GetPathName(), Path("pat.agl"));
   ASSERT_EQ(doc->GraphCount(), 1);
   EXPECT_EQ(doc->Graph(0).PointCount(), 3);
-  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + Path("pat.agl"));
+  EXPECT_EQ(doc->SaveErrorText(),
+            "when open file for write " + Path("pat.agl") + ": Input/output error");
   EXPECT_FALSE(std::filesystem::exists(Path("pat.agl")));
   // A reload reads the list in memory again.
   doc->ReloadAll();
@@ -308,7 +310,8 @@ TEST_F(ListOnDisk, AReadOnlyFolderShowsItsDataAndKeepsItsList) {
   list->Parameters().Xmin = 2;
   EXPECT_EQ(list->SaveParameters(), Doc::kSaveFailed);
   EXPECT_EQ(list->ErrorText(), "");
-  EXPECT_EQ(list->SaveErrorText(), "when open file for write " + Path("ro/l.agl"));
+  EXPECT_EQ(list->SaveErrorText(),
+            "when open file for write " + Path("ro/l.agl") + ": Permission denied");
   EXPECT_EQ(Read(Path("ro/l.agl")), before);
   chmod(Path("ro").c_str(), 0755);
 }

@@ -123,7 +123,8 @@ TEST_F(SaveAs, AFailedSaveAsLeavesTheDocumentOnItsOldFile) {
   ASSERT_EQ(doc->GraphCount(), 1);
   const std::string missing = Path("no/such/folder/l.agl");
   EXPECT_EQ(doc->SaveAs(missing), Doc::kSaveFailed);
-  EXPECT_EQ(doc->SaveErrorText(), "when open file for write " + missing);
+  EXPECT_EQ(doc->SaveErrorText(),
+            "when open file for write " + missing + ": No such file or directory");
   EXPECT_EQ(doc->GetPathName(), Path("lists/l.agl"));
   EXPECT_EQ(doc->Graph(0).TFileName, "../a.dat");
   EXPECT_FALSE(fs::exists(Path("no")));

@@ -303,7 +303,8 @@ TEST_F(PlotViewTest, AFailedSaveKeepsThePlotAndIsSaidOnce) {
     EXPECT_EQ(view->Picture().content, PlotPicture::Content::kPlot);
   }
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].toStdString(), "Not saved: when write in data file " + Path("l.agl"));
+  EXPECT_EQ(said[0].toStdString(),
+            "Not saved: when write in data file " + Path("l.agl") + ": Input/output error");
   PressKey(*view, Qt::Key_Minus);
   view->FlushSave();
   platform::AtomicFileWriter::FailNextCommitForTest();

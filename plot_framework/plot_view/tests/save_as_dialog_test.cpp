@@ -121,7 +121,8 @@ TEST_F(SaveAsDialog, AFailedSaveAsKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(doc_->GetPathName(), Path("lists/l.agl"));
   EXPECT_TRUE(pathsTaken_.empty());
   ASSERT_FALSE(said_.empty());
-  EXPECT_EQ(said_.back(), "Not saved: when open file for write " + missing);
+  EXPECT_EQ(said_.back(),
+            "Not saved: when open file for write " + missing + ": No such file or directory");
   // The next change is saved in the old file.
   const std::string before = Read(Path("lists/l.agl"));
   view_->ExecuteCommand(PlotCommand::kZoomIn);

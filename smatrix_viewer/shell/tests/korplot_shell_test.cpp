@@ -475,7 +475,8 @@ TEST_F(KorplotShellTest, CharacteristicsOkThatCannotBeSavedStaysShown) {
     PressOk(d);
   });
   view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
-  EXPECT_EQ(shell.frame().PaneText(0).toStdString(), "Not saved: when write in data file " + list);
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(),
+            "Not saved: when write in data file " + list + ": Input/output error");
   EXPECT_EQ(view->document().Graph(0).GraphicsName, "Typed");
   EXPECT_GT(view->document().Graph(0).PointCount(), 0);
   // The next save (here the one the reload asked for) writes it.

@@ -77,10 +77,12 @@ void CKorDialogCalcTime::OnExport() {
   const std::string initial = GetTimeReportFileName(names.projectPath, names.kernelName);
   const QString file = chooseFile_(this, QString::fromStdString(initial));
   if (file.isEmpty()) return;
+  std::string reason;
   const bool written = WriteTextFile(file.toStdString(), platform::files::kTimeExport,
-                                     BuildTimeReport(*log_, inputs_()));
-  const QString text =
-      (written ? QStringLiteral("Report saved:\n") : QStringLiteral("Can't write file:\n")) + file;
+                                     BuildTimeReport(*log_, inputs_()), &reason);
+  const QString text = written ? QStringLiteral("Report saved:\n") + file
+                               : QStringLiteral("Can't write file:\n") + file +
+                                     QStringLiteral(": ") + QString::fromStdString(reason);
   (message_ ? message_ : MessageBoxFunction(this))(text);
 }
 

@@ -45,8 +45,9 @@ TEST_F(BatchProcess, StartErrorsExitWithOne) {
   fs::create_directory(folder_ / "a_folder");
   for (const Case& c :
        {Case{{"/Ar"}, "[kor_vxx] ERROR: no .tpl file in the command line\n"},
-        Case{{"-ar", "missing.tpl"}, "[kor_vxx] ERROR: can't open file missing.tpl\n"},
-        Case{{"/Ar", "a_folder"}, "[kor_vxx] ERROR: can't open file a_folder\n"}}) {
+        Case{{"-ar", "missing.tpl"},
+             "[kor_vxx] ERROR: can't open file missing.tpl: No such file or directory\n"},
+        Case{{"/Ar", "a_folder"}, "[kor_vxx] ERROR: can't open file a_folder: Is a directory\n"}}) {
     ProcessResult r = RunSolver(c.args, folder_);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, c.firstLine + result1);

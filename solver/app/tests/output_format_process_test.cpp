@@ -172,6 +172,10 @@ TEST_F(OutputFormatProcess, FormatsWithAControlCharacterAreRefusedAndSaidOnce) {
       {"step_tab", "OutputFormatnT=\"\\t%9d\"\n",
        "[kor_vxx] WARNING: OutputFormatnT: The format \"\\t%9d\" of \"Time discret - int\" is "
        "refused: it holds a control character; the default \"%9d\" is used\n"},
+      // Bytes of a character outside ASCII are shown escaped as well.
+      {"step_latin", "OutputFormatnT=\"%9d\xb0\\n\"\n",
+       "[kor_vxx] WARNING: OutputFormatnT: The format \"%9d\\xb0\\n\" of \"Time discret - int\" "
+       "is refused: it holds a control character; the default \"%9d\" is used\n"},
   };
   const std::vector<std::complex<double>> defaults = RunLine("defaults", "");
   ASSERT_EQ(defaults.size(), 4u);

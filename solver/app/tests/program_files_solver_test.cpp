@@ -207,7 +207,7 @@ std::vector<door::RowDriver> SolverDrivers() {
 }
 
 TEST(SolverFiles, EveryKindOfFileAtEveryNameIsMetByTheNamesRule) {
-  door::DriveProgramRows({"kor_vxx, kor_vxh", "kor_vxx", "kor_vxh", "kor_vxx, kor_vxh, KORPLOT"},
+  door::DriveProgramRows({"kor_vxx, kor_vxh", "kor_vxx", "kor_vxh", "kor_vxx, kor_vxh, KORLOBE"},
                          SolverDrivers(), KOR_TEST_TMP_DIR);
 }
 

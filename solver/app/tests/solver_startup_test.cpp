@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/services/solver_services.h"
+#include "platform/tests/refusing_places.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -195,14 +196,20 @@ TEST(SolverStartup, BatchTaskFilesThatCannotBeReadAreRefusedOnTheConsole) {
   };
   std::vector<Case> cases = {
       {(folder / "task.tpl").string(), true, "File: @/task.tpl\n"},
-      {(folder / "missing.tpl").string(), false, "ERROR: can't open file @/missing.tpl\n"},
-      {(folder / "folder.tpl").string(), false, "ERROR: can't open file @/folder.tpl\n"},
+      {(folder / "missing.tpl").string(), false,
+       "ERROR: can't open file @/missing.tpl: No such file or directory\n"},
+      {(folder / "folder.tpl").string(), false,
+       "ERROR: can't open file @/folder.tpl: Is a directory\n"},
       {(folder / "pipe.tpl").string(), false,
        "ERROR: can't open file @/pipe.tpl: not a regular file\n"},
   };
   if (access(unreadable.c_str(), F_OK) == 0 && access(unreadable.c_str(), R_OK) != 0)
     cases.push_back(
         {unreadable, false, "ERROR: can't open file " + unreadable + ": Permission denied\n"});
+  for (const kor_test::RefusingPlace& place :
+       kor_test::RefusingPlaces((folder / "places").string(), "t.tpl"))
+    cases.push_back(
+        {place.path, false, "ERROR: can't open file " + place.path + ": " + place.reason + "\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string line = c.line;

@@ -9,7 +9,7 @@
 namespace kor::app {
 
 bool WriteTextFile(const std::string& path, const platform::ProgramFile& file,
-                   const std::string& text, std::string* failure) {
+                   const std::string& text, std::string* reason) {
   platform::AtomicFileWriter writer;
   errno = 0;
   bool ok = writer.Open(path, file);
@@ -18,9 +18,7 @@ bool WriteTextFile(const std::string& path, const platform::ProgramFile& file,
   if (!ok) {
     const int saved = errno != 0 ? errno : EIO;
     writer.Abort();
-    if (failure)
-      *failure =
-          platform::FormatC("can't write %s: %s", path.c_str(), writer.FailureText(saved).c_str());
+    if (reason) *reason = writer.FailureText(saved);
   }
   return ok;
 }
@@ -33,8 +31,10 @@ std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs&
   const platform::ProgramFile& file = IsXModeKernel(snapshot.kernelName)
                                           ? platform::files::kTimeReportX
                                           : platform::files::kTimeReportH;
-  return WriteTextFile(name, file, BuildTimeReport(snapshot, inputs), failure) ? name
-                                                                               : std::string();
+  std::string reason;
+  if (WriteTextFile(name, file, BuildTimeReport(snapshot, inputs), &reason)) return name;
+  if (failure) *failure = platform::FormatC("can't write %s: %s", name.c_str(), reason.c_str());
+  return {};
 }
 
 }  // namespace kor::app

@@ -16,8 +16,8 @@ std::string WriteTimeReportFile(kor::core::CalcTimeLog& log, const ReportInputs&
                                 std::string* failure = nullptr);
 
 // Writes text to path as it is (CR LF kept) by the rule of file's row;
-// false when that fails, with the text above in *failure.
+// false when that fails, with the system's reason in *reason.
 bool WriteTextFile(const std::string& path, const platform::ProgramFile& file,
-                   const std::string& text, std::string* failure = nullptr);
+                   const std::string& text, std::string* reason = nullptr);
 
 }  // namespace kor::app

@@ -4,6 +4,7 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/recent_file_list.h"
+#include "platform/system_reason.h"
 #include "platform/ui/dispatching_wait.h"
 #include "solver/app/run_settings_startup.h"
 #include "solver/core/calculation/status_texts.h"
@@ -38,7 +39,7 @@ SolverDocument::SolverDocument(const CalculationFactory& makeCalculation,
 
 bool SolverDocument::OpenFile(const std::string& path, std::string& errorText) {
   if (!platform::CanOpenForReading(path)) {
-    errorText = "Can't open file " + path;
+    errorText = platform::WithSystemReason("Can't open file " + path, errno);
     return false;
   }
   runControl_.SetPathName(path);

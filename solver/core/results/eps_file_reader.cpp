@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "platform/text_lines.h"
 #include "solver/core/results/eps_file.h"
 
@@ -47,8 +49,10 @@ int ParseInt(const char* text) {
 
 // The file as written, in the task folder, and with ".eps" appended when its
 // last part has no dot. Folders are passed over; a FIFO or a device is
-// never opened for reading (it would block) and sets *special.
-std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText, bool* special) {
+// never opened for reading (it would block) and sets *special; *reason
+// (ENOENT to begin with) gets the first failure that is not a missing name.
+std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText, bool* special,
+                       int* reason) {
   const std::string name = platform::ForwardSlashes(text);
   const std::string folder = platform::ForwardSlashes(folderText);
   std::vector<std::string> candidates{name};
@@ -62,6 +66,8 @@ std::FILE* OpenEpsFile(const std::string& text, const std::string& folderText, b
   for (const std::string& candidate : candidates) {
     bool notRegular = false;
     if (std::FILE* file = platform::OpenRegularFile(candidate, &notRegular)) return file;
+    // A name that is there but refused says more than the names tried that are not.
+    if (*reason == ENOENT) *reason = errno;
     struct stat st;
     if (notRegular && stat(candidate.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) *special = true;
   }
@@ -81,10 +87,12 @@ class EpsReader {
         r_.host, 0,
         platform::FormatC("Block %d read file %s", r_.blockNumber, r_.fileText.c_str()));
     bool special = false;
-    file_ = OpenEpsFile(r_.fileText, r_.folder, &special);
+    int reason = ENOENT;
+    file_ = OpenEpsFile(r_.fileText, r_.folder, &special, &reason);
     if (!file_) {
-      Fail(platform::FormatC("Can't open diel.data file {%s} for block %d%s", r_.fileText.c_str(),
-                             r_.blockNumber, special ? ": not a regular file" : ""));
+      Fail(platform::FormatC(
+          "Can't open diel.data file {%s} for block %d: %s", r_.fileText.c_str(), r_.blockNumber,
+          special ? "not a regular file" : platform::SystemReason(reason).c_str()));
       return;
     }
     if (!ReadHeader() || !ClipUpper() || !ReadRecords() || !CountInside() || !Fill()) return;

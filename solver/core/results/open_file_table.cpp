@@ -11,6 +11,7 @@
 #include "platform/c_locale.h"
 #include "platform/regular_file.h"
 #include "platform/streamed_file.h"
+#include "platform/system_reason.h"
 
 namespace kor::core {
 
@@ -197,7 +198,7 @@ std::FILE* OpenFileRetry(const std::string& path, const char* mode, int* errnoOu
 }
 
 std::string FormatWriteFileError(const std::string& path, int errorNumber) {
-  return FormatWriteFileError(path, std::generic_category().message(errorNumber));
+  return FormatWriteFileError(path, platform::SystemReason(errorNumber));
 }
 
 std::string FormatWriteFileError(const std::string& path, const std::string& reason) {
@@ -228,7 +229,7 @@ std::string FormatOpenFileError(const std::string& path, int errorNumber) {
   if (errorNumber == ENOENT)
     return platform::FormatC("Can't open file %s: no such folder", path.c_str());
   return platform::FormatC("Can't open file %s: %s", path.c_str(),
-                           std::generic_category().message(errorNumber).c_str());
+                           platform::SystemReason(errorNumber).c_str());
 }
 
 }  // namespace kor::core

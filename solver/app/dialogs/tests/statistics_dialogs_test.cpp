@@ -212,7 +212,7 @@ TEST_F(StatisticsDialogs, ExportWritesTheReportOrSaysItCannot) {
 
   target = QString::fromStdString(folder + "/no_such_folder/report.txt");
   Click(&dialog, 1902);
-  EXPECT_EQ(message, "Can't write file:\n" + target);
+  EXPECT_EQ(message, "Can't write file:\n" + target + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(target.toStdString()));
 }
 

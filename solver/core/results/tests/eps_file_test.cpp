@@ -281,14 +281,15 @@ TEST_F(EpsFile, NameFallbacks) {
   EpsReadResult result;
   CKorLibError e;
   ReadEpsFile(Reader("n.dat"), result, e);  // a dot in the last part: ".eps" is not appended
-  EXPECT_EQ(e.GetText(), "Can't open diel.data file {n.dat} for block 4");
+  EXPECT_EQ(e.GetText(),
+            "Can't open diel.data file {n.dat} for block 4: No such file or directory");
   CKorLibError ok;
   ReadEpsFile(Reader("n.dat.eps"), result, ok);  // relative: found in the task folder
   EXPECT_FALSE(ok.IsError()) << ok.GetText();
   CKorLibError absolute;
   ReadEpsFile(Reader(dir.File("n.dat")), result, absolute);
-  EXPECT_EQ(absolute.GetText(),
-            "Can't open diel.data file {" + dir.File("n.dat") + "} for block 4");
+  EXPECT_EQ(absolute.GetText(), "Can't open diel.data file {" + dir.File("n.dat") +
+                                    "} for block 4: No such file or directory");
 }
 
 // Broken and hostile files: every one gives its error, none crashes or
@@ -354,7 +355,8 @@ TEST_F(EpsFile, BrokenFiles) {
   CKorLibError e;
   EpsReadResult result;
   ReadEpsFile(Reader("missing"), result, e);
-  EXPECT_EQ(e.GetText(), "Can't open diel.data file {missing} for block 4");
+  EXPECT_EQ(e.GetText(),
+            "Can't open diel.data file {missing} for block 4: No such file or directory");
 }
 
 TEST_F(EpsFile, CancelledReader) {
