@@ -1,5 +1,6 @@
 #include "foundation/preprocessor/preprocessor.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -132,9 +133,10 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
 }  // namespace
 
 bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
-                        std::string& text, CKorLibError& error) {
+                        std::string& text, CKorLibError& error,
+                        std::vector<std::string>* filesRead) {
   std::string message;
-  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, nullptr)) return true;
+  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, filesRead)) return true;
   error.SetErrorString(message);
   return false;
 }
@@ -153,6 +155,8 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
     error.SetErrorString(platform::FormatC("file %s isn't open", outputPath.c_str()));
     return false;
   }
+  // Before any text is in it.
+  if (!writer.writes_directly()) fchmod(fileno(writer.file()), S_IRUSR | S_IWUSR);
   if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) ||
       !writer.Commit()) {
     writer.Abort();
