@@ -39,6 +39,8 @@ bool FieldViewSteps::ReloadStep() {
     sink_.ViewError().CopyFrom(doc_.GetError());
     sink_.BuildScene();
     if (!sink_.ViewError().IsError()) hasPicture_ = true;
+  } else if (hasPicture_ && doc_.RowsNotRaw()) {
+    sink_.FrameRefused(doc_.GetError());
   } else if (!hasPicture_ && !doc_.GetPathName().empty()) {
     // No picture to keep yet: the view shows why the frame cannot be read.
     // A new document (File > New) has no file: its view stays empty.

@@ -13,8 +13,8 @@
 // redraws.
 // Reload step: the document reads the frame; a bad or missing frame keeps
 // the last good picture (and the view's error as it was); a good one
-// replaces the scene. Until the view has built a picture there is none to
-// keep, and the document's error becomes the view's; a document without a
+// replaces the scene. A frame of text rows is told (FrameRefused). Until the view has built a
+// picture there is none to keep, and the document's error becomes the view's; a document without a
 // file (File > New) has nothing to read and its view shows nothing.
 
 #include "field_viewer/ornavu_doc.h"
@@ -37,6 +37,10 @@ class FieldViewSink {
   virtual void DrawScene() = 0;
   // Redraws the window now, which shows the error text.
   virtual void RedrawNow() = 0;
+  // A frame whose rows are not raw values was refused while the picture of
+  // an earlier one stays: the view tells why (its error screen tells it
+  // when there is no picture yet).
+  virtual void FrameRefused(const CKorLibError& /*documentError*/) {}
 };
 
 enum class UpdateOutcome {

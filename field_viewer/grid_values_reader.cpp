@@ -69,17 +69,23 @@ bool AllocateGrid(int nX, int nY, std::vector<double>& out) {
   return true;
 }
 
-bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out) {
+bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out,
+                    FrameRowsSeen* seen) {
   std::vector<unsigned char> row(static_cast<size_t>(nX) * static_cast<size_t>(accuracy));
   for (int iy = 0; iy < nY; ++iy) {
     const size_t got = std::fread(row.data(), 1, row.size(), file);
     const size_t whole = got / static_cast<size_t>(accuracy);
     for (size_t ix = 0; ix < whole; ++ix)
       *out++ = DecodeValue(row.data() + ix * accuracy, accuracy);
+    if (seen) {
+      for (size_t i = 0; i < got && seen->allText; ++i) seen->allText = IsTextByte(row[i]);
+    }
     if (got != row.size()) return false;
     // The separator; at the end of the file these reads simply fail.
-    std::getc(file);
-    std::getc(file);
+    const int cr = std::getc(file);
+    const int lf = std::getc(file);
+    if (seen && (cr != EOF || iy + 1 < nY) && (cr != '\r' || lf != '\n'))
+      seen->separatorsCrLf = false;
   }
   return true;
 }

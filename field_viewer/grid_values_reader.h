@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "field_viewer/raw_frame_layout.h"
+
 namespace kor {
 
 // Most values one grid may hold: an index into it must fit in an int.
@@ -34,7 +36,9 @@ bool AllocateGrid(int nX, int nY, std::vector<double>& out);
 
 // Reads the rows into out[0 .. nX·nY − 1] (accuracy 4 or 8), consuming the
 // two bytes after each row when present. False when a row cannot be read
-// whole; the values before that point are kept.
-bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out);
+// whole; the values before that point are kept. With seen, what the rows
+// held besides the values is noted there (a field frame's check).
+bool ReadGridValues(std::FILE* file, int nX, int nY, int accuracy, double* out,
+                    FrameRowsSeen* seen = nullptr);
 
 }  // namespace kor

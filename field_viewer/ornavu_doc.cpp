@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "field_viewer/grid_values_reader.h"
+#include "field_viewer/raw_frame_layout.h"
 #include "foundation/fields/field_file_header.h"
 #include "platform/c_locale.h"
 #include "platform/frame_flag.h"
@@ -50,6 +51,7 @@ void COrnavuDoc::ResetFieldData() {
   CloseFrameDescriptor();
   frameHeaderRead_ = false;
   wholeFrame_ = false;
+  rowsNotRaw_ = false;
 }
 
 void COrnavuDoc::CloseFieldFile() {
@@ -65,6 +67,13 @@ void COrnavuDoc::CloseFrameDescriptor() {
 void COrnavuDoc::FailReading(const std::string& text) {
   error_.SetErrorString(text);
   CloseFieldFile();
+}
+
+void COrnavuDoc::FailRowsNotRaw() {
+  rowsNotRaw_ = true;
+  // Its bytes are no values: none of them stays.
+  fieldData_.clear();
+  FailReading(kFrameRowsNotRawText);
 }
 
 void COrnavuDoc::OpenFieldFile() {
@@ -146,6 +155,14 @@ void COrnavuDoc::AllocFieldArray() {
     return FailReading(
         platform::FormatC("abnormal accuracy [%d], but must be 4 or 8", header_.accuracy));
   }
+  switch (CheckFrameRows(file_, header_.nX, header_.nY, header_.accuracy)) {
+    case FrameRows::kNotRaw:
+      return FailRowsNotRaw();
+    case FrameRows::kShort:
+      return FailReading("when read data file");
+    case FrameRows::kRaw:
+      break;
+  }
   if (!FileHoldsGrid(file_, header_.nX, header_.nY, header_.accuracy))
     return FailReading("when read data file");
   if (!AllocateGrid(header_.nX, header_.nY, fieldData_)) {
@@ -156,8 +173,11 @@ void COrnavuDoc::AllocFieldArray() {
 
 void COrnavuDoc::ReadFieldData() {
   if (error_.IsError() || file_ == nullptr || fieldData_.empty()) return;
-  if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data()))
+  FrameRowsSeen seen;
+  if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data(), &seen))
     FailReading("when read data file");
+  else if (!seen.Raw())
+    FailRowsNotRaw();
 }
 
 }  // namespace kor

@@ -54,6 +54,9 @@ class COrnavuDoc {
   const CKorLibError& GetError() const { return error_; }
   // A frame read whole is held (also after a later reading failed).
   bool HoldsFrame() const { return wholeFrame_; }
+  // The last reading found a frame whose rows are not raw values (written
+  // with a text format): it is refused as a frame the viewer cannot read.
+  bool RowsNotRaw() const { return rowsNotRaw_; }
 
   // The frame held (see OpenFieldFile).
   int GetNX() const { return header_.nX; }
@@ -108,6 +111,7 @@ class COrnavuDoc {
   void KeepShownDescriptor(int fd);
   // Sets the error and closes the file (the read steps' failure).
   void FailReading(const std::string& text);
+  void FailRowsNotRaw();
 
   CKorLibError error_;
   int viewCount_ = 0;
@@ -116,6 +120,7 @@ class COrnavuDoc {
   FieldFileHeader header_;
   std::vector<double> fieldData_;
   bool wholeFrame_ = false;       // the values are a frame read whole
+  bool rowsNotRaw_ = false;       // the last frame's rows were not raw values
   std::FILE* file_ = nullptr;     // open only inside OpenFieldFile
   int frameFd_ = -1;              // the frame read last, kept for the hand-off
   bool frameHeaderRead_ = false;  // its header read as a field frame's

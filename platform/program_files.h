@@ -61,8 +61,9 @@ inline constexpr ProgramFile kTaskInput{
     kSolvers, "inc.txt", "included, permittivity and port signal files", FileRule::kRead};
 inline constexpr ProgramFile kPreprocessedTask{
     kSolvers, "wg.tpl~$Prepr$~123-AbCdEf",
-    "preprocessed task, in the temporary folder, removed after loading", FileRule::kWriteReplace,
-    FileRemoval::kRemoved};
+    "preprocessed task, in the temporary folder, its user's only, removed after loading and by a "
+    "forced end",
+    FileRule::kWriteReplace, FileRemoval::kRemoved};
 inline constexpr ProgramFile kSignal{kSolvers, "wg.t", "signal file", FileRule::kStreamed};
 inline constexpr ProgramFile kFieldFrame{kSolvers, "wg.ex",
                                          "field frame, removed at each step's start",

@@ -40,9 +40,9 @@ void OrnavuViewController::BuildScene() {
   host_.SetTimeStatus(FrameTimeText(doc_));
   if (!topologyLeftOut.empty()) {
     host_.SetWindowStatus(topologyLeftOut);
-    topologyNoticeShown_ = true;
-  } else if (topologyNoticeShown_) {
-    // The topology fits again: the notice of an earlier frame goes.
+    noticeShown_ = true;
+  } else if (noticeShown_) {
+    // The notice of an earlier frame goes.
     ShowWindowStatus();
   }
 }
@@ -76,9 +76,14 @@ std::string OrnavuViewController::WindowStatusText() const {
       (y0 + v.Ymax) / s, u.c_str(), doc_.GetDelta() / s, u.c_str());
 }
 
+void OrnavuViewController::FrameRefused(const CKorLibError& documentError) {
+  host_.SetWindowStatus("Error : " + documentError.GetText());
+  noticeShown_ = true;
+}
+
 void OrnavuViewController::ShowWindowStatus() {
   host_.SetWindowStatus(WindowStatusText());
-  topologyNoticeShown_ = false;
+  noticeShown_ = false;
 }
 
 std::string OrnavuViewController::ErrorScreenText() const {

@@ -94,6 +94,7 @@ class OrnavuViewController : public FieldViewSink {
   void BuildScene() override;
   void DrawScene() override { host_.Redraw(); }
   void RedrawNow() override { host_.RedrawNow(); }
+  void FrameRefused(const CKorLibError& documentError) override;
 
  private:
   void Rebuild();
@@ -120,8 +121,9 @@ class OrnavuViewController : public FieldViewSink {
   FieldViewSteps steps_;
   bool dragging_ = false;
   int lastX_ = 0, lastY_ = 0;
-  // Pane 0 holds the notice of a topology left out.
-  bool topologyNoticeShown_ = false;
+  // Pane 0 holds a notice (a topology left out, a frame refused) that the
+  // next frame shown takes away.
+  bool noticeShown_ = false;
 };
 
 }  // namespace kor

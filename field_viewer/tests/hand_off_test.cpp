@@ -12,6 +12,7 @@
 #include <string>
 
 #include "field_viewer/field_frame_follower.h"
+#include "field_viewer/raw_frame_layout.h"
 #include "field_viewer/tests/hand_off_test_support.h"
 #include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
@@ -118,6 +119,41 @@ TEST_F(HandOff, ABadFrameIsReadOnceUnmarkedAndTheLastPictureStays) {
   PublishFrame(path_, 6);
   steps.UpdateStep();
   EXPECT_EQ(a.seen.back(), 6);
+}
+
+// A frame of text rows (a solver set to a text field format) is refused:
+// the view tells why and keeps its picture, the frame counts as shown so
+// the solver goes on, and its next raw frame is drawn. Opened first, the
+// frame of text is the view's error screen.
+TEST_F(HandOff, AFrameOfTextIsToldAndTheFollowingGoesOn) {
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 5);
+  steps.InitialUpdate();
+  const int freed = a.scenesFreed;
+  const int draws = a.draws;
+  ASSERT_EQ(PublishFrame(path_, 6, {}, "%12.5e"), FieldFrameResult::kWritten);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+  EXPECT_EQ(a.refusals, std::vector<std::string>{kFrameRowsNotRawText});
+  EXPECT_EQ(a.scenesFreed, freed);
+  EXPECT_EQ(a.draws, draws);
+  EXPECT_EQ(a.seen.back(), 5);
+  EXPECT_FALSE(a.error.IsError());
+  EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown);
+  PublishFrame(path_, 7);
+  EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+  EXPECT_EQ(a.seen.back(), 7);
+  EXPECT_EQ(a.refusals.size(), 1u);
+
+  COrnavuDoc other;
+  other.SetPathName(path_);
+  RecordingView b(other);
+  FieldViewSteps first(other, b);
+  PublishFrame(path_, 8, {}, "%12.5e");
+  first.InitialUpdate();
+  EXPECT_EQ(b.error.GetText(), kFrameRowsNotRawText);
+  EXPECT_TRUE(b.seen.empty());
+  EXPECT_TRUE(b.refusals.empty());
 }
 
 TEST_F(HandOff, AMissingFileIsTriedAgainAndCountsTwice) {

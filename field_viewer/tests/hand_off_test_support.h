@@ -27,6 +27,9 @@ class RecordingView : public FieldViewSink {
   }
   void DrawScene() override { ++draws; }
   void RedrawNow() override { ++errorScreens; }
+  void FrameRefused(const CKorLibError& documentError) override {
+    refusals.push_back(documentError.GetText());
+  }
 
   CKorLibError error;
   std::vector<int> seen;  // nT of every frame the scene was built from
@@ -34,6 +37,7 @@ class RecordingView : public FieldViewSink {
   int scenesFreed = 0;
   int draws = 0;
   int errorScreens = 0;
+  std::vector<std::string> refusals;  // the frames refused while a picture stayed
 
  private:
   COrnavuDoc& doc_;
@@ -42,9 +46,11 @@ class RecordingView : public FieldViewSink {
 inline constexpr int kFrameNX = 4;
 inline constexpr int kFrameNY = 3;
 
-// Frame nT through the solver's writer (renamed in, flag clear).
+// Frame nT through the solver's writer (renamed in, flag clear), its values
+// written with format ("": raw).
 inline FieldFrameResult PublishFrame(const std::string& path, int nT,
-                                     const FieldHandOff& handOff = {}) {
+                                     const FieldHandOff& handOff = {},
+                                     const std::string& format = "") {
   FieldFileHeader header;
   header.stepNumber = nT;
   header.time = nT * 1e-12;
@@ -53,7 +59,7 @@ inline FieldFrameResult PublishFrame(const std::string& path, int nT,
   header.nY = kFrameNY;
   std::vector<double> values(kFrameNX * kFrameNY, static_cast<double>(nT));
   return WriteFieldFile(path, FormatFieldFileHeader(header), values.data(), 1, kFrameNX, kFrameNY,
-                        "", handOff);
+                        format, handOff);
 }
 
 }  // namespace viewer_test

@@ -1,5 +1,6 @@
 #include "foundation/preprocessor/preprocessor.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,9 +135,10 @@ bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
 }  // namespace
 
 bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
-                        std::string& text, CKorLibError& error) {
+                        std::string& text, CKorLibError& error,
+                        std::vector<std::string>* filesRead) {
   std::string message;
-  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, nullptr)) return true;
+  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, filesRead)) return true;
   error.SetErrorString(message);
   return false;
 }
@@ -157,6 +159,8 @@ bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPa
         platform::FormatC("file %s isn't open: %s", outputPath.c_str(), reason.c_str()));
     return false;
   }
+  // Before any text is in it.
+  if (!writer.writes_directly()) fchmod(fileno(writer.file()), S_IRUSR | S_IWUSR);
   errno = 0;
   if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) ||
       !writer.Commit()) {

@@ -29,14 +29,17 @@ inline constexpr size_t kMaxPreprocPathLength = 511;
 // Preprocesses the task file at taskPath into text. taskFolder is the
 // folder of the task file (absolute, without a final '/'; "" for the root)
 // against which included names are resolved. True on success; otherwise
-// text is empty and error holds the message.
+// text is empty and error holds the message. On success *filesRead (when
+// not null) lists every file the text came from.
 bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
-                        std::string& text, CKorLibError& error);
+                        std::string& text, CKorLibError& error,
+                        std::vector<std::string>* filesRead = nullptr);
 
 // The same, writing the text to outputPath. The old output file is removed
 // first (after the name checks), so a failed call leaves none behind; the
-// new one appears whole or not at all. A failed write is an error. On
-// success *filesRead (when not null) lists every file the text came from.
+// new one appears whole or not at all, readable by its owner only (it is
+// the whole task). A failed write is an error. On success *filesRead (when
+// not null) lists every file the text came from.
 bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
                         const std::string& taskFolder, CKorLibError& error,
                         std::vector<std::string>* filesRead = nullptr);

@@ -3,15 +3,19 @@
 
 #include "foundation/task/indan.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "foundation/preprocessor/preprocessor.h"
+#include "platform/broken_pipe_signal.h"
 #include "platform/c_locale.h"
+#include "platform/forced_end_files.h"
 #include "platform/program_file_removal.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
@@ -31,16 +35,6 @@ std::string TemporaryFolder() {
   std::string text = folder.string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
-}
-
-// Creates an empty file from pattern (ending in "XXXXXX") that no other
-// model or process can have chosen; pattern becomes its name. False when
-// the file cannot be made.
-bool ReserveUniqueFile(std::string& pattern) {
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  close(fd);
-  return true;
 }
 
 }  // namespace
@@ -70,9 +64,18 @@ void CKorVXH_Indan::Fail(const std::string& text) {
 }
 
 void CKorVXH_Indan::RemoveTemporaryFile() {
+  CloseTextDescriptor();
   if (!tempFileName_.empty())
     platform::RemoveProgramFile(tempFileName_, platform::files::kPreprocessedTask);
   tempFileName_.clear();
+  // Only once the file is gone: a forced end meanwhile removes it too.
+  platform::ForgetForForcedEnd(forcedEndSlot_);
+  forcedEndSlot_ = -1;
+}
+
+void CKorVXH_Indan::CloseTextDescriptor() {
+  if (textFd_ >= 0) close(textFd_);
+  textFd_ = -1;
 }
 
 void CKorVXH_Indan::DropTextAfterError() {
@@ -168,12 +171,15 @@ bool CKorVXH_Indan::ChooseTemporaryName() {
                 static_cast<int>(kMaxTaskTempPathLength)));
     return false;
   }
-  if (!ReserveUniqueFile(pattern)) {
-    const int reason = errno;
-    Fail(platform::WithSystemReason(FormatC("Can't open prepr file %s", pattern.c_str()), reason));
+  // mkstemp makes the file no other model or process can have chosen,
+  // readable by this user only: it receives the whole task.
+  textFd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  if (textFd_ < 0) {
+    Fail(platform::WithSystemReason(FormatC("Can't open prepr file %s", pattern.c_str()), errno));
     return false;
   }
   tempFileName_ = pattern;
+  forcedEndSlot_ = platform::KeepForForcedEnd(tempFileName_.c_str());
   return true;
 }
 
@@ -188,9 +194,14 @@ void CKorVXH_Indan::Preprocess() {
   } else {
     CKorLibError message;
     std::vector<std::string> filesRead;
+    std::string text;
     ++preprocessRuns_;
-    if (!PreprocessTaskFile(tempFileName_, taskFileName_, taskFolder_, message, &filesRead)) {
+    // Into the file reserved for it: no other name of the text ever exists.
+    if (!PreprocessTaskText(taskFileName_, taskFolder_, text, message, &filesRead)) {
       Fail(message.GetText());
+    } else if (!platform::WriteAllWithoutBrokenPipeSignal(textFd_, text.data(), text.size()) ||
+               close(std::exchange(textFd_, -1)) != 0) {
+      Fail(FormatC("can't write file %s", tempFileName_.c_str()));
     } else {
       sources_.clear();
       SourceStamp stamp;
@@ -203,6 +214,7 @@ void CKorVXH_Indan::Preprocess() {
       }
     }
   }
+  CloseTextDescriptor();
   ShowPane0("UnLoad prepr.");
 }
 

@@ -24,7 +24,8 @@
 // the task file with "~$Prepr$~", the process id and a unique part. The
 // model deletes it on Reset (so at the next SetTaskFile, unless that one
 // reuses it), in its destructor, and as soon as an operation ends with an
-// error.
+// error; a forced end of the process deletes it too. Only its user may read
+// it (mode 0600).
 //
 // Errors go into the model's holder; the first one stands and every later
 // operation except SetTaskFile, Reset and the accessors returns at once
@@ -148,6 +149,7 @@ class CKorVXH_Indan {
   // deleted at once.
   void DropTextAfterError();
   void RemoveTemporaryFile();
+  void CloseTextDescriptor();
   void SetTaskFolder();
   bool ChooseTemporaryName();
   void Preprocess();
@@ -183,6 +185,10 @@ class CKorVXH_Indan {
   std::string taskFolder_;
   std::string taskFileName_;
   std::string tempFileName_;
+  // The temporary file while the text is written into it.
+  int textFd_ = -1;
+  // Its slot for a forced end of the process (platform/forced_end_files.h).
+  int forcedEndSlot_ = -1;
   // Offset in the preprocessed text just after the "#STEP" line of step k+1,
   // found by CountSteps, so that a step is reached without reading the
   // steps before it (a task of many steps loads in linear time).

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "platform/atomic_file.h"
+#include "platform/profile_settings_store.h"
+
 namespace platform::ui {
 namespace {
 
@@ -125,7 +128,15 @@ void MainFrame::RebuildWindowList() {
   }
 }
 
+void MainFrame::RemoveLeftoverTemporaries(const std::string& commandLineFile) const {
+  if (const auto* store = dynamic_cast<const ProfileSettingsStore*>(&profile_))
+    RemoveStaleTemporaries(store->path());
+  for (const std::string& entry : recent_.entries()) RemoveStaleTemporaries(entry);
+  if (!commandLineFile.empty()) RemoveStaleTemporaries(commandLineFile);
+}
+
 bool MainFrame::StartUp(const std::string& commandLineFile) {
+  RemoveLeftoverTemporaries(commandLineFile);
   std::string file = commandLineFile;
   if (file.empty()) {
     if (std::optional<std::string> recent = recent_.FirstOpenable()) file = *recent;

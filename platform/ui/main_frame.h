@@ -42,7 +42,9 @@ class MainFrame : public QMainWindow {
   // without one the most recent recent-file entry that can be opened (the
   // others skipped), or else a new empty document; then shows the window at
   // its stored placement (maximised without one). False when that document
-  // cannot be opened or made: the program ends.
+  // cannot be opened or made: the program ends. First the temporary files
+  // that an earlier run killed while writing left beside the profile, the
+  // recent files and commandLineFile go (a writer at work keeps its own).
   bool StartUp(const std::string& commandLineFile);
   void ShowAtStoredPlacement();
   // Stores the normal rectangle when the window is in the normal state.
@@ -107,6 +109,7 @@ class MainFrame : public QMainWindow {
 
  private:
   void CreateMenusAndBars();
+  void RemoveLeftoverTemporaries(const std::string& commandLineFile) const;
   Document* AddDocument(std::unique_ptr<Document> document);
   ChildFrame* AddChild(Document& document);
   void ViewGone(Document* document, QWidget* view);

@@ -18,6 +18,7 @@
 
 #include "foundation/services/solver_services.h"
 #include "platform/console.h"
+#include "platform/forced_end_files.h"
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
 #include "platform/regular_file.h"
@@ -80,6 +81,9 @@ class SignalStopper {
 }  // namespace
 
 void EndStoppedProcess() {
+  // The run's own clean-up does not come: what it would remove goes now
+  // (the preprocessed copy of the task in the temporary folder).
+  platform::RemoveFilesOfForcedEnd();
   // A RESULT line the run printed already stands, and its code with it.
   const int code = IsAutoRun() ? SealResultLine(3) : 3;
   std::fflush(stdout);

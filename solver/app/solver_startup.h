@@ -34,7 +34,8 @@ inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
 
 // Ends the process now with the stopped run's code 3 and, in a batch run,
 // its RESULT line; when the run has printed its RESULT line already, with
-// that line's code and no second line.
+// that line's code and no second line. The files kept for a forced end
+// (the preprocessed copy of the task) are removed first.
 [[noreturn]] void EndStoppedProcess();
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "field_viewer/control/tests/control_test_support.h"
+#include "field_viewer/raw_frame_layout.h"
 #include "platform/c_locale.h"
+#include "platform/text_lines.h"
 
 using namespace control_test;
 using namespace kor::view_command;
@@ -393,6 +395,36 @@ TEST(EmptyView, ZoomAndArrowKeysStoreNothing) {
   EXPECT_EQ(view.ErrorScreenText(), "");
   EXPECT_EQ(profile.Read("#KOR_GraphOutFld_Xmin"), "0.002");
   view.Steps().Close();
+}
+
+// A frame of text rows (a text field format) after the frame shown: the
+// first pane says why it is not drawn, the picture and the time text stay;
+// the next raw frame takes the notice away.
+TEST_F(ControllerTest, AFrameOfTextIsToldInTheFirstPane) {
+  const std::string path = doc_.GetPathName();
+  std::string raw;
+  ASSERT_TRUE(platform::ReadWholeFile(path, raw));
+  const size_t header = raw.find("#KORGROFLD_nY ");
+  ASSERT_NE(header, std::string::npos);
+  // The frame's header and its rows printed as text, CR LF before each.
+  std::string text = raw.substr(0, raw.find("\r\n", header));
+  for (int j = 0; j < kNY; ++j) {
+    text += "\r\n";
+    for (int i = 0; i < kNX; ++i) text += platform::FormatC(" %12.5e", viewer_test::Pattern(i, j));
+  }
+  viewer_test::WriteBytes(path, text);
+  const int cells = view_.Scene().CellCount();
+  const size_t times = host_.pane1.size();
+  host_.pane0.clear();
+  view_.Steps().ReloadStep();
+  ASSERT_EQ(host_.pane0.size(), 1u);
+  EXPECT_EQ(host_.pane0.back(), std::string("Error : ") + kFrameRowsNotRawText);
+  EXPECT_EQ(view_.ErrorScreenText(), "");
+  EXPECT_EQ(view_.Scene().CellCount(), cells);
+  EXPECT_EQ(host_.pane1.size(), times);
+  viewer_test::WriteBytes(path, raw);
+  view_.Steps().ReloadStep();
+  EXPECT_EQ(host_.pane0.back(), view_.WindowStatusText());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // person to look at.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +42,7 @@
 
 #include "field_viewer/control/tests/control_test_support.h"
 #include "field_viewer/control/view_commands.h"
+#include "field_viewer/raw_frame_layout.h"
 #include "field_viewer/scene/view_settings_profile.h"
 #include "field_viewer/shell/auto_color_dialog.h"
 #include "field_viewer/shell/ornavu_view.h"
@@ -47,6 +51,7 @@
 #include "field_viewer/tests/viewer_test_files.h"
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
+#include "platform/recent_file_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
 
@@ -881,6 +886,181 @@ TEST(OrnavuxWindow, ZoomedExampleAndTheWindowMenu) {
                                 "&1 " + name + ":1", "&2 " + name + ":2*",
                                 "&3 " + QString::fromStdString(fs::path(second).filename())}));
   ASSERT_TRUE(shell.frame().close());
+}
+
+// The solver's last frame of a shipped example, run in batch mode in
+// folder; fieldFormat, when not empty, is the solver's stored Field format
+// (Config > OutputDataFile). The frame's path, empty when none was written.
+std::string SolverFrame(const std::string& folder, const std::string& fieldFormat) {
+  const std::string task = "waveguide_two_ports.tpl";
+  fs::create_directories(folder + "/config/KOR Zedud");
+  fs::copy_file(std::string(KOR_EXAMPLES_DIR) + "/" + task, folder + "/" + task);
+  if (!fieldFormat.empty()) {
+    std::ofstream(folder + "/config/KOR Zedud/Solvixar_X.ini")
+        << "[Solvix_H Config]\nOutputFormatdOutField=" << fieldFormat << "\n";
+  }
+  QProcess solver;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));  // headless batch run
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder + "/config"));
+  solver.setProcessEnvironment(environment);
+  solver.setWorkingDirectory(QString::fromStdString(folder));
+  solver.start(QStringLiteral(KOR_VXX_PATH), {QStringLiteral("/Ar"), QString::fromStdString(task)});
+  EXPECT_TRUE(solver.waitForFinished(120000));
+  EXPECT_EQ(solver.exitCode(), 0) << solver.readAllStandardOutput().toStdString();
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".ex") return entry.path().string();
+  return {};
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// bytes put at path as the solver puts a frame: renamed in, new.
+void Publish(const std::string& path, const std::string& bytes) {
+  viewer_test::WriteBytes(path + ".new", bytes);
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  ASSERT_EQ(platform::ReadFrameFlag(path), platform::FrameFlag::kNew);
+}
+
+// The frame's bytes with another step number in its header.
+std::string WithStep(const std::string& frame, int nT) {
+  const size_t at = frame.find("#KORGROFLD_nT ");
+  const size_t end = frame.find("\r\n", at);
+  return frame.substr(0, at) + "#KORGROFLD_nT " + std::to_string(nT) + frame.substr(end);
+}
+
+// kor_vxx with the Field format "%12.5e" writes its frames as text, for
+// other programs. Ornavux opened on such a frame says that it cannot read
+// it and draws nothing; following frames, it keeps the picture of the last
+// raw frame, says why in the first pane and shows the next raw frame.
+TEST(OrnavuxWindow, ASolverFrameOfTextIsToldAndNotDrawn) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("text_frame");
+  const std::string textFrame = SolverFrame(folder + "/text", "%12.5e");
+  const std::string rawFrame = SolverFrame(folder + "/raw", "");
+  ASSERT_FALSE(textFrame.empty());
+  ASSERT_FALSE(rawFrame.empty());
+  const std::string text = FileBytes(textFrame);
+  const std::string raw = FileBytes(rawFrame);
+  // The same header; rows of 12-character numbers instead of 8 raw bytes.
+  ASSERT_GT(text.size(), raw.size());
+  ASSERT_EQ(text.substr(0, text.find("#KORGROFLD_nY ")), raw.substr(0, raw.find("#KORGROFLD_nY ")));
+  ASSERT_NE(text.find("e-", text.find("#KORGROFLD_nY ")), std::string::npos);
+  const std::string errorScreen = std::string("Error : ") + kFrameRowsNotRawText;
+
+  // The program itself, opened on the frame of text by hand.
+  {
+    OrnavuxProgram program(folder, textFrame);
+    const QString window = ShownWindowOf(program.process().processId(), 10000);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(WaitShown(textFrame, 10000));
+    ASSERT_TRUE(WaitIdle(program.process().processId(), 10000));
+    SaveScreen("ornavux_text_frame_program");
+    EXPECT_LT(ColouredPart(window), 0.01) << "no field drawn";
+  }
+
+  // The window in this process: its texts.
+  {
+    OrnavuxShell shell;
+    ASSERT_TRUE(shell.StartUp(textFrame));
+    shell.frame().showNormal();
+    shell.frame().setGeometry(0, 0, 1000, 720);
+    auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 10; ++i) App().processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(view->controller().ErrorScreenText(), errorScreen);
+    EXPECT_FALSE(view->controller().Document().HoldsFrame());
+    SaveScreen("ornavux_text_frame_opened");
+    ASSERT_TRUE(shell.frame().close());
+  }
+
+  // Following: raw, text, raw again, as a solver in "D" mode hands them on.
+  const std::string path = folder + "/follow.ex";
+  fs::copy_file(rawFrame.substr(0, rawFrame.size() - 3) + ".tt", folder + "/follow.tt");
+  Publish(path, WithStep(raw, 101));
+  OrnavuxShell shell;
+  ASSERT_TRUE(shell.StartUp(path));
+  shell.frame().showNormal();
+  shell.frame().setGeometry(0, 0, 1000, 720);
+  auto* view = dynamic_cast<COrnavuView*>(shell.frame().ActiveChild()->widget());
+  ASSERT_NE(view, nullptr);
+  view->Execute(view_command::kFieldSurface);
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 20000) App().processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 5; ++i) App().processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+  const auto shown = [&] { return platform::ReadFrameFlag(path) == platform::FrameFlag::kShown; };
+  ASSERT_TRUE(waitFor(shown));
+  ASSERT_EQ(StepOf(shell.frame().PaneText(1)), 101);
+  const QImage before = view->Picture();
+
+  Publish(path, WithStep(text, 102));
+  ASSERT_TRUE(waitFor(shown)) << "the frame of text was not handed on";
+  SaveScreen("ornavux_text_frame_following");
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(), errorScreen);
+  EXPECT_EQ(StepOf(shell.frame().PaneText(1)), 101);
+  EXPECT_EQ(view->controller().ErrorScreenText(), "");
+  EXPECT_TRUE(view->Picture() == before) << "the last raw frame's picture stays";
+
+  Publish(path, WithStep(raw, 103));
+  ASSERT_TRUE(waitFor([&] { return StepOf(shell.frame().PaneText(1)) == 103; }))
+      << shell.frame().PaneText(1).toStdString();
+  EXPECT_TRUE(waitFor(shown));
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(), view->controller().WindowStatusText());
+  SaveScreen("ornavux_text_frame_next_raw");
+  ASSERT_TRUE(shell.frame().close());
+}
+
+// Temporary files that a run killed while writing left beside its profile,
+// its recent files and the file it opens go at the next start; a writer's
+// file still locked, one changed a moment ago and other names stay.
+TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("leftovers");
+  const std::string frame = WriteFrameWithInput(folder, false);
+  fs::create_directories(folder + "/earlier");
+  const std::string recent = WriteFrameWithInput(folder + "/earlier", false);
+  const std::string profile = platform::ui::QtSettingsStore::ProfilePath(kOrnavuxProfileKey);
+  {
+    platform::ui::QtSettingsStore store(profile);
+    ASSERT_TRUE(store.WriteString(platform::kRecentFileSection, "File1", recent));
+  }
+  const auto plant = [](const std::string& path, time_t age) {
+    std::ofstream(path) << "half a file";
+    const time_t then = std::time(nullptr) - age;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path;
+  };
+  const std::vector<std::string> leftovers = {plant(profile + ".tmpA1b2C3", 60),
+                                              plant(frame + ".tmpD4e5F6", 60),
+                                              plant(recent + ".tmpG7h8I9", 60)};
+  const std::vector<std::string> kept = {
+      // Just written (its time ahead: however slowly the program starts).
+      plant(frame + ".tmpJ1k2L3", -3600), plant(frame + ".tmpxyz", 60),  // not a name of the writer
+      plant(folder + "/notes.txt.tmpM4n5O6", 60),  // beside a file not of this program
+      plant(frame + ".tmpP7q8R9", 60)};            // a writer at work holds it
+  const int held = open(kept.back().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  OrnavuxProgram program(folder, frame);
+  ASSERT_FALSE(ShownWindowOf(program.process().processId(), 10000).isEmpty());
+  close(held);
+  for (const std::string& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(frame));
+  EXPECT_TRUE(fs::exists(recent));
+  EXPECT_TRUE(fs::exists(profile));
 }
 
 }  // namespace

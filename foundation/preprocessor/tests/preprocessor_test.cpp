@@ -394,6 +394,8 @@ TEST_F(PreprocessorScratch, OutputFileHoldsTheText) {
   ASSERT_TRUE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error)) << error.GetText();
   EXPECT_EQ(ReadFile(output), "k = 7\n");
   EXPECT_EQ(error.IsError(), 0);
+  // The whole task: its user's only.
+  EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // The output is the program's own temporary name in the task's folder: a

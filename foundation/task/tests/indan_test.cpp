@@ -217,6 +217,8 @@ TEST_F(TaskModelTest, ThreeStepTaskLoadsEveryStep) {
     // lives; the task folder holds only the task.
     const fs::path temp = model.GetTemporaryFileName();
     EXPECT_TRUE(fs::exists(temp));
+    // The whole task: its user's only.
+    EXPECT_EQ(fs::status(temp).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(temp.parent_path(), tempDir());
     EXPECT_EQ(
         temp.filename().string().rfind("three.tpl~$Prepr$~" + std::to_string(getpid()) + "-", 0),

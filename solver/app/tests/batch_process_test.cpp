@@ -227,6 +227,55 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
   }
 }
 
+// A second signal while the run stops ends the process at once: the
+// preprocessed copy of the task in the temporary folder (the whole task)
+// goes with it as on an ordinary end. While the run goes, only its user
+// may read the copy.
+TEST_F(BatchProcess, AForcedEndLeavesNoCopyOfTheTask) {
+  CopyData("long_line.tpl");
+  const fs::path temporary = folder_ / "tmp";
+  // Two signals of different kinds are both taken however close they come:
+  // the second ends the process at once. The same kind twice needs a gap.
+  struct Case {
+    const char* name;
+    int first;
+    int second;
+    int gapMs;
+  } cases[] = {{"TERM then HUP", SIGTERM, SIGHUP, 0}, {"INT twice", SIGINT, SIGINT, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(temporary);
+    fs::create_directories(temporary);
+    std::vector<std::string> copies;
+    SolverRun run;
+    run.args = {"/Ar", "long_line.tpl"};
+    run.stopAfter = "Step 1 of 1: start";
+    run.stopDelayMs = 200;
+    run.signalCount = 2;
+    run.signalGapMs = c.gapMs;
+    run.signalNumber = c.first;
+    run.laterSignalNumber = c.second;
+    run.extraEnv = {"TMPDIR=" + temporary.string()};
+    run.beforeSignals = [&] {
+      for (const auto& entry : fs::directory_iterator(temporary)) {
+        const std::string name = entry.path().filename().string();
+        const fs::perms mode = entry.status().permissions();
+        copies.push_back(name);
+        EXPECT_NE(name.find("long_line.tpl~$Prepr$~"), std::string::npos) << name;
+        EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write)
+            << name << std::oct << " mode " << static_cast<unsigned>(mode);
+      }
+    };
+    ProcessResult r = RunSolver(run, folder_);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_EQ(copies.size(), 1u) << "the copy while the run goes";
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(temporary))
+      left += entry.path().filename().string() + " ";
+    EXPECT_EQ(left, "");
+  }
+}
+
 // Every clean example runs to RESULT 0, and its lossless structure keeps
 // the energy of the driven port's column: |S11|^2 + |S21|^2 = 1.
 TEST_F(BatchProcess, ExamplesRunAndKeepTheEnergy) {

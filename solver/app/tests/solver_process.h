@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct SolverRun {
   int signalCount = 1;    // signals sent, signalGapMs apart
   int signalGapMs = 100;
   int signalNumber = SIGTERM;
+  // The signal sent from the second on (0: signalNumber again).
+  int laterSignalNumber = 0;
+  // Called once the text has appeared, just before the first signal.
+  std::function<void()> beforeSignals;
   // NAME=value entries that replace inherited ones of the same name.
   std::vector<std::string> extraEnv;
   const char* program = KOR_VXX_PATH;
@@ -161,10 +166,11 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
     if (!run.stopAfter.empty() && !signalled &&
         result.output.find(run.stopAfter) != std::string::npos) {
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
+      if (run.beforeSignals) run.beforeSignals();
       stopTime = std::chrono::steady_clock::now();
       for (int i = 0; i < run.signalCount; ++i) {
         if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
-        kill(pid, run.signalNumber);
+        kill(pid, i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber);
       }
       signalled = true;
     }
