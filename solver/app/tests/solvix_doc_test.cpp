@@ -95,6 +95,13 @@ class DocumentRun : public ::testing::Test {
     SetConsoleOutputForTest(nullptr);
     ClearAutoRun();
   }
+  // The console of a new process: each prints one RESULT line.
+  void NextProcess() {
+    console_.clear();
+    ResetServicesForTest();
+    SetAutoRun();
+    SetConsoleOutputForTest(&console_);
+  }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -143,7 +150,7 @@ TEST_F(DocumentRun, CountErrorAndLoadErrorEndTheRun) {
                                       "RESULT 1: ERROR in .tpl file - calculation is not done"}));
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1}));
 
-  console_.clear();
+  NextProcess();
   calc_->countError = "Error : can't open";
   doc_->FirstStep();
   doc_->RunAll();
@@ -180,7 +187,7 @@ TEST_F(DocumentRun, SummarySpeaksOfZerosOnlyWhenTheyWereWritten) {
     bool zerosNamed;
   };
   for (Case c : {Case{0, false}, Case{-1, false}, Case{1, true}}) {
-    console_.clear();
+    NextProcess();
     calc_->stepCount = 1;
     calc_->steps[1].runError = "Can't open output file /x";
     calc_->steps[1].zeroColumns = c.zeroColumns;
@@ -199,7 +206,7 @@ TEST_F(DocumentRun, FailedStepListHoldsTenThenEllipsis) {
     bool ellipsis;
   };
   for (Case c : {Case{10, false}, Case{12, true}}) {
-    console_.clear();
+    NextProcess();
     calc_->stepCount = c.failed;
     for (int s = 1; s <= c.failed; ++s) calc_->steps[s].runError = "e";
     doc_->FirstStep();
@@ -222,6 +229,32 @@ TEST_F(DocumentRun, StopDuringAStepEndsWithResult3) {
   auto lines = Lines();
   EXPECT_EQ(lines[lines.size() - 2], "STOPPED at step 2 of 3");
   EXPECT_EQ(lines.back(), "RESULT 3: STOPPED - calculation is not finished");
+  EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
+}
+
+// A stop right after the start (before the worker has taken the document,
+// or while it counts and loads) stops that run: no step after the first is
+// run and the result is 3. A stop before the start stops no later run.
+TEST_F(DocumentRun, StopRightAfterTheStartStopsThatRun) {
+  calc_->stepCount = 2;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    calc_->runSteps.clear();
+    doc_->FirstStep();
+    doc_->StartRunAll();
+    doc_->ClearBusy();
+    doc_->WaitForWorker();
+    EXPECT_EQ(GetRunResult(), 3);
+    EXPECT_TRUE(calc_->runSteps.empty() || calc_->runSteps == std::vector<int>{1});
+  }
+  EXPECT_EQ(console_.find("RESULT 0"), std::string::npos) << console_;
+
+  calc_->runSteps.clear();
+  doc_->FirstStep();
+  doc_->ClearBusy();
+  doc_->StartRunAll();
+  doc_->WaitForWorker();
+  EXPECT_EQ(GetRunResult(), 0);
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
 }
 
