@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "foundation/services/solver_services.h"
 
@@ -31,9 +34,11 @@ class ScriptedCalculation : public StepCalculation {
   std::map<int, ScriptedStep> steps;
   std::function<void()> onStop;  // how a "stop during run" reaches the document
   std::function<void()> duringRun;
+  std::function<void()> duringCount;
   std::vector<int> runSteps, zeroSteps;
 
   int CountSteps(const std::string&) override {
+    if (duringCount) duringCount();
     error_.clear();
     if (!countError.empty()) error_ = countError;
     return stepCount;
@@ -82,6 +87,7 @@ class ScriptedCalculation : public StepCalculation {
 class DocumentRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetServicesForTest();  // one RESULT line per process: each test is a new one
     SetConsoleOutputForTest(&console_);
     SetAutoRun();
     auto calc = std::make_unique<ScriptedCalculation>();
@@ -232,24 +238,35 @@ TEST_F(DocumentRun, StopDuringAStepEndsWithResult3) {
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
 }
 
-// A stop right after the start (before the worker has taken the document,
-// or while it counts and loads) stops that run: no step after the first is
-// run and the result is 3. A stop before the start stops no later run.
+// A stop right after the start stops that run, also one that comes before
+// the worker has taken the document: the worker counts the steps only once
+// the stop was sent, and no step is run; the result is 3. A stop before the
+// start stops no later run.
 TEST_F(DocumentRun, StopRightAfterTheStartStopsThatRun) {
   calc_->stepCount = 2;
+  std::atomic<bool> sent{false};
+  calc_->duringCount = [&sent] {
+    for (int i = 0; i < 10000 && !sent; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
+    NextProcess();
     calc_->runSteps.clear();
+    sent = false;
     doc_->FirstStep();
     doc_->StartRunAll();
     doc_->ClearBusy();
+    sent = true;
     doc_->WaitForWorker();
     EXPECT_EQ(GetRunResult(), 3);
-    EXPECT_TRUE(calc_->runSteps.empty() || calc_->runSteps == std::vector<int>{1});
+    EXPECT_TRUE(calc_->runSteps.empty());
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"Steps: 2", "STOPPED before step 1 of 2",
+                                        "RESULT 3: STOPPED - calculation is not finished"}));
   }
-  EXPECT_EQ(console_.find("RESULT 0"), std::string::npos) << console_;
 
-  calc_->runSteps.clear();
+  NextProcess();
   doc_->FirstStep();
   doc_->ClearBusy();
   doc_->StartRunAll();

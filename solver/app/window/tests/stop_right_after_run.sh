@@ -5,7 +5,7 @@
 # its step is stopped by the user (or was never begun), never finished, and
 # the signal file holds fewer time-step lines than the whole step has. Real
 # key presses through xdotool under xvfb-run; needs both (a missing tool
-# skips).
+# skips). Either solver program.
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
@@ -14,7 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
 printf '%s\n' "$(example_for 300 '/^FIELDS$/d;/^TOPOLOGY$/d')" > "$work/line.tpl"
 mkdir -p "$work/runtime" "$work/config"
 chmod 700 "$work/runtime"
-report=line.timing_X_linux64.txt
+# kor_vxh names its report by its own mode.
+mode=X
+[ "$(basename "$solver")" = kor_vxh ] && mode=H
+report="line.timing_${mode}_linux64.txt"
 
 # Under one virtual display: each round starts the program on line.tpl,
 # sends the two keys, waits for the report (written when the run ends) and
