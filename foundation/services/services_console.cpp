@@ -21,10 +21,12 @@ bool g_ConsoleAvailable = false;    // guarded by g_ConsoleMutex
 std::string* g_TestSink = nullptr;  // guarded by g_ConsoleMutex
 
 // The RESULT line: held across its print, so that the end of a stopped
-// process and the end of a run never both print one.
+// process and the end of a run never both print one, nor the runs of two
+// documents of one window.
 std::mutex g_ResultMutex;
 bool g_ResultOwed = false;    // guarded by g_ResultMutex
 bool g_ResultSealed = false;  // guarded by g_ResultMutex
+int g_PrintedCode = -1;       // guarded by g_ResultMutex; -1 before a line
 
 // Requires: g_ConsoleMutex held.
 void AttachLocked() {
@@ -83,8 +85,12 @@ std::string ResultLineText(int code) {
 void PrintResultLine() {
   std::lock_guard<std::mutex> lock(g_ResultMutex);
   if (g_ResultSealed) return;
-  ConsolePrintf("%s", ResultLineText(GetRunResult()).c_str());
+  const int code = GetRunResult();
+  ConsolePrintf("%s", ResultLineText(code).c_str());
   g_ResultOwed = false;
+  // One process, one RESULT line: a later run's end prints none.
+  g_ResultSealed = true;
+  g_PrintedCode = code;
 }
 
 void OweResultLine() {
@@ -100,6 +106,8 @@ int SealResultLine(int codeWhenOwed) {
   }
   g_ResultOwed = false;
   g_ResultSealed = true;
+  // The exit code is the code of the line printed, whatever ran after it.
+  if (g_PrintedCode >= 0) SetRunResult(g_PrintedCode);
   return GetRunResult();
 }
 
@@ -116,6 +124,7 @@ void services_internal::ResetConsole() {
   std::lock_guard<std::mutex> resultLock(g_ResultMutex);
   g_ResultOwed = false;
   g_ResultSealed = false;
+  g_PrintedCode = -1;
 }
 
 }  // namespace kor

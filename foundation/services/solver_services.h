@@ -45,13 +45,16 @@ void AttachConsoleOutput();
 // different threads never mix.
 void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The RESULT line of the run result code; nothing once the line is sealed.
+// It seals the line: a process prints one (a later run of another document
+// of the window prints none), and its code is the exit code.
 void PrintResultLine();
 // A batch run (or the batch start) now owes its RESULT line: until
 // PrintResultLine, SealResultLine prints one.
 void OweResultLine();
 // The process ends: a RESULT line still owed is printed now with
 // codeWhenOwed (which becomes the result code), and none is printed after
-// this. Returns the result code, the process's exit code.
+// this. Returns the result code, the process's exit code: the code of the
+// line printed.
 int SealResultLine(int codeWhenOwed);
 // The RESULT line text for a code (without prefix and line end).
 std::string ResultLineText(int code);

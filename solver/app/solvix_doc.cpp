@@ -30,8 +30,22 @@ CSolvix_HDoc::~CSolvix_HDoc() {
 }
 
 void CSolvix_HDoc::ClearBusy() {
+  stopAsked_ = true;
   busy_ = 0;
   solver_->ClearRunning();
+}
+
+void CSolvix_HDoc::RepeatStop() {
+  if (stopAsked_ && workerActive_) {
+    busy_ = 0;
+    solver_->ClearRunning();
+  }
+}
+
+bool CSolvix_HDoc::ClaimBusy() {
+  if (busy_.exchange(1)) return false;
+  if (stopAsked_) busy_ = 0;
+  return true;
 }
 
 void CSolvix_HDoc::WaitForWorker() {
@@ -41,12 +55,14 @@ void CSolvix_HDoc::WaitForWorker() {
 void CSolvix_HDoc::StartWorker(void (CSolvix_HDoc::*body)()) {
   if (IsBusy() || IsCalculating()) return;
   WaitForWorker();
+  stopAsked_ = false;
   workerActive_ = true;
   worker_ = std::thread([this, body] {
-    // Two quick starts run one body: the entry tests the states once more.
-    if (!IsBusy() && !IsCalculating()) (this->*body)();
+    if (!busy_ && !solver_->IsRunning() && !IsCalculating()) (this->*body)();
     workerActive_ = false;
+    if (workerNotice_) workerNotice_();
   });
+  if (workerNotice_) workerNotice_();
 }
 
 void CSolvix_HDoc::StartRunAll() {
@@ -148,7 +164,7 @@ bool CSolvix_HDoc::ReportFailedStep(int step, int count, std::string& firstError
 }
 
 void CSolvix_HDoc::RunAllSteps() {
-  if (busy_.exchange(1)) return;
+  if (!ClaimBusy()) return;
   SetLastRunMessage("");
   std::string firstError, failedList;
   int errorCount = 0;
@@ -239,8 +255,10 @@ void CSolvix_HDoc::RunAllSteps() {
 }
 
 void CSolvix_HDoc::RunStep() {
-  if (busy_.exchange(1)) return;
-  if (!solver_->HasError()) {
+  if (!ClaimBusy()) return;
+  if (!busy_) {
+    Pane0(platform::FormatC("User cancel run step %d thread", currentStep_.load()));
+  } else if (!solver_->HasError()) {
     int step = currentStep_;
     Pane0(platform::FormatC("Start step %d", step));
     solver_->Run();

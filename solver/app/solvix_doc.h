@@ -7,6 +7,7 @@
 // clears flags that the worker and the calculation loops test.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,9 +53,13 @@ class CSolvix_HDoc {
   int OpenPatternViewer(const std::string& viewer);
 
   // Worker starts (the view's Run and Run Step). A start while the document
-  // is busy or calculating runs nothing.
+  // is busy or calculating runs nothing. A stop that comes after the start
+  // stops that run, also before its worker has begun.
   void StartRunAll();
   void StartRunStep();
+  // Called on the starting thread when a worker has started and on the
+  // worker's thread when it ends (the window refreshes its commands).
+  void SetWorkerNotice(std::function<void()> notice) { workerNotice_ = std::move(notice); }
   // Waits until the last worker has ended.
   void WaitForWorker();
   // A worker body is still running (the window program waits for its end
@@ -66,11 +71,17 @@ class CSolvix_HDoc {
   void RunStep();
 
   // The whole of a stop request: busy flag and the solver's running flag.
+  // It holds for the run going or asked for until the next start.
   void ClearBusy();
+  // The stop request once more while the stopped run's worker lives: one
+  // that came between the worker's last test and the solver's start of the
+  // step is lost to the solver, which sets its running flag then.
+  void RepeatStop();
   // Stop request, then wait for the worker.
   friend void StopCalculation(CSolvix_HDoc& doc);
 
-  int IsBusy() const { return busy_.load() || solver_->IsRunning(); }
+  // Busy also from a start until its worker has ended.
+  int IsBusy() const { return busy_.load() || solver_->IsRunning() || workerActive_.load(); }
   int IsCalculating() const { return solver_->IsInRun(); }
   int CanCloseFrame() const { return !IsBusy() && !IsCalculating(); }
   void OnCloseDocument() { ClearBusy(); }
@@ -86,6 +97,9 @@ class CSolvix_HDoc {
 
  private:
   void RunAllSteps();
+  // The worker takes the document: false when it is busy already; a stop
+  // asked for before leaves it stopped.
+  bool ClaimBusy();
   void StartWorker(void (CSolvix_HDoc::*body)());
   // "Error at step %d (frequency unit): error text" of the loaded step.
   std::string StepErrorText(int step) const;
@@ -102,6 +116,8 @@ class CSolvix_HDoc {
   std::atomic<int> busy_{0};
   std::atomic<int> currentStep_{1};
   std::atomic<bool> workerActive_{false};
+  std::atomic<bool> stopAsked_{false};  // since the last start
+  std::function<void()> workerNotice_;
   std::thread worker_;
 };
 

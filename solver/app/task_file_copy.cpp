@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/atomic_file.h"
 #include "platform/file_identity.h"
 #include "platform/text_lines.h"
@@ -16,19 +19,36 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fileA && fileB && fileA->SameFileAs(*fileB);
 }
 
+bool Fail(std::string* failure, std::string text) {
+  if (failure) *failure = std::move(text);
+  return false;
+}
+
 }  // namespace
 
-bool CopyTaskFile(const std::string& source, const std::string& target) {
-  if (source.empty() || target.empty() || SameFile(source, target)) return false;
+bool CopyTaskFile(const std::string& source, const std::string& target, std::string* failure) {
+  if (source.empty()) return Fail(failure, "the document has no file");
+  if (target.empty()) return Fail(failure, std::strerror(ENOENT));
+  if (SameFile(source, target)) return Fail(failure, "the task file itself");
   std::string bytes;
-  if (!platform::ReadWholeFile(source, bytes)) return false;
+  errno = 0;
+  if (!platform::ReadWholeFile(source, bytes))
+    return Fail(failure, "the task file " + source + " cannot be read (" +
+                             std::strerror(errno != 0 ? errno : EIO) + ")");
   platform::AtomicFileWriter writer;
-  if (!writer.Open(target, platform::files::kTaskCopy)) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) != bytes.size()) {
+  errno = 0;
+  if (!writer.Open(target, platform::files::kTaskCopy))
+    return Fail(failure, writer.FailureText(errno != 0 ? errno : EIO));
+  errno = 0;
+  bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), writer.file()) == bytes.size();
+  if (written) written = writer.Commit();
+  if (!written) {
+    const int saved = errno != 0 ? errno : EIO;
     writer.Abort();
-    return false;
+    return Fail(failure, writer.FailureText(saved));
   }
-  return writer.Commit();
+  return true;
 }
 
 }  // namespace kor::app

@@ -9,7 +9,9 @@
 
 namespace kor::app {
 
-// True when target now holds the bytes of source.
-bool CopyTaskFile(const std::string& source, const std::string& target);
+// True when target now holds the bytes of source; otherwise *failure (when
+// given) says why, as the system does.
+bool CopyTaskFile(const std::string& source, const std::string& target,
+                  std::string* failure = nullptr);
 
 }  // namespace kor::app

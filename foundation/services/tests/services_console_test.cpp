@@ -72,14 +72,31 @@ TEST_F(ConsoleLines, ResultLines) {
   EXPECT_EQ(ResultLineText(7), "RESULT 7: STOPPED - calculation is not finished");
 }
 
-TEST_F(ConsoleLines, ResultLineFollowsTheRunResult) {
+// The line follows the run result; one process prints one line (two
+// documents of a batch window both ending their runs), and its code is the
+// exit code whatever ran after it.
+TEST_F(ConsoleLines, ResultLineFollowsTheRunResultOncePerProcess) {
   SetAutoRun();
   SetRunResult(3);
   PrintResultLine();
+  OweResultLine();
   SetRunResult(2);
   PrintResultLine();
-  EXPECT_EQ(out_, kPrefix + "RESULT 3: STOPPED - calculation is not finished\n" + kPrefix +
-                      "RESULT 2: ERROR during calculation\n");
+  EXPECT_EQ(out_, kPrefix + "RESULT 3: STOPPED - calculation is not finished\n");
+  EXPECT_EQ(SealResultLine(3), 3);
+  EXPECT_EQ(GetRunResult(), 3);
+  EXPECT_EQ(out_, kPrefix + "RESULT 3: STOPPED - calculation is not finished\n");
+}
+
+// A line still owed at the end is printed then, with the code given.
+TEST_F(ConsoleLines, AnOwedLineIsPrintedAtTheEnd) {
+  SetAutoRun();
+  SetRunResult(0);
+  OweResultLine();
+  EXPECT_EQ(SealResultLine(3), 3);
+  EXPECT_EQ(out_, kPrefix + "RESULT 3: STOPPED - calculation is not finished\n");
+  PrintResultLine();
+  EXPECT_EQ(out_, kPrefix + "RESULT 3: STOPPED - calculation is not finished\n");
 }
 
 // Without a test sink the line goes to standard output (here a file).

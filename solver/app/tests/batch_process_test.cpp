@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -373,4 +374,43 @@ TEST_F(BatchProcess, TimeSwitchWritesTheReportBesideTheTask) {
   fs::remove(folder_ / "straight_line.timing_X_linux64.txt");
   EXPECT_EQ(RunSolver({"/Ar", "straight_line.tpl"}, folder_).exitCode, 0);
   EXPECT_FALSE(fs::exists(folder_ / "straight_line.timing_X_linux64.txt"));
+}
+
+// The report's time steps are those the signal file holds, one line each: a
+// whole run says "N of N done" with N the .t's time-step lines (the loop
+// ends with a whole turn: four steps in kor_vxx, two in kor_vxh, so N may
+// pass the step's count of time steps), never more done than in total.
+TEST_F(BatchProcess, TimeReportCountsTheTimeStepsOfTheSignalFile) {
+  fs::copy_file(fs::path(KOR_TEST_DATA_DIR) / "../../../../examples/straight_line.tpl",
+                folder_ / "straight_line.tpl");
+  CopyData("h_mode/h_cavity.tpl");
+  struct Case {
+    const char* program;
+    const char* task;
+    const char* signal;
+    const char* report;
+  };
+  for (const Case& c :
+       {Case{KOR_VXX_PATH, "straight_line.tpl", "straight_line.t",
+             "straight_line.timing_X_linux64.txt"},
+        Case{KOR_VXH_PATH, "h_cavity.tpl", "h_cavity.t", "h_cavity.timing_H_linux64.txt"}}) {
+    SCOPED_TRACE(c.task);
+    ProcessResult r = RunSolver({"/Ar", "/Time", c.task}, folder_, "", {}, c.program);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string signal, report;
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / c.signal).string(), signal));
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / c.report).string(), report));
+    // A time-step line begins with a blank; the head's lines never do.
+    int lines = 0;
+    std::istringstream in(signal);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] == ' ') ++lines;
+    ASSERT_GT(lines, 100);
+    const size_t found = report.find(" Time steps: ");
+    ASSERT_NE(found, std::string::npos);
+    int done = -1, total = -1;
+    ASSERT_EQ(std::sscanf(report.c_str() + found, " Time steps: %d of %d done", &done, &total), 2);
+    EXPECT_EQ(done, lines);
+    EXPECT_EQ(total, lines);
+  }
 }

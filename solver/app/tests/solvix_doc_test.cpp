@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "foundation/services/solver_services.h"
 
@@ -31,9 +34,11 @@ class ScriptedCalculation : public StepCalculation {
   std::map<int, ScriptedStep> steps;
   std::function<void()> onStop;  // how a "stop during run" reaches the document
   std::function<void()> duringRun;
+  std::function<void()> duringCount;
   std::vector<int> runSteps, zeroSteps;
 
   int CountSteps(const std::string&) override {
+    if (duringCount) duringCount();
     error_.clear();
     if (!countError.empty()) error_ = countError;
     return stepCount;
@@ -82,6 +87,7 @@ class ScriptedCalculation : public StepCalculation {
 class DocumentRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetServicesForTest();  // one RESULT line per process: each test is a new one
     SetConsoleOutputForTest(&console_);
     SetAutoRun();
     auto calc = std::make_unique<ScriptedCalculation>();
@@ -94,6 +100,13 @@ class DocumentRun : public ::testing::Test {
     doc_.reset();
     SetConsoleOutputForTest(nullptr);
     ClearAutoRun();
+  }
+  // The console of a new process: each prints one RESULT line.
+  void NextProcess() {
+    console_.clear();
+    ResetServicesForTest();
+    SetAutoRun();
+    SetConsoleOutputForTest(&console_);
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
@@ -143,7 +156,7 @@ TEST_F(DocumentRun, CountErrorAndLoadErrorEndTheRun) {
                                       "RESULT 1: ERROR in .tpl file - calculation is not done"}));
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1}));
 
-  console_.clear();
+  NextProcess();
   calc_->countError = "Error : can't open";
   doc_->FirstStep();
   doc_->RunAll();
@@ -180,7 +193,7 @@ TEST_F(DocumentRun, SummarySpeaksOfZerosOnlyWhenTheyWereWritten) {
     bool zerosNamed;
   };
   for (Case c : {Case{0, false}, Case{-1, false}, Case{1, true}}) {
-    console_.clear();
+    NextProcess();
     calc_->stepCount = 1;
     calc_->steps[1].runError = "Can't open output file /x";
     calc_->steps[1].zeroColumns = c.zeroColumns;
@@ -199,7 +212,7 @@ TEST_F(DocumentRun, FailedStepListHoldsTenThenEllipsis) {
     bool ellipsis;
   };
   for (Case c : {Case{10, false}, Case{12, true}}) {
-    console_.clear();
+    NextProcess();
     calc_->stepCount = c.failed;
     for (int s = 1; s <= c.failed; ++s) calc_->steps[s].runError = "e";
     doc_->FirstStep();
@@ -222,6 +235,43 @@ TEST_F(DocumentRun, StopDuringAStepEndsWithResult3) {
   auto lines = Lines();
   EXPECT_EQ(lines[lines.size() - 2], "STOPPED at step 2 of 3");
   EXPECT_EQ(lines.back(), "RESULT 3: STOPPED - calculation is not finished");
+  EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
+}
+
+// A stop right after the start stops that run, also one that comes before
+// the worker has taken the document: the worker counts the steps only once
+// the stop was sent, and no step is run; the result is 3. A stop before the
+// start stops no later run.
+TEST_F(DocumentRun, StopRightAfterTheStartStopsThatRun) {
+  calc_->stepCount = 2;
+  std::atomic<bool> sent{false};
+  calc_->duringCount = [&sent] {
+    for (int i = 0; i < 10000 && !sent; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    NextProcess();
+    calc_->runSteps.clear();
+    sent = false;
+    doc_->FirstStep();
+    doc_->StartRunAll();
+    doc_->ClearBusy();
+    sent = true;
+    doc_->WaitForWorker();
+    EXPECT_EQ(GetRunResult(), 3);
+    EXPECT_TRUE(calc_->runSteps.empty());
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"Steps: 2", "STOPPED before step 1 of 2",
+                                        "RESULT 3: STOPPED - calculation is not finished"}));
+  }
+
+  NextProcess();
+  doc_->FirstStep();
+  doc_->ClearBusy();
+  doc_->StartRunAll();
+  doc_->WaitForWorker();
+  EXPECT_EQ(GetRunResult(), 0);
   EXPECT_EQ(calc_->runSteps, (std::vector<int>{1, 2}));
 }
 

@@ -1,8 +1,11 @@
 #include "solver/app/task_file_copy.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/atomic_file.h"
@@ -72,6 +75,40 @@ TEST_F(TaskFileCopyTest, FailureKeepsTheTargetAndLeavesNothingPartial) {
   // A missing source copies nothing.
   EXPECT_FALSE(kor::app::CopyTaskFile((folder_ / "none.tpl").string(), target));
   EXPECT_EQ(Read(target), "old");
+}
+
+// A copy that cannot be made says why: the system's reason, or the refusal
+// of a name that is no regular file; nothing is made or replaced.
+TEST_F(TaskFileCopyTest, FailureSaysWhy) {
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "plain").string(), "a file"));
+  fs::create_directory(folder_ / "folder.tpl");
+  ASSERT_EQ(mkfifo((folder_ / "pipe.tpl").c_str(), 0600), 0);
+  struct Case {
+    std::string source;
+    std::string target;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {source_, (folder_ / "plain" / "copy.tpl").string(), std::strerror(ENOTDIR)},
+      {source_, (folder_ / "missing" / "copy.tpl").string(), std::strerror(ENOENT)},
+      {source_, (folder_ / "folder.tpl").string(), "not a regular file"},
+      {source_, (folder_ / "pipe.tpl").string(), "not a regular file (a FIFO that nobody reads)"},
+      {source_, source_, "the task file itself"},
+      {"", (folder_ / "copy.tpl").string(), "the document has no file"},
+  };
+  for (const Case& c : cases) {
+    std::string failure;
+    EXPECT_FALSE(kor::app::CopyTaskFile(c.source, c.target, &failure)) << c.target;
+    EXPECT_EQ(failure, c.reason) << c.target;
+  }
+  std::string failure;
+  EXPECT_FALSE(kor::app::CopyTaskFile((folder_ / "none.tpl").string(),
+                                      (folder_ / "copy.tpl").string(), &failure));
+  EXPECT_EQ(failure, "the task file " + (folder_ / "none.tpl").string() + " cannot be read (" +
+                         std::strerror(ENOENT) + ")");
+  EXPECT_FALSE(fs::exists(folder_ / "copy.tpl"));
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.tpl"));
+  EXPECT_EQ(Read(source_), kText);
 }
 
 }  // namespace

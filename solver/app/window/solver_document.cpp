@@ -51,6 +51,12 @@ void SolverDocument::SetTaskPath(const std::string& path) {
   SetPath(path);
 }
 
+void SolverDocument::SetWorkerNotice(std::function<void()> notice) {
+  runControl_.SetWorkerNotice([this, notice = std::move(notice)] {
+    QMetaObject::invokeMethod(&noticeContext_, notice, Qt::QueuedConnection);
+  });
+}
+
 void SolverDocument::TakeCurrentOutputSettings() {
   if (runControl_.IsWorkerActive() || runControl_.IsBusy() || runControl_.IsCalculating()) return;
   CopyOutputFormatsAndMelodies(settings_);

@@ -45,6 +45,9 @@ class SolverDocument final : public platform::ui::Document {
 
   // Also gives the run control the new path.
   void SetTaskPath(const std::string& path);
+  // notice runs on the GUI thread after a worker of this document has
+  // started or ended.
+  void SetWorkerNotice(std::function<void()> notice);
 
   CSolvix_HDoc& runControl() { return runControl_; }
   QtCalculationHost& host() { return host_; }
@@ -68,6 +71,9 @@ class SolverDocument final : public platform::ui::Document {
 
  private:
   kor::core::RunSettings settings_;  // the calculation's made from it
+  // Queued notices die with the document; it outlives the run control,
+  // whose end waits for the worker that sends one.
+  QObject noticeContext_;
   QtCalculationHost host_;
   CSolvix_HDoc runControl_;
   CloseQuestion ask_;

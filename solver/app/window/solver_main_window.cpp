@@ -12,13 +12,18 @@ namespace kor::app {
 
 namespace {
 
+constexpr int kStopRepeatMs = 100;
+
+// refresh: the commands' states, after a run has started or ended.
 platform::ui::DocumentKind SolverDocumentKind(
     const CalculationFactory& makeCalculation,
     const SolverMainWindow::SettingsForNewDocument& settings, const CloseQuestion& ask,
-    const ViewContext& context) {
+    const ViewContext& context, const std::function<void()>& refresh) {
   platform::ui::DocumentKind kind;
-  kind.makeDocument = [makeCalculation, settings, ask] {
-    return std::make_unique<SolverDocument>(makeCalculation, settings(), ask);
+  kind.makeDocument = [makeCalculation, settings, ask, refresh] {
+    auto document = std::make_unique<SolverDocument>(makeCalculation, settings(), ask);
+    document->SetWorkerNotice(refresh);
+    return document;
   };
   kind.makeView = [context](platform::ui::Document& document) -> QWidget* {
     auto* view = new SolverView(static_cast<SolverDocument&>(document), context);
@@ -44,10 +49,18 @@ SolverMainWindow::SolverMainWindow(const kor::core::ModeIdentity& identity,
   options.placementKey = {kSolverConfigSection, kPlacementValue};
   ViewContext viewContext = context;
   viewContext.identity = &identity;
-  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, viewContext);
+  options.documents = SolverDocumentKind(makeCalculation, settings, ask_, viewContext, [this] {
+    // Run and Stop follow a run at once: a Stop right after Run is taken.
+    if (commands_) commands_->Update();
+  });
   frame_ = std::make_unique<platform::ui::MainFrame>(options, *context.profile);
   services_ = std::make_unique<FrameServices>(*frame_);
   commands_ = std::make_unique<SolverCommands>(*frame_);
+  auto* repeat = new QTimer(frame_.get());
+  QObject::connect(repeat, &QTimer::timeout, frame_.get(), [this] {
+    for (CSolvix_HDoc* run : EveryRun()) run->RepeatStop();
+  });
+  repeat->start(kStopRepeatMs);
   frame_->SetCloseHandler([this] { return CanClose(); });
   QObject::connect(frame_->actions().about, &QAction::triggered, frame_.get(),
                    [this] { ShowAbout(); });

@@ -167,6 +167,13 @@ void SolverView::Message(const QString& text) {
     QMessageBox::information(this, QString(), text);
 }
 
+void SolverView::Warn(const QString& text) {
+  if (context_.message)
+    context_.message(this, text);
+  else
+    QMessageBox::warning(this, QString(), text);
+}
+
 void SolverView::OnStatistics() {
   CSolvix_HDoc& doc = document_.runControl();
   if (doc.IsCalculating()) {
@@ -316,13 +323,19 @@ void SolverView::OnBackground() {
 }
 
 void SolverView::OnSaveAs() {
-  const QString target = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"),
-                                                      QStringLiteral("*.tpl"), nullptr);
+  const QString target = context_.chooseSaveName ? context_.chooseSaveName(this)
+                                                 : QFileDialog::getSaveFileName(
+                                                       this, QString(), QStringLiteral("*.tpl"),
+                                                       QStringLiteral("*.tpl"), nullptr);
   if (target.isEmpty()) return;
   std::string path = target.toStdString();
   if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";
-  // A failure keeps the old path and says nothing, as the copy always did.
-  if (CopyTaskFile(document_.path(), path)) document_.SetTaskPath(path);
+  // A failure keeps the old path.
+  std::string failure;
+  if (CopyTaskFile(document_.path(), path, &failure))
+    document_.SetTaskPath(path);
+  else
+    Warn(QString::fromStdString("Can't write file:\n" + path + ": " + failure));
 }
 
 void SolverView::OnPrint() {

@@ -37,6 +37,8 @@ struct ViewContext {
   // The choice of a program file (fileType: the dialog's entry, empty for
   // none); empty when cancelled. Tests give their own answer.
   std::function<QString(QWidget* parent, const QString& fileType)> chooseProgram;
+  // Save As's choice of a name; empty when cancelled. Tests give their own.
+  std::function<QString(QWidget* parent)> chooseSaveName;
 };
 
 inline constexpr const char* kStatisticsWhileCalculating =
@@ -93,7 +95,7 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   void OnComputeOnGpu();
   void OnSetup();  // ReadSetupData
   void OnBackground();
-  void OnSaveAs();
+  void OnSaveAs();  // a copy that fails says why; the document keeps its file
   void OnPrint();
   void OnPrintPreview();
   // The view's drawing on a printer page (or any device): its background.
@@ -124,6 +126,7 @@ class SolverView final : public QWidget, public platform::FieldViewerCommand {
   void ReportRefusedFormats(const std::vector<std::string>& refusals);
   bool StartWorker(void (CSolvix_HDoc::*start)());
   void Message(const QString& text);
+  void Warn(const QString& text);  // a failure's message
   void StartOrChoose(ExternalProgram program);
   // The document operation of program; non-zero when it was started.
   int StartExternal(ExternalProgram program);

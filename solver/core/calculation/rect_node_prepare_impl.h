@@ -67,7 +67,8 @@ void RectNodeCalculation<Mode>::InitCalculation() {
     r.nX = step_.nX;
     r.nY = step_.nY;
     r.nodes = static_cast<double>(nodeCount_);
-    r.timeStepsTotal = step_.nTmax;
+    // The done count goes on to the end of the last turn: so does the total.
+    r.timeStepsTotal = kor::core::TimeStepsOfWholeTurns(step_.nTmax, Mode::kPhasesPerTurn);
     r.dt = step_.dT;
     r.delta = step_.dDelta;
   }

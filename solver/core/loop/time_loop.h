@@ -66,6 +66,14 @@ struct LoopTicks {
   int64_t loopTotal = 0;  // the whole loop, wall time
 };
 
+// The time steps a whole run of the loop calculates: nTmax rounded up to
+// whole turns, as many as the signal file gets lines (at most INT32_MAX).
+constexpr int32_t TimeStepsOfWholeTurns(int32_t nTmax, int phasesPerTurn) {
+  if (nTmax <= 0 || phasesPerTurn <= 0) return nTmax;
+  const int64_t turns = (static_cast<int64_t>(nTmax) + phasesPerTurn - 1) / phasesPerTurn;
+  return static_cast<int32_t>(std::min<int64_t>(turns * phasesPerTurn, INT32_MAX));
+}
+
 enum class LoopEnd {
   kNotRun,     // error already set or running flag clear on entry
   kCompleted,  // nT >= nTmax with no error

@@ -1,6 +1,7 @@
 #include "solver/app/window/solver_main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -10,9 +11,11 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -83,6 +86,7 @@ class SolverMainWindowTest : public ::testing::Test {
       events_.push_back("choice: " + fileType.toStdString());
       return QString::fromStdString(choice_);
     };
+    context.chooseSaveName = [this](QWidget*) { return QString::fromStdString(saveName_); };
     return std::make_unique<SolverMainWindow>(
         kor::core::kXModeIdentity, context,
         calculations ? std::move(calculations) : FakeCalculations(script_),
@@ -130,6 +134,7 @@ class SolverMainWindowTest : public ::testing::Test {
   std::vector<QString> messages_;
   std::vector<std::string> events_;  // messages and program choices, in order
   std::string choice_;               // the program choice's answer
+  std::string saveName_;             // Save As's answer
   std::string files_;
 };
 
@@ -164,6 +169,111 @@ TEST_F(SolverMainWindowTest, RunFollowsTheUpdateRules) {
   commands.Update();
   EXPECT_TRUE(commands.action(kor::app::ViewCommand::kRun)->isEnabled());
   EXPECT_FALSE(commands.action(kor::app::ViewCommand::kStop)->isEnabled());
+}
+
+// Stop right after Run stops that run, by the Stop action (what its
+// shortcut triggers) and by the toolbar's button, before any event is
+// handled (the worker may not have begun): Stop is enabled at once, and the
+// run ends stopped (result 3), never calculated to its end. Twenty times each.
+TEST_F(SolverMainWindowTest, StopRightAfterRunStopsThatRun) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  window->frame().show();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  QApplication::processEvents();
+  auto& commands = window->commands();
+  QAction* run = commands.action(kor::app::ViewCommand::kRun);
+  QAction* stop = commands.action(kor::app::ViewCommand::kStop);
+  QWidget* stopButton = window->frame().toolBar()->widgetForAction(stop);
+  ASSERT_NE(stopButton, nullptr);
+  kor::app::CSolvix_HDoc& control = Doc(document).runControl();
+  for (const bool byButton : {false, true}) {
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE((byButton ? "button, run " : "action, run ") + std::to_string(i));
+      ASSERT_TRUE(ProcessEventsUntil([&] { return run->isEnabled(); }));
+      kor::SetRunResult(0);
+      script_.stoppedInRun = false;
+      const int runsBefore = script_.runs;
+      run->trigger();
+      // A greyed action takes neither its shortcut nor its button.
+      ASSERT_TRUE(stop->isEnabled());
+      ASSERT_TRUE(stopButton->isEnabled());
+      if (byButton)
+        QTest::mouseClick(stopButton, Qt::LeftButton);
+      else
+        stop->trigger();
+      ASSERT_TRUE(ProcessEventsUntil([&] { return !control.IsWorkerActive(); }));
+      EXPECT_EQ(kor::GetRunResult(), 3);
+      // Stopped before its step began, or in it.
+      EXPECT_TRUE(script_.runs == runsBefore || script_.stoppedInRun);
+    }
+  }
+}
+
+// A Stop with no run going stops nothing that comes later: the next Run
+// calculates on (here for 300 of the stand-in's turns, three times the
+// repeat of a stop) until it is stopped itself.
+TEST_F(SolverMainWindowTest, StopWithNoRunLeavesTheNextRunGoing) {
+  script_.runUntilStopped = true;
+  auto window = MakeWindow();
+  platform::ui::Document* document = window->frame().OpenDocumentFile(MakeTask("a.tpl"));
+  ASSERT_NE(document, nullptr);
+  auto& commands = window->commands();
+  ViewOf(document).OnStop();  // as Load Step does before it loads
+  commands.action(kor::app::ViewCommand::kRun)->trigger();
+  const auto turns = [&] {
+    const QString text = window->frame().PaneText(1);
+    return text.startsWith(QStringLiteral("progress ")) ? text.mid(9).toInt() : 0;
+  };
+  ASSERT_TRUE(ProcessEventsUntil([&] { return turns() >= 300; }))
+      << window->frame().PaneText(1).toStdString();
+  EXPECT_TRUE(Doc(document).runControl().IsCalculating());
+  commands.action(kor::app::ViewCommand::kStop)->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Doc(document).runControl().IsWorkerActive(); }));
+  EXPECT_TRUE(script_.stoppedInRun);
+  EXPECT_EQ(kor::GetRunResult(), 3);
+}
+
+// Save As onto a name that takes no file says why, as the other refused
+// writes do, and the document keeps its file; a name that takes it becomes
+// the document's.
+TEST_F(SolverMainWindowTest, SaveAsThatCannotWriteSaysWhy) {
+  auto window = MakeWindow();
+  const std::string task = MakeTask("a.tpl");
+  platform::ui::Document* document = window->frame().OpenDocumentFile(task);
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(kor_test::WriteTestFile(files_ + "/plain", "a file, no folder"));
+  fs::create_directory(files_ + "/folder.tpl");
+  ASSERT_EQ(mkfifo((files_ + "/pipe.tpl").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {files_ + "/plain/copy.tpl", std::strerror(ENOTDIR)},
+      {files_ + "/folder.tpl", "not a regular file"},
+      {files_ + "/pipe.tpl", "not a regular file (a FIFO that nobody reads)"},
+  };
+  QAction* saveAs = window->commands().action(kor::app::ViewCommand::kSaveAs);
+  for (const Case& c : cases) {
+    messages_.clear();
+    saveName_ = c.name;
+    saveAs->trigger();
+    ASSERT_EQ(messages_.size(), 1u) << c.name;
+    EXPECT_EQ(messages_[0].toStdString(), "Can't write file:\n" + c.name + ": " + c.reason);
+    EXPECT_EQ(document->path(), task);
+  }
+  EXPECT_TRUE(fs::is_regular_file(files_ + "/plain"));
+  EXPECT_TRUE(fs::is_fifo(files_ + "/pipe.tpl"));
+  messages_.clear();
+  saveName_ = files_ + "/copy.tpl";
+  saveAs->trigger();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(document->path(), saveName_);
+  std::string copied;
+  ASSERT_TRUE(platform::ReadWholeFile(saveName_, copied));
+  EXPECT_EQ(copied, "#STEP\n");
 }
 
 // Closing the child window of a calculating document asks; No keeps the

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A batch window ("/Arb") with a second document whose run waits for the
+# signal file that the first run holds: File > Exit stops both runs, and the
+# process prints one RESULT line, whose code is its exit code. Real key
+# presses through xdotool under xvfb-run; needs both (a missing tool skips).
+set -euo pipefail
+solver="$(realpath "$1")" example="$2" work="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+
+# Both runs would take minutes and write the same result files.
+long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
+mkdir -p "$work/runtime" "$work/config"
+chmod 700 "$work/runtime"
+printf '%s\n' "$long_task" > "$work/a.tpl"
+printf '%s\n' "$long_task" > "$work/b.tpl"
+
+# a.tpl runs from the start; once it writes signal lines, b.tpl is opened
+# (File > Open), which the batch mode runs at once; then File > Exit.
+# code.txt: the exit code; state.txt: "opened" once b.tpl is shown.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+  timeout 180 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
+    solver="$1"
+    "$solver" /Arb a.tpl > console.txt 2> errors.txt &
+    pid=$!
+    main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
+    for _ in $(seq 300); do grep -q "^ " straight_line.t 2> /dev/null && break; sleep 0.1; done
+    xdotool windowfocus --sync "$main" key ctrl+o
+    for _ in $(seq 100); do
+      [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt 1 ] && break
+      sleep 0.1
+    done
+    sleep 0.3
+    xdotool type --delay 10 "$PWD/b.tpl"
+    xdotool key Return
+    for _ in $(seq 100); do
+      xdotool getwindowname "$main" | grep -q "b.tpl" && break
+      sleep 0.1
+    done
+    xdotool getwindowname "$main" | grep -q "b.tpl" && echo opened > state.txt
+    # The second run has begun with its view; a moment for it to reach the
+    # wait for the file (it prints its RESULT line either way).
+    sleep 1
+    xdotool windowfocus --sync "$main" key alt+f
+    sleep 0.3
+    xdotool key x
+    code=0
+    timeout 60 tail --pid="$pid" -f /dev/null || true
+    wait "$pid" || code=$?
+    echo "$code" > code.txt
+  ' run "$solver") || true
+
+console="$work/console.txt"
+if [ "$(cat "$work/state.txt" 2> /dev/null)" != opened ]; then
+  echo "the second document was not opened"
+  cat "$console" "$work/errors.txt" 2> /dev/null || true
+  exit 1
+fi
+code="$(cat "$work/code.txt" 2> /dev/null || echo none)"
+results="$(grep -c "RESULT " "$console" || true)"
+if [ "$results" != 1 ]; then
+  echo "$results RESULT lines from one process (exit code $code)"
+  cat "$console"
+  exit 1
+fi
+line_code="$(sed -n 's/.*RESULT \([0-9]*\):.*/\1/p' "$console")"
+if [ "$code" != "$line_code" ] || [ "$code" != 3 ]; then
+  echo "exit code $code, the RESULT line says $line_code (both runs were stopped: 3)"
+  cat "$console"
+  exit 1
+fi
+# Both documents ran: two "Steps:" lines, one per run.
+if [ "$(grep -c "Steps: 1$" "$console" || true)" != 2 ]; then
+  echo "not both documents ran"
+  cat "$console"
+  exit 1
+fi
+echo "one RESULT line, code 3, exit code 3"
