@@ -13,8 +13,9 @@ UnsavedChangesAnswer AskAboutUnsavedChanges(QWidget* parent, const QString& list
                                             const QString& why) {
   QString text = QStringLiteral("The changes to %1 could not be saved.").arg(list);
   if (!why.isEmpty()) text += QStringLiteral("\n") + why;
-  text += QStringLiteral("\n\nSave As saves them under another name; Discard closes the window "
-                         "without them.");
+  text += QStringLiteral(
+      "\n\nSave As saves them under another name; Discard closes the window "
+      "without them.");
   QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kUnsavedChangesTitle), text,
                   QMessageBox::NoButton, parent);
   QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);

@@ -1,11 +1,12 @@
 #include "plot_framework/program/plot_program_shell.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
-#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/ui/application.h"
