@@ -7,7 +7,8 @@
 #   view under the name typed and ends;
 # - File > Exit, Discard: ends, and the list is not written;
 # - File > Close asks; Cancel keeps the window; a SIGTERM then ends the
-#   program with a console line that names the list.
+#   program with a console line that names the list;
+# - a SIGTERM while the question of File > Exit is open does the same.
 # Every wait is for a state (a window shown or gone, a file written, the
 # program ended); its bound only ends a test that failed.
 # Usage: unsaved_changes_program_test.sh KORLOBE KORPLOT scratch-folder
@@ -44,11 +45,18 @@ menu_open() {
 holds_zoom() { grep -qF $'\r\n#Ymax 0.75\r\n' "$1" 2>/dev/null; }
 said_lost() { grep -qF "The changes to $2 were not saved" "$1"; }
 
-# pid key: File > key by real keys once the File menu shows (a key lost
-# while a wait window held the focus is pressed again); true once the
-# question about the unsaved changes shows.
-file_command_asks() {
-  local pid=$1 key=$2 window attempt
+# The names of the visible windows of pid, for a failure's report.
+show_windows() {
+  local window
+  echo "windows of $1:"
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    echo "  '$(xdotool getwindowname "$window" 2>/dev/null)'"
+  done
+}
+# pid: the File menu opened by real keys (a key lost while a wait window
+# held the focus is pressed again); false when it never showed.
+open_file_menu() {
+  local pid=$1 window attempt
   for ((attempt = 0; attempt < wait_bound / 5; attempt++)); do
     # Not while a wait window is up: it takes the focus.
     until_true 5 count_is "$pid" 1 || continue
@@ -61,13 +69,17 @@ file_command_asks() {
     else
       timeout 10 xdotool key alt && timeout 10 xdotool key f
     fi
-    if until_true 5 menu_open "$pid"; then
-      timeout 10 xdotool key "$key"
-      until_true $wait_bound has_named "$pid" "$question" && return 0
-    fi
+    until_true 5 menu_open "$pid" && return 0
     timeout 10 xdotool key Escape Escape
   done
   return 1
+}
+# pid key: File > key; true once the question about the unsaved changes
+# shows.
+file_command_asks() {
+  open_file_menu "$1" || return 1
+  timeout 10 xdotool key "$2"
+  until_true $wait_bound has_named "$1" "$question"
 }
 # pid keys...: pressed in the question.
 answer() {
@@ -79,12 +91,10 @@ answer() {
 # The main window of pid opens its File menu and closes it again: its loop
 # has run past the keys pressed before.
 answers() {
-  local window
-  until_true $wait_bound count_is "$1" 1 || return 1
-  window=$(document_window "$1")
-  [ -n "$window" ] || return 1
-  timeout 10 xdotool windowfocus --sync "$window" key alt+f || return 1
-  until_true $wait_bound menu_open "$1" || return 1
+  if ! open_file_menu "$1"; then
+    show_windows "$1"
+    return 1
+  fi
   # The second Escape takes the menu bar out of its keyboard mode.
   timeout 10 xdotool key Escape
   until_true $wait_bound count_is "$1" 1 && timeout 10 xdotool key Escape
@@ -191,6 +201,20 @@ run_case() {
     [ "$(grep -c "were not saved" "$folder/out.txt")" -eq 1 ] ||
       fail "$name: not one console line for the one list"
     list_untouched "$folder" "term.$ext"
+  fi
+  stop "$pid"
+
+  # 4. SIGTERM while the question of File > Exit is open: it is cancelled
+  # and the program ends as at SIGTERM.
+  if ! start_and_zoom_while_gone "$program" "$folder" "asked.$ext" "$signature"; then
+    fail "$name asked.$ext showed no window"
+  else
+    file_command_asks "$pid" x || fail "$name: File > Exit did not ask about asked.$ext"
+    kill -TERM "$pid"
+    ended_well "$pid" || fail "$name: still running after SIGTERM under the question"
+    said_lost "$folder/out.txt" "$folder/asked.$ext" ||
+      fail "$name: SIGTERM under the question did not say the changes to asked.$ext were lost"
+    list_untouched "$folder" "asked.$ext"
   fi
   stop "$pid"
 }
