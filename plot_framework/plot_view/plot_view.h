@@ -48,7 +48,8 @@ struct PlotViewHooks {
   // S-matrix), which the program plugs in; a right click asks for the
   // Viewport dialog inside the plot and for Characteristics outside.
   std::function<void(PlotView& view, PlotCommand dialog)> dialog;
-  // The window ends holding changes its list never took (a signal's end).
+  // The window ends holding changes its list never took and the user did
+  // not drop (a signal's end asks nothing).
   std::function<void(const std::string& list)> changesLost;
 };
 
