@@ -1,8 +1,12 @@
 #include "plot_framework/plot_view/list_window_document.h"
 
+#include <QMdiSubWindow>
+
 #include "platform/c_locale.h"
 #include "platform/recent_file_list.h"
 #include "platform/system_reason.h"
+#include "plot_framework/plot_view/plot_view.h"
+#include "plot_framework/plot_view/unsaved_changes_question.h"
 
 namespace kor {
 
@@ -17,6 +21,12 @@ bool ListWindowDocument::OpenFile(const std::string& path, std::string& errorTex
   }
   list_.SetPathName(path);
   return true;
+}
+
+bool ListWindowDocument::CanCloseFrame(QWidget* frame) {
+  auto* child = qobject_cast<QMdiSubWindow*>(frame);
+  auto* view = child ? dynamic_cast<PlotView*>(child->widget()) : nullptr;
+  return !view || MayCloseListWindow(*view);
 }
 
 }  // namespace kor

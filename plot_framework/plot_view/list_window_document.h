@@ -17,6 +17,8 @@ class ListWindowDocument : public platform::ui::Document {
 
   // Only checks that the file can be read.
   bool OpenFile(const std::string& path, std::string& errorText) override;
+  // A window that holds changes its list could not take asks first.
+  bool CanCloseFrame(QWidget* frame) override;
 
   GraphListDocument& list() { return list_; }
 

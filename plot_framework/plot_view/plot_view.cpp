@@ -48,13 +48,9 @@ PlotView::PlotView(GraphListDocument& document, PlotFlavour flavour, ProfileStor
 }
 
 PlotView::~PlotView() {
-  if (saveDue_ && !worker_.Running()) {
-    // The last command's save; no wait window any more for a reload.
-    if (document_.SaveParameters() == GraphListDocument::kListChangedOnDisk) {
-      document_.ReloadAll();
-      document_.SaveParameters();
-    }
-  }
+  // The last command's save, or one given up on (the list may be back).
+  bool lost = saveDue_ || unsaved_;
+  if (lost && !worker_.Running()) lost = !SaveAtEnd();
   saveTimer_.stop();
   fileTimer_.stop();
   finishPoll_.stop();
@@ -63,6 +59,21 @@ PlotView::~PlotView() {
   // that closes does not wait for a long computation to end.
   worker_.RequestStop();
   worker_.WaitUntilDone();
+  if (lost && hooks_.changesLost) hooks_.changesLost(document_.GetPathName());
+  WithdrawSaveError();
+}
+
+bool PlotView::SaveAtEnd() {
+  // No wait window any more for a reload: it runs here.
+  int result = document_.SaveParameters();
+  if (result == GraphListDocument::kListChangedOnDisk) {
+    document_.ReloadAll();
+    if (unsaved_ && graphEdits_ && !document_.ListChangedOnDisk()) graphEdits_();
+    result = document_.SaveParameters();
+  }
+  // A list that did not load whole is never written: nothing is lost by it.
+  return result != GraphListDocument::kListChangedOnDisk &&
+         result != GraphListDocument::kSaveFailed;
 }
 
 std::span<GraphRecord> PlotView::Graphs() {
@@ -276,12 +287,37 @@ bool PlotView::CatchUpWithList() {
   return true;
 }
 
+namespace {
+QString NotSavedText(const std::string& error) {
+  return QString::fromLocal8Bit(("Not saved: " + error).c_str());
+}
+}  // namespace
+
 void PlotView::ReportSaveError() {
   const std::string& error = document_.SaveErrorText();
   if (error == reportedSaveError_) return;
+  WithdrawSaveError();
   reportedSaveError_ = error;
-  if (!error.empty() && hooks_.status)
-    hooks_.status(0, QString::fromLocal8Bit(("Not saved: " + error).c_str()));
+  if (!error.empty() && hooks_.status) hooks_.status(0, NotSavedText(error));
+}
+
+void PlotView::WithdrawSaveError() {
+  // Another window may have written the pane since: its text stays.
+  if (reportedSaveError_.empty() || !hooks_.status || !hooks_.statusShown) return;
+  if (hooks_.statusShown(0) == NotSavedText(reportedSaveError_)) hooks_.status(0, QString());
+}
+
+void PlotView::SaveBeforeClose() {
+  // The worker reads the list's state that a save writes.
+  if (worker_.Running()) return;
+  if (saveDue_ || unsaved_) SaveList();
+}
+
+void PlotView::DiscardUnsavedChanges() {
+  saveDue_ = false;
+  saveTimer_.stop();
+  unsaved_ = false;
+  graphEdits_ = {};
 }
 
 void PlotView::ReportFileFailure() {

@@ -39,6 +39,8 @@ class PlotView;
 struct PlotViewHooks {
   // Status pane texts: 0 the cursor read-out, 1 the Y type and frequency.
   std::function<void(int pane, const QString& text)> status;
+  // What a pane shows now (the panes are shared by the windows).
+  std::function<QString(int pane)> statusShown;
   // The document's list took another path (a data file became a list, or
   // Save As).
   std::function<void(const std::string& path)> pathChanged;
@@ -46,6 +48,9 @@ struct PlotViewHooks {
   // S-matrix), which the program plugs in; a right click asks for the
   // Viewport dialog inside the plot and for Characteristics outside.
   std::function<void(PlotView& view, PlotCommand dialog)> dialog;
+  // The window ends holding changes its list never took and the user did
+  // not drop (a signal's end asks nothing).
+  std::function<void(const std::string& list)> changesLost;
 };
 
 class PlotView : public QAbstractScrollArea {
@@ -91,6 +96,15 @@ class PlotView : public QAbstractScrollArea {
   // behind them (keys held down), so that they fold into one: now.
   void FlushSave();
   bool saveDue() const { return saveDue_; }
+  // The window keeps changes that a save gave up on (the list gone, no list
+  // for a moment, not writable) until a save or Save As takes them.
+  bool HoldsUnsavedChanges() const { return unsaved_; }
+  // Before the window closes: a save that is due, or one given up on, is
+  // tried now (the list may be back before the file check saw it).
+  void SaveBeforeClose();
+  // The user chose to close without them: the changes are not saved, nor
+  // said lost at the end.
+  void DiscardUnsavedChanges();
   // The list read again when another program wrote it since it was read or
   // written; true when it was.
   bool CatchUpWithList();
@@ -142,6 +156,10 @@ class PlotView : public QAbstractScrollArea {
   // After a reload or range change: why a file kept beside the data could
   // not be written, in the status bar (taken away once it was written).
   void ReportFileFailure();
+  // The pane's save error of this window goes (saved, or the window ends).
+  void WithdrawSaveError();
+  // The save of a window that ends; true unless the changes are lost.
+  bool SaveAtEnd();
   void FitToWindow();
   void ShowTypeStatus();
   void ShowCursorStatus();

@@ -1,17 +1,21 @@
 #include "plot_framework/program/plot_program_shell.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
 
+#include "platform/console.h"
 #include "platform/ui/application.h"
 #include "platform/ui/end_on_signals.h"
 #include "platform/ui/viewer_commands.h"
 #include "plot_framework/plot_view/list_window_document.h"
 #include "plot_framework/plot_view/plot_menus.h"
 #include "plot_framework/plot_view/reload_worker.h"
+#include "plot_framework/plot_view/unsaved_changes_question.h"
 #include "plot_framework/viewer/dialog_runners.h"
 
 namespace kor {
@@ -19,6 +23,12 @@ namespace {
 
 constexpr int kRecentFiles = 9;
 constexpr int kPanes = 2;
+
+void SayChangesLost(const std::string& list) {
+  const std::string line =
+      platform::ProgramName() + ": The changes to " + list + " were not saved\n";
+  (void)!write(STDERR_FILENO, line.data(), line.size());
+}
 
 }  // namespace
 
@@ -45,6 +55,7 @@ PlotProgramShell::PlotProgramShell(PlotProgram program)
   options.documents.newDocumentName = texts.newDocumentName;
   options.documents.openFilter = texts.openFilter;
   frame_ = std::make_unique<platform::ui::MainFrame>(std::move(options), profile_);
+  frame_->SetCloseHandler([this] { return MayCloseEveryWindow(); });
   AddCommands();
 }
 
@@ -60,6 +71,8 @@ QWidget* PlotProgramShell::MakeView(platform::ui::Document& document) {
   hooks.status = [this](int pane, const QString& text) {
     if (frame_) frame_->SetPaneText(pane, text);
   };
+  hooks.statusShown = [this](int pane) { return frame_ ? frame_->PaneText(pane) : QString(); };
+  hooks.changesLost = SayChangesLost;
   hooks.pathChanged = [&document](const std::string& path) { document.SetPath(path); };
   hooks.dialog = [this](PlotView& view, PlotCommand dialog) {
     RunPlotDialog(view, dialog, program_.flavour.dialogs);
@@ -70,6 +83,20 @@ QWidget* PlotProgramShell::MakeView(platform::ui::Document& document) {
   // another path: after the window is in place.
   QTimer::singleShot(0, view, [view] { view->InitialUpdate(); });
   return view;
+}
+
+bool PlotProgramShell::MayCloseEveryWindow() {
+  if (endingBySignal_) return true;
+  std::vector<PlotView*> discarded;
+  for (QMdiSubWindow* child : frame_->mdiArea()->subWindowList()) {
+    auto* view = dynamic_cast<PlotView*>(child->widget());
+    bool discard = false;
+    if (view && !MayCloseListWindow(*view, &discard)) return false;
+    if (discard) discarded.push_back(view);
+  }
+  // Dropped only now: a Cancel at a later window keeps them too.
+  for (PlotView* view : discarded) view->DiscardUnsavedChanges();
+  return true;
 }
 
 PlotView* PlotProgramShell::ActiveView() const {
@@ -133,9 +160,13 @@ int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& ma
       platform::ui::CreateApplication(commandLine.toolkitArgc(), commandLine.toolkitArgv());
   if (!application) return 1;
   PlotProgramShell shell(makeProgram());
-  // Ended by a signal as by File > Exit (a reload under way stops first):
-  // the lists and the files of the shown patterns go as on a close.
-  platform::ui::EndOnTerminationSignals endOnSignals(shell.frame(), [] { CalcStopFlag.store(1); });
+  // Ended by a signal as by File > Exit (a reload under way stops first,
+  // and nothing is asked): the lists and the files of the shown patterns go
+  // as on a close.
+  platform::ui::EndOnTerminationSignals endOnSignals(shell.frame(), [&shell] {
+    CalcStopFlag.store(1);
+    shell.EndBySignal();
+  });
   if (!shell.StartUp(commandLine.file())) return 1;
   return application->exec();
 }

@@ -35,17 +35,25 @@ class PlotProgramShell {
   platform::ui::MainFrame& frame() const { return *frame_; }
   platform::ui::QtSettingsStore& profile() { return profile_; }
   PlotView* ActiveView() const;
+  // The program ends by a termination signal: the main window closes
+  // without questions, and each window says on the console what it could
+  // not save.
+  void EndBySignal() { endingBySignal_ = true; }
 
  private:
   QWidget* MakeView(platform::ui::Document& document);
   void AddCommands();
   void HideCommandsWithoutADocument(const std::function<void()>& addMenus);
   void ShowDocumentCommands();
+  // File > Exit and the main window's close: each window that holds changes
+  // its list could not take asks first; any Cancel keeps them all.
+  bool MayCloseEveryWindow();
 
   const PlotProgram program_;
   platform::ui::QtSettingsStore profile_;
   std::unique_ptr<platform::ui::MainFrame> frame_;
   std::vector<QAction*> documentCommands_;
+  bool endingBySignal_ = false;
 };
 
 // The program: the application, the shell of makeProgram's program (made

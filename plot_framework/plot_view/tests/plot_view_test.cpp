@@ -792,4 +792,94 @@ TEST_F(PlotViewTest, AZoomRightBeforeTheWindowClosesIsSaved) {
   EXPECT_NE(saved.find("\r\n#Ymax 1.1\r\n"), std::string::npos);
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A save that gives up (the list moved away, or not writable) leaves the
+// changes in the window until a save takes them: the one tried before the
+// window closes, once the list is back or writable again.
+TEST_F(PlotViewTest, TheWindowHoldsChangesItsListDidNotTakeUntilASaveTakesThem) {
+  struct Case {
+    const char* what;
+    std::function<void()> meddle;
+    std::function<void()> mend;
+    std::string unsavedFile;  // where the list is while the save gives up
+  };
+  const std::string list = Path("l.agl");
+  const Case cases[] = {
+      {"moved away", [&] { fs::rename(list, list + ".away"); },
+       [&] { fs::rename(list + ".away", list); }, list + ".away"},
+      {"not writable", [] { platform::AtomicFileWriter::FailNextCommitForTest(); }, [] {}, list},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+    std::vector<std::string> lost;
+    PlotViewHooks hooks;
+    hooks.changesLost = [&lost](const std::string& path) { lost.push_back(path); };
+    auto view = MakeView(*doc, std::make_unique<EventWait>(), std::move(hooks));
+    view->InitialUpdate();
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    c.meddle();
+    view->ExecuteCommand(PlotCommand::kZoomInY);  // Y 0..1 becomes 0.25..0.75
+    view->FlushSave();
+    EXPECT_TRUE(view->HoldsUnsavedChanges());
+    EXPECT_EQ(ReadFile(c.unsavedFile).find("#Ymax 0.75"), std::string::npos);
+    EXPECT_DOUBLE_EQ(view->state().Ymax, 0.75);
+    c.mend();
+    view->SaveBeforeClose();
+    EXPECT_FALSE(view->HoldsUnsavedChanges());
+    EXPECT_NE(ReadFile(list).find("\r\n#Ymax 0.75\r\n"), std::string::npos);
+    view.reset();
+    EXPECT_TRUE(lost.empty());
+  }
+}
+
+// A window that ends holding such changes tries its list once more: saved
+// when it is back, else said lost (by the list's name), unless the user
+// chose to drop them.
+TEST_F(PlotViewTest, AWindowThatEndsWithChangesItsListDidNotTakeSaysWhichList) {
+  struct Case {
+    const char* what;
+    bool discard;
+    bool back;
+    bool lost;
+  };
+  const std::string list = Path("l.agl");
+  const Case cases[] = {
+      {"still gone", false, false, true},
+      {"discarded", true, false, false},
+      {"back before the end", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string read = ReadFile(list);
+    auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+    std::vector<std::string> lost;
+    PlotViewHooks hooks;
+    hooks.changesLost = [&lost](const std::string& path) { lost.push_back(path); };
+    auto view = MakeView(*doc, std::make_unique<EventWait>(), std::move(hooks));
+    view->InitialUpdate();
+    fs::rename(list, list + ".away");
+    view->ExecuteCommand(PlotCommand::kZoomInY);
+    view->FlushSave();
+    ASSERT_TRUE(view->HoldsUnsavedChanges());
+    if (c.discard) view->DiscardUnsavedChanges();
+    EXPECT_EQ(view->HoldsUnsavedChanges(), !c.discard);
+    if (c.back) fs::rename(list + ".away", list);
+    view.reset();
+    EXPECT_EQ(lost, c.lost ? std::vector<std::string>{list} : std::vector<std::string>{});
+    if (c.back) {
+      EXPECT_NE(ReadFile(list).find("\r\n#Ymax 0.75\r\n"), std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(list));
+      EXPECT_EQ(ReadFile(list + ".away"), read);
+    }
+  }
+}
+
 }  // namespace

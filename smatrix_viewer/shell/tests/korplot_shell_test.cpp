@@ -440,7 +440,7 @@ TEST_F(KorplotShellTest, CharacteristicsOkWhileTheListIsGoneIsSavedWhenItIsBack)
 }
 
 // A zoom while the list is gone is said, kept in the view and saved when
-// the list is back.
+// the list is back, which takes the saying away.
 TEST_F(KorplotShellTest, AZoomWhileTheListIsGoneIsSavedWhenItIsBack) {
   PlotProgramShell shell(kor::KorplotProgram());
   const std::string list = File("l.soc");
@@ -460,6 +460,9 @@ TEST_F(KorplotShellTest, AZoomWhileTheListIsGoneIsSavedWhenItIsBack) {
   for (int k = 0; k < 10 && view->saveDue(); ++k) QApplication::processEvents();
   EXPECT_NE(ReadText(list).find("\r\n#Ymax 0.75\r\n"), std::string::npos);
   EXPECT_DOUBLE_EQ(view->state().Ymax, 0.75);
+  // Saved: the pane no longer says otherwise, nor does the window ask.
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(), "");
+  EXPECT_FALSE(view->HoldsUnsavedChanges());
 }
 
 // OK in Characteristics when the list cannot be written: said, and the view
