@@ -216,6 +216,7 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();
+  ReportPartlyReadLines();
   ReportSaveError();
   viewport()->update();
   if (saveDue_) saveTimer_.start();
@@ -281,6 +282,13 @@ void PlotView::ReportSaveError() {
   reportedSaveError_ = error;
   if (!error.empty() && hooks_.status)
     hooks_.status(0, QString::fromLocal8Bit(("Not saved: " + error).c_str()));
+}
+
+void PlotView::ReportPartlyReadLines() {
+  const std::string& notice = document_.PartlyReadNotice();
+  if (notice == reportedPartlyRead_) return;
+  reportedPartlyRead_ = notice;
+  if (!notice.empty() && hooks_.status) hooks_.status(0, QString::fromLocal8Bit(notice.c_str()));
 }
 
 void PlotView::RecomputeRange() {

@@ -139,6 +139,8 @@ class PlotView : public QAbstractScrollArea {
   void ReloadAndRescale();
   // The document's save error in the status bar, once while it lasts.
   void ReportSaveError();
+  // The graph lines the reload read only in part, once while they last.
+  void ReportPartlyReadLines();
   void FitToWindow();
   void ShowTypeStatus();
   void ShowCursorStatus();
@@ -180,6 +182,7 @@ class PlotView : public QAbstractScrollArea {
   // dialog would be undone by what the dialog applies.
   int listDialogs_ = 0;
   std::string reportedSaveError_;
+  std::string reportedPartlyRead_;
   // The last save gave up (the list gone, no list for a moment, not
   // writable): the view keeps showing what the user changed, and the next
   // reload that reads the list puts it back and saves. graphEdits_ puts
