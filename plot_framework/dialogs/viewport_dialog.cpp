@@ -187,6 +187,10 @@ void CKORPLOTDIALOGView::RefreshControls() {
   CheckRadio(xTypes_, record_.xTypeIndex);
   CheckRadio(yTypes_, record_.yTypeIndex);
   UpdateEnabling();
+  shown_.clear();
+  for (QLineEdit* edit :
+       {xmax_, xmin_, ymax_, ymin_, xFormat_, yFormat_, pointSize_, userUnit_, userName_})
+    if (edit) shown_[edit] = edit->text();
 }
 
 ViewportRecord CKORPLOTDIALOGView::StatesOfChecksAndRadios() const {
@@ -215,16 +219,23 @@ void CKORPLOTDIALOGView::UpdateEnabling() {
 
 bool CKORPLOTDIALOGView::ReadControls() {
   ViewportRecord read = StatesOfChecksAndRadios();
+  // A field the user left as it was shown keeps the value it showed, as the
+  // list gave it: bytes a field cannot show, digits beyond those shown.
+  const auto typed = [this](QLineEdit* edit) {
+    const auto found = shown_.find(edit);
+    return found == shown_.end() || found->second != edit->text();
+  };
   FieldReader reader;
-  reader.Number(xmax_, read.xmax);
-  reader.Number(xmin_, read.xmin);
-  reader.Number(ymax_, read.ymax);
-  reader.Number(ymin_, read.ymin);
-  reader.Text(xFormat_, kMaxDialogText, read.xFormat);
-  reader.Text(yFormat_, kMaxDialogText, read.yFormat);
-  reader.NumberInRange(pointSize_, 0, 100, read.pointSize);
-  if (userUnit_) reader.Number(userUnit_, read.userUnit);
-  if (userName_) reader.Text(userName_, kMaxUserUnitName, read.userName);
+  for (auto [edit, value] : {std::pair{xmax_, &read.xmax},
+                             {xmin_, &read.xmin},
+                             {ymax_, &read.ymax},
+                             {ymin_, &read.ymin}})
+    if (typed(edit)) reader.Number(edit, *value);
+  if (typed(xFormat_)) reader.Text(xFormat_, kMaxDialogText, read.xFormat);
+  if (typed(yFormat_)) reader.Text(yFormat_, kMaxDialogText, read.yFormat);
+  if (typed(pointSize_)) reader.NumberInRange(pointSize_, 0, 100, read.pointSize);
+  if (userUnit_ && typed(userUnit_)) reader.Number(userUnit_, read.userUnit);
+  if (userName_ && typed(userName_)) reader.Text(userName_, kMaxUserUnitName, read.userName);
   if (!reader.Succeeded([this](const QString& text) { reportError_(this, text); })) return false;
   for (auto [edit, format] : {std::pair{xFormat_, &read.xFormat}, {yFormat_, &read.yFormat}}) {
     if (AxisFormatFieldsFit(*format)) continue;

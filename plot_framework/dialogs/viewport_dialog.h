@@ -5,6 +5,8 @@
 // the dialog ends with OK or a request.
 
 #include <QDialog>
+#include <QString>
+#include <map>
 #include <vector>
 
 #include "plot_framework/dialogs/file_request.h"
@@ -52,6 +54,8 @@ class CKORPLOTDIALOGView : public QDialog {
   QLineEdit* userName_ = nullptr;
   std::vector<QRadioButton*> xTypes_;
   std::vector<QRadioButton*> yTypes_;
+  // Each field's text as it was shown: a field that still holds it is no edit.
+  std::map<const QLineEdit*, QString> shown_;
 };
 
 // Shows the dialog for record; on OK (or a request button) record takes

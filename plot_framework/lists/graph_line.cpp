@@ -35,7 +35,7 @@ bool ReadInts(const std::vector<std::string>& words, size_t first, int* const* t
 }
 }  // namespace
 
-std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine) {
+std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine, bool* readWhole) {
   const std::vector<std::string> words = SplitListWords(cleanedLine);
   if (words.empty()) return std::nullopt;
   GraphLine line;
@@ -43,20 +43,24 @@ std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine) {
   GraphNumbers& n = line.numbers;
   int* const withFlag[] = {&line.DrawFlag, &n.Input1, &n.Mod1, &n.Input2, &n.Mod2};
   int* const numbersOnly[] = {&n.Input1, &n.Mod1, &n.Input2, &n.Mod2};
+  const auto read = [&](size_t wordsRead) {
+    if (readWhole) *readWhole = words.size() == wordsRead;
+    return line;
+  };
   if (words.size() >= 2 && ReadInts(words, 2, withFlag, 5)) {
     line.GraphicsName = words[1];
-    return line;
+    return read(7);
   }
   line.DrawFlag = 1;
   n = GraphNumbers{};
   if (words.size() >= 2 && ReadInts(words, 2, numbersOnly, 4)) {
     line.GraphicsName = words[1];
-    return line;
+    return read(6);
   }
   n = GraphNumbers{};
   line.GraphicsName = line.TFileName;
-  ReadInts(words, 1, numbersOnly, 4);
-  return line;
+  if (ReadInts(words, 1, numbersOnly, 4)) return read(5);
+  return read(1);
 }
 
 std::string FormatGraphLine(const GraphLine& line) {

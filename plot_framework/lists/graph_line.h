@@ -28,8 +28,10 @@ struct GraphLine {
 // Reads a cleaned graph line. The first form that fills all its fields wins:
 // name name flag n n n n; name name n n n n (visible); name n n n n (legend
 // = name, visible); name (legend = name, visible, numbers 1). nullopt when
-// the line gives not even one word.
-std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine);
+// the line gives not even one word. readWhole, when given, says whether the
+// form read every word of the line (a legend holding a blank unquoted is
+// read by the last form, the words behind the file name left out).
+std::optional<GraphLine> ParseGraphLine(const std::string& cleanedLine, bool* readWhole = nullptr);
 
 // The line as the list file carries it (no line end); names holding blanks
 // are quoted.

@@ -50,6 +50,9 @@ class GraphListDocument {
   // writes their lines, the next reload reads them back.
   void ReplaceGraphs(std::vector<GraphRecord> graphs) { graphs_ = std::move(graphs); }
   const std::string& ErrorText() const { return errorText_; }
+  // Which graph lines the last reload read only in part (the words a form
+  // left out are shown nowhere); empty when every line was read whole.
+  const std::string& PartlyReadNotice() const { return partlyReadNotice_; }
   // Keeps the first 299 characters.
   void SetError(const std::string& text);
   double Frequency() const { return frequencyHz_; }
@@ -170,6 +173,9 @@ class GraphListDocument {
   // The list made for a data file could not be written: it lives in
   // listLines_ only.
   bool listUnwritten_ = false;
+  // The list began with a byte-order mark: a save writes it back.
+  bool listByteOrderMark_ = false;
+  std::string partlyReadNotice_;
   std::string saveErrorText_;
 };
 

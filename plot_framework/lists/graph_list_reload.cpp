@@ -27,6 +27,30 @@ std::string CutName(std::string name) {
   return name;
 }
 
+// What the status bar says of graph lines a form read only in part: their
+// numbers and the first one as the list gives it (cut, a character whole).
+std::string NoticeOfPartlyReadLines(const std::vector<int>& lines, std::string first) {
+  if (lines.empty()) return {};
+  constexpr size_t kShownText = 200;
+  if (first.size() > kShownText) {
+    size_t end = kShownText;
+    while (end > 0 && (static_cast<unsigned char>(first[end]) & 0xC0) == 0x80) --end;
+    first = first.substr(0, end) + "...";
+  }
+  if (lines.size() == 1)
+    return FormatC("List line %d was read in part: %s", lines.front(), first.c_str());
+  constexpr size_t kShownLines = 5;
+  std::string numbers;
+  for (size_t k = 0; k < lines.size() && k < kShownLines; ++k) {
+    if (k > 0) numbers += ", ";
+    numbers += std::to_string(lines[k]);
+  }
+  if (lines.size() > kShownLines)
+    numbers += FormatC(" and %d more", static_cast<int>(lines.size() - kShownLines));
+  return FormatC("List lines %s were read in part; line %d: %s", numbers.c_str(), lines.front(),
+                 first.c_str());
+}
+
 // The name a graph gets when its data file cannot be read.
 std::string ReadErrorName(const std::string& name, const std::string& errorText) {
   return errorText.empty() ? "Error_when_read_" + name
@@ -36,17 +60,20 @@ std::string ReadErrorName(const std::string& name, const std::string& errorText)
 struct ListedGraphLine {
   std::string cleaned;
   std::string comment;
+  const std::string* raw;
+  int number;  // in the list, from 1
 };
 
 // The graph lines of a list: cleaned, not empty, not a parameter line; each
-// with the note at its end.
+// with the note at its end and the line as it stands.
 std::vector<ListedGraphLine> GraphLines(const std::vector<std::string>& lines) {
   std::vector<ListedGraphLine> graphLines;
-  for (const std::string& raw : lines) {
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string& raw = lines[k];
     std::string line = raw;
     CleanListLine(line);
     if (!line.empty() && line[0] != '#')
-      graphLines.push_back({std::move(line), InlineComment(raw)});
+      graphLines.push_back({std::move(line), InlineComment(raw), &raw, static_cast<int>(k + 1)});
   }
   return graphLines;
 }
@@ -98,7 +125,7 @@ bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string
   if (listHeld_ && !listUnwritten_) {
     // A list shown before that is empty, gone or no list for a moment (an
     // editor writing it in place) is no data file to make a list for.
-    if (!ReadListLines(path_, lines, &set.listStamp) || !isList(lines)) {
+    if (!ReadListLines(path_, lines, &set.listStamp, &set.listByteOrderMark) || !isList(lines)) {
       set.keepShown = true;
       return false;
     }
@@ -112,7 +139,7 @@ bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string
       set.listUnwritten = true;
       set.listWriteError =
           FormatC("when open file for write %s: %s", set.listPath.c_str(), reason.c_str());
-    } else if (!ReadListLines(set.listPath, lines, &set.listStamp)) {
+    } else if (!ReadListLines(set.listPath, lines, &set.listStamp, &set.listByteOrderMark)) {
       set.errorText = "number of graphic = 0";
       return false;
     }
@@ -142,13 +169,21 @@ void GraphListDocument::ReadGraphLines(GraphSet& set, const std::vector<std::str
   }
   progress_.count = static_cast<int>(set.graphs.size());
   for (size_t i = 0; i < graphLines.size(); ++i) {
-    std::optional<GraphLine> line = ParseGraphLine(graphLines[i].cleaned);
+    bool readWhole = true;
+    std::optional<GraphLine> line = ParseGraphLine(graphLines[i].cleaned, &readWhole);
     if (!line) {
       set.errorText = FormatC("when read line number %d in data file %s", static_cast<int>(i),
                               set.listPath.c_str());
       return;
     }
-    set.graphs[i].LineComment = graphLines[i].comment;
+    if (!readWhole) {
+      if (set.partlyReadLines.empty()) set.firstPartlyReadLine = graphLines[i].cleaned;
+      set.partlyReadLines.push_back(graphLines[i].number);
+    }
+    GraphRecord& graph = set.graphs[i];
+    graph.LineComment = graphLines[i].comment;
+    graph.ListedLine = *graphLines[i].raw;
+    graph.ListedAs = *line;
     LoadGraph(set, static_cast<int>(i), *line);
   }
   set.listHeld = true;
@@ -175,6 +210,8 @@ void GraphListDocument::AdoptGraphSet(GraphSet set) {
   listStamp_ = set.listStamp;
   listHeld_ = set.listHeld;
   listUnwritten_ = set.listUnwritten;
+  listByteOrderMark_ = set.listByteOrderMark;
+  partlyReadNotice_ = NoticeOfPartlyReadLines(set.partlyReadLines, set.firstPartlyReadLine);
   tookListKeys_ = set.keysTaken;
   if (set.keysTaken) {
     params_ = std::move(set.parameters);

@@ -5,7 +5,7 @@
 #include "plot_framework/lists/list_extra_lines.h"
 #include "plot_framework/lists/list_file_stamp.h"
 #include "plot_framework/lists/list_file_text.h"
-#include "plot_framework/lists/list_key_comments.h"
+#include "plot_framework/lists/list_key_lines.h"
 #include "plot_framework/lists/list_line.h"
 #include "plot_framework/lists/list_paths.h"
 
@@ -76,18 +76,31 @@ int GraphListDocument::SaveAs(const std::string& path) {
 }
 
 int GraphListDocument::WriteList(bool guarded) {
-  std::vector<std::string> lines = {flavour_.signature, "!Graphics parameters"};
+  // Lines the save does not change stay as the list has them: the
+  // signature's (with a note behind it), keys that still give their values,
+  // graph lines whose graphs still give what was read of them.
+  std::string signature = flavour_.signature;
+  if (!listLines_.empty()) {
+    std::string first = listLines_.front();
+    CleanListLine(first);
+    if (first == flavour_.signature) signature = listLines_.front();
+  }
+  std::vector<std::string> lines = {signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
-  const std::vector<std::string> keyLines = WithKeyComments(block, listLines_);
+  const std::vector<std::string> keyLines =
+      KeyLinesToWrite(params_, flavour_.extraKeys, listLines_);
   lines.insert(lines.end(), keyLines.begin(), keyLines.end());
   for (std::string& line :
        DataHeaderLines(path_, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {
     lines.push_back(std::move(line));
   }
   for (GraphRecord& graph : graphs_) {
+    if (graph.KeepsListedLine()) {
+      lines.push_back(graph.ListedLine);
+      continue;
+    }
     // The file never keeps an error text; the legend goes on showing it.
-    std::string line = FormatGraphLine(
-        GraphLine{graph.TFileName, graph.NameToSave(), graph.DrawFlag, graph.ListedNumbers});
+    std::string line = FormatGraphLine(graph.SavedLine());
     if (!graph.LineComment.empty()) line += " " + graph.LineComment;
     lines.push_back(std::move(line));
   }
@@ -101,7 +114,9 @@ int GraphListDocument::WriteList(bool guarded) {
   ListFileStamp written;
   ListFileGuard guard{listStamp_};
   std::string reason;
-  if (!ReplaceListFile(path_, flavour_.files.saved, JoinListLines(lines), writeFailed, &written,
+  std::string text = listByteOrderMark_ ? kListByteOrderMark : "";
+  text += JoinListLines(lines);
+  if (!ReplaceListFile(path_, flavour_.files.saved, text, writeFailed, &written,
                        guarded ? &guard : nullptr, &reason)) {
     if (guard.changedOnDisk) return kListChangedOnDisk;
     saveErrorText_ = (writeFailed ? FormatC("when write in data file %s", path_.c_str())

@@ -41,6 +41,11 @@ struct GraphRecord {
   std::string ListedName;
   // A "! ..." note at the end of the graph's line, written back after it.
   std::string LineComment;
+  // The graph's line of the list as it stood, and what the read took of it:
+  // while the graph still gives that (SavedLine), a save writes the line
+  // back byte for byte, words the read left out included.
+  std::string ListedLine;
+  GraphLine ListedAs;
   GraphStyle Style;
   int DrawFlag = 1;
   int64_t FileTime = 0;                     // write time of DataPath seen at the last check
@@ -63,6 +68,13 @@ struct GraphRecord {
     if (usable(ListedName)) return ListedName;
     return TFileName;
   }
+
+  // The line a save writes: the fields, or the list's own line while they
+  // are the ones it gave.
+  GraphLine SavedLine() const {
+    return GraphLine{TFileName, NameToSave(), DrawFlag, ListedNumbers};
+  }
+  bool KeepsListedLine() const { return !ListedLine.empty() && SavedLine() == ListedAs; }
 
   int PointCount() const { return static_cast<int>(XValues.size()); }
   GraphNumbers Numbers() const { return {Input1, Mod1, Input2, Mod2}; }
@@ -100,6 +112,12 @@ struct GraphSet {
   bool listHeld = false;
   bool listUnwritten = false;  // a new list kept in memory only
   std::string listWriteError;  // why that list could not be written
+  // The list started with a byte-order mark, written back in front of it.
+  bool listByteOrderMark = false;
+  // The graph lines a form read only in part: their numbers in the list
+  // (counted from 1) and the first one's text.
+  std::vector<int> partlyReadLines;
+  std::string firstPartlyReadLine;
   // The list shown so far was empty or unreadable for a moment: the shown
   // graphs stay and the next file-time check tries again.
   bool keepShown = false;

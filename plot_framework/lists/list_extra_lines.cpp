@@ -25,9 +25,10 @@ class LineNamer {
       : kinds_(kinds), keys_(keys) {}
 
   std::string Name(size_t index, const std::string& line) {
-    if (index == 0 && line == kinds_.signature) return "signature";
     std::string cleaned = line;
     CleanListLine(cleaned);
+    // With a note behind it or not.
+    if (index == 0 && cleaned == kinds_.signature) return "signature";
     if (cleaned.empty()) {
       const size_t start = line.find_first_not_of(" \t\r\n");
       if (start == std::string::npos || line[start] != '!') return kBlank;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
@@ -60,21 +62,28 @@ std::vector<std::string> SplitListLines(const std::string& text) {
   return lines;
 }
 
-bool ReadListLines(const std::string& path, std::vector<std::string>& lines, ListFileStamp* stamp) {
+bool ReadListLines(const std::string& path, std::vector<std::string>& lines, ListFileStamp* stamp,
+                   bool* byteOrderMark) {
   lines.clear();
+  if (byteOrderMark) *byteOrderMark = false;
   std::string text;
   if (!ReadListText(path, text, stamp)) return false;
-  lines = SplitListLines(text);
+  const bool marked = std::string_view(text).starts_with(kListByteOrderMark);
+  if (byteOrderMark) *byteOrderMark = marked;
+  lines = SplitListLines(marked ? text.substr(std::strlen(kListByteOrderMark)) : text);
   return true;
 }
 
 bool IsGraphList(const std::string& path, const std::string& signature) {
   std::FILE* file = platform::OpenRegularFile(path);
   if (!file) return false;
-  std::string first(signature.size(), '\0');
+  const std::string mark = kListByteOrderMark;
+  std::string first(mark.size() + signature.size(), '\0');
   const size_t got = std::fread(first.data(), 1, first.size(), file);
   std::fclose(file);
-  return got == signature.size() && first == signature;
+  first.resize(got);
+  if (first.starts_with(mark)) first.erase(0, mark.size());
+  return first.starts_with(signature);
 }
 
 std::string JoinListLines(const std::vector<std::string>& lines) {

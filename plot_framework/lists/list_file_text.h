@@ -23,11 +23,18 @@ bool ReadListText(const std::string& path, std::string& text, ListFileStamp* sta
 // The lines of text: each ends at LF, CR LF or a CR alone.
 std::vector<std::string> SplitListLines(const std::string& text);
 
-// The lines of the file; false when it cannot be read or is too large.
-bool ReadListLines(const std::string& path, std::vector<std::string>& lines,
-                   ListFileStamp* stamp = nullptr);
+// A Windows editor may put the UTF-8 byte-order mark in front of a list:
+// no part of its first line.
+inline constexpr const char* kListByteOrderMark = "\xEF\xBB\xBF";
 
-// True when the file's first line begins with signature.
+// The lines of the file, past a leading byte-order mark (byteOrderMark, when
+// given, says whether there was one); false when it cannot be read or is
+// too large.
+bool ReadListLines(const std::string& path, std::vector<std::string>& lines,
+                   ListFileStamp* stamp = nullptr, bool* byteOrderMark = nullptr);
+
+// True when the file's first line begins with signature (past a byte-order
+// mark).
 bool IsGraphList(const std::string& path, const std::string& signature);
 
 // Every line followed by CR LF.

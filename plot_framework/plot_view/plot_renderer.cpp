@@ -7,10 +7,10 @@
 #include <QPolygonF>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "platform/c_locale.h"
-#include "plot_framework/plot/axis_format.h"
-#include "plot_framework/plot/grid_labels.h"
+#include "plot_framework/plot/axis_labels.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot_view/pen_style_table.h"
@@ -89,24 +89,23 @@ class PlotPainter {
   }
 
   void Grid() {
-    const std::string xFormat = ValidateAxisFormat(s_.XAxisFormat);
-    const std::string yFormat = ValidateAxisFormat(s_.YAxisFormat);
+    const std::vector<std::string> xLabels =
+        AxisLabels(s_.XAxisFormat, s_.Xmin, s_.Xmax, kGridLines);
+    const std::vector<std::string> yLabels =
+        AxisLabels(s_.YAxisFormat, s_.Ymin, s_.Ymax, kGridLines);
     const int xStep = (s_.PlotRight - s_.PlotLeft) / kGridLines;
     const int yStep = (s_.PlotBottom - s_.PlotTop) / kGridLines;
     for (int k = 0; k <= kGridLines; ++k) {
       const int x = s_.PlotLeft + k * xStep;
       SetPen(pic_.grid, 0, 2);
       Line(x, -s_.PlotTop, x, -s_.PlotBottom);
-      Text(x, -s_.PlotBottom,
-           platform::FormatC(xFormat.c_str(), GridLabelValue(s_.Xmin, s_.Xmax, k, kGridLines)));
+      Text(x, -s_.PlotBottom, xLabels[static_cast<size_t>(k)]);
 
       // Top line first: the top is the high end of the range.
       const int y = -(s_.PlotTop + k * yStep);
       SetPen(pic_.grid, 0, 2);
       Line(100, y, s_.PlotRight, y);
-      Text(100, y + 500,
-           platform::FormatC(yFormat.c_str(),
-                             GridLabelValue(s_.Ymin, s_.Ymax, kGridLines - k, kGridLines)));
+      Text(100, y + 500, yLabels[static_cast<size_t>(kGridLines - k)]);
     }
   }
 

@@ -227,6 +227,7 @@ void PlotView::ShowReloadedDocument(const std::string& previousPath) {
   graphPoints_ = MakeGraphPoints(Graphs());
   dataReady_ = 1;
   TransformAndBuild();
+  ReportPartlyReadLines();
   ReportSaveError();
   ReportFileFailure();
   viewport()->update();
@@ -325,6 +326,13 @@ void PlotView::ReportFileFailure() {
   if (failure.empty() && reportedFileFailure_.empty()) return;
   reportedFileFailure_ = failure;
   if (hooks_.status) hooks_.status(0, QString::fromLocal8Bit(failure.c_str()));
+}
+
+void PlotView::ReportPartlyReadLines() {
+  const std::string& notice = document_.PartlyReadNotice();
+  if (notice == reportedPartlyRead_) return;
+  reportedPartlyRead_ = notice;
+  if (!notice.empty() && hooks_.status) hooks_.status(0, QString::fromLocal8Bit(notice.c_str()));
 }
 
 void PlotView::RecomputeRange() {

@@ -160,6 +160,8 @@ class PlotView : public QAbstractScrollArea {
   void WithdrawSaveError();
   // The save of a window that ends; true unless the changes are lost.
   bool SaveAtEnd();
+  // The graph lines the reload read only in part, once while they last.
+  void ReportPartlyReadLines();
   void FitToWindow();
   void ShowTypeStatus();
   void ShowCursorStatus();
@@ -202,6 +204,7 @@ class PlotView : public QAbstractScrollArea {
   int listDialogs_ = 0;
   std::string reportedSaveError_;
   std::string reportedFileFailure_;
+  std::string reportedPartlyRead_;
   // The last save gave up (the list gone, no list for a moment, not
   // writable): the view keeps showing what the user changed, and the next
   // reload that reads the list puts it back and saves. graphEdits_ puts

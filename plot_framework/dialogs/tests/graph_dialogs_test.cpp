@@ -305,6 +305,55 @@ TEST_F(GraphDialogs, ViewportRequestsDefaultFormatAndRefusals) {
   EXPECT_EQ(record.yTypeIndex, 1);
 }
 
+// A field the user leaves as it was shown gives back the record's value,
+// not what the field made of it: an axis name in bytes that are no UTF-8,
+// numbers with more digits than a field shows. A field typed into is read.
+TEST_F(GraphDialogs, ViewportFieldsLeftAloneKeepTheListsValues) {
+  ViewportRecord record;
+  record.xTypeIndex = kUserXTypeIndex;
+  record.yTypeIndex = 0;
+  record.userUnit = 1.0 / 3.0;
+  record.userName = " Freq_\xB5s_lab";
+  record.xmin = 0.1 + 0.2;
+  record.xmax = 2.0 / 3.0;
+  record.ymin = -1.0 / 7.0;
+  record.ymax = 5.0;
+  record.pointSize = 10.0 / 9.0;
+  record.drawPoint = 1;
+  record.xFormat = "%4.3lg";
+  record.yFormat = "%.2f";
+  const ViewportRecord opened = record;
+  AnswerNextDialog([this](QDialog& d) {
+    static_cast<CKORPLOTDIALOGView&>(d).SetErrorReporter(Recorder());
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_TRUE(Edit(d, 1007)->isEnabled());  // the name shows, as far as it decodes
+    Edit(d, 1003)->setText("2.5");            // Y max typed
+    Box(d, QDialogButtonBox::Ok)->click();
+    if (d.isVisible()) d.reject();
+  });
+  ASSERT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(record.userName, opened.userName);
+  EXPECT_EQ(record.userUnit, opened.userUnit);
+  EXPECT_EQ(record.xmin, opened.xmin);
+  EXPECT_EQ(record.xmax, opened.xmax);
+  EXPECT_EQ(record.ymin, opened.ymin);
+  EXPECT_EQ(record.pointSize, opened.pointSize);
+  EXPECT_EQ(record.xFormat, opened.xFormat);
+  EXPECT_EQ(record.yFormat, opened.yFormat);
+  EXPECT_EQ(record.ymax, 2.5);
+
+  // Typed over, the name is what was typed.
+  AnswerNextDialog([](QDialog& d) {
+    Edit(d, 1007)->setText("ms");
+    Box(d, QDialogButtonBox::Ok)->click();
+    if (d.isVisible()) d.reject();
+  });
+  ASSERT_TRUE(RunViewportDialog(nullptr, record, DialogForm::kSMatrix));
+  EXPECT_EQ(record.userName, "ms");
+  EXPECT_EQ(record.xmin, opened.xmin);
+}
+
 TEST_F(GraphDialogs, CharacteristicsSMatrixRowTakesNumbersFromOneTo10000) {
   CharacteristicsRecord record;
   record.documentName = "/d/l.kyd";

@@ -251,7 +251,7 @@ TEST_F(GraphListDocumentTest, ErrorNamesNeverReplaceTheListsNamesOnSave) {
   const std::string text = Read(Path("l.agl"));
   EXPECT_NE(text.find("\r\nmissing.dat Legend 1 1 1 1 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nbad.dat B 1 1 1 1 1\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nC:\\d\\a.dat C:\\d\\a.dat 1 1 1 1 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nC:\\d\\a.dat\r\n"), std::string::npos);  // as the list gives it
   EXPECT_EQ(text.find("Error_"), std::string::npos);
   EXPECT_EQ(doc->Graph(0).GraphicsName.rfind("Error_when_read_missing.dat", 0), 0u);
 

@@ -415,7 +415,8 @@ TEST_F(ListOnDisk, ANoteAtTheEndOfAGraphLineIsKept) {
   doc->Parameters().Xmin = 2;
   ASSERT_EQ(doc->SaveParameters(), Doc::kSaved);
   const std::string saved = Read(Path("l.agl"));
-  EXPECT_NE(saved.find("\r\na.dat A 1 1 1 1 1 ! measured 12 May\r\n"), std::string::npos);
+  // A line the save does not change keeps its bytes, note and blanks included.
+  EXPECT_NE(saved.find("\r\na.dat A 1 1 1 1 1   ! measured 12 May\t\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\n{[a.dat]+[a.dat]} Sum 1 1 1 1 1 !twice\r\n"), std::string::npos);
   auto again = Open(Path("l.agl"));
   ASSERT_EQ(again->GraphCount(), 2);

@@ -16,27 +16,32 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_settings.h"
+#include "platform/ui/test_support/drawn_texts.h"
 #include "platform/ui/test_support/modal_script.h"
 #include "platform/ui/tests/ui_test_app.h"
 #include "plot_framework/dialogs/graph_styles_dialog.h"
 #include "plot_framework/dialogs/viewport_dialog.h"
 #include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot_view/plot_renderer.h"
 #include "plot_framework/program/plot_program_shell.h"
 #include "smatrix_viewer/shell/korplot_program.h"
 
@@ -502,6 +507,85 @@ TEST_F(KorplotShellTest, AKeysNoteStaysAtAZoom) {
   EXPECT_NE(saved.find("\r\n#nYType 2 ! Y as modulus, agreed with the team\r\n"), std::string::npos)
       << saved;
   EXPECT_NE(saved.find("\r\n#Ymax 0.75 !  top\r\n"), std::string::npos) << saved;
+}
+
+// A graph line only the last form reads (a legend holding a blank,
+// unquoted) is shown as that form reads it, and the status pane names it;
+// a zoom writes it back as it stands, until its row is edited.
+TEST_F(KorplotShellTest, ALineReadInPartIsSaidAndKeptUntilItsRowIsEdited) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  const std::string list = File("l.soc");
+  const std::string partLine = "a.s S21 dB 1 2 1 1 1";
+  PlotView* view = OpenListOfCopies(
+      shell, list, {"a.s"}, "#nAFlagX 0\r\n#nAFlagY 0\r\na.s A 1 1 1 1 1\r\n" + partLine + "\r\n");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->document().GraphCount(), 2);
+  EXPECT_EQ(shell.frame().PaneText(0).toStdString(),
+            "List line 5 was read in part: a.s S21 dB 1 2 1 1 1");
+  const kor::PlotPicture picture = view->Picture();
+  ASSERT_EQ(picture.graphs.size(), 2u);
+  EXPECT_EQ(picture.graphs[1].legend, "- a.s - 1 1 1 1");
+  view->ExecuteCommand(kor::PlotCommand::kZoomIn);
+  view->FlushSave();
+  EXPECT_EQ(GraphLinesOf(list), (std::vector<std::string>{"a.s A 1 1 1 1 1", partLine}));
+
+  // The row edited in Characteristics: the line is the row's.
+  bool opened = false;
+  AnswerNextDialog([&](QDialog& d) {
+    opened = d.windowTitle() == "Characteristics";
+    Control<QLineEdit>(d, "edit", 1154)->setText("S21_dB");  // legend of row 2
+    PressOk(d);
+  });
+  view->ExecuteCommand(kor::PlotCommand::kCharacteristics);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(GraphLinesOf(list),
+            (std::vector<std::string>{"a.s A 1 1 1 1 1", "a.s S21_dB 1 1 1 1 1"}));
+}
+
+// The grid labels after a zoom on the solver's file: neighbours never read
+// alike, and each names its grid line's value to within half a step.
+TEST_F(KorplotShellTest, ZoomedGridLabelsTellNeighboursApart) {
+  PlotProgramShell shell(kor::KorplotProgram());
+  PlotView* view = OpenExample(shell);
+  ASSERT_NE(view, nullptr);
+  view->ExecuteCommand(kor::PlotCommand::kZoomIn);
+  const kor::PlotPicture picture = view->Picture();
+  ASSERT_EQ(picture.content, kor::PlotPicture::Content::kPlot);
+  platform::ui::test_support::TextRecordingDevice device(QSize(1500, 1200), 96);
+  {
+    QPainter painter(&device);
+    kor::RenderPlot(painter, kor::HimetricMapping(96, 96), picture, QRect(0, 0, 1500, 1200));
+  }
+  // The eleven labels of an axis share their baseline (X) or their left
+  // edge (Y).
+  const auto axisLabels = [&](bool alongX) {
+    std::map<int, std::vector<const platform::ui::test_support::DrawnText*>> rows;
+    for (const auto& text : device.texts())
+      rows[static_cast<int>(std::lround(alongX ? text.at.y() : text.at.x()))].push_back(&text);
+    std::vector<std::string> labels;
+    for (auto& [place, texts] : rows) {
+      if (texts.size() != 11) continue;
+      std::sort(texts.begin(), texts.end(), [alongX](const auto* a, const auto* b) {
+        return alongX ? a->at.x() < b->at.x() : a->at.y() > b->at.y();
+      });
+      for (const auto* text : texts) labels.push_back(text->text.trimmed().toStdString());
+    }
+    return labels;
+  };
+  const kor::PlotState& s = picture.state;
+  for (const bool alongX : {true, false}) {
+    const std::vector<std::string> labels = axisLabels(alongX);
+    ASSERT_EQ(labels.size(), 11u) << (alongX ? "X" : "Y");
+    const double low = alongX ? s.Xmin : s.Ymin;
+    const double step = ((alongX ? s.Xmax : s.Ymax) - low) / 10;
+    for (size_t k = 0; k < labels.size(); ++k) {
+      SCOPED_TRACE((alongX ? "X label " : "Y label ") + std::to_string(k) + ": " + labels[k]);
+      if (k > 0) {
+        EXPECT_NE(labels[k], labels[k - 1]);
+      }
+      EXPECT_NEAR(std::stod(labels[k]), low + static_cast<double>(k) * step, std::fabs(step) / 2);
+    }
+  }
 }
 
 // The file dialogs of Save As and Add offer KORPLOT's lists and S-matrix
