@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system_reason.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "platform/ui/tests/ui_test_app.h"
@@ -175,9 +176,9 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
          limit.rlim_cur = whole.size() / 2;
          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
        },
-       std::string(": ") + std::strerror(EFBIG)},
+       std::string(": ") + platform::SystemReason(EFBIG)},
       {"full.pdf", false, [&] { fs::create_symlink("/dev/full", folder / "full.pdf"); },
-       std::string(": ") + std::strerror(ENOSPC)},
+       std::string(": ") + platform::SystemReason(ENOSPC)},
       // The print needs no temporary folder.
       {"no_temporary_folder.pdf", true, [&] { setenv("TMPDIR", (folder / "missing").c_str(), 1); },
        ""},

@@ -276,10 +276,12 @@ TEST_F(BatchFault, FailedSecondStepKeepsTheFirstStepsColumn) {
   WriteText(folder / "two.tpl", TwoSteps("FILE missing;"));
   ProcessResult failed = RunSolver(Batch("two.tpl"), folder);
   EXPECT_EQ(failed.exitCode, 2) << failed.output;
-  EXPECT_NE(failed.output.find("[kor_vxx] ERROR in calculation (step 2 of 2, 10 GHz): Can't open "
-                               "diel.data file {" +
-                               (folder / "missing.eps").string() +
-                               "} for block 3 - the S-matrix of this step is zeros in the .s\n"),
+  EXPECT_NE(failed.output.find(
+                "[kor_vxx] ERROR in calculation (step 2 of 2, 10 GHz): Can't open "
+                "diel.data file {" +
+                (folder / "missing.eps").string() +
+                "} for block 3: No such file or directory - the S-matrix of this step is zeros in "
+                "the .s\n"),
             std::string::npos)
       << failed.output;
   EXPECT_EQ(SElement(folder / "matched_line.s", 1, 1), s11);

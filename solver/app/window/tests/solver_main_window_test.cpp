@@ -25,6 +25,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/ini_settings.h"
+#include "platform/system_reason.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "platform/ui/qt_settings_store.h"
@@ -251,7 +252,7 @@ TEST_F(SolverMainWindowTest, SaveAsThatCannotWriteSaysWhy) {
     std::string reason;
   };
   const Case cases[] = {
-      {files_ + "/plain/copy.tpl", std::strerror(ENOTDIR)},
+      {files_ + "/plain/copy.tpl", platform::SystemReason(ENOTDIR)},
       {files_ + "/folder.tpl", "not a regular file"},
       {files_ + "/pipe.tpl", "not a regular file (a FIFO that nobody reads)"},
   };
