@@ -9,11 +9,6 @@
 namespace kor {
 
 namespace {
-std::string KeyOf(std::string line) {
-  CleanListLine(line);
-  if (line.empty() || line[0] != '#') return {};
-  return line.substr(0, line.find(' '));
-}
 
 int Other(int value) {
   return value == INT_MAX ? 0 : value + 1;
@@ -67,12 +62,12 @@ std::vector<std::string> KeyLinesToWrite(const ParameterBlock& block,
   // A key given more than once takes its value from its last line.
   std::map<std::string, const std::string*> listed;
   for (const std::string& line : previous) {
-    const std::string key = KeyOf(line);
+    const std::string key = ListLineKey(line);
     if (!key.empty()) listed[key] = &line;
   }
   const ParameterBlock other = EveryValueOther(block);
   for (size_t k = 0; k < formatted.size(); ++k) {
-    const auto found = listed.find(KeyOf(formatted[k]));
+    const auto found = listed.find(ListLineKey(formatted[k]));
     if (found == listed.end()) continue;
     const std::string& line = *found->second;
     // The line gives the key's whole value, the one held, and nothing else.

@@ -60,6 +60,12 @@ void CleanListLine(std::string& line) {
   line = std::move(out);
 }
 
+std::string ListLineKey(std::string line) {
+  CleanListLine(line);
+  if (line.empty() || line[0] != '#') return {};
+  return line.substr(0, line.find(' '));
+}
+
 std::string InlineComment(const std::string& line) {
   const size_t first = FirstNonBlank(line);
   if (first >= line.size() || line[first] == '!') return {};

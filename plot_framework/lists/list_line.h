@@ -17,6 +17,10 @@ namespace kor {
 // Quotes are honoured because names holding blanks are written quoted.
 void CleanListLine(std::string& line);
 
+// The key word of a key line ("#Xmax" of "#Xmax 10 ! note"), empty for a
+// line that is no key line.
+std::string ListLineKey(std::string line);
+
 // The comment CleanListLine cuts off a line that is not a comment as a
 // whole: from its '!' to the end, trailing blanks dropped; empty without one.
 std::string InlineComment(const std::string& line);

@@ -20,15 +20,8 @@ class OrnavuxOpenRefusal : public ProgramFolderTest {
 
 TEST_F(OrnavuxOpenRefusal, AFileThatCannotBeOpenedNamesTheSystemsReason) {
   kor::OrnavuxShell shell;
-  auto places = kor_test::RefusingPlaces(File("places"), "w.ex");
-  places.push_back({"a folder", File("places"), "Is a directory"});
-  for (const kor_test::RefusingPlace& place : places) {
-    SCOPED_TRACE(place.what);
-    const auto refused = platform::ui::test_support::OpenRefused(shell.frame(), place.path);
-    EXPECT_FALSE(refused.opened);
-    ASSERT_EQ(refused.warnings, 1);
-    EXPECT_EQ(refused.text, "Cannot open the file " + place.path + ": " + place.reason);
-  }
+  platform::ui::test_support::ExpectEachPlaceRefused(shell.frame(), File("places"), "w.ex",
+                                                     "Cannot open the file ");
 }
 
 }  // namespace

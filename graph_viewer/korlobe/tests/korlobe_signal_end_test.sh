@@ -68,8 +68,7 @@ for signal in TERM HUP INT; do
   # KORPLOT with an S-matrix file.
   folder="$dir/korplot_$signal"
   mkdir -p "$folder"
-  printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
-    >"$folder/line.s2p"
+  write_two_port_file "$folder/line.s2p"
   start "$korplot" "$folder" line.s2p "$signal"
   if until_true 60 has_window "$pid"; then
     sleep 0.5

@@ -114,3 +114,15 @@ document_window() {
     esac
   done
 }
+# A two-port touchstone file KORPLOT opens ($1).
+write_two_port_file() {
+  printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' >"$1"
+}
+# An emitter file of two emitters 150 mm apart at 1 GHz KORLOBE opens ($1).
+write_two_emitter_file() {
+  {
+    printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n'
+    printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
+    printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
+  } >"$1"
+}

@@ -32,15 +32,12 @@ for name in KORPLOT KORLOBE Ornavux; do
     KORPLOT)
       # Its list (line.soc, about 200 bytes) is more than the limit.
       program=$korplot limit=100 file=(line.s2p)
-      printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
-        >"$folder/line.s2p"
+      write_two_port_file "$folder/line.s2p"
       ;;
     KORLOBE)
       # Its list fits; the pattern's result and cache files (over 10 kB) do not.
       program=$korlobe limit=4096 file=(ula.DAT)
-      printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n' >"$folder/ula.DAT"
-      printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula.DAT"
-      printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula.DAT"
+      write_two_emitter_file "$folder/ula.DAT"
       ;;
     Ornavux)
       # Its first profile fits; the one of the turned view does not.

@@ -45,14 +45,11 @@ for how in burst twice; do
     case "$name" in
       KORPLOT)
         program=$korplot file=(line.s2p)
-        printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
-          >"$folder/line.s2p"
+        write_two_port_file "$folder/line.s2p"
         ;;
       KORLOBE)
         program=$korlobe file=(ula8.DAT)
-        printf 'Frequence = 1 Ghz;\r\nN = 2;\r\n1.\r\n' >"$folder/ula8.DAT"
-        printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
-        printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >>"$folder/ula8.DAT"
+        write_two_emitter_file "$folder/ula8.DAT"
         ;;
       Ornavux) program=$ornavux preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"}) ;;
     esac

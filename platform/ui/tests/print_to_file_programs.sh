@@ -58,8 +58,7 @@ write_input() {
   local folder=$1 i
   case "$2" in
     KORPLOT)
-      printf '! two ports\r\n# GHZ S RI R 50\r\n1 0.1 0 0.9 0 0.9 0 0.1 0\r\n2 0.1 0 0.9 0 0.9 0 0.1 0\r\n' \
-        >"$folder/line.s2p"
+      write_two_port_file "$folder/line.s2p"
       echo line.s2p
       ;;
     KORLOBE)

@@ -2,9 +2,12 @@
 // A program's main frame asked to open a file it cannot: the warning it
 // shows is read and answered, as a user answers it.
 
+#include <gtest/gtest.h>
+
 #include <QMessageBox>
 #include <string>
 
+#include "platform/tests/refusing_places.h"
 #include "platform/ui/main_frame.h"
 #include "platform/ui/test_support/modal_script.h"
 
@@ -28,6 +31,21 @@ inline RefusedOpen OpenRefused(MainFrame& frame, const std::string& path) {
   refused.opened = frame.OpenDocumentFile(path) != nullptr;
   refused.warnings = static_cast<int>(answer.done());
   return refused;
+}
+
+// Each place where no file called name can be opened, and a folder, is
+// refused with one warning: messageStart, the path and the system's reason.
+inline void ExpectEachPlaceRefused(MainFrame& frame, const std::string& folder,
+                                   const std::string& name, const std::string& messageStart) {
+  auto places = kor_test::RefusingPlaces(folder, name);
+  places.push_back({"a folder", folder, "Is a directory"});
+  for (const kor_test::RefusingPlace& place : places) {
+    SCOPED_TRACE(place.what);
+    const RefusedOpen refused = OpenRefused(frame, place.path);
+    EXPECT_FALSE(refused.opened);
+    ASSERT_EQ(refused.warnings, 1);
+    EXPECT_EQ(refused.text, messageStart + place.path + ": " + place.reason);
+  }
 }
 
 }  // namespace platform::ui::test_support

@@ -21,15 +21,8 @@ class KorplotOpenRefusal : public ProgramFolderTest {
 
 TEST_F(KorplotOpenRefusal, AFileThatCannotBeOpenedNamesTheSystemsReason) {
   kor::PlotProgramShell shell(kor::KorplotProgram());
-  auto places = kor_test::RefusingPlaces(File("places"), "l.soc");
-  places.push_back({"a folder", File("places"), "Is a directory"});
-  for (const kor_test::RefusingPlace& place : places) {
-    SCOPED_TRACE(place.what);
-    const auto refused = platform::ui::test_support::OpenRefused(shell.frame(), place.path);
-    EXPECT_FALSE(refused.opened);
-    ASSERT_EQ(refused.warnings, 1);
-    EXPECT_EQ(refused.text, "Cannot open the file " + place.path + ": " + place.reason);
-  }
+  platform::ui::test_support::ExpectEachPlaceRefused(shell.frame(), File("places"), "l.soc",
+                                                     "Cannot open the file ");
 }
 
 }  // namespace

@@ -31,15 +31,8 @@ TEST_F(SolverOpenRefusal, ATaskThatCannotBeOpenedNamesTheSystemsReason) {
   kor::app::SolverMainWindow window(
       kor::core::kXModeIdentity, context, FakeCalculations(script),
       [] { return kor::core::RunSettings{}; }, [](QWidget*) { return false; });
-  auto places = kor_test::RefusingPlaces(File("places"), "a.tpl");
-  places.push_back({"a folder", File("places"), "Is a directory"});
-  for (const kor_test::RefusingPlace& place : places) {
-    SCOPED_TRACE(place.what);
-    const auto refused = platform::ui::test_support::OpenRefused(window.frame(), place.path);
-    EXPECT_FALSE(refused.opened);
-    ASSERT_EQ(refused.warnings, 1);
-    EXPECT_EQ(refused.text, "Can't open file " + place.path + ": " + place.reason);
-  }
+  platform::ui::test_support::ExpectEachPlaceRefused(window.frame(), File("places"), "a.tpl",
+                                                     "Can't open file ");
 }
 
 }  // namespace
