@@ -124,6 +124,20 @@ list_untouched() {
   [ -e "$folder/$list" ] && fail "$name $list: a list was written at the old place"
 }
 # pid: ended with code 0 (as File > Exit gives).
+# Types path into pid's Save As dialog and takes it; typed again while the
+# dialog stays (a dialog still settling under load can lose the keys).
+save_as_named() {
+  local pid=$1 path=$2 window attempt
+  for attempt in 1 2 3; do
+    window=$(windows_named "$pid" "Save As" | head -1)
+    [ -z "$window" ] && return 0
+    timeout 10 xdotool windowfocus --sync "$window" key ctrl+a
+    timeout 10 xdotool type --delay 10 "$path"
+    timeout 10 xdotool key Return
+    until_true 15 lacks_named "$pid" "Save As" && return 0
+  done
+  return 1
+}
 ended_well() {
   local code=0
   until_true $wait_bound gone "$1" || return 1
@@ -155,10 +169,7 @@ run_case() {
       if ! until_true $wait_bound has_named "$pid" "Save As"; then
         fail "$name: Save As in the question opened no Save As dialog"
       else
-        timeout 10 xdotool windowfocus --sync "$(windows_named "$pid" "Save As" | head -1)" \
-          key ctrl+a
-        timeout 10 xdotool type --delay 10 "$folder/saved.$ext"
-        timeout 10 xdotool key Return
+        save_as_named "$pid" "$folder/saved.$ext"
         ended_well "$pid" || fail "$name: still running after Save As in the question"
         holds_zoom "$folder/saved.$ext" || fail "$name: saved.$ext does not hold the zoomed view"
       fi
