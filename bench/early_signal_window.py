@@ -52,10 +52,11 @@ def spawn(program, task, folder):
     try:
         # posix_spawn returns once the exec is done: the dynamic linker's
         # work comes after.
+        extra = {"scheduler": SCHEDULER} if SCHEDULER else {}
         pid = os.posix_spawn(program, [program, "/Ar", task], env,
                              file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)],
                              setsigdef=(signal.SIGTERM, signal.SIGINT, signal.SIGHUP),
-                             setsigmask=(), scheduler=SCHEDULER)
+                             setsigmask=(), **extra)
     finally:
         os.chdir(old)
         os.close(devnull)
