@@ -126,3 +126,17 @@ write_two_emitter_file() {
     printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
   } >"$1"
 }
+# A viewer pid sent the termination signals ends within bound seconds with
+# code 0 (as File > Exit) and leaves no temporary or pattern file in folder;
+# label names it in the failures.
+expect_clean_end() {
+  local pid=$1 label=$2 folder=$3 bound=$4 code=0 left
+  if ! until_true "$bound" gone "$pid"; then
+    fail "$label: still running $bound s after the signals"
+    return 1
+  fi
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "$label: exit code $code (File > Exit gives 0)"
+  left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
+  [ -z "$left" ] || fail "$label: left $(echo $left)"
+}

@@ -44,15 +44,7 @@ for name in KORPLOT KORLOBE Ornavux; do
     >"$folder/out.txt" 2>&1 &
   pid=$!
   pids+=("$pid")
-  if ! until_true 60 gone "$pid"; then
-    fail "$name: still running 60 s after the signals"
-    continue
-  fi
-  code=0
-  wait "$pid" || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code (File > Exit gives 0)"
-  left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
-  [ -z "$left" ] || fail "$name: left $(echo $left)"
+  expect_clean_end "$pid" "$name" "$folder" 60
 done
 
 fail_with_logs "$dir"/*/out.txt

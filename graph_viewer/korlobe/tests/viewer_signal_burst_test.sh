@@ -70,15 +70,7 @@ for how in burst twice; do
     fi
     sleep 0.5
     burst "$pid" "$how"
-    if ! until_true 30 gone "$pid"; then
-      fail "$name ($how): still running 30 s after the signals"
-      continue
-    fi
-    code=0
-    wait "$pid" || code=$?
-    [ "$code" = 0 ] || fail "$name ($how): exit code $code (File > Exit gives 0)"
-    left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
-    [ -z "$left" ] || fail "$name ($how): left $(echo $left)"
+    expect_clean_end "$pid" "$name ($how)" "$folder" 30
   done
 done
 
