@@ -182,15 +182,22 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   echo S >"$other/locked/wg.s"
   chown -R 65534:65534 "$other"
   chmod 000 "$other/locked"
-  start_korlobe "$other" 65534
-  pid=$started
-  if ! open_dialog "$pid"; then
-    fail "as nobody: Alt+T did not open \"$dialog_title\""
+  # A checkout under a folder only root may search (a private temporary
+  # folder, /root) is out of nobody's reach: nothing to try there.
+  if ! setpriv --reuid=65534 --regid=65534 --clear-groups \
+    sh -c 'test -r "$1" && test -x "$2"' sh "$other/ula8.DAT" "$korlobe"; then
+    echo "the scratch folder or the program is out of nobody's reach: the case run as nobody is skipped"
   else
-    delete_case "$pid" "$other/out.txt" locked/wg.s \
-      "Can't delete the file locked/wg.s: Permission denied" Return \
-      "as nobody, a folder that may not be searched"
-    end_korlobe "$pid" "as nobody"
+    start_korlobe "$other" 65534
+    pid=$started
+    if ! open_dialog "$pid"; then
+      fail "as nobody: Alt+T did not open \"$dialog_title\""
+    else
+      delete_case "$pid" "$other/out.txt" locked/wg.s \
+        "Can't delete the file locked/wg.s: Permission denied" Return \
+        "as nobody, a folder that may not be searched"
+      end_korlobe "$pid" "as nobody"
+    fi
   fi
   chmod 700 "$other/locked"
   [ -f "$other/locked/wg.s" ] || fail "as nobody: the file in the locked folder is gone"
