@@ -65,7 +65,8 @@ class c2DArray {
   // New grid from a to b (radians) with the same angle count; recomputes and
   // rewrites the result and cache files. Nothing for a frozen large array.
   void SetAngleRange(double a, double b);
-  // Result name "<base><sector flag>", then the result and cache files.
+  // Result name "<base><sector flag>", then the result and cache files
+  // (first the stale temporaries of the three names go).
   void SetOutputName(const std::string& resultBase);
   // Writes the result and cache files again when a file this object wrote
   // has gone from its name (another object on the same file removed it);
@@ -147,6 +148,9 @@ class c2DArray {
   // Opens writer on path; false with the error set.
   bool OpenOutputFile(platform::AtomicFileWriter& writer, const std::string& path);
   void WriteCache();
+  // Removes the temporary files that a program killed while writing the
+  // result, cache or check file left (those a writer holds stay).
+  void RemoveLeftoverTemporaries() const;
   // Keeps the first failure of this write: text, ": " and the reason.
   void NoteWriteFailure(const std::string& text, const platform::AtomicFileWriter& writer,
                         int errorNumber);

@@ -33,6 +33,14 @@ bool SameGridAngle(double degreesA, double degreesB) {
 
 }  // namespace
 
+void c2DArray::RemoveLeftoverTemporaries() const {
+  // A program killed while writing one of them left its temporary file.
+  if (!resultName_.empty()) platform::RemoveStaleTemporaries(resultName_);
+  if (cacheName_.empty()) return;
+  platform::RemoveStaleTemporaries(cacheName_);
+  platform::RemoveStaleTemporaries(CheckFileName(cacheName_));
+}
+
 void c2DArray::WriteCache() {
   if (errorFlag_ || IsFrozenLarge()) return;
   if (cacheName_.empty()) {  // an array built without an input file

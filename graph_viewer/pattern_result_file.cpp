@@ -68,6 +68,7 @@ void c2DArray::SetOutputName(const std::string& resultBase) {
     return;
   }
   resultName_ = platform::FormatC("%s%d", resultBase.c_str(), sectorFlag_);
+  RemoveLeftoverTemporaries();
   WriteResultFile();
 }
 

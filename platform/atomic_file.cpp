@@ -63,7 +63,19 @@ std::string TemporaryPrefix(const std::string& target) {
   const size_t nameLimit = NAME_MAX - kTemporarySuffixLength;
   std::string prefix = target;
   if (target.size() - nameStart > nameLimit) prefix.resize(nameStart + nameLimit);
-  return prefix + ".tmp";
+  return prefix + kTemporaryMark;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefixStart) {
+  constexpr size_t kUnique = 6;
+  if (name.size() != prefixStart.size() + kUnique ||
+      name.compare(0, prefixStart.size(), prefixStart) != 0)
+    return false;
+  for (size_t i = prefixStart.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
 }
 
 void AtomicFileWriter::FailNextCommitForTest() {
@@ -262,7 +274,7 @@ void RemoveStaleTemporaries(const std::string& target) {
   const time_t now = std::time(nullptr);
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0) continue;
+    if (!IsTemporaryName(name, start)) continue;
     const std::string path = (slash == std::string::npos ? "" : folder) + name;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;

@@ -125,19 +125,29 @@ bool OpenAtomicWithRetry(AtomicFileWriter& writer, const std::string& target,
 // folder is rewritten there instead of being replaced by a plain file.
 std::string FollowLinks(const std::string& target);
 
-// What a temporary name adds to the (cut) target name: ".tmp" and the six
-// characters that mkstemp fills in.
-inline constexpr size_t kTemporarySuffixLength = 10;
-// The folder and name start of target's temporary files ("<name>.tmp"
-// followed by six characters); a long name is cut so that the temporary
-// name still fits in a directory entry.
+// The mark between a temporary file's (cut) target name and the six
+// characters mkstemp fills in: a form only these programs write, so that a
+// user's own "a.s.tmpbackup" or "l.soc.tmp-copy1" is never taken for a
+// leftover of theirs.
+inline constexpr char kTemporaryMark[] = "~$KorTmp$~";
+// What a temporary name adds to the (cut) target name: the mark and the
+// six characters of mkstemp.
+inline constexpr size_t kTemporarySuffixLength = sizeof kTemporaryMark - 1 + 6;
+// The folder and name start of target's temporary files (the name, then
+// kTemporaryMark); a long name is cut so that the temporary name still
+// fits in a directory entry.
 std::string TemporaryPrefix(const std::string& target);
+// True for a name that is prefixStart (TemporaryPrefix's name part)
+// followed by exactly six characters of mkstemp's (ASCII letters, digits).
+bool IsTemporaryName(const std::string& name, const std::string& prefixStart);
 
 // Age (seconds since the last change) after which an unlocked temporary
 // file counts as left over by a program that ended while writing.
 inline constexpr long kStaleTemporarySeconds = 10;
 // Removes the temporary files of target that a program left behind when it
-// ended while writing (killed, power lost); those that a writer holds stay.
+// ended while writing (killed, power lost): regular files of exactly the
+// temporary form, unlocked and unchanged for kStaleTemporarySeconds. Those
+// that a writer holds stay, and so does every other name.
 void RemoveStaleTemporaries(const std::string& target);
 
 // Writes the whole of data to path through an AtomicFileWriter, by the

@@ -26,9 +26,6 @@ inline constexpr const char* kOrnavuxSaveRefusal =
 platform::PlacementKey OrnavuxPlacementKey();
 platform::ui::AboutBoxInfo OrnavuxAboutInfo();
 
-// The field file named on the command line.
-using platform::ui::CommandLineFile;
-
 class OrnavuxShell {
  public:
   // The profile is "KOR Zedud/Ornavux.ini" of the user's settings folder.

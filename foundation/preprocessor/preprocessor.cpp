@@ -1,9 +1,7 @@
 #include "foundation/preprocessor/preprocessor.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -12,10 +10,7 @@
 #include "foundation/preprocessor/macro_table.h"
 #include "foundation/preprocessor/preproc_piece_reader.h"
 #include "foundation/preprocessor/preproc_run.h"
-#include "platform/atomic_file.h"
 #include "platform/c_locale.h"
-#include "platform/program_file_removal.h"
-#include "platform/system_reason.h"
 
 namespace kor {
 
@@ -104,19 +99,14 @@ bool PreprocessFile(PreprocRun& run, const std::string& taskPath, std::string& o
 }
 
 // The entry's own checks and the run; false with message set.
-bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder,
-                     const std::string* outputPath, std::string& text, std::string& message,
-                     std::vector<std::string>* filesRead) {
-  if (taskPath.size() > kMaxPreprocPathLength ||
-      (outputPath && outputPath->size() > kMaxPreprocPathLength) ||
-      taskFolder.size() > kMaxFolderLength) {
+bool RunPreprocessor(const std::string& taskPath, const std::string& taskFolder, std::string& text,
+                     std::string& message, std::vector<std::string>* filesRead) {
+  if (taskPath.size() > kMaxPreprocPathLength || taskFolder.size() > kMaxFolderLength) {
     message =
         platform::FormatC("the task file name is too long (more than %d characters): %.200s...",
                           static_cast<int>(kMaxPreprocPathLength), taskPath.c_str());
     return false;
   }
-  // A failure from here on leaves no output file (a missing one is fine).
-  if (outputPath) platform::RemoveProgramFile(*outputPath, platform::files::kPreprocessedTask);
   try {
     PreprocRun run;
     run.folder = taskFolder;
@@ -138,39 +128,9 @@ bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFold
                         std::string& text, CKorLibError& error,
                         std::vector<std::string>* filesRead) {
   std::string message;
-  if (RunPreprocessor(taskPath, taskFolder, nullptr, text, message, filesRead)) return true;
+  if (RunPreprocessor(taskPath, taskFolder, text, message, filesRead)) return true;
   error.SetErrorString(message);
   return false;
-}
-
-bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
-                        const std::string& taskFolder, CKorLibError& error,
-                        std::vector<std::string>* filesRead) {
-  std::string text;
-  std::string message;
-  if (!RunPreprocessor(taskPath, taskFolder, &outputPath, text, message, filesRead)) {
-    error.SetErrorString(message);
-    return false;
-  }
-  platform::AtomicFileWriter writer;
-  if (!writer.Open(outputPath, platform::files::kPreprocessedTask)) {
-    const std::string reason = writer.FailureText(errno);
-    error.SetErrorString(
-        platform::FormatC("file %s isn't open: %s", outputPath.c_str(), reason.c_str()));
-    return false;
-  }
-  // Before any text is in it.
-  if (!writer.writes_directly()) fchmod(fileno(writer.file()), S_IRUSR | S_IWUSR);
-  errno = 0;
-  if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), writer.file()) != text.size()) ||
-      !writer.Commit()) {
-    const std::string reason = writer.FailureText(platform::FailedWriteErrno(errno));
-    writer.Abort();
-    error.SetErrorString(
-        platform::FormatC("can't write file %s: %s", outputPath.c_str(), reason.c_str()));
-    return false;
-  }
-  return true;
 }
 
 }  // namespace kor

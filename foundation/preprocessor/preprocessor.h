@@ -23,7 +23,7 @@
 
 namespace kor {
 
-// The longest task file path and output path, in characters.
+// The longest task file path, in characters.
 inline constexpr size_t kMaxPreprocPathLength = 511;
 
 // Preprocesses the task file at taskPath into text. taskFolder is the
@@ -33,15 +33,6 @@ inline constexpr size_t kMaxPreprocPathLength = 511;
 // not null) lists every file the text came from.
 bool PreprocessTaskText(const std::string& taskPath, const std::string& taskFolder,
                         std::string& text, CKorLibError& error,
-                        std::vector<std::string>* filesRead = nullptr);
-
-// The same, writing the text to outputPath. The old output file is removed
-// first (after the name checks), so a failed call leaves none behind; the
-// new one appears whole or not at all, readable by its owner only (it is
-// the whole task). A failed write is an error. On success *filesRead (when
-// not null) lists every file the text came from.
-bool PreprocessTaskFile(const std::string& outputPath, const std::string& taskPath,
-                        const std::string& taskFolder, CKorLibError& error,
                         std::vector<std::string>* filesRead = nullptr);
 
 }  // namespace kor

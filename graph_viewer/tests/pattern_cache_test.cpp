@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "graph_viewer/pattern_array.h"
 #include "graph_viewer/pattern_cache_signature.h"
@@ -720,6 +723,42 @@ TEST(PatternFiles, ALongInputNameWithoutRoomForTheResultNameIsComputed) {
       EXPECT_EQ(Exists(result), length + 10 <= 255);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The temporaries that a run killed while writing the result, cache or
+// check file left go when the pattern is written; a user's files that look
+// alike stay.
+TEST(PatternFiles, LeftoverTemporariesOfItsFilesGoWhenItWrites) {
+  const std::string folder = Scratch("leftover_temporaries");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string input = folder + "/ula.DAT";
+  WriteText(input, ArrayText(400));  // 400 emitters keep a cache and its check file
+  const std::string mark = platform::kTemporaryMark;
+  const std::vector<std::string> ours = {input + "~~tempDia1" + mark + "Ab12Cd",
+                                         input + "_Temp1" + mark + "Cd34Ef",
+                                         input + "_Temp1.chk" + mark + "Gh56Ij"};
+  const std::vector<std::string> theirs = {
+      input + "~~tempDia1.tmpbackup", input + "_Temp1.tmp-copy1", input + "~~tempDia1.tmpA1b2C3",
+      input + "~~tempDia1" + mark + "Ab12C", input + "~~tempDia0" + mark + "-copy1"};
+  for (const std::vector<std::string>* names : {&ours, &theirs}) {
+    for (const std::string& name : *names) {
+      WriteText(name, "half a file");
+      const time_t then = std::time(nullptr) - 60;
+      const timespec times[2] = {{then, 0}, {then, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
+    }
+  }
+  c2DArray array;
+  array.LoadComputeWrite(input, input + "~~tempDia");
+  ASSERT_FALSE(array.HasError()) << array.GetErrorText();
+  ASSERT_TRUE(Exists(input + "~~tempDia1"));
+  for (const std::string& name : ours) EXPECT_FALSE(Exists(name)) << name;
+  for (const std::string& name : theirs) EXPECT_TRUE(Exists(name)) << name;
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/file_lock.h"
 #include "platform/regular_file.h"
@@ -46,7 +49,7 @@ TEST(AtomicFile, FailedCommitKeepsOldFileAndNoTemporary) {
   ASSERT_TRUE(platform::ReadWholeFile(path, got));
   EXPECT_EQ(got, "precious");
   for (auto& entry : std::filesystem::directory_iterator(KOR_TEST_TMP_DIR))
-    EXPECT_EQ(entry.path().string().find("atomic_fail.txt.tmp"), std::string::npos);
+    EXPECT_EQ(entry.path().string().find("atomic_fail.txt~$KorTmp$~"), std::string::npos);
 }
 
 TEST(TextLines, CrLfAndLfBothEndLines) {
@@ -188,8 +191,8 @@ TEST(AtomicFile, LongestNameGetsATemporaryThatFits) {
   const fs::path folder = FreshFolder("atomic_long");
   const std::string name(255, 'n');
   EXPECT_EQ(platform::TemporaryPrefix(folder.string() + "/" + name),
-            folder.string() + "/" + std::string(245, 'n') + ".tmp");
-  EXPECT_EQ(platform::TemporaryPrefix("short.ex"), "short.ex.tmp");
+            folder.string() + "/" + std::string(239, 'n') + "~$KorTmp$~");
+  EXPECT_EQ(platform::TemporaryPrefix("short.ex"), "short.ex~$KorTmp$~");
   ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), "whole", kFollowRow));
   EXPECT_EQ(Contents(folder / name), "whole");
 }
@@ -208,32 +211,121 @@ TEST(AtomicFile, ANameNoFolderEntryHoldsIsRefusedAtOpen) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// The temporary file a writer leaves when its process ends while writing
+// (killed before Commit or Abort), as the writer itself names it.
+fs::path TemporaryLeftByAKilledWriter(const fs::path& target) {
+  int names[2];
+  if (pipe(names) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::AtomicFileWriter writer;
+    if (writer.Open(target.string(), kFollowRow)) {
+      std::fputs("half a frame", writer.file());
+      std::fflush(writer.file());
+      const std::string& path = writer.temp_path();
+      (void)!write(names[1], path.data(), path.size());
+    }
+    _exit(0);
+  }
+  close(names[1]);
+  std::string path;
+  char buffer[512];
+  ssize_t got = 0;
+  while ((got = read(names[0], buffer, sizeof buffer)) > 0) path.append(buffer, got);
+  close(names[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return path;
+}
+
+// Only a regular file of exactly the writers' temporary form of the target,
+// unlocked and unchanged for 10 s, goes: a user's files that look alike
+// (the form of older versions included), other targets' temporaries, a
+// folder or link of that form, a young or a locked one stay.
 TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
   const fs::path folder = FreshFolder("atomic_stale");
   const fs::path target = folder / "run.ex";
-  auto make = [&](const std::string& name, time_t age) {
-    const fs::path path = folder / name;
-    EXPECT_TRUE(platform::WriteFileAtomically(path.string(), "frame", kFollowRow));
-    const time_t then = std::time(nullptr) - age;
-    const timespec times[2] = {{then, 0}, {then, 0}};
-    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    return path;
+  enum class Plant { kFile, kLocked, kFolder, kLink };
+  struct Case {
+    std::string name;
+    time_t age;
+    Plant plant;
+    bool removed;
   };
-  const fs::path stale = make("run.ex.tmpA1b2C3", 60);
-  const fs::path fresh = make("run.ex.tmpD4e5F6", 0);
-  const fs::path held = make("run.ex.tmpG7h8I9", 60);
-  const fs::path other = make("run.ex.tmpJ1k2L3x", 60);  // not a name of ours
-  const fs::path neighbour = make("run.tt.tmpM4n5O6", 60);
-  const int fd = open(held.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // a writer still at work
+  const Case cases[] = {
+      {"run.ex~$KorTmp$~A1b2C3", 60, Plant::kFile, true},
+      {"run.ex~$KorTmp$~zzzzzz", 11, Plant::kFile, true},
+      {"run.ex~$KorTmp$~D4e5F6", 0, Plant::kFile, false},     // a writer may be at it
+      {"run.ex~$KorTmp$~G7h8I9", 60, Plant::kLocked, false},  // a writer at work
+      {"run.ex~$KorTmp$~dir123", 60, Plant::kFolder, false},
+      {"run.ex~$KorTmp$~lnk123", 60, Plant::kLink, false},
+      // The user's own files.
+      {"run.ex.tmpbackup", 60, Plant::kFile, false},
+      {"run.ex.tmp-copy1", 60, Plant::kFile, false},
+      {"run.ex.tmpA1b2C3", 60, Plant::kFile, false},
+      {"run.ex~$KorTmp$~A1b2C3x", 60, Plant::kFile, false},
+      {"run.ex~$KorTmp$~A1b2C", 60, Plant::kFile, false},
+      {"run.ex~$KorTmp$~-copy1", 60, Plant::kFile, false},
+      {"run.ex~$KorTmp$~a.b~c1", 60, Plant::kFile, false},
+      {"run.ex~$KorTmp$~\xC3\xA9\xC3\xA9\xC3\xA9", 60, Plant::kFile, false},
+      {"run.ex~$korTmp$~A1b2C3", 60, Plant::kFile, false},
+      {"xrun.ex~$KorTmp$~A1b2C3", 60, Plant::kFile, false},
+      // Another target's.
+      {"run.tt~$KorTmp$~M4n5O6", 60, Plant::kFile, false},
+  };
+  const fs::path victim = FreshFolder("atomic_stale_victim") / "victim";
+  ASSERT_TRUE(platform::WriteFileAtomically(victim.string(), "precious", kFollowRow));
+  std::vector<int> locks;
+  for (const Case& c : cases) {
+    const fs::path path = folder / c.name;
+    switch (c.plant) {
+      case Plant::kFile:
+      case Plant::kLocked:
+        ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "frame", kFollowRow)) << c.name;
+        break;
+      case Plant::kFolder:
+        fs::create_directory(path);
+        break;
+      case Plant::kLink:
+        fs::create_symlink(victim, path);
+        break;
+    }
+    if (c.plant == Plant::kLocked) {
+      locks.push_back(open(path.c_str(), O_RDONLY));
+      ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+    }
+    const time_t then = std::time(nullptr) - c.age;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  // One a writer of this process really left.
+  const fs::path left = TemporaryLeftByAKilledWriter(target);
+  ASSERT_FALSE(left.empty());
+  ASSERT_TRUE(fs::is_regular_file(left)) << left;
+  const time_t then = std::time(nullptr) - 60;
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, left.c_str(), times, 0), 0);
+
   platform::RemoveStaleTemporaries(target.string());
-  close(fd);
-  EXPECT_FALSE(fs::exists(stale));
-  EXPECT_TRUE(fs::exists(fresh));
-  EXPECT_TRUE(fs::exists(held));
-  EXPECT_TRUE(fs::exists(other));
-  EXPECT_TRUE(fs::exists(neighbour));
+  for (const int lock : locks) close(lock);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.name;
+  EXPECT_FALSE(fs::exists(left)) << left;
+  EXPECT_EQ(Contents(victim), "precious");
+}
+
+// The temporaries of the longest name, cut to fit, are found as well.
+TEST(AtomicFile, StaleTemporariesOfTheLongestNameAreRemoved) {
+  const fs::path folder = FreshFolder("atomic_stale_long");
+  const fs::path target = folder / std::string(255, 'n');
+  const fs::path left = TemporaryLeftByAKilledWriter(target);
+  ASSERT_FALSE(left.empty());
+  EXPECT_EQ(left.filename().string().size(), 255u);
+  const time_t then = std::time(nullptr) - 60;
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, left.c_str(), times, 0), 0);
+  platform::RemoveStaleTemporaries(target.string());
+  EXPECT_FALSE(fs::exists(left));
 }
 
 TEST(RegularFile, SpecialFilesAreRefusedWithoutBlocking) {
@@ -346,7 +438,8 @@ TEST(AtomicFileSpecial, DevicesAndFoldersAreNeverRenamedOver) {
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / "dir")));
   EXPECT_TRUE(fs::is_empty(folder / "dir"));
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(platform::kTemporaryMark), std::string::npos)
+        << entry.path();
 }
 
 // A FIFO at a result's name: with a reader it gets the committed text, and

@@ -51,12 +51,6 @@ void KeepQtOwnSettingsOffSpecialFiles() {
   (void)!write(STDERR_FILENO, line.data(), line.size());
 }
 
-std::string CommandLineFile(const QStringList& arguments) {
-  std::vector<std::string> words;
-  for (const QString& argument : arguments) words.push_back(argument.toStdString());
-  return SplitViewerArguments(words).file;
-}
-
 namespace {
 std::vector<std::string> Words(int argc, char** argv) {
   std::vector<std::string> words;
@@ -64,10 +58,6 @@ std::vector<std::string> Words(int argc, char** argv) {
   return words;
 }
 }  // namespace
-
-std::string CommandLineFile(int argc, char** argv) {
-  return SplitViewerArguments(Words(argc, argv)).file;
-}
 
 ViewerCommandLine::ViewerCommandLine(int argc, char** argv) {
   const ViewerArguments split = SplitViewerArguments(Words(argc, argv));

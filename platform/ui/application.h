@@ -4,7 +4,6 @@
 // numbers in files are always C-locale, so LC_NUMERIC is put back at once.
 
 #include <QApplication>
-#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +15,6 @@ namespace platform::ui {
 // line on standard error, when the display cannot be opened (the toolkit
 // would end the process): the program ends with exit code 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
-
-// The file named on a viewer's command line (platform/viewer_arguments.h):
-// the first argument after the program's name that is none of Qt's own
-// options or their values, every one after "--"; empty when there is none.
-std::string CommandLineFile(const QStringList& arguments);
-// The same from the program's argv, byte for byte: file names need not be
-// in the locale's encoding.
-std::string CommandLineFile(int argc, char** argv);
 
 // A viewer's argv split before the application is made: Qt gets only its
 // own options (so it never takes a file's name for one, nor reads past

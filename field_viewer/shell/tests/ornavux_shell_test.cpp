@@ -29,6 +29,7 @@
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
 #include "platform/text_lines.h"
+#include "platform/ui/application.h"
 #include "platform/ui/tests/ui_test_app.h"
 
 namespace {
@@ -117,26 +118,14 @@ TEST_F(OrnavuxShellTest, AFileOnTheCommandLineWinsOverTheRecentList) {
     profile.WriteString(platform::kRecentFileSection, "File1", File("a.ex"));
   }
   OrnavuxShell shell;
-  const QStringList arguments = {"Ornavux", "-style", "fusion",
-                                 QString::fromStdString(File("b.ex"))};
-  ASSERT_TRUE(shell.StartUp(kor::CommandLineFile(arguments)));
+  std::string words[] = {"Ornavux", "-style", "fusion", File("b.ex")};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+  const platform::ui::ViewerCommandLine commandLine(4, argv);
+  ASSERT_TRUE(shell.StartUp(commandLine.file()));
   ASSERT_EQ(shell.frame().Documents().size(), 1u);
   EXPECT_EQ(shell.frame().ActiveDocument()->path(), File("b.ex"));
   EXPECT_EQ(shell.frame().recentFiles().entries(),
             (std::vector<std::string>{File("b.ex"), File("a.ex")}));
-}
-
-TEST_F(OrnavuxShellTest, CommandLineFileIsTheFirstArgumentThatIsNoQtOption) {
-  struct Case {
-    QStringList arguments;
-    std::string file;
-  };
-  for (const Case& c :
-       {Case{{"Ornavux"}, ""}, Case{{"Ornavux", "a.ex"}, "a.ex"},
-        Case{{"Ornavux", "-reverse", "", "/data/a.ex", "b.ex"}, "/data/a.ex"},
-        Case{{"Ornavux", "-x.ex", "b.ex"}, "-x.ex"},
-        Case{{"Ornavux", "--", "-reverse"}, "-reverse"}, Case{{"Ornavux", "-"}, "-"}})
-    EXPECT_EQ(kor::CommandLineFile(c.arguments), c.file) << c.arguments.join(' ').toStdString();
 }
 
 TEST_F(OrnavuxShellTest, WithoutAnOpenableFileANewEmptyDocumentStarts) {

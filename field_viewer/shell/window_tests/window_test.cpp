@@ -49,6 +49,7 @@
 #include "field_viewer/shell/ornavux_shell.h"
 #include "field_viewer/shell/parameters_sheet.h"
 #include "field_viewer/tests/viewer_test_files.h"
+#include "platform/atomic_file.h"
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
@@ -1021,7 +1022,8 @@ TEST(OrnavuxWindow, ASolverFrameOfTextIsToldAndNotDrawn) {
 
 // Temporary files that a run killed while writing left beside its profile,
 // its recent files and the file it opens go at the next start; a writer's
-// file still locked, one changed a moment ago and other names stay.
+// file still locked, one changed a moment ago and other names stay: a
+// user's own files that look alike ("a.s.tmpbackup") among them.
 TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
   App();
   if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
@@ -1041,14 +1043,19 @@ TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     return path;
   };
-  const std::vector<std::string> leftovers = {plant(profile + ".tmpA1b2C3", 60),
-                                              plant(frame + ".tmpD4e5F6", 60),
-                                              plant(recent + ".tmpG7h8I9", 60)};
+  const std::string mark = platform::kTemporaryMark;
+  const std::vector<std::string> leftovers = {plant(profile + mark + "A1b2C3", 60),
+                                              plant(frame + mark + "D4e5F6", 60),
+                                              plant(recent + mark + "G7h8I9", 60)};
   const std::vector<std::string> kept = {
       // Just written (its time ahead: however slowly the program starts).
-      plant(frame + ".tmpJ1k2L3", -3600), plant(frame + ".tmpxyz", 60),  // not a name of the writer
-      plant(folder + "/notes.txt.tmpM4n5O6", 60),  // beside a file not of this program
-      plant(frame + ".tmpP7q8R9", 60)};            // a writer at work holds it
+      plant(frame + mark + "J1k2L3", -3600),
+      // Not a name of the writer: the user's own.
+      plant(frame + mark + "xyz", 60), plant(frame + ".tmpbackup", 60),
+      plant(frame + ".tmp-copy1", 60), plant(frame + ".tmpA1b2C3", 60),
+      plant(profile + ".tmpbackup", 60), plant(recent + ".tmpbackup", 60),
+      plant(folder + "/notes.txt" + mark + "M4n5O6", 60),  // beside a file not of this program
+      plant(frame + mark + "P7q8R9", 60)};                 // a writer at work holds it
   const int held = open(kept.back().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);

@@ -14,7 +14,6 @@
 
 #include "foundation/preprocessor/include_expander.h"
 #include "foundation/preprocessor/preproc_text.h"
-#include "platform/atomic_file.h"
 
 using namespace kor;
 
@@ -381,81 +380,6 @@ TEST_F(PreprocessorScratch, TwoThreadsPreprocessIndependently) {
   two.join();
   EXPECT_EQ(failuresOne, 0);
   EXPECT_EQ(failuresTwo, 0);
-}
-
-// ---------------------------------------------------------------------------
-// The variant that writes the output file.
-
-TEST_F(PreprocessorScratch, OutputFileHoldsTheText) {
-  Write("task.tpl", "#define K@7\nk = K\n");
-  const std::string output = dir_ + "/task.tpl~$Prepr$~1";
-  Write("task.tpl~$Prepr$~1", "old contents\n");
-  CKorLibError error;
-  ASSERT_TRUE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error)) << error.GetText();
-  EXPECT_EQ(ReadFile(output), "k = 7\n");
-  EXPECT_EQ(error.IsError(), 0);
-  // The whole task: its user's only.
-  EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-}
-
-// The output is the program's own temporary name in the task's folder: a
-// link put in its place is replaced, and the file it names keeps its text.
-TEST_F(PreprocessorScratch, ALinkAtTheOutputNameIsReplacedNotFollowed) {
-  Write("task.tpl", "#define K@7\nk = K\n");
-  Write("victim.txt", "precious\n");
-  const std::string output = dir_ + "/task.tpl~$Prepr$~1";
-  fs::create_symlink(dir_ + "/victim.txt", output);
-  CKorLibError error;
-  ASSERT_TRUE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error)) << error.GetText();
-  EXPECT_FALSE(fs::is_symlink(output));
-  EXPECT_EQ(ReadFile(output), "k = 7\n");
-  EXPECT_EQ(ReadFile(dir_ + "/victim.txt"), "precious\n");
-}
-
-TEST_F(PreprocessorScratch, FailedRunLeavesNoOutputFile) {
-  Write("task.tpl", "#include missing.inc\n");
-  const std::string output = dir_ + "/out.txt";
-  Write("out.txt", "old contents\n");
-  CKorLibError error;
-  EXPECT_FALSE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText(),
-            "can't open include file " + dir_ + "/missing.inc: No such file or directory");
-  EXPECT_FALSE(fs::exists(output));
-}
-
-TEST_F(PreprocessorScratch, RefusedNamesLeaveTheOldOutputFile) {
-  const std::string output = dir_ + "/out.txt";
-  Write("out.txt", "old contents\n");
-  CKorLibError error;
-  EXPECT_FALSE(PreprocessTaskFile(output, "/" + std::string(600, 'p'), dir_, error));
-  EXPECT_EQ(ReadFile(output), "old contents\n");
-  const std::string longOutput = dir_ + "/" + std::string(520, 'o');
-  Write("task.tpl", "a\n");
-  error.Clear();
-  EXPECT_FALSE(PreprocessTaskFile(longOutput, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText().rfind("the task file name is too long (more than 511 characters): ", 0),
-            0u);
-}
-
-TEST_F(PreprocessorScratch, OutputThatCannotBeCreatedIsAnError) {
-  Write("task.tpl", "a\n");
-  const std::string output = dir_ + "/no/such/folder/out.txt";
-  CKorLibError error;
-  EXPECT_FALSE(PreprocessTaskFile(output, dir_ + "/task.tpl", dir_, error));
-  EXPECT_EQ(error.GetText(), "file " + output + " isn't open: No such file or directory");
-}
-
-TEST(PreprocessorOutput, FailedWriteIsAnError) {
-  const std::string dir = std::string(KOR_TEST_TMP_DIR) + "/prepro_failed_write";
-  fs::create_directories(dir);
-  WriteFile(dir + "/task.tpl", "a\n");
-  const std::string output = dir + "/out.txt";
-  fs::remove(output);
-  platform::AtomicFileWriter::FailNextCommitForTest();
-  CKorLibError error;
-  EXPECT_FALSE(PreprocessTaskFile(output, dir + "/task.tpl", dir, error));
-  EXPECT_EQ(error.GetText(), "can't write file " + output + ": Input/output error");
-  EXPECT_FALSE(fs::exists(output));
 }
 
 // ---------------------------------------------------------------------------

@@ -137,6 +137,6 @@ expect_clean_end() {
   fi
   wait "$pid" || code=$?
   [ "$code" = 0 ] || fail "$label: exit code $code (File > Exit gives 0)"
-  left=$(cd "$folder" && ls -A | grep -e '\.tmp......$' -e '~~tempDia' -e '_Temp[0-9]')
+  left=$(cd "$folder" && ls -A | grep -e '~\$KorTmp\$~' -e '~~tempDia' -e '_Temp[0-9]')
   [ -z "$left" ] || fail "$label: left $(echo $left)"
 }

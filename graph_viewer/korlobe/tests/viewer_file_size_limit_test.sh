@@ -78,7 +78,7 @@ for name in KORPLOT KORLOBE Ornavux; do
   wait
   code=$(cat "$folder/code.txt" 2>/dev/null)
   [ "$code" = 0 ] || fail "$name: exit code ${code:-none} (File > Exit gives 0)"
-  left=$(find "$folder" -name '*.tmp??????')
+  left=$(find "$folder" -name '*~$KorTmp$~??????')
   [ -z "$left" ] || fail "$name: left $left"
   case "$name" in
     KORPLOT) [ ! -e "$folder/line.soc" ] || fail "$name: a list written beyond the limit" ;;

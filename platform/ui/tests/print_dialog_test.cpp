@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
 #include "platform/ui/tests/ui_test_app.h"
@@ -169,7 +170,8 @@ TEST(PrintDialog, OkExaminesTheFileNameBeforeAnythingOpensIt) {
     EXPECT_EQ(text.rfind("%PDF", 0), 0u);
   }
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(platform::kTemporaryMark), std::string::npos)
+        << entry.path();
 }
 
 // The preview's Print button shows the same dialog with the same check,

@@ -266,7 +266,7 @@ check_case() {
     *) [ "$(node_state "$run/print.pdf")" = "$before" ] || fail "$name, $kind: the node changed" ;;
   esac
   local leftover
-  leftover=$(find "$run" -name '*.tmp*' -print -quit)
+  leftover=$(find "$run" \( -name '*.tmp*' -o -name '*~$KorTmp$~*' \) -print -quit)
   [ -z "$leftover" ] || fail "$name, $kind: left $leftover"
   leftover=$(find "$run/tmp" -mindepth 1 ! -name filler -print -quit)
   [ -z "$leftover" ] || fail "$name, $kind: left $leftover in the temporary folder"

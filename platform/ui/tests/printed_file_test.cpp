@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/system_reason.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/text_lines.h"
@@ -121,7 +122,8 @@ TEST(PrintedFile, TheFileAtTheChosenNameIsWrittenOrRefusedAtOnce) {
   }
   if (reader >= 0) close(reader);
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(platform::kTemporaryMark), std::string::npos)
+        << entry.path();
 }
 
 // A PDF as its reader takes it: the offset after "startxref" at the end
@@ -205,7 +207,8 @@ TEST(PrintedFile, APrintNotWrittenWholeLeavesTheNameAsItWas) {
   }
   std::signal(SIGXFSZ, oldSignal);
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(platform::kTemporaryMark), std::string::npos)
+        << entry.path();
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ TEST_F(BatchFault, ResultFilesThatCannotBeWrittenFailTheStep) {
       }
     }
     for (const auto& entry : fs::directory_iterator(folder))
-      EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().string().find(platform::kTemporaryMark), std::string::npos)
+          << entry.path();
   }
 }
 

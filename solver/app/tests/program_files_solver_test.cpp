@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "foundation/fields/field_distribution_file.h"
 #include "foundation/preprocessor/preprocessor.h"
 #include "foundation/smatrix/smatrix_file_writer.h"
+#include "foundation/task/indan.h"
 #include "platform/profile_settings_store.h"
 #include "platform/program_files.h"
 #include "platform/tests/planted_nodes.h"
@@ -68,6 +70,34 @@ Outcome ReadTask(const std::string& task) {
   return Said(read, error.GetText());
 }
 
+// The solvers' write of the preprocessed task (the task model's, with the
+// temporary folder where path is): the copy is a file of its own beside
+// path, its user's only, holding the text; with remove, the model's Reset
+// removes it again.
+Outcome WriteTaskCopy(const std::string& task, const std::string& path, bool remove) {
+  const std::string folder = fs::path(path).parent_path().string();
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", folder.c_str(), 1);
+  kor::CKorVXH_Indan model;
+  model.SetTaskFile(task);
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  if (model.HasError()) return Said(false, model.GetErrorText());
+  const fs::path copy = model.GetTemporaryFileName();
+  EXPECT_EQ(copy.parent_path().string(), folder);
+  EXPECT_NE(copy.string(), path);
+  EXPECT_EQ(copy.filename().string().rfind("wg.tpl~$Prepr$~", 0), 0u) << copy;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << copy;
+  EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(door::Contents(copy), "k = 7\n");
+  if (!remove) return Said(true, "");
+  model.Reset();
+  return Said(!fs::exists(fs::symlink_status(copy)), "the copy stayed");
+}
+
 Outcome WriteProfile(const std::string& path) {
   platform::ProfileSettingsStore store(path);
   const bool stored = store.WriteString("Door", "Value", "WRITTEN");
@@ -88,18 +118,15 @@ std::vector<door::RowDriver> SolverDrivers() {
                            including, "#include " + name.filename().string() + "\r\n"));
                        return ReadTask(including);
                      }});
-  drivers.push_back({&files::kPreprocessedTask,
-                     [task, beside](const std::string& path) {
-                       kor::CKorLibError error;
-                       return Said(kor::PreprocessTaskFile(path, task, beside, error),
-                                   error.GetText());
-                     },
-                     // A task that cannot be read leaves no output file.
-                     [beside](const std::string& path) {
-                       kor::CKorLibError error;
-                       kor::PreprocessTaskFile(path, beside + "/missing.tpl", beside, error);
-                       return Outcome{true, ""};
-                     }});
+  // The task's copy is the model's own: mkstemp makes a name beside the
+  // planted one, which is never opened.
+  const std::string wg = beside + "/wg.tpl";
+  EXPECT_TRUE(kor_test::WriteTestFile(wg, "#define K@7\r\nk = K\r\n"));
+  door::RowDriver taskCopy{&files::kPreprocessedTask,
+                           [wg](const std::string& path) { return WriteTaskCopy(wg, path, false); },
+                           [wg](const std::string& path) { return WriteTaskCopy(wg, path, true); }};
+  taskCopy.leavesAnOccupiedName = true;
+  drivers.push_back(taskCopy);
   drivers.push_back({&files::kSignal, [beside](const std::string& path) {
                        return CreateSignal(path, beside + "/f.ex", beside + "/f.tt");
                      }});

@@ -271,7 +271,8 @@ TEST_F(ResultNames, EveryResultGoesByTheRuleOfResultFiles) {
     EXPECT_NE(r.output.find(c.text), std::string::npos) << c.name << "\n" << r.output;
     c.check(folder, reader.get());
     for (const auto& entry : fs::directory_iterator(folder))
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(platform::kTemporaryMark), std::string::npos)
+          << entry.path();
   }
 }
 

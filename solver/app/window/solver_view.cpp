@@ -323,10 +323,12 @@ void SolverView::OnBackground() {
 }
 
 void SolverView::OnSaveAs() {
-  const QString target = context_.chooseSaveName ? context_.chooseSaveName(this)
-                                                 : QFileDialog::getSaveFileName(
-                                                       this, QString(), QStringLiteral("*.tpl"),
-                                                       QStringLiteral("*.tpl"), nullptr);
+  // The dialog opens in the task's folder with the task's name to start from.
+  const QString target =
+      context_.chooseSaveName
+          ? context_.chooseSaveName(this)
+          : QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(document_.path()),
+                                         QStringLiteral("*.tpl"), nullptr);
   if (target.isEmpty()) return;
   std::string path = target.toStdString();
   if (QFileInfo(target).suffix().isEmpty()) path += ".tpl";

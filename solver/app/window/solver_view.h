@@ -37,7 +37,8 @@ struct ViewContext {
   // The choice of a program file (fileType: the dialog's entry, empty for
   // none); empty when cancelled. Tests give their own answer.
   std::function<QString(QWidget* parent, const QString& fileType)> chooseProgram;
-  // Save As's choice of a name; empty when cancelled. Tests give their own.
+  // Save As's choice of a name; empty when cancelled. Null: the file dialog,
+  // in the task's folder with the task's name.
   std::function<QString(QWidget* parent)> chooseSaveName;
 };
 

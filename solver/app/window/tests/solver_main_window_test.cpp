@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -87,7 +88,8 @@ class SolverMainWindowTest : public ::testing::Test {
       events_.push_back("choice: " + fileType.toStdString());
       return QString::fromStdString(choice_);
     };
-    context.chooseSaveName = [this](QWidget*) { return QString::fromStdString(saveName_); };
+    if (!realSaveDialog_)
+      context.chooseSaveName = [this](QWidget*) { return QString::fromStdString(saveName_); };
     return std::make_unique<SolverMainWindow>(
         kor::core::kXModeIdentity, context,
         calculations ? std::move(calculations) : FakeCalculations(script_),
@@ -136,6 +138,7 @@ class SolverMainWindowTest : public ::testing::Test {
   std::vector<std::string> events_;  // messages and program choices, in order
   std::string choice_;               // the program choice's answer
   std::string saveName_;             // Save As's answer
+  bool realSaveDialog_ = false;      // Save As asks through the program's own dialog
   std::string files_;
 };
 
@@ -274,6 +277,41 @@ TEST_F(SolverMainWindowTest, SaveAsThatCannotWriteSaysWhy) {
   EXPECT_EQ(document->path(), saveName_);
   std::string copied;
   ASSERT_TRUE(platform::ReadWholeFile(saveName_, copied));
+  EXPECT_EQ(copied, "#STEP\n");
+}
+
+// Save As's own dialog opens in the task's folder (not the working folder)
+// with the task's name in the name field; the name typed there is the copy.
+TEST_F(SolverMainWindowTest, SaveAsDialogStartsAtTheTask) {
+  realSaveDialog_ = true;
+  auto window = MakeWindow();
+  fs::create_directories(files_ + "/tasks");
+  const std::string task = MakeTask("tasks/wave guide.tpl");
+  platform::ui::Document* document = window->frame().OpenDocumentFile(task);
+  ASSERT_NE(document, nullptr);
+  ASSERT_NE(fs::current_path(), fs::path(files_ + "/tasks"));
+  QString folder, name;
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  platform::ui::test_support::ModalScript save({[&](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    if (!files) return false;
+    folder = files->directory().absolutePath();
+    mode = files->acceptMode();
+    auto* nameField = files->findChild<QLineEdit*>("fileNameEdit");
+    if (!nameField) return false;
+    name = nameField->text();
+    nameField->setText("copy");
+    static_cast<QDialog*>(files)->accept();  // the dialog's own accept: as Save
+    return true;
+  }});
+  window->commands().action(kor::app::ViewCommand::kSaveAs)->trigger();
+  ASSERT_EQ(save.done(), 1u);
+  EXPECT_EQ(mode, QFileDialog::AcceptSave);
+  EXPECT_EQ(folder.toStdString(), files_ + "/tasks");
+  EXPECT_EQ(name.toStdString(), "wave guide.tpl");
+  EXPECT_EQ(document->path(), files_ + "/tasks/copy.tpl");
+  std::string copied;
+  ASSERT_TRUE(platform::ReadWholeFile(files_ + "/tasks/copy.tpl", copied));
   EXPECT_EQ(copied, "#STEP\n");
 }
 
