@@ -150,37 +150,49 @@ TEST(PadRange, EndsWithinRoundingArePaddedAsEqualEnds) {
   }
 }
 
-// |S| of 0.999 at phases turning through the circle comes back from its
-// real and imaginary parts one rounding step apart: the automatic range is
-// padded, the curve lies in its middle, and the eleven labels differ.
+// |S| of 0.999 (a WavePort table) or 0.8 (a solver's file) at phases
+// turning through the circle comes back from its real and imaginary parts
+// a rounding step or two apart: the automatic range is padded by 5 % of
+// the value, the curve lies flat in its middle, and the eleven labels
+// differ.
 TEST(TransformData, AConstantModulusIsDrawnFlatUnderDistinctLabels) {
-  std::vector<double> x, modulus;
-  for (int k = 0; k < 40; ++k) {
-    x.push_back(0.05 + 0.25 * k);
-    modulus.push_back(std::abs(std::polar(0.999, 0.3 + 0.7 * k)));
+  struct Case {
+    double modulus;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {Case{0.999,
+                             {"0.949", "0.959", "0.969", "0.979", "0.989", "0.999", "1.01", "1.02",
+                              "1.03", "1.04", "1.05"}},
+                        Case{0.8,
+                             {"0.76", "0.768", "0.776", "0.784", "0.792", " 0.8", "0.808", "0.816",
+                              "0.824", "0.832", "0.84"}}}) {
+    SCOPED_TRACE(c.modulus);
+    std::vector<double> x, modulus;
+    for (int k = 0; k < 40; ++k) {
+      x.push_back(0.05 + 0.25 * k);
+      modulus.push_back(std::abs(std::polar(c.modulus, 0.3 + 0.7 * k)));
+    }
+    ASSERT_NE(*std::min_element(modulus.begin(), modulus.end()),
+              *std::max_element(modulus.begin(), modulus.end()))
+        << "the round trip no longer rounds: the case shows nothing";
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph(x, modulus));
+    PlotState s = RangeState(0, 1, 0, 1);
+    s.nAFlagX = 1;
+    s.nAFlagY = 1;
+    s.nYType = 2;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
+    EXPECT_NEAR(s.Ymin, 0.95 * c.modulus, 1e-12);
+    EXPECT_NEAR(s.Ymax, 1.05 * c.modulus, 1e-12);
+    const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
+    ASSERT_FALSE(drawn[0].empty());
+    // Flat: one logical unit of rounding at most (the plot is thousands high).
+    const auto [lowest, highest] = std::minmax_element(
+        drawn[0].begin(), drawn[0].end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    EXPECT_LE(highest->y - lowest->y, 1);
+    EXPECT_EQ(AxisLabels("%4.3lg", s.Ymin, s.Ymax, 10), c.labels);
   }
-  ASSERT_NE(*std::min_element(modulus.begin(), modulus.end()),
-            *std::max_element(modulus.begin(), modulus.end()))
-      << "the round trip no longer rounds: the case shows nothing";
-  std::vector<GraphRecord> graphs;
-  graphs.push_back(PatternGraph(x, modulus));
-  PlotState s = RangeState(0, 1, 0, 1);
-  s.nAFlagX = 1;
-  s.nAFlagY = 1;
-  s.nYType = 2;
-  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
-  TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
-  EXPECT_NEAR(s.Ymin, 0.94905, 1e-12);
-  EXPECT_NEAR(s.Ymax, 1.04895, 1e-12);
-  const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
-  ASSERT_FALSE(drawn[0].empty());
-  // Flat: one logical unit of rounding at most (the plot is thousands high).
-  const auto [lowest, highest] = std::minmax_element(
-      drawn[0].begin(), drawn[0].end(), [](const auto& a, const auto& b) { return a.y < b.y; });
-  EXPECT_LE(highest->y - lowest->y, 1);
-  EXPECT_EQ(AxisLabels("%4.3lg", s.Ymin, s.Ymax, 10),
-            (std::vector<std::string>{"0.949", "0.959", "0.969", "0.979", "0.989", "0.999", "1.01",
-                                      "1.02", "1.03", "1.04", "1.05"}));
 }
 
 TEST(PeakEnvelope, BeforeTheFirstExtremumThePointTwoPlacesBack) {
