@@ -39,7 +39,7 @@ bool FieldViewSteps::ReloadStep() {
     sink_.ViewError().CopyFrom(doc_.GetError());
     sink_.BuildScene();
     if (!sink_.ViewError().IsError()) hasPicture_ = true;
-  } else if (hasPicture_ && doc_.RowsNotRaw()) {
+  } else if (hasPicture_ && doc_.FrameRefused()) {
     sink_.FrameRefused(doc_.GetError());
   } else if (!hasPicture_ && !doc_.GetPathName().empty()) {
     // No picture to keep yet: the view shows why the frame cannot be read.

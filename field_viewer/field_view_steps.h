@@ -13,9 +13,11 @@
 // redraws.
 // Reload step: the document reads the frame; a bad or missing frame keeps
 // the last good picture (and the view's error as it was); a good one
-// replaces the scene. A frame of text rows is told (FrameRefused). Until the view has built a
-// picture there is none to keep, and the document's error becomes the view's; a document without a
-// file (File > New) has nothing to read and its view shows nothing.
+// replaces the scene. A frame refused after its header was read (rows of
+// text, a grid that does not fit the file) is told (FrameRefused). Until
+// the view has built a picture there is none to keep, and the document's
+// error becomes the view's; a document without a file (File > New) has
+// nothing to read and its view shows nothing.
 
 #include "field_viewer/ornavu_doc.h"
 #include "foundation/errors/kor_lib_error.h"
@@ -37,9 +39,9 @@ class FieldViewSink {
   virtual void DrawScene() = 0;
   // Redraws the window now, which shows the error text.
   virtual void RedrawNow() = 0;
-  // A frame whose rows are not raw values was refused while the picture of
-  // an earlier one stays: the view tells why (its error screen tells it
-  // when there is no picture yet).
+  // A frame was refused (its header read, its grid or rows not usable)
+  // while the picture of an earlier one stays: the view tells why (its
+  // error screen tells it when there is no picture yet).
   virtual void FrameRefused(const CKorLibError& /*documentError*/) {}
 };
 

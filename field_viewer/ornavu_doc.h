@@ -57,6 +57,10 @@ class COrnavuDoc {
   // The last reading found a frame whose rows are not raw values (written
   // with a text format): it is refused as a frame the viewer cannot read.
   bool RowsNotRaw() const { return rowsNotRaw_; }
+  // The last reading found a frame, its header read as a field frame's, and
+  // refused it: rows not raw, a grid that does not fit the file, a header
+  // value no grid can have.
+  bool FrameRefused() const { return error_.IsError() && frameHeaderRead_; }
 
   // The frame held (see OpenFieldFile).
   int GetNX() const { return header_.nX; }

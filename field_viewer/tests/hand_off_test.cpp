@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -154,6 +155,69 @@ TEST_F(HandOff, AFrameOfTextIsToldAndTheFollowingGoesOn) {
   EXPECT_EQ(b.error.GetText(), kFrameRowsNotRawText);
   EXPECT_TRUE(b.seen.empty());
   EXPECT_TRUE(b.refusals.empty());
+}
+
+// A frame whose header reads as a field frame's but gives a grid the file
+// does not hold, or values no grid has, is refused as a frame of text is:
+// the view tells why and keeps its picture, the frame counts as shown so the
+// solver goes on, and the next good frame is drawn.
+TEST_F(HandOff, AFrameWhoseGridDoesNotFitTheFileIsTold) {
+  struct Case {
+    const char* name;
+    std::function<void(viewer_test::FieldHeaderLines&)> edit;
+    std::string told;
+  };
+  using Lines = viewer_test::FieldHeaderLines;
+  const Case cases[] = {
+      {"nX 100000", [](Lines& h) { h.nX = "100000"; }, "when read data file"},
+      {"nY 4", [](Lines& h) { h.nY = "4"; }, "when read data file"},
+      {"nX 0", [](Lines& h) { h.nX = "0"; }, "bad data file nX = 0 < 2"},
+      {"nY -3", [](Lines& h) { h.nY = "-3"; }, "bad data file nY = -3 < 2"},
+      {"nX and nY 100000", [](Lines& h) { h.nX = h.nY = "100000"; },
+       "bad data file nX*nY = 10000000000 too big"},
+      {"Accuracy 5", [](Lines& h) { h.accuracy = "5"; },
+       "abnormal accuracy [5], but must be 4 or 8"},
+      {"Delta 0", [](Lines& h) { h.delta = "0"; }, "bad data file Delta = 0"},
+  };
+  RecordingView a(*doc_);
+  FieldViewSteps steps(*doc_, a);
+  PublishFrame(path_, 5);
+  steps.InitialUpdate();
+  ASSERT_EQ(a.seen.back(), 5);
+  int next = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines header;
+    header.nX = std::to_string(viewer_test::kFrameNX);
+    header.nY = std::to_string(viewer_test::kFrameNY);
+    header.nT = std::to_string(next);
+    c.edit(header);
+    // Renamed in like every frame, its rows those of the good 4 x 3 grid.
+    const std::string temporary = path_ + ".part";
+    viewer_test::WriteBytes(
+        temporary, viewer_test::FieldHeader(header) +
+                       viewer_test::GridRows(viewer_test::kFrameNX, viewer_test::kFrameNY, 8,
+                                             viewer_test::Pattern));
+    ASSERT_EQ(std::rename(temporary.c_str(), path_.c_str()), 0);
+    ASSERT_EQ(ReadFrameFlag(path_), FrameFlag::kNew);
+    const int freed = a.scenesFreed;
+    const int draws = a.draws;
+    a.refusals.clear();
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+    EXPECT_EQ(a.refusals, std::vector<std::string>{c.told});
+    EXPECT_EQ(a.scenesFreed, freed);
+    EXPECT_EQ(a.draws, draws);
+    EXPECT_EQ(a.seen.back(), next - 1) << "the last picture stays";
+    EXPECT_FALSE(a.error.IsError());
+    EXPECT_EQ(ReadFrameFlag(path_), FrameFlag::kShown) << "the solver goes on";
+    // Told once: the ticks that follow read nothing.
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kNothingNew);
+    EXPECT_EQ(a.refusals.size(), 1u);
+    PublishFrame(path_, ++next);
+    EXPECT_EQ(steps.UpdateStep(), UpdateOutcome::kShown);
+    EXPECT_EQ(a.seen.back(), next);
+    ++next;
+  }
 }
 
 TEST_F(HandOff, AMissingFileIsTriedAgainAndCountsTwice) {

@@ -111,8 +111,7 @@ GraphSet GraphListDocument::BuildGraphSet() {
 
 bool GraphListDocument::ReadListForReload(GraphSet& set, std::vector<std::string>& lines) {
   const auto isList = [this](const std::vector<std::string>& read) {
-    return !read.empty() &&
-           read.front().compare(0, flavour_.signature.size(), flavour_.signature) == 0;
+    return !read.empty() && IsSignatureLine(read.front(), flavour_.signature);
   };
   if (listUnwritten_ && !platform::FileIdentity::OfName(path_)) {
     // The list made for a data file in a folder that takes no files.

@@ -79,16 +79,13 @@ int GraphListDocument::WriteList(bool guarded) {
   // Lines the save does not change stay as the list has them: the
   // signature's (with a note behind it), keys that still give their values,
   // graph lines whose graphs still give what was read of them.
-  std::string signature = flavour_.signature;
-  if (!listLines_.empty()) {
-    std::string first = listLines_.front();
-    CleanListLine(first);
-    if (first == flavour_.signature) signature = listLines_.front();
-  }
+  const bool signatureRead =
+      !listLines_.empty() && IsSignatureLine(listLines_.front(), flavour_.signature);
+  const std::string signature = signatureRead ? listLines_.front() : flavour_.signature;
   std::vector<std::string> lines = {signature, "!Graphics parameters"};
   const std::vector<std::string> block = FormatParameterBlock(params_, flavour_.extraKeys);
   const std::vector<std::string> keyLines =
-      KeyLinesToWrite(params_, flavour_.extraKeys, listLines_);
+      KeyLinesToWrite(params_, flavour_.extraKeys, listLines_, listKeys_);
   lines.insert(lines.end(), keyLines.begin(), keyLines.end());
   for (std::string& line :
        DataHeaderLines(path_, flavour_.dataHeaderLine3, flavour_.dataHeaderLine4)) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/list_line.h"
 
 namespace kor {
@@ -25,10 +26,10 @@ class LineNamer {
       : kinds_(kinds), keys_(keys) {}
 
   std::string Name(size_t index, const std::string& line) {
+    // With a note or any text behind it.
+    if (index == 0 && IsSignatureLine(line, kinds_.signature)) return "signature";
     std::string cleaned = line;
     CleanListLine(cleaned);
-    // With a note behind it or not.
-    if (index == 0 && cleaned == kinds_.signature) return "signature";
     if (cleaned.empty()) {
       const size_t start = line.find_first_not_of(" \t\r\n");
       if (start == std::string::npos || line[start] != '!') return kBlank;

@@ -83,7 +83,11 @@ bool IsGraphList(const std::string& path, const std::string& signature) {
   std::fclose(file);
   first.resize(got);
   if (first.starts_with(mark)) first.erase(0, mark.size());
-  return first.starts_with(signature);
+  return IsSignatureLine(first, signature);
+}
+
+bool IsSignatureLine(const std::string& line, const std::string& signature) {
+  return line.starts_with(signature);
 }
 
 std::string JoinListLines(const std::vector<std::string>& lines) {

@@ -37,6 +37,10 @@ bool ReadListLines(const std::string& path, std::vector<std::string>& lines,
 // mark).
 bool IsGraphList(const std::string& path, const std::string& signature);
 
+// True when line, a list's first one past a byte-order mark, reads as the
+// signature: it begins with it, whatever follows.
+bool IsSignatureLine(const std::string& line, const std::string& signature);
+
 // Every line followed by CR LF.
 std::string JoinListLines(const std::vector<std::string>& lines);
 

@@ -56,7 +56,8 @@ ParameterBlock ParsedOnto(ParameterBlock b, const std::string& line,
 
 std::vector<std::string> KeyLinesToWrite(const ParameterBlock& block,
                                          const std::vector<ExtraParameterKey>& extraKeys,
-                                         const std::vector<std::string>& previous) {
+                                         const std::vector<std::string>& previous,
+                                         const std::vector<std::string>& readKeys) {
   const std::vector<std::string> formatted = FormatParameterBlock(block, extraKeys);
   std::vector<std::string> lines = WithKeyComments(formatted, previous);
   // A key given more than once takes its value from its last line.
@@ -66,13 +67,23 @@ std::vector<std::string> KeyLinesToWrite(const ParameterBlock& block,
     if (!key.empty()) listed[key] = &line;
   }
   const ParameterBlock other = EveryValueOther(block);
+  const std::vector<std::string> otherLines = FormatParameterBlock(other, extraKeys);
+  // Key k's line of base with line parsed onto it.
+  const auto keyOver = [&](const ParameterBlock& base, const std::string& line, size_t k) {
+    return FormatParameterBlock(ParsedOnto(base, line, extraKeys), extraKeys)[k];
+  };
   for (size_t k = 0; k < formatted.size(); ++k) {
     const auto found = listed.find(ListLineKey(formatted[k]));
     if (found == listed.end()) continue;
     const std::string& line = *found->second;
-    // The line gives the key's whole value, the one held, and nothing else.
+    // What the line leaves of the key is as it was read: over that, the line
+    // gives the value held. Unknown, the line must give the whole value.
+    const bool readKnown = readKeys.size() == formatted.size() &&
+                           ListLineKey(readKeys[k]) == ListLineKey(formatted[k]);
+    const ParameterBlock under = readKnown ? ParsedOnto(other, readKeys[k], extraKeys) : other;
+    // It gives some of the key, the value held, and nothing else.
     const bool givesTheValue =
-        FormatParameterBlock(ParsedOnto(other, line, extraKeys), extraKeys)[k] == formatted[k] &&
+        keyOver(other, line, k) != otherLines[k] && keyOver(under, line, k) == formatted[k] &&
         FormatParameterBlock(ParsedOnto(block, line, extraKeys), extraKeys) == formatted;
     if (givesTheValue) lines[k] = line;
   }

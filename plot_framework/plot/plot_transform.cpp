@@ -8,16 +8,24 @@
 
 namespace kor {
 
+namespace {
+// low..high (low <= high) is one value within rounding, equal ends too.
+bool WithinRounding(double low, double high) {
+  return high - low <= kRoundingShare * std::max(std::fabs(low), std::fabs(high));
+}
+}  // namespace
+
 void PadRange(double& low, double& high) {
   const bool usable = std::isfinite(low) && std::isfinite(high) && low <= high &&
                       low > -kExtentLimit && high < kExtentLimit;
   if (!usable) {
     low = 0.0;
     high = 1.0;
-  } else if (low == high) {
-    const double margin = low == 0.0 ? 0.5 : 0.05 * std::fabs(low);
-    low -= margin;
-    high += margin;
+  } else if (WithinRounding(low, high)) {
+    const double value = low + (high - low) / 2;
+    const double margin = value == 0.0 ? 0.5 : 0.05 * std::fabs(value);
+    low = value - margin;
+    high = value + margin;
   }
 }
 

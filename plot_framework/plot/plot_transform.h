@@ -18,8 +18,15 @@ namespace kor {
 // beyond it is no range.
 inline constexpr double kExtentLimit = 3.4028234663852886e38;
 
-// Equal ends 0 become -0.5..0.5, other equal ends v become v -/+ 0.05|v|;
-// a reversed, non-finite or float-overflowing range becomes 0..1.
+// Ends apart by no more than this share of the larger one's size are one
+// value that rounding made two (a magnitude-phase round trip, a logarithm
+// near 1 lose far less); a range measured in real data is wider.
+inline constexpr double kRoundingShare = 1e-12;
+
+// Ends within rounding of one value v (equal ends among them) become
+// v -/+ 0.05|v|, or -0.5..0.5 about 0, so a constant curve is drawn flat
+// under distinct labels; a reversed, non-finite or float-overflowing range
+// becomes 0..1.
 void PadRange(double& low, double& high);
 
 // The value plotted for Y types 4 and 5 at each point: the magnitude of the

@@ -1070,4 +1070,79 @@ TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
   EXPECT_TRUE(fs::exists(profile));
 }
 
+// A frame whose header gives a grid the file does not hold (nX 100000 in a
+// file of 4 x 3 values) or no grid at all (nX 0), handed on by a solver in
+// "D" mode: the real program says why in its first pane, keeps the
+// picture of the last frame, marks the frame shown so the solver goes on,
+// and draws the next good frame. The panes are read from the program's
+// console (KOR_ECHO_SHOWN_TEXTS).
+TEST(OrnavuxWindow, AFrameWhoseGridDoesNotFitTheFileIsTold) {
+  App();
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string folder = Scratch("grid_not_fitting");
+  const std::string path = folder + "/wg.ex";
+  constexpr int kNX = 4, kNY = 3;
+  control_test::WriteTopology(folder + "/wg.tt", false, kNX, kNY);
+  const auto frame = [&](int nT, const std::string& nX) {
+    viewer_test::FieldHeaderLines header;
+    header.nT = std::to_string(nT);
+    header.nX = nX;
+    header.nY = std::to_string(kNY);
+    return viewer_test::FieldHeader(header) + viewer_test::GridRows(kNX, kNY, 8, [](int i, int j) {
+             return std::sin(1.0 + i + 2.0 * j);
+           });
+  };
+  Publish(path, frame(1, "4"));
+  // Drawn as a surface: a picture that shows as colour.
+  {
+    platform::ui::QtSettingsStore profile(
+        platform::ui::QtSettingsStore::ProfilePath(kOrnavuxProfileKey));
+    for (const auto& [name, value] :
+         std::map<std::string, std::string>{{"DrFlSurface", "1"}, {"DrFlLine", "0"}})
+      profile.WriteString(kFieldViewSettingsSection, "#KOR_GraphOutFld_" + name, value);
+  }
+  setenv("KOR_ECHO_SHOWN_TEXTS", "1", 1);
+  OrnavuxProgram program(folder, path);
+  unsetenv("KOR_ECHO_SHOWN_TEXTS");
+  const qint64 pid = program.process().processId();
+  const QString window = ShownWindowOf(pid, 30000);
+  ASSERT_FALSE(window.isEmpty());
+  ASSERT_TRUE(WaitShown(path, 30000));
+  ASSERT_GT(WaitColoured(window, 30000), 0.5) << "the first frame is drawn";
+  std::string console = "\n";
+  // Waits up to ms for a console line that begins with start.
+  const auto waitLine = [&](const std::string& start, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (console.find("\n" + start) == std::string::npos && waited.elapsed() < ms) {
+      program.process().waitForReadyRead(100);
+      console += program.process().readAllStandardError().toStdString();
+    }
+    return console.find("\n" + start) != std::string::npos;
+  };
+  const auto stepShown = [](int nT) {
+    return "Ornavux: shown pane 1: nT = " + std::to_string(nT) + " ;";
+  };
+  ASSERT_TRUE(waitLine(stepShown(1), 30000)) << console;
+
+  struct Case {
+    const char* nX;
+    const char* told;
+  };
+  int nT = 1;
+  for (const Case& c : {Case{"100000", "Error : when read data file"},
+                        Case{"0", "Error : bad data file nX = 0 < 2"}}) {
+    SCOPED_TRACE(std::string("nX ") + c.nX);
+    Publish(path, frame(++nT, c.nX));
+    EXPECT_TRUE(WaitShown(path, 30000)) << "the solver waits for the frame";
+    EXPECT_TRUE(waitLine(std::string("Ornavux: shown pane 0: ") + c.told + "\n", 30000)) << console;
+    ASSERT_TRUE(WaitIdle(pid, 30000));
+    SaveScreen((std::string("ornavux_grid_not_fitting_nx_") + c.nX).c_str());
+    EXPECT_GT(ColouredPart(window), 0.5) << "the last picture stays";
+    Publish(path, frame(++nT, "4"));
+    EXPECT_TRUE(WaitShown(path, 30000));
+    EXPECT_TRUE(waitLine(stepShown(nT), 30000)) << console;
+  }
+}
+
 }  // namespace

@@ -2,15 +2,18 @@
 # KORLOBE and KORPLOT write anew only the lines of their list that a save
 # changes (run on an X server of its own), with real key presses through
 # xdotool. The list starts with a UTF-8 byte-order mark and a note behind
-# the signature, gives keys in digits of its own ("#Xmin
+# the signature (KORLOBE's marked with "!", KORPLOT's plain text), gives
+# keys in digits of its own ("#Xmin
 # 0.30000000000000004", "#Ymax 4.0") and (KORPLOT) an axis name in bytes
 # that are no UTF-8, and a graph line with a legend holding a blank that only
 # the last form of a graph line reads:
 # - Viewport (Ctrl+H) and OK (Return) with nothing touched: the list is
 #   written again byte for byte;
 # - Zoom + (+): only the four range lines change.
-# No spare list is made beside it. Every wait is for a state; its bound only
-# ends a test that failed.
+# No spare list is made beside it. The list KORPLOT makes beside an opened
+# data file ("#PointDrawFlag 1", the one-value form) keeps every line at its
+# first save (Viewport OK): the save only adds the keys it lacked. Every
+# wait is for a state; its bound only ends a test that failed.
 # Usage: list_bytes_program_test.sh KORLOBE KORPLOT scratch-folder
 # Exit 77 (skipped) when a tool is missing.
 set -u
@@ -32,6 +35,7 @@ names=(korlobe korplot)
 declare -A program=([korlobe]=$korlobe [korplot]=$korplot)
 declare -A list=([korlobe]=l.dop [korplot]=l.soc)
 declare -A signature=([korlobe]='#KORGROTS' [korplot]='#KORPLOT')
+declare -A signature_note=([korlobe]='! kept for the team' [korplot]='from the bench of room 4')
 # The keys in front of the common block, and the data heading's two lines.
 declare -A extra_keys=([korlobe]='' [korplot]=$'#dXAxiesUnit 1e-6\r\n#dXAxiesName Freq_\xb5s_lab\r\n')
 declare -A heading=(
@@ -49,8 +53,8 @@ point_colors() {
 # not exist, so each loads at once with an error name.
 list_text() {
   local name=$1 xmin=$2 xmax=$3 ymin=$4 ymax=$5
-  printf '\xef\xbb\xbf%s ! kept for the team\r\n!Graphics parameters\r\n%s' \
-    "${signature[$name]}" "${extra_keys[$name]}"
+  printf '\xef\xbb\xbf%s %s\r\n!Graphics parameters\r\n%s' \
+    "${signature[$name]}" "${signature_note[$name]}" "${extra_keys[$name]}"
   printf '#PointDrawFlag 1; 1;\r\n#nXType 1\r\n#nYType 0\r\n'
   printf '%s\r\n' "#Xmin $xmin" "#Xmax $xmax" "#Ymin $ymin" "#Ymax $ymax"
   printf '#nAFlagX 0\r\n#nAFlagY 0\r\n#EditorFileName xdg-open\r\n'
@@ -153,5 +157,34 @@ for name in "${names[@]}"; do
   exit_by_menu "${pid[$name]}" || fail "$name: File > Exit did not end it"
 done
 
-fail_with_logs "$dir/korlobe/out.txt" "$dir/korplot/out.txt"
+# KORPLOT opened on a data file: the list it makes beside it, then Viewport
+# OK with nothing touched.
+name=made
+list[made]=line.soc
+mkdir -p "$dir/made"
+write_two_port_file "$dir/made/line.s2p"
+start "$korplot" "$dir/made" line.s2p
+pid[made]=${pids[-1]}
+made_list() { [ -s "$(file_of made)" ]; }
+if until_true $long_wait has_window "${pid[made]}" && until_true $long_wait made_list &&
+  open_viewport made; then
+  cp "$(file_of made)" "$dir/made.as_made"
+  grep -q -x -F $'#PointDrawFlag 1\r' "$dir/made.as_made" ||
+    fail "made: the list made holds no one-value #PointDrawFlag line"
+  before=$(inode_of made)
+  press_in "$(viewport_window made)" Return
+  until_true $long_wait no_viewport made || fail "made: Return did not close Viewport"
+  if until_true $long_wait replaced made "$before"; then
+    # Lines of the list as made that the save dropped or changed.
+    changed=$(diff "$dir/made.as_made" "$(file_of made)" | grep '^<')
+    [ -z "$changed" ] || fail "made: the first save changed lines it did not change: $changed"
+  else
+    fail "made: Viewport OK saved nothing"
+  fi
+else
+  fail "made: no list made, or Viewport did not open"
+fi
+exit_by_menu "${pid[made]}" || fail "made: File > Exit did not end it"
+
+fail_with_logs "$dir/korlobe/out.txt" "$dir/korplot/out.txt" "$dir/made/out.txt"
 echo "PASSED"

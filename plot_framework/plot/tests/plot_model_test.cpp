@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "platform/c_locale.h"
 #include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/axis_labels.h"
 #include "plot_framework/plot/grid_labels.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
@@ -102,6 +105,93 @@ TEST(PadRange, DegenerateAndBadRanges) {
     PadRange(low, high);
     EXPECT_DOUBLE_EQ(low, c.paddedLow) << c.low << ".." << c.high;
     EXPECT_DOUBLE_EQ(high, c.paddedHigh) << c.low << ".." << c.high;
+  }
+}
+
+// v moved by n rounding steps (up for n > 0).
+double Steps(double v, int n) {
+  for (int k = 0; k < std::abs(n); ++k) v = std::nextafter(v, n > 0 ? kInf : -kInf);
+  return v;
+}
+
+// Ends a few rounding steps apart are one value: padded as equal ends are
+// (v -/+ 5 % of v, checked against the value by hand). A range that real
+// data give, however narrow, stays as it is.
+TEST(PadRange, EndsWithinRoundingArePaddedAsEqualEnds) {
+  struct Case {
+    const char* what;
+    double low, high, paddedLow, paddedHigh;
+  };
+  const Case cases[] = {
+      {"equal", 0.999, 0.999, 0.94905, 1.04895},
+      {"one step, a magnitude-phase round trip", 0.9989999999999999, 0.999, 0.94905, 1.04895},
+      {"eight steps", Steps(0.999, -4), Steps(0.999, 4), 0.94905, 1.04895},
+      {"a thousand steps", 1.0, Steps(1.0, 1000), 0.95, 1.05},
+      {"zero", 0.0, 0.0, -0.5, 0.5},
+      {"negative", -2.0, Steps(-2.0, 3), -2.1, -1.9},
+      {"tiny", 1e-300, Steps(1e-300, 5), 0.95e-300, 1.05e-300},
+      {"huge", Steps(3e38, -5), 3e38, 2.85e38, 3.15e38},
+      {"a real narrow range: one part in a billion", 0.999, 0.999000001, 0.999, 0.999000001},
+      {"a real narrow range: one part in 1e11", 1.0, 1.00000000001, 1.0, 1.00000000001},
+      {"tiny about zero", -1e-300, 1e-300, -1e-300, 1e-300},
+      {"zero to tiny", 0.0, 1e-300, 0.0, 1e-300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double low = c.low, high = c.high;
+    PadRange(low, high);
+    const double size = std::max(std::fabs(c.paddedLow), std::fabs(c.paddedHigh));
+    EXPECT_NEAR(low, c.paddedLow, kRoundingShare * size);
+    EXPECT_NEAR(high, c.paddedHigh, kRoundingShare * size);
+    if (c.paddedLow == c.low && c.paddedHigh == c.high) {
+      EXPECT_EQ(low, c.low);
+      EXPECT_EQ(high, c.high);
+    }
+  }
+}
+
+// |S| of 0.999 (a WavePort table) or 0.8 (a solver's file) at phases
+// turning through the circle comes back from its real and imaginary parts
+// a rounding step or two apart: the automatic range is padded by 5 % of
+// the value, the curve lies flat in its middle, and the eleven labels
+// differ.
+TEST(TransformData, AConstantModulusIsDrawnFlatUnderDistinctLabels) {
+  struct Case {
+    double modulus;
+    std::vector<std::string> labels;
+  };
+  for (const Case& c : {Case{0.999,
+                             {"0.949", "0.959", "0.969", "0.979", "0.989", "0.999", "1.01", "1.02",
+                              "1.03", "1.04", "1.05"}},
+                        Case{0.8,
+                             {"0.76", "0.768", "0.776", "0.784", "0.792", " 0.8", "0.808", "0.816",
+                              "0.824", "0.832", "0.84"}}}) {
+    SCOPED_TRACE(c.modulus);
+    std::vector<double> x, modulus;
+    for (int k = 0; k < 40; ++k) {
+      x.push_back(0.05 + 0.25 * k);
+      modulus.push_back(std::abs(std::polar(c.modulus, 0.3 + 0.7 * k)));
+    }
+    ASSERT_NE(*std::min_element(modulus.begin(), modulus.end()),
+              *std::max_element(modulus.begin(), modulus.end()))
+        << "the round trip no longer rounds: the case shows nothing";
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph(x, modulus));
+    PlotState s = RangeState(0, 1, 0, 1);
+    s.nAFlagX = 1;
+    s.nAFlagY = 1;
+    s.nYType = 2;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
+    EXPECT_NEAR(s.Ymin, 0.95 * c.modulus, 1e-12);
+    EXPECT_NEAR(s.Ymax, 1.05 * c.modulus, 1e-12);
+    const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
+    ASSERT_FALSE(drawn[0].empty());
+    // Flat: one logical unit of rounding at most (the plot is thousands high).
+    const auto [lowest, highest] = std::minmax_element(
+        drawn[0].begin(), drawn[0].end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    EXPECT_LE(highest->y - lowest->y, 1);
+    EXPECT_EQ(AxisLabels("%4.3lg", s.Ymin, s.Ymax, 10), c.labels);
   }
 }
 

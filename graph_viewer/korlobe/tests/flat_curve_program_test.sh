@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# A constant curve is drawn flat, under eleven labels that differ, in the
+# print of both graph viewers (run on an X server of its own, File > Print
+# by real keys: Ctrl+P, Return, the dialog's own proposal print.pdf in
+# $HOME):
+# - KORPLOT, |S| of a WavePort table whose |S21| is 0.999 at every
+#   frequency, its phase turning: read back from magnitude and phase the
+#   values differ by one rounding step;
+# - KORLOBE, the pattern of one emitter off the centre: 1 in every
+#   direction, but for rounding.
+# The print is read as a reader of it would: its labels as text, its curve
+# (the graph's own green, found nowhere else) from the page rasterised
+# without smoothing. Every wait is for a state; its bound only ends a test
+# that failed.
+# Usage: flat_curve_program_test.sh KORLOBE KORPLOT scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
+dir=$3
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool python3 pdftotext pdftoppm
+
+dir=$(fresh_folder "$dir") || exit 1
+long_wait=120
+retry_wait=5
+
+# The style slots' line: markers red, slot 1 green (0x00ff00 either way
+# round), the others black.
+slot_colors() {
+  local line='#sDrawPointColor 255;' k
+  for ((k = 0; k < 16; k++)); do line+=" $([ $k = 0 ] && echo 65280 || echo 0); 0; 1;"; done
+  printf '%s' "$line"
+}
+# A list of one graph, automatic ranges, the plain value on Y (|S| in
+# KORPLOT, the pattern in KORLOBE), no markers.
+write_list() {
+  local path=$1 signature=$2 data=$3 graph=$4
+  {
+    printf '%s\r\n#PointDrawFlag 0; 1;\r\n#nYType 2\r\n#nAFlagX 1\r\n#nAFlagY 1\r\n' "$signature"
+    printf '%s\r\n%s %s\r\n' "$(slot_colors)" "$data" "$graph"
+  } >"$path"
+}
+# A WavePort table: S11 0.05, S12 and S21 0.999 with the phase turning,
+# S22 0.05, from 1 to 11 GHz.
+write_table() {
+  local k
+  {
+    printf 'Freq WavePort1):Mode(1) WavePort2):Mode(1)\r\nGHz mag deg\r\n'
+    for ((k = 0; k <= 40; k++)); do
+      local phase=$(((k * 37) % 360 - 180))
+      printf '%s 0.05 10 0.999 %d 0.999 %d 0.05 20\r\n' "$((100 + 25 * k))e-2" "$phase" "$phase"
+    done
+  } >"$1"
+}
+# One emitter 150 mm off the centre at 1 GHz.
+write_one_emitter() {
+  printf 'Frequence = 1 Ghz;\r\nN = 1;\r\n1.\r\n1   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >"$1"
+}
+
+named_count() {
+  local window count=0
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && count=$((count + 1))
+  done
+  echo "$count"
+}
+print_dialog_open() { [ "$(named_count "$1" Print)" = 1 ]; }
+# Ctrl+P until the print dialog shows (a key lost on a busy machine is
+# pressed again).
+open_print_dialog() {
+  local pid=$1 attempt
+  for ((attempt = 0; attempt < long_wait / retry_wait; attempt++)); do
+    until_true $long_wait settled "$pid" || return 1
+    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
+    until_true $retry_wait print_dialog_open "$pid" && return 0
+  done
+  return 1
+}
+print_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Print ] && echo "$window" && return
+  done
+}
+readable_pdf() { [ -s "$1" ] && pdftotext "$1" /dev/null 2>/dev/null; }
+
+# The Y labels of the print: the lines of its text that hold one number
+# alone, top to bottom.
+y_labels() {
+  pdftotext -layout "$1" - | grep -E '^ *[-+0-9.eE]+ *$' | tr -d ' '
+}
+# "<height> <columns>": the largest vertical extent, in pixels at 100 dpi,
+# of the green pixels within one column of the page, and the number of
+# columns that hold green.
+curve_extent() {
+  pdftoppm -r 100 -aa no -aaVector no "$1" >"$2" || return 1
+  python3 - "$2" <<'END'
+import sys
+data = open(sys.argv[1], "rb").read()
+# P6 header: magic, width, height, maximum, one blank each.
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+at += 1
+width, height = int(fields[1]), int(fields[2])
+top, bottom = {}, {}
+for y in range(height):
+    row = data[at + 3 * width * y: at + 3 * width * (y + 1)]
+    for x in range(width):
+        r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+        if g >= 200 and r <= 60 and b <= 60:
+            top.setdefault(x, y)
+            bottom[x] = y
+print(max((bottom[x] - top[x] + 1 for x in top), default=0), len(top))
+END
+}
+
+# name program folder list: the print of the list, checked.
+check_print() {
+  local name=$1 program=$2 run=$3 list=$4 pid labels distinct extent columns
+  mkdir -p "$run/config" && mkdir -m 700 "$run/runtime"
+  (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
+    XDG_RUNTIME_DIR="$run/runtime" exec "$program" "$list") >"$run/out.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if ! until_true $long_wait has_window "$pid"; then
+    fail "$name: no window"
+    return
+  fi
+  if ! open_print_dialog "$pid"; then
+    fail "$name: Ctrl+P showed no print dialog"
+    return
+  fi
+  timeout 10 xdotool windowfocus --sync "$(print_window "$pid")" key Return 2>/dev/null
+  if ! until_true $long_wait readable_pdf "$run/print.pdf"; then
+    fail "$name: no print.pdf"
+    return
+  fi
+  labels=$(y_labels "$run/print.pdf")
+  distinct=$(sort -u <<<"$labels" | wc -l)
+  echo "$name: Y labels $(echo $labels)"
+  [ "$(wc -l <<<"$labels")" = 11 ] || fail "$name: $(wc -l <<<"$labels") Y labels, not 11"
+  [ "$distinct" = 11 ] || fail "$name: $distinct distinct Y labels of 11: $(echo $labels)"
+  read -r extent columns <<<"$(curve_extent "$run/print.pdf" "$run/print.ppm")"
+  echo "$name: the curve spans $columns columns, at most $extent pixels high in one"
+  # At 100 dpi the plot is some 500 pixels wide and 400 high.
+  [ "${columns:-0}" -ge 300 ] || fail "$name: the curve spans ${columns:-no} columns"
+  [ "${extent:-999}" -le 3 ] || fail "$name: the curve is ${extent:-?} pixels high in a column, not flat"
+  exit_by_menu "$pid" || fail "$name: File > Exit did not end it"
+}
+
+mkdir -p "$dir/korplot" "$dir/korlobe"
+write_table "$dir/korplot/bench.tab"
+write_list "$dir/korplot/flat.soc" '#KORPLOT' bench.tab 'S21 1 2 1 1 1'
+check_print KORPLOT "$korplot" "$dir/korplot" flat.soc
+write_one_emitter "$dir/korlobe/one.DAT"
+write_list "$dir/korlobe/flat.dop" '#KORGROTS' one.DAT 'Pattern 1 1 1 1 1'
+check_print KORLOBE "$korlobe" "$dir/korlobe" flat.dop
+
+fail_with_logs "$dir/korplot/out.txt" "$dir/korlobe/out.txt"
+echo "PASSED"
