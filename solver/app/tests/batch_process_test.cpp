@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
@@ -225,6 +226,81 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
     EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
         << r.output;
     EXPECT_FALSE(fs::exists(folder_ / "long_line.s"));
+  }
+}
+
+// A run started with a termination signal ignored (under nohup, after
+// `trap '' HUP; exec`, as a script's background job with SIGINT) keeps it
+// ignored: the signal sent while the run goes changes nothing and the run
+// ends with its RESULT 0 line and its S-matrix; the signals not ignored
+// still stop it. Both programs, /Ar and /Arb.
+TEST_F(BatchProcess, ASignalIgnoredAtTheStartStaysIgnored) {
+  // Long enough that the signal comes while the step runs.
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(std::string(KOR_TEST_DATA_DIR) + "/matched_line.tpl", text));
+  text.replace(text.find("TIME 0; 2;"), 10, "TIME 0; 10;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "matched_line.tpl").string(), text));
+  ASSERT_TRUE(platform::ReadWholeFile(
+      std::string(KOR_TEST_DATA_DIR) + "/../../../../examples/h_mode/h_magnetic_line.tpl", text));
+  text.replace(text.find("TIME 0; 1;"), 10, "TIME 0; 100;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "h_magnetic_line.tpl").string(), text));
+  const std::vector<std::string> nohup = {"/usr/bin/nohup"};
+  const std::vector<std::string> trapHup = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\""};
+  // A shell without job control starts a background job with SIGINT ignored.
+  const std::vector<std::string> backgroundJob = {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"};
+  struct Case {
+    const char* name;
+    const char* batchSwitch;
+    std::vector<std::string> wrapper;
+    bool toChild;
+    int signal;
+    int later;  // sent right after the first (0: none): a signal still taken
+  } cases[] = {
+      {"nohup, HUP", "/Ar", nohup, false, SIGHUP, 0},
+      {"nohup, HUP", "/Arb", nohup, false, SIGHUP, 0},
+      {"trap '' HUP; exec, HUP", "/Ar", trapHup, false, SIGHUP, 0},
+      {"background job, INT", "/Ar", backgroundJob, true, SIGINT, 0},
+      {"nohup, HUP then TERM", "/Ar", nohup, false, SIGHUP, SIGTERM},
+      {"background job, INT then HUP", "/Arb", backgroundJob, true, SIGINT, SIGHUP},
+  };
+  for (const auto& [program, task, name] :
+       {std::tuple{KOR_VXX_PATH, "matched_line.tpl", "matched_line"},
+        std::tuple{KOR_VXH_PATH, "h_magnetic_line.tpl", "h_magnetic_line"}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program) + " " + c.batchSwitch + " " + c.name);
+      fs::remove(folder_ / (std::string(name) + ".s"));
+      SolverRun run;
+      run.program = program;
+      run.args = {c.batchSwitch, task};
+      run.wrapper = c.wrapper;
+      run.signalWrapperChild = c.toChild;
+      run.stopAfter = "Step 1 of 1: start";
+      run.stopDelayMs = 100;
+      run.signalNumber = c.signal;
+      run.signalCount = c.later ? 2 : 1;
+      run.laterSignalNumber = c.later;
+      run.signalGapMs = 0;  // different kinds: both are taken however close
+      run.timeoutSeconds = 600;
+      const ProcessResult r = RunSolver(run, folder_);
+      ASSERT_FALSE(r.timedOut) << r.output;
+      // The run was still going when the signal came.
+      EXPECT_EQ(r.outputWhenSignalled.find("RESULT"), std::string::npos)
+          << "the task ended before the signal; make it longer\n"
+          << r.output;
+      EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
+      if (c.later) {
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_NE(r.output.find("STOPPED at step 1 of 1\n"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"),
+                  std::string::npos)
+            << r.output;
+      } else {
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("RESULT 0: OK - all steps are calculated"), std::string::npos)
+            << r.output;
+        EXPECT_TRUE(fs::exists(folder_ / (std::string(name) + ".s"))) << r.output;
+      }
+    }
   }
 }
 
