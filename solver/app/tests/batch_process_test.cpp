@@ -1,10 +1,13 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
@@ -488,5 +491,79 @@ TEST_F(BatchProcess, TimeReportCountsTheTimeStepsOfTheSignalFile) {
     ASSERT_EQ(std::sscanf(report.c_str() + found, " Time steps: %d of %d done", &done, &total), 2);
     EXPECT_EQ(done, lines);
     EXPECT_EQ(total, lines);
+  }
+}
+
+namespace {
+
+// Busy loops on every processor, four each, for the life of the object.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    const long count = 4 * std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    char shell[] = "/bin/sh";
+    char dashC[] = "-c";
+    char loop[] = "while :; do :; done";
+    char* argv[] = {shell, dashC, loop, nullptr};
+    for (long i = 0; i < count; ++i) {
+      pid_t pid = 0;
+      if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) == 0) loops_.push_back(pid);
+    }
+  }
+  ~BusyMachine() {
+    for (pid_t pid : loops_) kill(pid, SIGKILL);
+    for (pid_t pid : loops_) waitpid(pid, nullptr, 0);
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::vector<pid_t> loops_;
+};
+
+}  // namespace
+
+// One TERM to a /Time run on a machine busy on every processor ends it the
+// ordinary way however slowly the run winds down: its STOPPED line, its
+// RESULT 3 line, the signal file and the time report of the stopped step.
+TEST_F(BatchProcess, OneSignalOnABusyMachineEndsTheRunTheOrdinaryWay) {
+  CopyData("long_line.tpl");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(
+      std::string(KOR_TEST_DATA_DIR) + "/../../../../examples/h_mode/h_magnetic_line.tpl", text));
+  text.replace(text.find("TIME 0; 1;"), 10, "TIME 0; 3000;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "h_magnetic_line.tpl").string(), text));
+  const BusyMachine busy;
+  struct Case {
+    const char* program;
+    const char* name;
+    const char* report;
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (const Case& c :
+         {Case{KOR_VXX_PATH, "long_line", "long_line.timing_X_linux64.txt"},
+          Case{KOR_VXH_PATH, "h_magnetic_line", "h_magnetic_line.timing_H_linux64.txt"}}) {
+      SCOPED_TRACE(std::string(c.program) + " round " + std::to_string(round));
+      fs::remove(folder_ / c.report);
+      fs::remove(folder_ / (std::string(c.name) + ".t"));
+      SolverRun run;
+      run.program = c.program;
+      run.args = {"/Ar", "/Time", std::string(c.name) + ".tpl"};
+      run.stopAfter = "Step 1 of 1: start";
+      run.stopDelayMs = 300 + 200 * round;
+      run.timeoutSeconds = 600;
+      const ProcessResult r = RunSolver(run, folder_);
+      ASSERT_FALSE(r.timedOut) << r.output;
+      EXPECT_EQ(r.outputWhenSignalled.find("RESULT"), std::string::npos) << r.output;
+      EXPECT_EQ(r.exitCode, 3) << r.output;
+      EXPECT_NE(r.output.find("STOPPED at step 1 of 1\n"), std::string::npos) << r.output;
+      EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
+      EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+          << r.output;
+      EXPECT_TRUE(fs::exists(folder_ / (std::string(c.name) + ".t")));
+      std::string report;
+      ASSERT_TRUE(platform::ReadWholeFile((folder_ / c.report).string(), report)) << r.output;
+      EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+    }
   }
 }
