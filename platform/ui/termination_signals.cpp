@@ -45,13 +45,16 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  const sigset_t& taken = platform::TerminationSignalSet();
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &g_previous[i]);
-    // A signal ignored from the start (SIGINT of a background job) stays ignored.
-    if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    // A signal ignored from the start (nohup's SIGHUP, SIGINT of a
+    // background job) stays ignored.
+    if (sigismember(&taken, kSignals[i]) == 1 && g_previous[i].sa_handler != SIG_IGN)
+      sigaction(kSignals[i], &action, nullptr);
   }
   // Blocked since the program's start: one that came meanwhile is handled now.
-  pthread_sigmask(SIG_UNBLOCK, &platform::TerminationSignalSet(), &g_previousMask);
+  pthread_sigmask(SIG_UNBLOCK, &taken, &g_previousMask);
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -60,9 +63,15 @@ TerminationSignals::~TerminationSignals() {
   // to its end: it is ending with its own result now, and a late one is
   // dropped (threads started meanwhile would take it with the default
   // action). Otherwise the handlers and the mask are as before.
-  const bool heldToTheEnd = sigismember(&g_previousMask, SIGTERM) == 1;
+  const sigset_t& taken = platform::TerminationSignalSet();
+  bool heldToTheEnd = false;
+  for (int number : kSignals)
+    heldToTheEnd |= sigismember(&taken, number) == 1 && sigismember(&g_previousMask, number) == 1;
   for (size_t i = 0; i < std::size(kSignals); ++i) {
-    if (heldToTheEnd) {
+    if (sigismember(&taken, kSignals[i]) != 1) {
+      // Ignored from the start: it stays so.
+      sigaction(kSignals[i], &g_previous[i], nullptr);
+    } else if (heldToTheEnd) {
       struct sigaction ignore {};
       ignore.sa_handler = SIG_IGN;
       sigemptyset(&ignore.sa_mask);

@@ -3,7 +3,8 @@
 // only writes the signal's number to a pipe (safe in a handler); a socket
 // notifier on the pipe calls the callback on the GUI thread, once per
 // signal. While the object lives the signals no longer end the process by
-// themselves (a signal ignored when it was made stays ignored). The object
+// themselves (one ignored when the program started, or when the object was
+// made, stays ignored: platform::TerminationSignalSet). The object
 // unblocks them in the GUI thread (a program that blocked them from its
 // start gets the ones that came meanwhile) and puts that thread's mask
 // back when it goes. A program that blocked them before answers them to its

@@ -29,6 +29,7 @@
 #include "solver/app/format_sound_settings.h"
 #include "solver/app/run_settings_startup.h"
 #include "solver/app/solvix_doc.h"
+#include "solver/app/stop_watch.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -42,8 +43,8 @@ namespace {
 // Once signalled it repeats the stop request every slice until the run ends:
 // a request that lands before the worker has set its busy flag, or just
 // before a step sets its running flag, would otherwise be lost and the step
-// calculated to its end. A second signal, or a run still going after the
-// grace time, ends the process with result 3.
+// calculated to its end. A second signal, or a run that has not moved on
+// for the stall limit, ends the process with result 3.
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
@@ -52,17 +53,16 @@ class SignalStopper {
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
       bool stopRequested = false;
-      std::chrono::steady_clock::time_point firstSignal;
+      StopWatch watch;
       while (!done_) {
         if (sigtimedwait(&set_, nullptr, &slice) > 0) {
           if (stopRequested) EndStoppedProcess();
           stopRequested = true;
-          firstSignal = std::chrono::steady_clock::now();
+          watch.Start(doc_.Progress(), StopWatch::Clock::now());
         }
         if (!stopRequested) continue;
         doc_.ClearBusy();
-        if (!done_ && std::chrono::steady_clock::now() - firstSignal > kStopGrace)
-          EndStoppedProcess();
+        if (!done_ && watch.Stalled(doc_.Progress(), StopWatch::Clock::now())) EndUnansweredStop();
       }
     });
   }
@@ -88,6 +88,13 @@ void EndStoppedProcess() {
   const int code = IsAutoRun() ? SealResultLine(3) : 3;
   std::fflush(stdout);
   std::_Exit(code);
+}
+
+void EndUnansweredStop() {
+  ConsolePrintf("STOPPED: the run did not answer the stop for %lld s and was ended",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::seconds>(kStopStallLimit).count()));
+  EndStoppedProcess();
 }
 
 int ComputeGpuApplies(int storedComputeGpu, const CommandLine& line) {

@@ -27,16 +27,15 @@ inline constexpr const char* kSolverConfigSection = "Solvix_H Config";
 using CalculationFactory = std::function<std::unique_ptr<kor::core::StepCalculation>(
     kor::core::CalculationHost& host, const kor::core::RunSettings& settings)>;
 
-// How long a run stopped by SIGINT, SIGTERM or SIGHUP may take to end by itself
-// before the process ends anyway: a stop must end the process within 2 s
-// whatever it is doing.
-inline constexpr auto kStopGrace = std::chrono::milliseconds(1500);
-
 // Ends the process now with the stopped run's code 3 and, in a batch run,
 // its RESULT line; when the run has printed its RESULT line already, with
 // that line's code and no second line. The files kept for a forced end
 // (the preprocessed copy of the task) are removed first.
 [[noreturn]] void EndStoppedProcess();
+
+// A run stopped by a signal that has not moved on for the stall limit
+// (stop_watch.h): one console line says so, then EndStoppedProcess.
+[[noreturn]] void EndUnansweredStop();
 
 // The stored "ComputeGPU" value as the flag for InitGpuEnvironment: a "GPU"
 // or "CPU" switch of the command line wins over it.

@@ -97,6 +97,7 @@ void CSolvix_HDoc::RunAll() {
   }
   try {
     RunAllSteps();
+    ++stages_;
   } catch (const std::bad_alloc&) {
     ConsolePrintf("ERROR in calculation (step %d): not enough memory", currentStep_.load());
     Pane0("Error: not enough memory");
@@ -126,10 +127,12 @@ void CSolvix_HDoc::RunAll() {
     }
   }
   if (IsTimeReportOn()) {
+    ++stages_;
     // A report that cannot be written costs the run nothing but a warning.
     std::string failure;
     if (WriteTimeReportFile(log, CurrentReportInputs(), &failure).empty() && !failure.empty())
       ConsolePrintf("WARNING: %s", failure.c_str());
+    ++stages_;
   }
   if (IsAutoRun()) {
     PrintResultLine();
@@ -172,6 +175,7 @@ void CSolvix_HDoc::RunAllSteps() {
   int result = 0;
 
   auto stopped = [&](const char* consoleFormat, int step, int count) {
+    ++stages_;
     Pane0(platform::FormatC("User cancel run step %d thread", step));
     ConsolePrintf(consoleFormat, step, count);
     result = 3;
@@ -213,6 +217,7 @@ void CSolvix_HDoc::RunAllSteps() {
         break;
       }
       solver_->Run();
+      ++stages_;
       if (solver_->HasError()) {
         if (ReportFailedStep(step, count, firstError, failedList, errorCount)) ++zeroStepCount;
         if (!busy_) {

@@ -80,6 +80,11 @@ class CSolvix_HDoc {
   // Stop request, then wait for the worker.
   friend void StopCalculation(CSolvix_HDoc& doc);
 
+  // A count that moves while a run goes on and while it winds down (its
+  // calculation's turns, each stage of its end): a stop's watch ends the
+  // process only when it stands still.
+  uint64_t Progress() const { return stages_.load() + solver_->Progress(); }
+
   // Busy also from a start until its worker has ended.
   int IsBusy() const { return busy_.load() || solver_->IsRunning() || workerActive_.load(); }
   int IsCalculating() const { return solver_->IsInRun(); }
@@ -117,6 +122,7 @@ class CSolvix_HDoc {
   std::atomic<int> currentStep_{1};
   std::atomic<bool> workerActive_{false};
   std::atomic<bool> stopAsked_{false};  // since the last start
+  std::atomic<uint64_t> stages_{0};
   std::function<void()> workerNotice_;
   std::thread worker_;
 };

@@ -1,15 +1,19 @@
 // The solver program run as a process in batch mode, without a display.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/smatrix/smatrix_file_reader.h"
@@ -228,6 +232,81 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
   }
 }
 
+// A run started with a termination signal ignored (under nohup, after
+// `trap '' HUP; exec`, as a script's background job with SIGINT) keeps it
+// ignored: the signal sent while the run goes changes nothing and the run
+// ends with its RESULT 0 line and its S-matrix; the signals not ignored
+// still stop it. Both programs, /Ar and /Arb.
+TEST_F(BatchProcess, ASignalIgnoredAtTheStartStaysIgnored) {
+  // Long enough that the signal comes while the step runs.
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(std::string(KOR_TEST_DATA_DIR) + "/matched_line.tpl", text));
+  text.replace(text.find("TIME 0; 2;"), 10, "TIME 0; 10;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "matched_line.tpl").string(), text));
+  ASSERT_TRUE(platform::ReadWholeFile(
+      std::string(KOR_TEST_DATA_DIR) + "/../../../../examples/h_mode/h_magnetic_line.tpl", text));
+  text.replace(text.find("TIME 0; 1;"), 10, "TIME 0; 100;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "h_magnetic_line.tpl").string(), text));
+  const std::vector<std::string> nohup = {"/usr/bin/nohup"};
+  const std::vector<std::string> trapHup = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\""};
+  // A shell without job control starts a background job with SIGINT ignored.
+  const std::vector<std::string> backgroundJob = {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"};
+  struct Case {
+    const char* name;
+    const char* batchSwitch;
+    std::vector<std::string> wrapper;
+    bool toChild;
+    int signal;
+    int later;  // sent right after the first (0: none): a signal still taken
+  } cases[] = {
+      {"nohup, HUP", "/Ar", nohup, false, SIGHUP, 0},
+      {"nohup, HUP", "/Arb", nohup, false, SIGHUP, 0},
+      {"trap '' HUP; exec, HUP", "/Ar", trapHup, false, SIGHUP, 0},
+      {"background job, INT", "/Ar", backgroundJob, true, SIGINT, 0},
+      {"nohup, HUP then TERM", "/Ar", nohup, false, SIGHUP, SIGTERM},
+      {"background job, INT then HUP", "/Arb", backgroundJob, true, SIGINT, SIGHUP},
+  };
+  for (const auto& [program, task, name] :
+       {std::tuple{KOR_VXX_PATH, "matched_line.tpl", "matched_line"},
+        std::tuple{KOR_VXH_PATH, "h_magnetic_line.tpl", "h_magnetic_line"}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program) + " " + c.batchSwitch + " " + c.name);
+      fs::remove(folder_ / (std::string(name) + ".s"));
+      SolverRun run;
+      run.program = program;
+      run.args = {c.batchSwitch, task};
+      run.wrapper = c.wrapper;
+      run.signalWrapperChild = c.toChild;
+      run.stopAfter = "Step 1 of 1: start";
+      run.stopDelayMs = 100;
+      run.signalNumber = c.signal;
+      run.signalCount = c.later ? 2 : 1;
+      run.laterSignalNumber = c.later;
+      run.signalGapMs = 0;  // different kinds: both are taken however close
+      run.timeoutSeconds = 600;
+      const ProcessResult r = RunSolver(run, folder_);
+      ASSERT_FALSE(r.timedOut) << r.output;
+      // The run was still going when the signal came.
+      EXPECT_EQ(r.outputWhenSignalled.find("RESULT"), std::string::npos)
+          << "the task ended before the signal; make it longer\n"
+          << r.output;
+      EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
+      if (c.later) {
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_NE(r.output.find("STOPPED at step 1 of 1\n"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"),
+                  std::string::npos)
+            << r.output;
+      } else {
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("RESULT 0: OK - all steps are calculated"), std::string::npos)
+            << r.output;
+        EXPECT_TRUE(fs::exists(folder_ / (std::string(name) + ".s"))) << r.output;
+      }
+    }
+  }
+}
+
 // A second signal while the run stops ends the process at once: the
 // preprocessed copy of the task in the temporary folder (the whole task)
 // goes with it as on an ordinary end. While the run goes, only its user
@@ -412,5 +491,79 @@ TEST_F(BatchProcess, TimeReportCountsTheTimeStepsOfTheSignalFile) {
     ASSERT_EQ(std::sscanf(report.c_str() + found, " Time steps: %d of %d done", &done, &total), 2);
     EXPECT_EQ(done, lines);
     EXPECT_EQ(total, lines);
+  }
+}
+
+namespace {
+
+// Busy loops on every processor, four each, for the life of the object.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    const long count = 4 * std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    char shell[] = "/bin/sh";
+    char dashC[] = "-c";
+    char loop[] = "while :; do :; done";
+    char* argv[] = {shell, dashC, loop, nullptr};
+    for (long i = 0; i < count; ++i) {
+      pid_t pid = 0;
+      if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) == 0) loops_.push_back(pid);
+    }
+  }
+  ~BusyMachine() {
+    for (pid_t pid : loops_) kill(pid, SIGKILL);
+    for (pid_t pid : loops_) waitpid(pid, nullptr, 0);
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::vector<pid_t> loops_;
+};
+
+}  // namespace
+
+// One TERM to a /Time run on a machine busy on every processor ends it the
+// ordinary way however slowly the run winds down: its STOPPED line, its
+// RESULT 3 line, the signal file and the time report of the stopped step.
+TEST_F(BatchProcess, OneSignalOnABusyMachineEndsTheRunTheOrdinaryWay) {
+  CopyData("long_line.tpl");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(
+      std::string(KOR_TEST_DATA_DIR) + "/../../../../examples/h_mode/h_magnetic_line.tpl", text));
+  text.replace(text.find("TIME 0; 1;"), 10, "TIME 0; 3000;");
+  ASSERT_TRUE(kor_test::WriteTestFile((folder_ / "h_magnetic_line.tpl").string(), text));
+  const BusyMachine busy;
+  struct Case {
+    const char* program;
+    const char* name;
+    const char* report;
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (const Case& c :
+         {Case{KOR_VXX_PATH, "long_line", "long_line.timing_X_linux64.txt"},
+          Case{KOR_VXH_PATH, "h_magnetic_line", "h_magnetic_line.timing_H_linux64.txt"}}) {
+      SCOPED_TRACE(std::string(c.program) + " round " + std::to_string(round));
+      fs::remove(folder_ / c.report);
+      fs::remove(folder_ / (std::string(c.name) + ".t"));
+      SolverRun run;
+      run.program = c.program;
+      run.args = {"/Ar", "/Time", std::string(c.name) + ".tpl"};
+      run.stopAfter = "Step 1 of 1: start";
+      run.stopDelayMs = 300 + 200 * round;
+      run.timeoutSeconds = 600;
+      const ProcessResult r = RunSolver(run, folder_);
+      ASSERT_FALSE(r.timedOut) << r.output;
+      EXPECT_EQ(r.outputWhenSignalled.find("RESULT"), std::string::npos) << r.output;
+      EXPECT_EQ(r.exitCode, 3) << r.output;
+      EXPECT_NE(r.output.find("STOPPED at step 1 of 1\n"), std::string::npos) << r.output;
+      EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
+      EXPECT_NE(r.output.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+          << r.output;
+      EXPECT_TRUE(fs::exists(folder_ / (std::string(c.name) + ".t")));
+      std::string report;
+      ASSERT_TRUE(platform::ReadWholeFile((folder_ / c.report).string(), report)) << r.output;
+      EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+    }
   }
 }

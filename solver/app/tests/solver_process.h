@@ -37,7 +37,22 @@ struct ProcessResult {
   bool blockedWhenSignalled = false;
   // Ended by a signal: its number (0: it exited).
   int endSignal = 0;
+  // What the program had written when the first signal was sent.
+  std::string outputWhenSignalled;
 };
+
+// The one child of pid (0: none yet), from the system's list of its
+// children.
+inline pid_t OnlyChildOf(pid_t pid) {
+  const std::string path =
+      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  std::FILE* list = std::fopen(path.c_str(), "r");
+  if (!list) return 0;
+  int child = 0;
+  if (std::fscanf(list, "%d", &child) != 1) child = 0;
+  std::fclose(list);
+  return child;
+}
 
 // True when the main thread of pid has signal number blocked.
 inline bool MainThreadBlocks(pid_t pid, int number) {
@@ -78,6 +93,9 @@ struct SolverRun {
   int signalAfterStartMicroseconds = -1;
   // With it: the signal waits until the program has blocked it (at most 60 s).
   bool signalOnceBlocked = false;
+  // The signals go to the wrapper's child (a shell's background job)
+  // instead of the process started.
+  bool signalWrapperChild = false;
 };
 
 inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path& folder) {
@@ -167,10 +185,18 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
         result.output.find(run.stopAfter) != std::string::npos) {
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
       if (run.beforeSignals) run.beforeSignals();
+      const pid_t target = run.signalWrapperChild ? OnlyChildOf(pid) : pid;
+      EXPECT_GT(target, 0) << "no process to signal";
+      // Whatever came meanwhile came before the signal.
+      pollfd more{pipeFds[0], POLLIN, 0};
+      while (poll(&more, 1, 0) > 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, static_cast<size_t>(n));
+      result.outputWhenSignalled = result.output;
       stopTime = std::chrono::steady_clock::now();
-      for (int i = 0; i < run.signalCount; ++i) {
+      for (int i = 0; i < run.signalCount && target > 0; ++i) {
         if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
-        kill(pid, i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber);
+        kill(target,
+             i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber);
       }
       signalled = true;
     }

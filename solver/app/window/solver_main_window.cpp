@@ -105,19 +105,28 @@ bool SolverMainWindow::AnyWorkerActive() {
   return false;
 }
 
+uint64_t SolverMainWindow::EveryRunProgress() {
+  uint64_t sum = 0;
+  for (CSolvix_HDoc* run : EveryRun()) sum += run->Progress();
+  return sum;
+}
+
 void SolverMainWindow::EndBySignal(int number) {
   if (number > 1) EndStoppedProcess();
   if (endingBySignal_) return;
   endingBySignal_ = true;
   // A request that lands before a worker has set its busy flag would be lost:
-  // it is repeated until the window goes.
+  // it is repeated until the window goes, and so is the look at the runs'
+  // progress.
+  stopWatch_.Start(EveryRunProgress(), StopWatch::Clock::now());
   auto* repeat = new QTimer(frame_.get());
-  QObject::connect(repeat, &QTimer::timeout, frame_.get(), [this] { StopEveryRun(); });
-  repeat->start(100);
-  StopEveryRun();
-  QTimer::singleShot(kStopGrace, frame_.get(), [this] {
-    if (AnyWorkerActive()) EndStoppedProcess();
+  QObject::connect(repeat, &QTimer::timeout, frame_.get(), [this] {
+    StopEveryRun();
+    if (AnyWorkerActive() && stopWatch_.Stalled(EveryRunProgress(), StopWatch::Clock::now()))
+      EndUnansweredStop();
   });
+  repeat->start(kStopRepeatMs);
+  StopEveryRun();
   services_->PostClose();
 }
 

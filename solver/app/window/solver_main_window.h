@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/main_frame.h"
 #include "solver/app/solver_startup.h"
+#include "solver/app/stop_watch.h"
 #include "solver/app/window/frame_services.h"
 #include "solver/app/window/solver_commands.h"
 #include "solver/app/window/solver_document.h"
@@ -35,8 +36,8 @@ class SolverMainWindow {
   // SIGINT, SIGTERM or SIGHUP, number: the count so far. The first stops
   // every run as the Stop command does (repeated until the runs have ended)
   // and closes the program without asking, as File > Exit answered with Yes;
-  // a second one, or a run still going after the grace time, ends the
-  // process with code 3 (with the code of the RESULT line a batch run has
+  // a second one, or a run that has not moved on for the stall limit
+  // (stop_watch.h), ends the process with code 3 (with the code of the RESULT line a batch run has
   // printed already).
   void EndBySignal(int number);
 
@@ -51,6 +52,8 @@ class SolverMainWindow {
   std::vector<CSolvix_HDoc*> EveryRun();
   void StopEveryRun();
   bool AnyWorkerActive();
+  // The sum of every run's progress count.
+  uint64_t EveryRunProgress();
 
   const kor::core::ModeIdentity& identity_;
   CloseQuestion ask_;
@@ -58,6 +61,7 @@ class SolverMainWindow {
   std::unique_ptr<FrameServices> services_;
   std::unique_ptr<SolverCommands> commands_;
   bool endingBySignal_ = false;
+  StopWatch stopWatch_;
 };
 
 }  // namespace kor::app

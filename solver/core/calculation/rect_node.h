@@ -71,6 +71,7 @@ class RectNodeCalculation final : public StepCalculation {
   int HasError() const override { return error_.IsError(); }
   std::string GetErrorText() const override { return error_.GetText(); }
   int IsRunning() const override { return running_.load(std::memory_order_relaxed); }
+  uint64_t Progress() const override { return host_.Progress(); }
   void ClearRunning() override { running_.store(0, std::memory_order_relaxed); }
   int IsInRun() const override { return inRun_.load(); }
   bool StepResultsComplete() const override { return resultsComplete_.load(); }

@@ -65,6 +65,7 @@ void RectNodeCalculation<Mode>::Run() {
     error_.SetError("Exception in calculation");
   }
 
+  host_.Progressed();
   const std::string& signalPath = task_.GetOutput()->GetSignalFileName();
   if (const int closeError = CloseOutputFile(signalPath, this);
       closeError != 0 && !error_.IsError())
@@ -95,6 +96,7 @@ void RectNodeCalculation<Mode>::Run() {
       }
     }
   }
+  host_.Progressed();
   running_ = 0;
   inRun_ = 0;
 }

@@ -4,6 +4,7 @@
 // object of each solver mode (RectNodeCalculation<Mode>) implements it;
 // tests drive the document with a scripted one.
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/sections/indan_param.h"
@@ -39,6 +40,8 @@ class StepCalculation {
   // S-matrix column among them): a stop that came after that leaves the
   // step calculated.
   virtual bool StepResultsComplete() const { return false; }
+  // A count that moves while the calculation goes on (its host's progress).
+  virtual uint64_t Progress() const { return 0; }
 
   // FREQ of the loaded step in the task's frequency unit, and that unit's name.
   virtual double StepFrequencyInUnit() const = 0;

@@ -7,6 +7,8 @@
 // to its own thread, tests record them. Calls come from the calculation's
 // thread (and the threads it starts); two calculations have two hosts.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ class CalculationHost {
     StatusPane0(text);
     SetLastRunMessage(text);
   }
+
+  // The run has moved on: a turn of the time loop, a stage of a step's end.
+  // A stop's watch reads the count from another thread and ends the
+  // process only when it stands still (solver/app/stop_watch.h).
+  void Progressed() { progress_.fetch_add(1, std::memory_order_relaxed); }
+  uint64_t Progress() const { return progress_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<uint64_t> progress_{0};
 };
 
 }  // namespace kor::core

@@ -96,9 +96,11 @@ LoopEnd TimeLoop<Mode>::RunTimeLoop() {
     if (progressCounter_ == 100) ShowProgress();
     if (beforeTurn_) beforeTurn_();
     Turn();
+    messages_.Progressed();
     progressCounter_ += Mode::kPhasesPerTurn;
   }
   runner_.Stop();
+  messages_.Progressed();
   ticks_.loopTotal += NowTicks() - loopBegin;
   if (end == LoopEnd::kFailed) return end;
   loopNowTime_ = std::time(nullptr);

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# KORPLOT, KORLOBE and Ornavux started with SIGHUP and SIGINT ignored (as
+# under nohup, or a script's background job): once the window shows, the
+# two are still ignored, caught by no handler and blocked in no thread, so
+# the system drops them; SIGTERM still ends each viewer as File > Exit does.
+# Run under xvfb-run -a.
+# Usage: viewer_ignored_signal_test.sh KORPLOT KORLOBE Ornavux scratch-folder
+# KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
+# build's GL driver). Exit 77 (skipped) when a tool is missing.
+set -u
+korplot=$(realpath "$1")
+korlobe=$(realpath "$2")
+ornavux=$(realpath "$3")
+dir=$4
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+skip_unless_ready xdotool
+
+dir=$(fresh_folder "$dir")
+
+# mask_has MASK NUMBER: the hexadecimal signal mask holds signal NUMBER.
+mask_has() { (((0x$1 >> ($2 - 1)) & 1)); }
+# status_mask PID-or-TASK-PATH FIELD: the field's mask in that status file.
+status_mask() { awk -v f="$2:" '$1 == f { print $2 }' "$1/status" 2>/dev/null; }
+
+for name in KORPLOT KORLOBE Ornavux; do
+  folder="$dir/$name"
+  mkdir -p "$folder"
+  file=() preload=
+  case "$name" in
+    KORPLOT)
+      program=$korplot file=(line.s2p)
+      write_two_port_file "$folder/line.s2p"
+      ;;
+    KORLOBE)
+      program=$korlobe file=(ula8.DAT)
+      write_two_emitter_file "$folder/ula8.DAT"
+      ;;
+    Ornavux)
+      program=$ornavux preload=${KOR_ORNAVUX_PRELOAD:-}
+      ;;
+  esac
+  (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
+    exec env --default-signal=TERM --ignore-signal=HUP,INT LD_PRELOAD="$preload" \
+    "$program" "${file[@]}") >"$folder/out.txt" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if ! until_true 60 has_window "$pid"; then
+    fail "$name: no window"
+    continue
+  fi
+  for number in 1 2; do # SIGHUP, SIGINT
+    mask_has "$(status_mask "/proc/$pid" SigIgn)" "$number" || fail "$name: signal $number no longer ignored"
+    mask_has "$(status_mask "/proc/$pid" SigCgt)" "$number" && fail "$name: signal $number caught"
+    for task in /proc/$pid/task/*; do
+      mask_has "$(status_mask "$task" SigBlk)" "$number" && fail "$name: signal $number blocked in thread ${task##*/}"
+    done
+  done
+  kill -HUP "$pid"
+  kill -INT "$pid"
+  kill -TERM "$pid"
+  expect_clean_end "$pid" "$name" "$folder" 60
+done
+
+fail_with_logs "$dir"/*/out.txt
+echo "every viewer kept SIGHUP and SIGINT ignored and ended by SIGTERM with code 0"
