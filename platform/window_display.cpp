@@ -1,7 +1,5 @@
 #include "platform/window_display.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <string_view>
 
@@ -9,67 +7,96 @@ namespace platform {
 
 namespace {
 
-// The X library the toolkit's own X platform uses, loaded only to try the
-// connection: no build-time dependency, and without it there is no X window
-// either.
-struct XcbConnection;
-using XcbConnect = XcbConnection* (*)(const char* name, int* screen);
-using XcbHasError = int (*)(XcbConnection*);
-using XcbDisconnect = void (*)(XcbConnection*);
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
 
-std::string XDisplayProblem() {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !display[0]) {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && wayland[0])
-      return "DISPLAY is not set, and WAYLAND_DISPLAY alone is not enough: windows are shown "
-             "through X only";
-    return "DISPLAY is not set";
+// The value of the last "-option VALUE" (or "--option VALUE") among the
+// words, as the toolkit reads them; empty when not given.
+std::string LastOption(const std::vector<std::string>& words, std::string_view option) {
+  std::string value;
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    std::string_view word(words[i]);
+    if (word.starts_with("--")) word.remove_prefix(1);
+    if (word == option) value = words[++i];
   }
-  void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return "the X library libxcb.so.1 cannot be loaded";
-  auto connect = reinterpret_cast<XcbConnect>(dlsym(library, "xcb_connect"));
-  auto hasError = reinterpret_cast<XcbHasError>(dlsym(library, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<XcbDisconnect>(dlsym(library, "xcb_disconnect"));
-  std::string problem;
-  if (!connect || !hasError || !disconnect) {
-    problem = "the X library libxcb.so.1 cannot be used";
-  } else {
-    // A failed connection is an object too, and is let go the same way.
-    XcbConnection* connection = connect(display, nullptr);
-    if (!connection || hasError(connection))
-      problem = std::string("cannot open display ") + display;
-    if (connection) disconnect(connection);
+  return value;
+}
+
+struct PlatformChoice {
+  // "xcb" for X (also when none is named), "wayland" when only Wayland
+  // entries are named, else the first other entry's name.
+  std::string name;
+  // What named it: "-platform" or "QT_QPA_PLATFORM".
+  std::string namedBy;
+};
+
+// The window platform the toolkit will try.
+PlatformChoice ChosenPlatform(const std::vector<std::string>& toolkitArguments) {
+  PlatformChoice choice{"xcb", "-platform"};
+  std::string list = LastOption(toolkitArguments, choice.namedBy);
+  if (list.empty()) {
+    choice.namedBy = "QT_QPA_PLATFORM";
+    list = Environment("QT_QPA_PLATFORM");
   }
-  dlclose(library);
-  return problem;
+  // "name[:options]" entries separated by ';', tried in turn; the build has
+  // no Wayland platform, so Wayland entries are passed over.
+  bool wayland = false;
+  const std::string_view entries(list);
+  for (size_t start = 0; start <= entries.size();) {
+    size_t end = entries.find(';', start);
+    if (end == std::string_view::npos) end = entries.size();
+    const std::string_view entry = entries.substr(start, end - start);
+    const std::string_view name = entry.substr(0, entry.find(':'));
+    start = end + 1;
+    if (name.empty()) continue;
+    if (name.starts_with("wayland")) {
+      wayland = true;
+      continue;
+    }
+    choice.name = name;
+    return choice;
+  }
+  if (wayland) choice.name = "wayland";
+  return choice;
+}
+
+// The X display the toolkit will connect to; empty when none is named.
+std::string ChosenXDisplay(const std::vector<std::string>& toolkitArguments) {
+  const std::string named = LastOption(toolkitArguments, "-display");
+  return named.empty() ? Environment("DISPLAY") : named;
+}
+
+std::string NoXDisplayProblem() {
+  if (!Environment("WAYLAND_DISPLAY").empty())
+    return "DISPLAY is not set, and WAYLAND_DISPLAY alone is not enough: windows are shown "
+           "through X only";
+  return "DISPLAY is not set";
+}
+
+std::string WaylandProblem(const PlatformChoice& platform) {
+  return platform.namedBy + " asks for Wayland, and windows are shown through X only";
 }
 
 }  // namespace
 
-std::string WindowDisplayProblem() {
-  const char* chosen = std::getenv("QT_QPA_PLATFORM");
-  const std::string_view list = chosen ? chosen : "";
-  if (list.empty()) return XDisplayProblem();
-  // "name[:options]" entries separated by ';', tried in turn; the build has
-  // no Wayland platform, so Wayland entries are passed over.
-  bool wayland = false;
-  for (size_t start = 0; start <= list.size();) {
-    size_t end = list.find(';', start);
-    if (end == std::string_view::npos) end = list.size();
-    const std::string_view entry = list.substr(start, end - start);
-    const std::string_view name = entry.substr(0, entry.find(':'));
-    start = end + 1;
-    if (name.empty()) continue;
-    if (name.substr(0, 7) == "wayland") {
-      wayland = true;
-      continue;
-    }
-    if (name == "xcb") return XDisplayProblem();
-    return {};
-  }
-  if (wayland) return "QT_QPA_PLATFORM asks for Wayland, and windows are shown through X only";
-  return XDisplayProblem();
+DisplayCheck CheckWindowDisplay(const std::vector<std::string>& toolkitArguments,
+                                std::chrono::milliseconds limit) {
+  const PlatformChoice platform = ChosenPlatform(toolkitArguments);
+  if (platform.name == "wayland") return {WaylandProblem(platform), 0};
+  if (platform.name != "xcb") return {};
+  const std::string display = ChosenXDisplay(toolkitArguments);
+  if (display.empty()) return {NoXDisplayProblem(), 0};
+  return CheckXDisplay(display, limit);
+}
+
+std::string UnopenedDisplayProblem(const std::vector<std::string>& toolkitArguments) {
+  const PlatformChoice platform = ChosenPlatform(toolkitArguments);
+  if (platform.name == "wayland") return WaylandProblem(platform);
+  if (platform.name != "xcb") return "the window platform " + platform.name + " cannot start";
+  const std::string display = ChosenXDisplay(toolkitArguments);
+  return display.empty() ? NoXDisplayProblem() : "cannot open display " + display;
 }
 
 }  // namespace platform

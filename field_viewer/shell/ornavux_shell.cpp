@@ -126,9 +126,10 @@ void OrnavuxShell::RefuseSaving() {
 
 int RunOrnavux(int argc, char** argv) {
   platform::ui::ViewerCommandLine commandLine(argc, argv);
-  const std::unique_ptr<QApplication> application =
-      platform::ui::CreateApplication(commandLine.toolkitArgc(), commandLine.toolkitArgv());
-  if (!application) return 1;
+  int endCode = 1;
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(
+      commandLine.toolkitArgc(), commandLine.toolkitArgv(), &endCode);
+  if (!application) return endCode;
   OrnavuxShell shell;
   // Ended by a signal as by File > Exit: the frames shown lose the flag.
   platform::ui::EndOnTerminationSignals endOnSignals(shell.frame());

@@ -8,23 +8,54 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
 #include "platform/ui/shown_text_echo.h"
+#include "platform/ui/toolkit_start_messages.h"
 #include "platform/viewer_arguments.h"
 #include "platform/window_display.h"
 
 namespace platform::ui {
 
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
-  const std::string problem = WindowDisplayProblem();
-  if (!problem.empty()) {
-    const std::string line = ProgramName() + ": the window cannot be shown: " + problem + "\n";
-    (void)!write(STDERR_FILENO, line.data(), line.size());
+namespace {
+
+void SayWindowNotShown(const std::string& problem) {
+  const std::string line = ProgramName() + ": the window cannot be shown: " + problem + "\n";
+  (void)!write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+std::vector<std::string> ToolkitArguments(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+  return words;
+}
+
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, int* endCode) {
+  const DisplayCheck check = CheckWindowDisplay(ToolkitArguments(argc, argv));
+  if (check.signal != 0 || !check.problem.empty()) {
+    if (check.signal == 0) SayWindowNotShown(check.problem);
+    if (endCode) *endCode = check.signal != 0 ? 0 : 1;
     return nullptr;
   }
-  auto application = std::make_unique<QApplication>(argc, argv);
+  return OpenApplication(argc, argv, [](const std::string& problem) {
+    SayWindowNotShown(problem);
+    std::_Exit(1);
+  });
+}
+
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
+                                              const UnopenedDisplay& unopened) {
+  // Read before the toolkit takes its options out of argv.
+  const std::vector<std::string> words = ToolkitArguments(argc, argv);
+  std::unique_ptr<QApplication> application;
+  {
+    ToolkitStartMessages messages([&] { unopened(UnopenedDisplayProblem(words)); });
+    application = std::make_unique<QApplication>(argc, argv);
+  }
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();
   KeepQtOwnSettingsOwner();

@@ -4,6 +4,7 @@
 // numbers in files are always C-locale, so LC_NUMERIC is put back at once.
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,29 @@
 namespace platform::ui {
 
 // Creates the application and resets LC_NUMERIC to "C". argc and argv must
-// outlive the application (Qt keeps references to them). Null, after one
-// line on standard error, when the display cannot be opened (the toolkit
-// would end the process): the program ends with exit code 1.
-std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+// outlive the application (Qt keeps references to them). The display the
+// toolkit will use is checked first (platform/window_display.h). Null when
+// the program ends here, with *endCode (when given) as its exit code: 1
+// after one line on standard error when the display cannot be opened, 0
+// without a word when a termination signal came during the check (as File >
+// Exit with nothing open). A toolkit that still fails on its display says
+// so in that line too and ends the process with exit code 1.
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, int* endCode = nullptr);
+
+// Called instead of the toolkit's abort when it cannot start its platform
+// on the display (one that refuses a second client, or went away after the
+// check): problem is UnopenedDisplayProblem's. It must not return.
+using UnopenedDisplay = std::function<void(const std::string& problem)>;
+
+// The application on a display checked already, with the same reset as
+// CreateApplication. The toolkit's messages during the start are held and
+// passed on after it, or dropped when unopened is called.
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
+                                              const UnopenedDisplay& unopened);
+
+// The words the toolkit reads its options from: argv without the program's
+// name.
+std::vector<std::string> ToolkitArguments(int argc, char** argv);
 
 // A viewer's argv split before the application is made: Qt gets only its
 // own options (so it never takes a file's name for one, nor reads past

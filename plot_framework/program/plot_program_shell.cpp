@@ -156,9 +156,10 @@ void PlotProgramShell::ShowDocumentCommands() {
 
 int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& makeProgram) {
   platform::ui::ViewerCommandLine commandLine(argc, argv);
-  const std::unique_ptr<QApplication> application =
-      platform::ui::CreateApplication(commandLine.toolkitArgc(), commandLine.toolkitArgv());
-  if (!application) return 1;
+  int endCode = 1;
+  const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(
+      commandLine.toolkitArgc(), commandLine.toolkitArgv(), &endCode);
+  if (!application) return endCode;
   PlotProgramShell shell(makeProgram());
   // Ended by a signal as by File > Exit (a reload under way stops first,
   // and nothing is asked): the lists and the files of the shown patterns go

@@ -69,6 +69,7 @@ bool TakeSwitch(const std::string& arg, CommandLine& line) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
+  line.arguments = args;
   bool haveFile = false;
   for (const std::string& arg : args) {
     if (TakeSwitch(arg, line) || haveFile) continue;

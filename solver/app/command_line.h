@@ -28,6 +28,9 @@ struct CommandLine {
   bool timeReport = false;     // "Time"
   bool cpuSwitch = false;      // "CPU"
   std::optional<int> gpuCard;  // the card of the first "GPU" switch
+  // Every argument after the program's name: the window's toolkit reads its
+  // own options from them.
+  std::vector<std::string> arguments;
 
   // A "GPU" or "CPU" switch is given: it wins over the stored "ComputeGPU".
   bool HasCardSwitch() const { return cpuSwitch || gpuCard.has_value(); }

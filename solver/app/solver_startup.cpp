@@ -21,6 +21,7 @@
 #include "platform/forced_end_files.h"
 #include "platform/ini_file_settings_store.h"
 #include "platform/ini_settings.h"
+#include "platform/program_restart.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
 #include "platform/termination_signal_set.h"
@@ -164,13 +165,32 @@ bool CheckBatchTaskFile(const std::string& file) {
   return true;
 }
 
+void SayWindowCannotBeShown(const kor::core::ModeIdentity& identity, const std::string& problem) {
+  std::fprintf(stderr,
+               "%s: the window cannot be shown: %s; run a task without one with /Ar <task file>\n",
+               identity.programName, problem.c_str());
+}
+
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
                      const CalculationFactory& makeCalculation,
                      const std::function<int()>& runWindow) {
+  // Started again after the toolkit could not open the display the check
+  // had found (RunSolverWindow): a batch run goes on without the window.
+  const std::optional<std::string> unopened = platform::TakeRestartMark(kWindowNotShownMark);
+  if (unopened && line.autoRun) return RunSolverBatch(identity, line, makeCalculation, *unopened);
   std::string notShown;
   if (!IsHeadless()) {
     // A display that cannot be opened would end the process in the toolkit.
-    notShown = platform::WindowDisplayProblem();
+    const platform::DisplayCheck check = platform::CheckWindowDisplay(line.arguments);
+    if (check.signal != 0) {
+      // Taken during the check: a batch start ends as a stopped run, a
+      // window start as its window would with nothing done.
+      if (!line.autoRun) return 0;
+      platform::SetProgramName(line.programPath.c_str());
+      ApplyBatchFlags(line);
+      EndStoppedProcess();
+    }
+    notShown = check.problem;
     if (notShown.empty()) return runWindow();
   }
   if (!line.autoRun) {
@@ -179,10 +199,7 @@ int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine&
                    "%s: no display for the window; run a task without one with /Ar <task file>\n",
                    identity.programName);
     else
-      std::fprintf(stderr,
-                   "%s: the window cannot be shown: %s; run a task without one with /Ar <task "
-                   "file>\n",
-                   identity.programName, notShown.c_str());
+      SayWindowCannotBeShown(identity, notShown);
     return 1;
   }
   return RunSolverBatch(identity, line, makeCalculation, notShown);

@@ -58,11 +58,24 @@ bool IsHeadless();
 // error and the RESULT line of code 1 and returns false (result code 1).
 bool CheckBatchTaskFile(const std::string& file);
 
+// The environment mark of a batch start that goes on without the window
+// after the toolkit could not open the display: its value is why
+// (platform/program_restart.h).
+inline constexpr const char* kWindowNotShownMark = "KOR_WINDOW_NOT_SHOWN";
+
+// The line of a window start whose window cannot be shown, on standard
+// error.
+void SayWindowCannotBeShown(const kor::core::ModeIdentity& identity, const std::string& problem);
+
 // The whole program: a batch switch without a display runs headless
 // (RunSolverBatch); otherwise runWindow runs the window program. A display
-// that cannot be opened counts as none, and a batch run says so in one
-// console line first. Without a batch switch and without a display it says
-// so and returns 1. Returns the exit code.
+// that cannot be opened, or does not answer in time
+// (platform/window_display.h), counts as none, and a batch run says so in
+// one console line first; so does a batch start restarted with
+// kWindowNotShownMark. Without a batch switch and without a display it says
+// so and returns 1. A termination signal during the display check ends a
+// batch start as a stopped run (RESULT 3, exit code 3) and a window start
+// with exit code 0. Returns the exit code.
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
                      const CalculationFactory& makeCalculation,
                      const std::function<int()>& runWindow);

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # The five window programs with a display that cannot be opened: an X
 # display that no server holds (a desktop, tmux or ssh -X session that has
-# ended) and WAYLAND_DISPLAY alone (windows are shown through X only). A
-# batch run of either solver runs as without a display: one console line
-# says the window is not shown and why, then its steps, its RESULT line and
-# its files, exit code 0. A start that needs the window (a solver without a
+# ended), WAYLAND_DISPLAY alone (windows are shown through X only), a
+# display that accepts and never answers (a frozen server, a stalled ssh -X
+# forwarding: the check gives up after its time limit), and, on the X
+# server the test runs on ($DISPLAY), a screen the server does not have,
+# a display that lets the check through and refuses the toolkit's own
+# connection, and the viewers' -display and -platform options. A batch run
+# of either solver runs as without a display: one console line says the
+# window is not shown and why, then its steps, its RESULT line and its
+# files, exit code 0. A start that needs the window (a solver without a
 # batch switch, each viewer) ends with one line and exit code 1, never in
-# the toolkit's abort.
-# Usage: unopenable_display_programs.sh kor_vxx kor_vxh KORPLOT KORLOBE Ornavux example.tpl scratch-folder
+# the toolkit's abort. A TERM while the check waits for the display ends a
+# batch run as a stopped run (its RESULT 3 line) and a window start without
+# a word (exit code 0).
+# Usage: unopenable_display_programs.sh kor_vxx kor_vxh KORPLOT KORLOBE Ornavux example.tpl
+#        scratch-folder silent_display first_client_proxy
 set -u
 vxx=$(realpath "$1") vxh=$(realpath "$2")
 viewers=("$(realpath "$3")" "$(realpath "$4")" "$(realpath "$5")")
 example=$(realpath "$6")
 dir=$7
+silent_display=$(realpath "$8") first_client_proxy=$(realpath "$9")
 rm -rf "$dir" && mkdir -p "$dir" && dir=$(realpath "$dir")
+# The X server of the test's own, for the cases that need one.
+server=${DISPLAY:-}
 
 failures=0
 fail() {
@@ -27,8 +38,66 @@ while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
   number=$((number + 1))
 done
 
+# Helpers of the test (displays of its own), ended by their process id.
+helpers=()
+end_helpers() {
+  local pid
+  for pid in "${helpers[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  helpers=()
+}
+trap end_helpers EXIT
+
+# wait_for_line file count: true once file has at least count lines (a
+# generous deadline: the machine may be busy).
+wait_for_line() {
+  local i
+  for ((i = 0; i < 1200; i++)); do
+    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_helper status-file program args...: starts a display helper and
+# sets $helper_display to the display it listens on.
+start_helper() {
+  local status=$1
+  shift
+  rm -f "$status"
+  "$@" &
+  helpers+=($!)
+  wait_for_line "$status" 1 || {
+    echo "FAILED: $1 did not start"
+    exit 1
+  }
+  helper_display=$(head -1 "$status")
+}
+
+# The proxy's cases start a fresh one for each run: it serves only its first
+# client.
+prepare_display() {
+  [ "$case_name" = proxy_refuses_second ] || return 0
+  end_helpers
+  start_helper "$dir/proxy.status" "$first_client_proxy" "$server" "$dir/proxy.status"
+  display_env=(DISPLAY="$helper_display")
+  reason="cannot open display $helper_display"
+}
+# The proxy let the check through and refused the toolkit's connection.
+check_display_used() {
+  [ "$case_name" = proxy_refuses_second ] || return 0
+  local seen
+  seen=$(tr '\n' ' ' <"$dir/proxy.status")
+  case $seen in
+    ":"*" passed refused "*) ;;
+    *) fail "$what: the proxy saw '$seen' (a connection passed, then one refused expected)" ;;
+  esac
+}
+
 # name program args...: run in a folder of its own with the display case's
-# environment ($display_env); sets $code, $out and $err.
+# environment ($display_env), ended if it hangs; sets $code, $out and $err.
 run() {
   local name=$1
   shift
@@ -36,9 +105,10 @@ run() {
   mkdir -p "$folder"
   cp "$example" "$folder/"
   code=0
-  (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  (cd "$folder" && exec timeout -s KILL 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     XDG_CONFIG_HOME="$folder/config" "${display_env[@]}" "$@") \
     >"$folder/out.txt" 2>"$folder/err.txt" </dev/null || code=$?
+  [ "$code" -ne 137 ] || fail "$name: did not end (killed after 120 s)"
   out=$(cat "$folder/out.txt")
   err=$(cat "$folder/err.txt")
 }
@@ -46,22 +116,60 @@ lines() { [ -z "$1" ] && echo 0 || printf '%s\n' "$1" | wc -l; }
 
 task=$(basename "$example")
 stem=${task%.tpl}
-for case_name in x_display_unheld wayland_alone; do
+cases=(x_display_unheld wayland_alone display_silent)
+if [ -n "$server" ]; then
+  cases+=(screen_missing proxy_refuses_second viewer_display_option viewer_platform_option)
+else
+  echo "note: no X server of the test's own (\$DISPLAY): its cases are not run"
+fi
+for case_name in "${cases[@]}"; do
+  batches=("kor_vxx /Ar" "kor_vxh /Arb")
+  starts=("$vxx" "$vxh" "${viewers[@]}")
+  options=()
   case $case_name in
-    x_display_unheld) display_env=(DISPLAY=":$number") ;;
-    wayland_alone) display_env=(WAYLAND_DISPLAY=wayland-0) ;;
-  esac
-
-  case $case_name in
-    x_display_unheld) reason="cannot open display :$number" ;;
-    wayland_alone) reason="DISPLAY is not set, and WAYLAND_DISPLAY alone" ;;
+    x_display_unheld)
+      display_env=(DISPLAY=":$number")
+      reason="cannot open display :$number"
+      ;;
+    wayland_alone)
+      display_env=(WAYLAND_DISPLAY=wayland-0)
+      reason="DISPLAY is not set, and WAYLAND_DISPLAY alone"
+      ;;
+    display_silent)
+      start_helper "$dir/silent.status" "$silent_display" "$dir/silent.status"
+      display_env=(DISPLAY="$helper_display")
+      reason="$helper_display: the display does not answer"
+      batches=("kor_vxx /Ar" "kor_vxx /Arb" "kor_vxh /Ar" "kor_vxh /Arb")
+      ;;
+    screen_missing)
+      display_env=(DISPLAY="$server.1")
+      reason="cannot open display $server.1: the server has no screen 1"
+      ;;
+    proxy_refuses_second)
+      batches=("kor_vxx /Ar" "kor_vxh /Ar")
+      ;;
+    viewer_display_option)
+      display_env=(DISPLAY="$server")
+      options=(-display ":$number")
+      reason="cannot open display :$number"
+      batches=()
+      starts=("${viewers[@]}")
+      ;;
+    viewer_platform_option)
+      display_env=(DISPLAY="$server")
+      options=(-platform wayland)
+      reason="-platform asks for Wayland, and windows are shown through X only"
+      batches=()
+      starts=("${viewers[@]}")
+      ;;
   esac
 
   # Batch runs: as without a display, after one line that says why.
-  for batch in "kor_vxx /Ar" "kor_vxh /Arb"; do
+  for batch in "${batches[@]}"; do
     read -r program switch <<<"$batch"
     binary=$vxx
     [ "$program" = kor_vxh ] && binary=$vxh
+    prepare_display
     run "${program}_${switch#/}" "$binary" "$switch" "$task"
     what="$case_name: $program $switch"
     [ "$code" -eq 0 ] || fail "$what: exit code $code (0 expected)"
@@ -77,15 +185,15 @@ for case_name in x_display_unheld wayland_alone; do
       fail "$what: the last line is not the RESULT line of a whole run"
     [ -s "$folder/$stem.s" ] || fail "$what: no S-matrix file $stem.s"
     [ -z "$err" ] || fail "$what: standard error has '$err'"
+    check_display_used
   done
 
   # Starts that need the window: one line, exit code 1.
-  starts=("$vxx" "$vxh" "${viewers[@]}")
   for binary in "${starts[@]}"; do
     name=$(basename "$binary")
-    file=$task
-    run "window_$name" "$binary" "$file"
-    what="$case_name: $name $file"
+    prepare_display
+    run "window_$name" "$binary" "${options[@]}" "$task"
+    what="$case_name: $name ${options[*]} $task"
     [ "$code" -eq 1 ] || fail "$what: exit code $code (1 expected)"
     [ "$(lines "$err")" -eq 1 ] || fail "$what: standard error has $(lines "$err") lines"
     case $err in
@@ -93,8 +201,67 @@ for case_name in x_display_unheld wayland_alone; do
       *) fail "$what: the line is '$err'" ;;
     esac
     [ -z "$out" ] || fail "$what: standard output has '$out'"
+    check_display_used
   done
+  end_helpers
 done
+
+# A TERM while the check waits for a display that never answers: taken at
+# once. The program is known to wait once the display has seen its
+# connection.
+start_helper "$dir/silent.status" "$silent_display" "$dir/silent.status"
+display_env=(DISPLAY="$helper_display")
+case_name=term_while_waiting
+seen=0
+for start in "kor_vxx /Ar" "kor_vxx /Arb" "kor_vxh /Ar" "kor_vxh /Arb" "kor_vxx" "kor_vxh" \
+  KORPLOT KORLOBE Ornavux; do
+  read -r name switch <<<"$start"
+  case $name in
+    kor_vxx) binary=$vxx ;;
+    kor_vxh) binary=$vxh ;;
+    *) binary=$(dirname "${viewers[0]}")/$name ;;
+  esac
+  what="$case_name: $start"
+  folder="$dir/$case_name/$name${switch:+_${switch#/}}"
+  mkdir -p "$folder"
+  cp "$example" "$folder/"
+  seen=$((seen + 1))
+  (cd "$folder" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    XDG_CONFIG_HOME="$folder/config" "${display_env[@]}" "$binary" ${switch:+"$switch"} "$task") \
+    >"$folder/out.txt" 2>"$folder/err.txt" </dev/null &
+  pid=$!
+  if ! wait_for_line "$dir/silent.status" $((seen + 1)); then
+    fail "$what: the display saw no connection"
+    kill -KILL "$pid"
+    wait "$pid"
+    continue
+  fi
+  kill -TERM "$pid"
+  # Taken, the check's own time limit never comes: a batch run would then go
+  # on without the window, a window start say so.
+  for ((i = 0; i < 600; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$what: the TERM was not taken (still running after 60 s)"
+    kill -KILL "$pid"
+  fi
+  code=0
+  wait "$pid" || code=$?
+  out=$(cat "$folder/out.txt")
+  err=$(cat "$folder/err.txt")
+  if [ -n "$switch" ]; then
+    [ "$code" -eq 3 ] || fail "$what: exit code $code (3 expected)"
+    [ "$out" = "[$name] RESULT 3: STOPPED - calculation is not finished" ] ||
+      fail "$what: standard output has '$out'"
+  else
+    [ "$code" -eq 0 ] || fail "$what: exit code $code (0 expected)"
+    [ -z "$out" ] || fail "$what: standard output has '$out'"
+  fi
+  [ -z "$err" ] || fail "$what: standard error has '$err'"
+done
+end_helpers
 
 if [ "$failures" -ne 0 ]; then
   for log in "$dir"/*/*/*.txt; do

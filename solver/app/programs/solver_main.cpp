@@ -1,6 +1,7 @@
 // kor_vxx and kor_vxh: one main, built once per solver mode (KOR_H_MODE
 // chooses the H-mode's identity and calculation at build time).
 
+#include "platform/program_restart.h"
 #include "solver/app/command_line.h"
 #include "solver/app/solver_startup.h"
 #include "solver/app/window/solver_window_program.h"
@@ -23,8 +24,10 @@ constexpr auto kMakeCalculation = kor::core::MakeXModeCalculation;
 // file-size limit takes the write-error path (the step's error, RESULT 2,
 // no half-written file kept): SIGXFSZ is ignored from the start too.
 int main(int argc, char** argv) {
+  // Before anything changes the environment, or the toolkit argv.
+  const platform::ProgramRestart restart(argc, argv);
   const kor::app::CommandLine line = kor::app::ParseCommandLine(argc, argv);
   return kor::app::RunSolverProgram(kIdentity, line, kMakeCalculation, [&] {
-    return kor::app::RunSolverWindow(kIdentity, line, kMakeCalculation, argc, argv);
+    return kor::app::RunSolverWindow(kIdentity, line, kMakeCalculation, argc, argv, restart);
   });
 }

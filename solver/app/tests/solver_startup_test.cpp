@@ -261,22 +261,34 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     bool windowExpected;
     std::string note;     // on standard error
     std::string console;  // the batch start's first console line
+    // The restart's mark: the toolkit could not open the display after the
+    // check. Null: unset.
+    const char* mark;
   };
   // A platform other than X is left to the toolkit: the window starts.
   const Case cases[] = {
-      {":99", nullptr, "minimal", nullptr, 42, true, "", ""},
-      {":99", nullptr, "minimal", "/Ar", 42, true, "", ""},
-      {nullptr, nullptr, nullptr, nullptr, 1, false, refusal, ""},
-      {":99", nullptr, "offscreen", nullptr, 1, false, refusal, ""},
-      {nullptr, nullptr, nullptr, "/Ar", 1, false, "", noTask},  // batch start without a task file
-      {unheld.c_str(), nullptr, nullptr, nullptr, 1, false, unheldNote, ""},
-      {unheld.c_str(), nullptr, "xcb", nullptr, 1, false, unheldNote, ""},
+      {":99", nullptr, "minimal", nullptr, 42, true, "", "", nullptr},
+      {":99", nullptr, "minimal", "/Ar", 42, true, "", "", nullptr},
+      {nullptr, nullptr, nullptr, nullptr, 1, false, refusal, "", nullptr},
+      {":99", nullptr, "offscreen", nullptr, 1, false, refusal, "", nullptr},
+      {nullptr, nullptr, nullptr, "/Ar", 1, false, "", noTask,
+       nullptr},  // batch start without a task file
+      {unheld.c_str(), nullptr, nullptr, nullptr, 1, false, unheldNote, "", nullptr},
+      {unheld.c_str(), nullptr, "xcb", nullptr, 1, false, unheldNote, "", nullptr},
       {unheld.c_str(), nullptr, nullptr, "/Ar", 1, false, "",
        "[kor_vxx] The window is not shown: cannot open display " + unheld +
-           "; the run goes on without it\n"},
-      {nullptr, "wayland-0", nullptr, nullptr, 1, false, waylandNote, ""},
+           "; the run goes on without it\n",
+       nullptr},
+      {nullptr, "wayland-0", nullptr, nullptr, 1, false, waylandNote, "", nullptr},
       {nullptr, "wayland-0", nullptr, "/Arb", 1, false, "",
-       "[kor_vxx] The window is not shown: " + waylandReason + "; the run goes on without it\n"},
+       "[kor_vxx] The window is not shown: " + waylandReason + "; the run goes on without it\n",
+       nullptr},
+      // Started again with the mark: a batch start goes on without the
+      // window, whatever the display; a window start is not told.
+      {":99", nullptr, "minimal", "/Ar", 1, false, "",
+       "[kor_vxx] The window is not shown: cannot open display :5; the run goes on without it\n",
+       "cannot open display :5"},
+      {":99", nullptr, "minimal", nullptr, 42, true, "", "", "cannot open display :5"},
   };
   const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
@@ -293,6 +305,7 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
     c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
     c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
+    c.mark ? setenv(kWindowNotShownMark, c.mark, 1) : unsetenv(kWindowNotShownMark);
     std::vector<const char*> argv = {"/usr/bin/kor_vxx"};
     if (c.batchSwitch) argv.push_back(c.batchSwitch);
     if (!c.batchSwitch || c.windowExpected) argv.push_back("a.tpl");
@@ -318,6 +331,8 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     EXPECT_FALSE(made);
     EXPECT_EQ(note, c.note);
     EXPECT_EQ(console.substr(0, console.find('\n') + 1), c.console);
+    // Programs the run starts do not inherit it.
+    EXPECT_EQ(std::getenv(kWindowNotShownMark), nullptr);
   }
   hadDisplay ? setenv("DISPLAY", savedDisplay.c_str(), 1) : unsetenv("DISPLAY");
   hadPlatform ? setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1) : unsetenv("QT_QPA_PLATFORM");

@@ -1,7 +1,11 @@
 #include "solver/app/window/solver_window_program.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "foundation/services/solver_services.h"
 #include "platform/console.h"
+#include "platform/system_reason.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
 #include "platform/ui/termination_signals.h"
@@ -12,20 +16,45 @@
 
 namespace kor::app {
 
+namespace {
+
+// The toolkit could not open the display (one that refuses a second client,
+// or went away after the start-up's check): nothing of the run has been
+// said yet.
+[[noreturn]] void GoOnWithoutWindow(const kor::core::ModeIdentity& identity,
+                                    const platform::ProgramRestart& restart,
+                                    const std::string& problem) {
+  if (IsAutoRun()) {
+    const int reason = restart.Restart(kWindowNotShownMark, problem);
+    std::fprintf(stderr,
+                 "%s: the window cannot be shown: %s; the run cannot go on without it: %s\n",
+                 identity.programName, problem.c_str(), platform::SystemReason(reason).c_str());
+  } else {
+    SayWindowCannotBeShown(identity, problem);
+  }
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                    const CalculationFactory& makeCalculation, int& argc, char** argv) {
+                    const CalculationFactory& makeCalculation, int& argc, char** argv,
+                    const platform::ProgramRestart& restart) {
   platform::SetProgramName(line.programPath.c_str());
   ApplyBatchFlags(line);
   platform::ui::QtSettingsStore profile(
       platform::ui::QtSettingsStore::ProfilePath(identity.profileKey));
   StartGpuEnvironment(ComputeGpuApplies(
       platform::ReadSettingInt(profile, kSolverConfigSection, "ComputeGPU", 0), line));
+  // The start-up checked the display already: a second check would be one
+  // more connection that may fail on its own. Made before the task file's
+  // check, so that a batch start that goes on without the window says
+  // nothing twice.
+  std::unique_ptr<QApplication> application =
+      platform::ui::OpenApplication(argc, argv, [&identity, &restart](const std::string& problem) {
+        GoOnWithoutWindow(identity, restart, problem);
+      });
   if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();
-
-  std::unique_ptr<QApplication> application = platform::ui::CreateApplication(argc, argv);
-  // The display went after the start-up's check: a batch start still ends
-  // with its RESULT line.
-  if (!application) return IsAutoRun() ? SealResultLine(1) : 1;
   platform::ui::QtSettingsStore windowsProfile(
       platform::ui::QtSettingsStore::ProfilePath(kWindowsProfileKey));
   ViewContext context;

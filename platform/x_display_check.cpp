@@ -1,0 +1,116 @@
+#include "platform/x_display_check.h"
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/termination_signal_set.h"
+
+namespace platform {
+
+namespace {
+
+// The X library the toolkit's own X platform uses, loaded only to try the
+// connection: no build-time dependency, and without it there is no X window
+// either.
+struct XcbConnection;
+struct XcbCalls {
+  XcbConnection* (*connect)(const char* name, int* screen);
+  int (*hasError)(XcbConnection*);
+  void (*disconnect)(XcbConnection*);
+};
+
+// libxcb's XCB_CONN_CLOSED_INVALID_SCREEN: the server has no such screen.
+constexpr int kNoSuchScreen = 6;
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+std::string Connect(const XcbCalls& xcb, const std::string& display) {
+  int screen = 0;
+  XcbConnection* connection = xcb.connect(display.c_str(), &screen);
+  const int error = connection ? xcb.hasError(connection) : -1;
+  std::string problem;
+  if (error == kNoSuchScreen)
+    problem =
+        "cannot open display " + display + ": the server has no screen " + std::to_string(screen);
+  else if (error != 0)
+    problem = "cannot open display " + display;
+  // A failed connection is an object too, and is let go the same way.
+  if (connection) xcb.disconnect(connection);
+  return problem;
+}
+
+// Shared by the waiting thread and the connecting one: the one that lets go
+// last frees it.
+struct Attempt {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;    // guarded by mutex
+  std::string problem;  // guarded by mutex
+};
+
+// How often the wait looks for a termination signal.
+constexpr auto kSignalSlice = std::chrono::milliseconds(5);
+
+}  // namespace
+
+DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds limit) {
+  void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return {"the X library libxcb.so.1 cannot be loaded", 0};
+  XcbCalls xcb{};
+  Find(library, "xcb_connect", xcb.connect);
+  Find(library, "xcb_connection_has_error", xcb.hasError);
+  Find(library, "xcb_disconnect", xcb.disconnect);
+  if (!xcb.connect || !xcb.hasError || !xcb.disconnect) {
+    dlclose(library);
+    return {"the X library libxcb.so.1 cannot be used", 0};
+  }
+
+  auto attempt = std::make_shared<Attempt>();
+  std::thread connecting([attempt, xcb, display] {
+    std::string problem = Connect(xcb, display);
+    std::lock_guard<std::mutex> lock(attempt->mutex);
+    attempt->problem = std::move(problem);
+    attempt->done = true;
+    attempt->ended.notify_all();
+  });
+
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const sigset_t& signals = TerminationSignalSet();
+  DisplayCheck check;
+  std::unique_lock<std::mutex> lock(attempt->mutex);
+  for (;;) {
+    if (attempt->ended.wait_for(lock, kSignalSlice, [&] { return attempt->done; })) {
+      check.problem = attempt->problem;
+      lock.unlock();
+      connecting.join();
+      dlclose(library);
+      return check;
+    }
+    const timespec now{0, 0};
+    const int signal = sigtimedwait(&signals, nullptr, &now);
+    if (signal > 0) {
+      check.signal = signal;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      check.problem = display + ": the display does not answer";
+      break;
+    }
+  }
+  // The connection may never return: its thread is left, and the library
+  // under it stays loaded.
+  lock.unlock();
+  connecting.detach();
+  return check;
+}
+
+}  // namespace platform
