@@ -77,8 +77,9 @@ int GraphListDocument::SaveAs(const std::string& path) {
 
 int GraphListDocument::WriteList(bool guarded) {
   // Lines the save does not change stay as the list has them: the
-  // signature's (with a note behind it), keys that still give their values,
-  // graph lines whose graphs still give what was read of them.
+  // signature's (with a note or text behind it), keys that still give their
+  // values (or their part of them, the rest unchanged), graph lines whose
+  // graphs still give what was read of them.
   const bool signatureRead =
       !listLines_.empty() && IsSignatureLine(listLines_.front(), flavour_.signature);
   const std::string signature = signatureRead ? listLines_.front() : flavour_.signature;
