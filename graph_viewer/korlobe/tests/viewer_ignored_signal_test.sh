@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # KORPLOT, KORLOBE and Ornavux started with SIGHUP and SIGINT ignored (as
 # under nohup, or a script's background job): once the window shows, the
-# two are still ignored, caught by no handler and blocked in no thread, so
-# the system drops them; SIGTERM still ends each viewer as File > Exit does.
+# two are still ignored, caught by no handler and not blocked, so the
+# system drops them; SIGTERM still ends each viewer as File > Exit does.
 # Run under xvfb-run -a.
 # Usage: viewer_ignored_signal_test.sh KORPLOT KORLOBE Ornavux scratch-folder
 # KOR_ORNAVUX_PRELOAD, when set, is Ornavux's LD_PRELOAD (the sanitizer
@@ -52,12 +52,16 @@ for name in KORPLOT KORLOBE Ornavux; do
   for number in 1 2; do # SIGHUP, SIGINT
     mask_has "$(status_mask "/proc/$pid" SigIgn)" "$number" || fail "$name: signal $number no longer ignored"
     mask_has "$(status_mask "/proc/$pid" SigCgt)" "$number" && fail "$name: signal $number caught"
-    for task in /proc/$pid/task/*; do
-      mask_has "$(status_mask "$task" SigBlk)" "$number" && fail "$name: signal $number blocked in thread ${task##*/}"
-    done
+    # The main thread's mask decides whether the system drops a signal sent
+    # to the process (threads of the GL driver block every signal).
+    mask_has "$(status_mask "/proc/$pid" SigBlk)" "$number" && fail "$name: signal $number blocked"
   done
   kill -HUP "$pid"
   kill -INT "$pid"
+  for number in 1 2; do
+    mask_has "$(status_mask "/proc/$pid" ShdPnd)" "$number" && fail "$name: signal $number kept waiting"
+  done
+  kill -0 "$pid" 2>/dev/null || fail "$name: ended by an ignored signal"
   kill -TERM "$pid"
   expect_clean_end "$pid" "$name" "$folder" 60
 done
