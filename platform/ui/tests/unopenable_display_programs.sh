@@ -14,12 +14,7 @@ viewers=("$(realpath "$3")" "$(realpath "$4")" "$(realpath "$5")")
 example=$(realpath "$6")
 dir=$7
 rm -rf "$dir" && mkdir -p "$dir" && dir=$(realpath "$dir")
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 
 # A display number whose socket and lock no server has made.
 number=987

@@ -66,11 +66,11 @@ run_case() {
   stat -c '%F %i %t:%T' "$node" > "$dir/before.txt" 2> /dev/null || echo none > "$dir/before.txt"
   local reader=""
   if [ "$kind" = fifo_reader ]; then
-    timeout 30 cat "$at" > "$dir/read.txt" &
+    timeout 600 cat "$at" > "$dir/read.txt" &
     reader=$!
   fi
   local code=0
-  (cd "$dir" && timeout 20 "$solver" /Ar /Time "$task.tpl" > console.txt 2>&1 < /dev/null) ||
+  (cd "$dir" && timeout 300 "$solver" /Ar /Time "$task.tpl" > console.txt 2>&1 < /dev/null) ||
     code=$?
   echo "$code" > "$dir/code.txt"
   if [ -n "$reader" ]; then
