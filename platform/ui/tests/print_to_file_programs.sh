@@ -50,7 +50,7 @@ unmount_all() {
 trap 'finish; unmount_all' EXIT
 
 # Bound of each wait, in seconds; it only ends a run that failed.
-bound=30
+bound=$wait_bound
 
 # The file each program shows: an S-matrix, eight emitters, a field frame
 # of 4 x 3 values, a task.
