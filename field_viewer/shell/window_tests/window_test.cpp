@@ -55,6 +55,7 @@
 #include "platform/recent_file_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
+#include "platform/ui/test_support/wait_until.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ using namespace kor;
 constexpr int kStubNX = 80;
 constexpr int kStubNY = 40;
 constexpr int kStubFrames = 30;
+// The bound of every wait for a state, in milliseconds.
+constexpr int kBound = static_cast<int>(test::kWaitBound.count());
+using test::WaitUntil;
 
 QApplication& App() {
   static QApplication* app = [] {
@@ -144,7 +148,7 @@ bool StillRuns(pid_t pid, const std::string& path) {
 std::optional<QString> XDo(const QStringList& arguments) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), arguments);
-  if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit ||
+  if (!xdotool.waitForFinished(kBound) || xdotool.exitStatus() != QProcess::NormalExit ||
       xdotool.exitCode() != 0)
     return std::nullopt;
   return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
@@ -168,6 +172,15 @@ QString ShownWindowOf(qint64 pid, int ms) {
     QThread::msleep(100);
   }
   return {};
+}
+
+// Waits up to ms for the frame at path to be marked shown.
+bool WaitShown(const std::string& path, int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  while (platform::ReadFrameFlag(path) != platform::FrameFlag::kShown && waited.elapsed() < ms)
+    QThread::msleep(20);
+  return platform::ReadFrameFlag(path) == platform::FrameFlag::kShown;
 }
 
 // Ornavux started on a virtual display with its own settings folder.
@@ -229,8 +242,7 @@ TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
   ASSERT_TRUE(stub.waitForStarted());
   QElapsedTimer waited;
   waited.start();
-  while (!fs::exists(path) && waited.elapsed() < 10000) QThread::msleep(10);
-  ASSERT_TRUE(fs::exists(path));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(path); }));
 
   OrnavuxShell shell;
   ASSERT_TRUE(shell.StartUp(path));
@@ -253,7 +265,7 @@ TEST(OrnavuxWindow, FollowsASynchronisedPublisherInTwoViews) {
 
   // Pane 1 as it changes, until the stub has ended.
   std::vector<int> steps;
-  while (stub.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+  while (stub.state() != QProcess::NotRunning && waited.elapsed() < kBound) {
     App().processEvents(QEventLoop::AllEvents, 5);
     const int step = StepOf(shell.frame().PaneText(1));
     if (step >= 0 && (steps.empty() || steps.back() != step)) steps.push_back(step);
@@ -389,8 +401,7 @@ void RunSolverInDMode(const std::string& task) {
     return std::any_of(viewers.begin(), viewers.end(),
                        [](pid_t pid) { return StillRuns(pid, KOR_ORNAVUX_PATH); });
   };
-  while (anyRuns() && ending.elapsed() < 5000) QThread::msleep(50);
-  EXPECT_FALSE(anyRuns());
+  EXPECT_TRUE(WaitUntil([&] { return !anyRuns(); }));
   // The solver ends its viewer with SIGTERM: the viewer lets go of the frame
   // it showed last as on File > Exit, so no field file is left executable.
   int fieldFiles = 0;
@@ -423,12 +434,9 @@ TEST(OrnavuxWindow, ATerminationSignalEndsItAsExitDoes) {
     ASSERT_TRUE(program.process().waitForStarted());
     QElapsedTimer waited;
     waited.start();
-    while (platform::ReadFrameFlag(frame) != platform::FrameFlag::kShown &&
-           waited.elapsed() < 30000)
-      QThread::msleep(20);
-    ASSERT_EQ(platform::ReadFrameFlag(frame), platform::FrameFlag::kShown);
+    ASSERT_TRUE(WaitShown(frame, kBound));
     ASSERT_EQ(kill(static_cast<pid_t>(program.process().processId()), signal), 0);
-    ASSERT_TRUE(program.process().waitForFinished(10000));
+    ASSERT_TRUE(program.process().waitForFinished(kBound));
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_EQ(platform::ReadFrameFlag(frame), platform::FrameFlag::kNew);
@@ -443,7 +451,7 @@ TEST(OrnavuxWindow, KeypadChordsFromTheKeyboard) {
   if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
   const std::string folder = Scratch("keypad");
   OrnavuxProgram program(folder, control_test::WriteFrame("keypad.ex"));
-  const QString window = ShownWindowOf(program.process().processId(), 10000);
+  const QString window = ShownWindowOf(program.process().processId(), kBound);
   ASSERT_FALSE(window.isEmpty());
   ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
   struct Chord {
@@ -484,7 +492,7 @@ TEST(OrnavuxWindow, KeypadChordsFromTheKeyboard) {
       QElapsedTimer waited;
       waited.start();
       double stored = std::nan("");
-      while (waited.elapsed() < 3000) {
+      while (waited.elapsed() < kBound) {
         const std::string text = program.Stored(c.value);
         if (!text.empty()) stored = std::strtod(text.c_str(), nullptr);
         if (std::fabs(stored - expected[c.value]) < 1e-4) break;
@@ -507,15 +515,15 @@ TEST(OrnavuxWindow, AFifoOnTheCommandLineIsRefusedWithoutBlocking) {
   const std::string fifo = folder + "/pipe.ex";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   OrnavuxProgram program(folder, fifo);
-  const QString window = ShownWindowOf(program.process().processId(), 5000);
-  ASSERT_FALSE(window.isEmpty()) << "no window within 5 s";
+  const QString window = ShownWindowOf(program.process().processId(), kBound);
+  ASSERT_FALSE(window.isEmpty()) << "no window";
   ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
   // L toggles the field lines (on by default) and stores the settings.
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("l")}));
   QElapsedTimer waited;
   waited.start();
-  while (program.Stored("DrFlLine") != "0" && waited.elapsed() < 5000) QThread::msleep(20);
-  EXPECT_EQ(program.Stored("DrFlLine"), "0");
+  EXPECT_TRUE(WaitUntil([&] { return program.Stored("DrFlLine") == "0"; }))
+      << program.Stored("DrFlLine");
   EXPECT_FALSE(program.process().waitForFinished(100)) << "the program ended";
   QThread::msleep(300);
   SaveScreen("ornavux_fifo");
@@ -534,15 +542,6 @@ double CpuSeconds(qint64 pid) {
   unsigned long long user = 0, system = 0;
   fields >> user >> system;
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Waits up to ms for the frame at path to be marked shown.
-bool WaitShown(const std::string& path, int ms) {
-  QElapsedTimer waited;
-  waited.start();
-  while (platform::ReadFrameFlag(path) != platform::FrameFlag::kShown && waited.elapsed() < ms)
-    QThread::msleep(20);
-  return platform::ReadFrameFlag(path) == platform::FrameFlag::kShown;
 }
 
 // Waits up to ms for process pid to be at rest: a third of a second in
@@ -584,23 +583,20 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
   ASSERT_TRUE(publish(1));
   OrnavuxProgram program(folder, path);
   const qint64 pid = program.process().processId();
-  const QString window = ShownWindowOf(pid, 10000);
+  const QString window = ShownWindowOf(pid, kBound);
   ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(WaitShown(path, 10000));
+  ASSERT_TRUE(WaitShown(path, kBound));
   int nT = 1;
   for (const bool threeD : {false, true}) {
     if (threeD) {
       ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
       ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("d")}));
-      QElapsedTimer waited;
-      waited.start();
-      while (program.Stored("Fl23D") != "1" && waited.elapsed() < 5000) QThread::msleep(20);
-      ASSERT_EQ(program.Stored("Fl23D"), "1");
+      ASSERT_TRUE(WaitUntil([&] { return program.Stored("Fl23D") == "1"; }));
     }
     for (const bool fifo : {false, true}) {
       SCOPED_TRACE(std::string(threeD ? "3-D, " : "2-D, ") + (fifo ? "a FIFO" : "removed"));
       // The picture of the last frame drawn, the program at rest.
-      ASSERT_TRUE(WaitIdle(pid, 20000));
+      ASSERT_TRUE(WaitIdle(pid, kBound));
       ASSERT_EQ(std::remove(path.c_str()), 0);
       if (fifo) {
         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
@@ -613,7 +609,7 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
       EXPECT_LT(used, 0.3) << "processor seconds in 2 s";
       // The program followed all along: the next frame is shown.
       ASSERT_TRUE(publish(++nT));
-      ASSERT_TRUE(WaitShown(path, 10000));
+      ASSERT_TRUE(WaitShown(path, kBound));
     }
   }
   SaveScreen("ornavux_frame_back");
@@ -708,10 +704,10 @@ TEST(OrnavuxWindow, AFrameRenamedAwayAndBackStaysForTheCommands) {
       profile.WriteString(kFieldViewSettingsSection, prefix + name, value);
   }
   OrnavuxProgram program(folder, path);
-  const QString window = ShownWindowOf(program.process().processId(), 10000);
+  const QString window = ShownWindowOf(program.process().processId(), kBound);
   ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(WaitShown(path, 10000));
-  EXPECT_GT(WaitColoured(window, 5000), 0.5) << "the field as a surface";
+  ASSERT_TRUE(WaitShown(path, kBound));
+  EXPECT_GT(WaitColoured(window, kBound), 0.5) << "the field as a surface";
   SaveScreen("ornavux_renamed_away_before");
 
   const std::string away = folder + "/away";
@@ -721,19 +717,20 @@ TEST(OrnavuxWindow, AFrameRenamedAwayAndBackStaysForTheCommands) {
   ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("plus")}));
   // The program writes the values one after another: each is waited for.
-  ASSERT_TRUE(WaitStored(program, "FlXSize", "0", 5000)) << "+ was not taken";
-  EXPECT_TRUE(WaitStored(program, "Xmin", "0.00095", 3000)) << program.Stored("Xmin");
-  EXPECT_TRUE(WaitStored(program, "Xmax", "0.00285", 3000)) << program.Stored("Xmax");
+  ASSERT_TRUE(WaitStored(program, "FlXSize", "0", kBound)) << "+ was not taken";
+  EXPECT_TRUE(WaitStored(program, "Xmin", "0.00095", kBound)) << program.Stored("Xmin");
+  EXPECT_TRUE(WaitStored(program, "Xmax", "0.00285", kBound)) << program.Stored("Xmax");
   // Read as the defaults, and so stored with the first command.
-  EXPECT_TRUE(WaitStored(program, "XAngle", "0", 3000)) << program.Stored("XAngle");
+  EXPECT_TRUE(WaitStored(program, "XAngle", "0", kBound)) << program.Stored("XAngle");
   const auto defaultHeight = [](const std::string& stored) {
     const int height = std::atoi(stored.c_str());
     return !stored.empty() && height >= 0 && height < 100;
   };
-  EXPECT_TRUE(WaitStored(program, "FontAxies", defaultHeight, 3000)) << program.Stored("FontAxies");
+  EXPECT_TRUE(WaitStored(program, "FontAxies", defaultHeight, kBound))
+      << program.Stored("FontAxies");
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("d")}));
-  ASSERT_TRUE(WaitStored(program, "Fl23D", "1", 5000)) << "D was not taken";
-  EXPECT_GT(WaitColoured(window, 3000), 0.5) << "the picture after + and D";
+  ASSERT_TRUE(WaitStored(program, "Fl23D", "1", kBound)) << "D was not taken";
+  EXPECT_GT(WaitColoured(window, kBound), 0.5) << "the picture after + and D";
   SaveScreen("ornavux_renamed_away_zoomed_3d");
 
   // The sheet by the right button, shown, and left with Enter (OK).
@@ -757,26 +754,15 @@ TEST(OrnavuxWindow, AFrameRenamedAwayAndBackStaysForTheCommands) {
     return {};
   };
   QString sheet;
-  QElapsedTimer waited;
-  waited.start();
-  while (sheet.isEmpty() && waited.elapsed() < 5000) {
-    sheet = sheetWindow();
-    QThread::msleep(50);
-  }
-  ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not open";
+  ASSERT_TRUE(WaitUntil([&] { return !(sheet = sheetWindow()).isEmpty(); }))
+      << "the sheet did not open";
   QThread::msleep(200);
   SaveScreen("ornavux_renamed_away_sheet");
   const std::string pageBefore = program.Stored("PropertyPageNumber");
   ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), sheet}));
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("Return")}));
-  waited.restart();
-  bool closed = false;
-  while (!closed && waited.elapsed() < 5000) {
-    closed = sheetWindow().isEmpty();
-    QThread::msleep(50);
-  }
-  ASSERT_TRUE(closed) << "the sheet stayed open";
-  EXPECT_GT(WaitColoured(window, 3000), 0.5) << "the picture after the sheet's OK";
+  ASSERT_TRUE(WaitUntil([&] { return sheetWindow().isEmpty(); })) << "the sheet stayed open";
+  EXPECT_GT(WaitColoured(window, kBound), 0.5) << "the picture after the sheet's OK";
   SaveScreen("ornavux_renamed_away_sheet_ok");
   // OK gave back the window it showed, in the frame's own steps.
   EXPECT_EQ(program.Stored("Xmin"), "0.00095");
@@ -784,14 +770,19 @@ TEST(OrnavuxWindow, AFrameRenamedAwayAndBackStaysForTheCommands) {
 
   // File > New, then "+" and the arrows in its empty view; L after them
   // shows when the keys have been handled.
+  // The new document's view takes the keys once the title names it.
+  const std::optional<QString> titleBefore = XDo({QStringLiteral("getwindowname"), window});
+  ASSERT_TRUE(titleBefore);
   ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
-  QThread::msleep(500);
+  ASSERT_TRUE(WaitUntil([&] {
+    return XDo({QStringLiteral("getwindowname"), window}) != titleBefore;
+  })) << "File > New named no new document";
   for (const char* key : {"plus", "minus", "Left", "Up"})
     ASSERT_TRUE(XDo({QStringLiteral("key"), QString::fromLatin1(key)}));
   ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("l")}));
-  ASSERT_TRUE(WaitStored(program, "DrFlLine", "1", 5000)) << "L was not taken";
-  ASSERT_TRUE(WaitStored(program, "EpsParam", "0 80 0 0 1 0 -1 0", 3000));  // written last
+  ASSERT_TRUE(WaitStored(program, "DrFlLine", "1", kBound)) << "L was not taken";
+  ASSERT_TRUE(WaitStored(program, "EpsParam", "0 80 0 0 1 0 -1 0", kBound));  // written last
   SaveScreen("ornavux_renamed_away_new_document");
   EXPECT_EQ(program.Stored("Xmin"), "0.00095");
   EXPECT_EQ(program.Stored("Xmax"), "0.00285");
@@ -957,10 +948,10 @@ TEST(OrnavuxWindow, ASolverFrameOfTextIsToldAndNotDrawn) {
   // The program itself, opened on the frame of text by hand.
   {
     OrnavuxProgram program(folder, textFrame);
-    const QString window = ShownWindowOf(program.process().processId(), 10000);
+    const QString window = ShownWindowOf(program.process().processId(), kBound);
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(WaitShown(textFrame, 10000));
-    ASSERT_TRUE(WaitIdle(program.process().processId(), 10000));
+    ASSERT_TRUE(WaitShown(textFrame, kBound));
+    ASSERT_TRUE(WaitIdle(program.process().processId(), kBound));
     SaveScreen("ornavux_text_frame_program");
     EXPECT_LT(ColouredPart(window), 0.01) << "no field drawn";
   }
@@ -994,7 +985,7 @@ TEST(OrnavuxWindow, ASolverFrameOfTextIsToldAndNotDrawn) {
   const auto waitFor = [&](const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < 20000) App().processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && waited.elapsed() < kBound) App().processEvents(QEventLoop::AllEvents, 20);
     for (int i = 0; i < 5; ++i) App().processEvents(QEventLoop::AllEvents, 20);
     return done();
   };
@@ -1061,7 +1052,7 @@ TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   OrnavuxProgram program(folder, frame);
-  ASSERT_FALSE(ShownWindowOf(program.process().processId(), 10000).isEmpty());
+  ASSERT_FALSE(ShownWindowOf(program.process().processId(), kBound).isEmpty());
   close(held);
   for (const std::string& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
   for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;

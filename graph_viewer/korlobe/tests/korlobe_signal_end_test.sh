@@ -10,7 +10,7 @@ korlobe=$(realpath "$1")
 korplot=$(realpath "$2")
 dir=$3
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool
 
 dir=$(fresh_folder "$dir")

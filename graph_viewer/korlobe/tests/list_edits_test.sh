@@ -28,12 +28,12 @@ korlobe=$(realpath "$1")
 korplot=$(realpath "$2")
 dir=$3
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool sed grep
 # KORLOBE keeps the server the test was started on; the test goes on on a
 # server of KORPLOT's own.
 if [ -z "${KORLOBE_DISPLAY:-}" ]; then
-  KORLOBE_DISPLAY=$DISPLAY exec "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/xvfb-run-own" \
+  KORLOBE_DISPLAY=$DISPLAY exec "$xvfb_run" \
     -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" "$@"
 fi
 

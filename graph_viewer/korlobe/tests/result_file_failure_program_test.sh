@@ -15,7 +15,7 @@ set -u
 korlobe=$(realpath "$1")
 dir=$2
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool grep mkfifo prlimit
 export KOR_ECHO_SHOWN_TEXTS=1
 

@@ -19,87 +19,36 @@ korlobe=$(realpath "$1")
 korplot=$(realpath "$2")
 dir=$3
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool stat cmp
 
 dir=$(fresh_folder "$dir")
 
-wait_bound=60
-
-# The visible windows of pid named exactly name.
-windows_named() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && echo "$window"
-  done
-}
-count_is() { [ "$(visible_count "$1")" -eq "$2" ]; }
-# The main window of pid opens its File menu and closes it again: its loop
-# has run past what came before.
-answers() {
-  local before window
-  before=$(visible_count "$1")
-  window=$(document_window "$1")
-  [ -n "$window" ] || return 1
-  timeout 10 xdotool windowfocus --sync "$window" key alt+f || return 1
-  until_true $wait_bound more_windows_than "$1" "$before" || return 1
-  # The second Escape takes the menu bar out of its keyboard mode.
-  timeout 10 xdotool key Escape
-  until_true $wait_bound count_is "$1" "$before" && timeout 10 xdotool key Escape
-}
-# The File menu is open: a window named after the program, and no other.
-menu_open() {
-  count_is "$1" 2 && [ -n "$(windows_named "$1" "$(basename "$(readlink /proc/"$1"/exe)")")" ]
-}
-has_document_window() { [ -n "$(document_window "$1")" ]; }
-title_is() { [ "$(xdotool getwindowname "$(document_window "$1")" 2>/dev/null)" = "$2" ]; }
 dialog_count_is() { [ "$(windows_named "$1" "Save As" | wc -l)" -eq "$2" ]; }
+not_menu_open() { ! menu_open "$1"; }
 is_regular() { [ -f "$1" ] && [ ! -L "$1" ]; }
 saved() { [ "$(stat -c '%i %y' "$1" 2>/dev/null)" != "$2" ]; }
 
 # Opens File > Save As in the main window of pid and waits for the dialog.
-# A key lost while a wait window held the focus is pressed again.
 open_save_as() {
-  local window attempt
-  for ((attempt = 0; attempt < wait_bound / 5; attempt++)); do
-    # Not while a wait window is up: it takes the focus.
-    until_true 5 count_is "$1" 1 || continue
-    window=$(document_window "$1")
-    [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" || continue
-    # An Alt pressed while the first reload's wait held the keyboard can
-    # leave the menu bar waiting for its release: Alt alone, then F, opens
-    # the menu then.
-    if ((attempt % 2 == 0)); then
-      timeout 10 xdotool key alt+f
-    else
-      timeout 10 xdotool key alt && timeout 10 xdotool key f
-    fi
-    if until_true 5 menu_open "$1"; then
-      timeout 10 xdotool key a
-      until_true 5 dialog_count_is "$1" 1 && return 0
+  local attempt
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    open_file_menu "$1" || return 1
+    timeout 10 xdotool key a
+    # The menu closes once the key is taken; the dialog comes after.
+    if until_true 10 not_menu_open "$1"; then
+      until_true $wait_bound dialog_count_is "$1" 1 && return 0
     fi
     timeout 10 xdotool key Escape Escape
+    until_true $wait_bound count_is "$1" 1
   done
-  echo "windows of $1:"
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    echo "  $(xdotool getwindowname "$window" 2>/dev/null)"
-  done
+  show_windows "$1"
   return 1
-}
-# Types name into the open Save As dialog of pid and presses Enter.
-type_into_dialog() {
-  local window
-  window=$(windows_named "$1" "Save As" | head -1)
-  [ -n "$window" ] || return 1
-  timeout 10 xdotool windowfocus --sync "$window" key ctrl+a &&
-    timeout 10 xdotool type --delay 10 "$2" && timeout 10 xdotool key Return
 }
 # Answers Yes to the question whether to replace a file.
 confirm_replace() {
   until_true $wait_bound dialog_count_is "$1" 2 || return 1
-  local window
-  window=$(windows_named "$1" "Save As" | tail -1)
-  timeout 10 xdotool windowfocus --sync "$window" key alt+y
+  keys_to "$(windows_named "$1" "Save As" | tail -1)" alt+y
 }
 
 # run_case program list-extension spare-extension data-extension signature
@@ -142,7 +91,7 @@ run_case() {
   elif ! open_save_as "$pid"; then
     fail "$name big.$ext: File > Save As showed no dialog"
   else
-    type_into_dialog "$pid" "$root/linked/big.$ext" || fail "$name: typing into Save As failed"
+    type_into_dialog "$pid" "Save As" "$root/linked/big.$ext" || fail "$name: typing into Save As failed"
     confirm_replace "$pid" || fail "$name: no question whether to replace linked/big.$ext"
     until_true $wait_bound dialog_count_is "$pid" 0 || fail "$name: the Save As dialog stayed"
     answers "$pid" || fail "$name: the window does not answer after Save As"
@@ -166,20 +115,20 @@ run_case() {
   elif ! open_save_as "$pid"; then
     fail "$name good.$ext: File > Save As showed no dialog"
   else
-    type_into_dialog "$pid" copy || fail "$name: typing into Save As failed"
+    type_into_dialog "$pid" "Save As" copy || fail "$name: typing into Save As failed"
     if ! until_true $wait_bound is_regular "$folder/copy.$ext"; then
       fail "$name: Save As of the bare name copy wrote no copy.$ext in the list's folder"
       [ -e "$root/cwd/copy.$ext" ] && fail "$name: Save As wrote copy.$ext in the program's folder"
     fi
-    title=$(xdotool getwindowname "$(document_window "$pid")")
-    case "$title" in
-      *"[copy.$ext]") ;;
-      *) fail "$name: after Save As the window is named '$title', not after copy.$ext" ;;
-    esac
+    # The window takes its new name after the file is written.
+    if ! until_true $wait_bound title_ends_with "$pid" "[copy.$ext]"; then
+      title=$(xdotool getwindowname "$(document_window "$pid")")
+      fail "$name: after Save As the window is named '$title', not after copy.$ext"
+    fi
     if ! open_save_as "$pid"; then
       fail "$name copy.$ext: File > Save As showed no dialog"
     else
-      type_into_dialog "$pid" "$root/missing/x.$ext" || fail "$name: typing into Save As failed"
+      type_into_dialog "$pid" "Save As" "$root/missing/x.$ext" || fail "$name: typing into Save As failed"
       until_true $wait_bound dialog_count_is "$pid" 0 || fail "$name: the Save As dialog stayed"
       answers "$pid" || fail "$name: the window does not answer after Save As"
       title=$(xdotool getwindowname "$(document_window "$pid")")
@@ -190,10 +139,14 @@ run_case() {
       # The next save writes the old file.
       local written
       written=$(stat -c '%i %y' "$folder/copy.$ext")
-      sleep 0.1
-      timeout 10 xdotool windowfocus --sync "$(document_window "$pid")" key ctrl+s
-      until_true $wait_bound saved "$folder/copy.$ext" "$written" ||
-        fail "$name: Ctrl+S after a failed Save As did not write copy.$ext"
+      after_the_clock_passes "$folder/copy.$ext"
+      # Pressed again when a wait window took the key.
+      local attempt wrote=no
+      for ((attempt = 0; attempt < 4; attempt++)); do
+        keys_to "$(document_window "$pid")" ctrl+s
+        until_true 30 saved "$folder/copy.$ext" "$written" && wrote=yes && break
+      done
+      [ "$wrote" = yes ] || fail "$name: Ctrl+S after a failed Save As did not write copy.$ext"
     fi
   fi
   stop "$pid"

@@ -18,86 +18,26 @@ korlobe=$(realpath "$1")
 korplot=$(realpath "$2")
 dir=$3
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool cmp grep
 
 dir=$(fresh_folder "$dir")
 
-wait_bound=60
 question="Changes not saved"
 
-# The visible windows of pid named exactly name.
-windows_named() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && echo "$window"
-  done
-}
-has_named() { [ -n "$(windows_named "$1" "$2")" ]; }
-lacks_named() { [ -z "$(windows_named "$1" "$2")" ]; }
-count_is() { [ "$(visible_count "$1")" -eq "$2" ]; }
-has_document_window() { [ -n "$(document_window "$1")" ]; }
-no_document_window() { [ -z "$(document_window "$1")" ]; }
-# The File menu is open: a window named after the program, and no other.
-menu_open() {
-  count_is "$1" 2 && has_named "$1" "$(basename "$(readlink /proc/"$1"/exe)")"
-}
 holds_zoom() { grep -qF $'\r\n#Ymax 0.75\r\n' "$1" 2>/dev/null; }
 said_lost() { grep -qF "The changes to $2 were not saved" "$1"; }
 
-# The names of the visible windows of pid, for a failure's report.
-show_windows() {
-  local window
-  echo "windows of $1:"
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    echo "  '$(xdotool getwindowname "$window" 2>/dev/null)'"
-  done
-}
-# pid: the File menu opened by real keys (a key lost while a wait window
-# held the focus is pressed again); false when it never showed.
-open_file_menu() {
-  local pid=$1 window attempt
-  for ((attempt = 0; attempt < wait_bound / 5; attempt++)); do
-    # Not while a wait window is up: it takes the focus.
-    until_true 5 count_is "$pid" 1 || continue
-    window=$(document_window "$pid")
-    [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" || continue
-    # An Alt held while a wait window had the keyboard can leave the menu
-    # bar waiting for its release: Alt alone, then F, opens the menu then.
-    if ((attempt % 2 == 0)); then
-      timeout 10 xdotool key alt+f
-    else
-      timeout 10 xdotool key alt && timeout 10 xdotool key f
-    fi
-    until_true 5 menu_open "$pid" && return 0
-    timeout 10 xdotool key Escape Escape
-  done
-  return 1
-}
 # pid key: File > key; true once the question about the unsaved changes
 # shows.
 file_command_asks() {
-  open_file_menu "$1" || return 1
-  timeout 10 xdotool key "$2"
-  until_true $wait_bound has_named "$1" "$question"
+  file_command_until "$1" "$2" has_named "$1" "$question"
 }
 # pid keys...: pressed in the question.
 answer() {
-  local pid=$1 window
+  local pid=$1
   shift
-  window=$(windows_named "$pid" "$question" | head -1)
-  [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" key "$@"
-}
-# The main window of pid opens its File menu and closes it again: its loop
-# has run past the keys pressed before.
-answers() {
-  if ! open_file_menu "$1"; then
-    show_windows "$1"
-    return 1
-  fi
-  # The second Escape takes the menu bar out of its keyboard mode.
-  timeout 10 xdotool key Escape
-  until_true $wait_bound count_is "$1" 1 && timeout 10 xdotool key Escape
+  keys_to "$(windows_named "$pid" "$question" | head -1)" "$@"
 }
 # program folder list signature: started on the list (Y 0..1 by hand; its
 # graph a file that does not exist, so that it loads at once), the list
@@ -114,7 +54,7 @@ start_and_zoom_while_gone() {
   until_true $wait_bound count_is "$pid" 1
   mv "$folder/$list" "$folder/away/$list"
   cp "$folder/away/$list" "$folder/$list.read"
-  timeout 10 xdotool windowfocus --sync "$(document_window "$pid")" key plus
+  keys_to "$(document_window "$pid")" plus
 }
 # The list moved away is as it was read, and nothing is at its old place.
 list_untouched() {
@@ -124,20 +64,6 @@ list_untouched() {
   [ -e "$folder/$list" ] && fail "$name $list: a list was written at the old place"
 }
 # pid: ended with code 0 (as File > Exit gives).
-# Types path into pid's Save As dialog and takes it; typed again while the
-# dialog stays (a dialog still settling under load can lose the keys).
-save_as_named() {
-  local pid=$1 path=$2 window attempt
-  for attempt in 1 2 3; do
-    window=$(windows_named "$pid" "Save As" | head -1)
-    [ -z "$window" ] && return 0
-    timeout 10 xdotool windowfocus --sync "$window" key ctrl+a
-    timeout 10 xdotool type --delay 10 "$path"
-    timeout 10 xdotool key Return
-    until_true 15 lacks_named "$pid" "Save As" && return 0
-  done
-  return 1
-}
 ended_well() {
   local code=0
   until_true $wait_bound gone "$1" || return 1
@@ -169,7 +95,8 @@ run_case() {
       if ! until_true $wait_bound has_named "$pid" "Save As"; then
         fail "$name: Save As in the question opened no Save As dialog"
       else
-        save_as_named "$pid" "$folder/saved.$ext"
+        type_into_dialog "$pid" "Save As" "$folder/saved.$ext" ||
+          fail "$name: the Save As dialog did not take the name typed"
         ended_well "$pid" || fail "$name: still running after Save As in the question"
         holds_zoom "$folder/saved.$ext" || fail "$name: saved.$ext does not hold the zoomed view"
       fi

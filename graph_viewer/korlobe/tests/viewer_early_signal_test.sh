@@ -14,7 +14,7 @@ ornavux=$(realpath "$3")
 sender=$(realpath "$4")
 dir=$5
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool
 
 dir=$(fresh_folder "$dir")

@@ -17,7 +17,7 @@ korlobe=$(realpath "$2")
 ornavux=$(realpath "$3")
 dir=$4
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool prlimit
 
 dir=$(fresh_folder "$dir")

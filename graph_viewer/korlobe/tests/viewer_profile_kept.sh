@@ -14,7 +14,7 @@ set -u
 korplot=$(realpath "$1")
 dir=$2
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool stat head tr
 
 dir=$(fresh_folder "$dir")

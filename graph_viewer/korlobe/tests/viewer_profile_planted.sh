@@ -12,7 +12,7 @@ set -u
 programs=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")")
 dir=$4
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool stat mkfifo
 
 dir=$(fresh_folder "$dir")

@@ -19,7 +19,7 @@ programs=("$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")" "$(realpath "
 example=$(realpath "$5")
 dir=$6
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../../graph_viewer/korlobe/tests/program_test_harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool python3 stat mkfifo prlimit cmp
 
 # A tmpfs a run before left mounted (it was killed) goes first.
@@ -50,7 +50,7 @@ unmount_all() {
 trap 'finish; unmount_all' EXIT
 
 # Bound of each wait, in seconds; it only ends a run that failed.
-bound=30
+bound=$wait_bound
 
 # The file each program shows: an S-matrix, eight emitters, a field frame
 # of 4 x 3 values, a task.

@@ -23,14 +23,9 @@ example=$(realpath "$6")
 dir=$7
 silent_display=$(realpath "$8") first_client_proxy=$(realpath "$9")
 rm -rf "$dir" && mkdir -p "$dir" && dir=$(realpath "$dir")
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 # The X server of the test's own, for the cases that need one.
 server=${DISPLAY:-}
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
 
 # A display number whose socket and lock no server has made.
 number=987
@@ -48,7 +43,7 @@ end_helpers() {
   done
   helpers=()
 }
-trap end_helpers EXIT
+trap 'end_helpers; finish' EXIT
 
 # wait_for_line file count: true once file has at least count lines (a
 # generous deadline: the machine may be busy).

@@ -10,6 +10,7 @@
 # in the work folder (root only; skipped otherwise).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 rm -rf "$work" && mkdir -p "$work"
 # A socket's name must fit in 108 bytes: a deep build tree plants its cases
 # in a short temporary folder instead.
@@ -66,11 +67,13 @@ run_case() {
   stat -c '%F %i %t:%T' "$node" > "$dir/before.txt" 2> /dev/null || echo none > "$dir/before.txt"
   local reader=""
   if [ "$kind" = fifo_reader ]; then
-    timeout 30 cat "$at" > "$dir/read.txt" &
+    timeout 600 cat "$at" > "$dir/read.txt" &
     reader=$!
+    # The reader counts once it waits in its open for a writer.
+    until_true $wait_bound reader_waits "$reader"
   fi
   local code=0
-  (cd "$dir" && timeout 20 "$solver" /Ar /Time "$task.tpl" > console.txt 2>&1 < /dev/null) ||
+  (cd "$dir" && timeout 300 "$solver" /Ar /Time "$task.tpl" > console.txt 2>&1 < /dev/null) ||
     code=$?
   echo "$code" > "$dir/code.txt"
   if [ -n "$reader" ]; then
@@ -78,6 +81,15 @@ run_case() {
     { exec 3<> "$at"; exec 3>&-; } 2> /dev/null || true
     wait "$reader" || true
   fi
+}
+
+# pid (of timeout): its cat waits in its open of the FIFO for a writer.
+reader_waits() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    [ "$(cat "/proc/$child/wchan" 2> /dev/null)" = wait_for_partner ] && return 0
+  done
+  return 1
 }
 
 # The cases of one name run side by side.

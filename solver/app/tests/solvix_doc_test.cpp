@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "foundation/services/solver_services.h"
+#include "platform/ui/test_support/wait_until.h"
 
 using namespace kor;
 using namespace kor::core;
@@ -246,8 +247,8 @@ TEST_F(DocumentRun, StopRightAfterTheStartStopsThatRun) {
   calc_->stepCount = 2;
   std::atomic<bool> sent{false};
   calc_->duringCount = [&sent] {
-    for (int i = 0; i < 10000 && !sent; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kor::test::WaitUntil([&sent] { return sent.load(); }, kor::test::kWaitBound,
+                         std::chrono::milliseconds(1));
   };
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);

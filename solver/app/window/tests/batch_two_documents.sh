@@ -5,7 +5,10 @@
 # presses through xdotool under xvfb-run; needs both (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
+source "$harness"
+skip_without xdotool
+rm -rf "$work" && mkdir -p "$work"
 
 # Both runs would take minutes and write the same result files.
 long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
@@ -18,36 +21,28 @@ printf '%s\n' "$long_task" > "$work/b.tpl"
 # (File > Open), which the batch mode runs at once; then File > Exit.
 # code.txt: the exit code; state.txt: "opened" once b.tpl is shown.
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-  timeout 180 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
-    solver="$1"
+  timeout 900 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
+    source "$1"
+    solver="$2"
     "$solver" /Arb a.tpl > console.txt 2> errors.txt &
     pid=$!
-    main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
-    for _ in $(seq 300); do grep -q "^ " straight_line.t 2> /dev/null && break; sleep 0.1; done
-    xdotool windowfocus --sync "$main" key ctrl+o
-    for _ in $(seq 100); do
-      [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt 1 ] && break
-      sleep 0.1
-    done
-    sleep 0.3
-    xdotool type --delay 10 "$PWD/b.tpl"
-    xdotool key Return
-    for _ in $(seq 100); do
-      xdotool getwindowname "$main" | grep -q "b.tpl" && break
-      sleep 0.1
-    done
-    xdotool getwindowname "$main" | grep -q "b.tpl" && echo opened > state.txt
-    # The second run has begun with its view; a moment for it to reach the
-    # wait for the file (it prints its RESULT line either way).
-    sleep 1
-    xdotool windowfocus --sync "$main" key alt+f
-    sleep 0.3
-    xdotool key x
+    until_true $wait_bound has_window_titled_with "$pid" a.tpl
+    main="$(window_titled_with "$pid" a.tpl)"
+    # The first run has written signal lines: a data line begins with a blank.
+    until_true $wait_bound holds_line straight_line.t "^ "
+    keys_to "$main" ctrl+o
+    until_true $wait_bound has_named "$pid" Open
+    type_into_dialog "$pid" Open "$PWD/b.tpl"
+    until_true $wait_bound title_holds "$main" b.tpl && echo opened > state.txt
+    # The second run has begun (it prints its RESULT line either way).
+    steps_twice() { [ "$(grep -c "Steps: 1$" console.txt)" -ge 2 ]; }
+    until_true $wait_bound steps_twice
+    menu_keys "$pid" "$main" alt+f x
     code=0
-    timeout 60 tail --pid="$pid" -f /dev/null || true
+    until_true $wait_bound gone "$pid"
     wait "$pid" || code=$?
     echo "$code" > code.txt
-  ' run "$solver") || true
+  ' run "$harness" "$solver") || true
 
 console="$work/console.txt"
 if [ "$(cat "$work/state.txt" 2> /dev/null)" != opened ]; then

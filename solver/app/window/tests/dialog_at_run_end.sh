@@ -6,7 +6,10 @@
 # cannot be started. Needs xvfb-run and xdotool (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
+source "$harness"
+skip_without xdotool
+rm -rf "$work" && mkdir -p "$work"
 
 # A run of a few seconds: the example's line with a longer time and no
 # field frames (their writing is slow on a loaded disk).
@@ -29,36 +32,36 @@ run_case() {
   [ -z "$profile" ] || printf '%s\n' "$profile" > "$dir/config/KOR Zedud/Solvixar_X.ini"
   local rc=0
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" bash -c '
-      solver="$1" switch="$2" keys="$3" caption="$4"
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 900 "$xvfb_run" bash -c '
+      source "$1"
+      solver="$2" switch="$3" keys="$4" caption="$5"
       "$solver" "$switch" line.tpl > console.txt 2> errors.txt &
       pid=$!
-      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
+      until_true $wait_bound has_window_titled_with "$pid" line
+      main="$(window_titled_with "$pid" line)"
       if [ -n "$keys" ]; then
-        sleep 0.5
-        xdotool windowfocus --sync "$main" || true
-        for key in $keys; do xdotool key "$key"; sleep 0.3; done
+        # The first key opens a window (a menu, or the dialog itself); the
+        # others are pressed in it.
+        menu_keys "$pid" "$main" $keys
       fi
       dialogs() {
         if [ -n "$caption" ]; then
-          xdotool search --all --onlyvisible --pid "$pid" --name "^$caption\$" 2> /dev/null | wc -l
+          windows_named "$pid" "$caption" | wc -l
         else
           # A second visible window of the program is the dialog.
-          xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l
+          visible_count "$pid"
         fi
       }
       wanted=2
       [ -z "$caption" ] || wanted=1
-      for _ in $(seq 50); do
-        [ "$(dialogs)" -ge "$wanted" ] && break
-        sleep 0.1
-      done
+      dialog_or_end() { [ "$(dialogs)" -ge "$wanted" ] || grep -q RESULT console.txt; }
+      until_true $wait_bound dialog_or_end
       windows="$(dialogs)"
       if grep -q RESULT console.txt; then echo "ended" > state.txt
       elif [ "$windows" -ge "$wanted" ]; then echo open > state.txt
       else echo "none open ($windows)" > state.txt; fi
       wait "$pid"
-    ' run "$solver" "$switch" "$keys" "$caption") || rc=$?
+    ' run "$harness" "$solver" "$switch" "$keys" "$caption") || rc=$?
   local state
   state="$(cat "$dir/state.txt" 2> /dev/null || echo none)"
   if [ "$state" != open ]; then

@@ -8,7 +8,7 @@
 # the test needs xvfb-run.
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-xvfb_run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts" && pwd)/xvfb-run-own"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh"
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$example" "$work/task.tpl"
@@ -56,13 +56,13 @@ done
 
 # One virtual display for all cases; each run is bounded (a hang ends as 124).
 XDG_RUNTIME_DIR="$work/runtime" \
-  timeout 300 "$xvfb_run" bash -c '
+  timeout 1800 "$xvfb_run" bash -c '
     solver="$1" work="$2"
     shift 2
     for name in "$@"; do
       cd "$work/$name"
       code=0
-      XDG_CONFIG_HOME="$work/$name/config" timeout 60 "$solver" /Arb task.tpl \
+      XDG_CONFIG_HOME="$work/$name/config" timeout 300 "$solver" /Arb task.tpl \
         > console.txt 2> errors.txt < /dev/null || code=$?
       echo "$code" > code.txt
     done

@@ -7,7 +7,10 @@
 # xdotool (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
+source "$harness"
+skip_without xdotool
+rm -rf "$work" && mkdir -p "$work"
 
 # A run of many seconds: the example's line with a longer time, no field frames.
 long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
@@ -28,9 +31,10 @@ run_case() {
   printf '%s\n' "$long_task" > "$dir/line.tpl"
   local rc=0
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" bash -c '
-      solver="$1" signal="$2" keys="$3" count="$4"
-      shift 4
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 900 "$xvfb_run" bash -c '
+      source "$1"
+      solver="$2" signal="$3" keys="$4" count="$5"
+      shift 5
       send() {
         for ((i = 0; i < count; i++)); do
           [ "$i" -eq 0 ] || sleep 0.1
@@ -41,33 +45,27 @@ run_case() {
       env --default-signal="$signal" "$solver" "$@" > console.txt 2> errors.txt &
       pid=$!
       if [ "$keys" = start ]; then
-        for _ in $(seq 3000); do
-          grep -q "File: " console.txt 2> /dev/null && break
-          sleep 0.01
-        done
-        grep -q "File: " console.txt 2> /dev/null && send
+        # Polled often: the signal must come before the window is up.
+        end=$((SECONDS + wait_bound))
+        until holds_line console.txt "File: " || [ "$SECONDS" -ge "$end" ]; do sleep 0.01; done
+        holds_line console.txt "File: " && send
         code=0
         wait "$pid" || code=$?
         echo "$code" > code.txt
         exit 0
       fi
-      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "line" | head -1)"
-      if [ -n "$keys" ]; then
-        xdotool windowfocus --sync "$main" || true
-        xdotool key "$keys"
-      fi
+      until_true $wait_bound has_window_titled_with "$pid" line
+      main="$(window_titled_with "$pid" line)"
+      [ -z "$keys" ] || keys_to "$main" "$keys"
       # The run has written signal lines: a data line begins with a blank.
-      for _ in $(seq 300); do
-        grep -q "^ " straight_line.t 2> /dev/null && break
-        sleep 0.1
-      done
+      until_true $wait_bound holds_line straight_line.t "^ "
       if grep -q "^ " straight_line.t 2> /dev/null && kill -0 "$pid" 2> /dev/null; then
         send
       fi
       code=0
       wait "$pid" || code=$?
       echo "$code" > code.txt
-    ' run "$solver" "$signal" "$keys" "$count" "$@") || rc=$?
+    ' run "$harness" "$solver" "$signal" "$keys" "$count" "$@") || rc=$?
   if [ "$(cat "$dir/state.txt" 2> /dev/null)" != signalled ]; then
     echo "$name: the run wrote no signal lines before it ended"
     cat "$dir/console.txt" "$dir/errors.txt" 2> /dev/null || true

@@ -8,7 +8,10 @@
 # skips). Either solver program.
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
+source "$harness"
+skip_without xdotool
+rm -rf "$work" && mkdir -p "$work"
 
 # A run of some seconds when nothing stops it.
 printf '%s\n' "$(example_for 300 '/^FIELDS$/d;/^TOPOLOGY$/d')" > "$work/line.tpl"
@@ -24,15 +27,17 @@ report="line.timing_${mode}_linux64.txt"
 # ends the program; a round whose run is not stopped ends the rounds.
 # rounds.txt: one line per round, "stopped", "not stopped" or "no report".
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-  timeout 600 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
-    solver="$1" report="$2"
+  timeout 1800 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
+    source "$1"
+    solver="$2" report="$3"
     for round in $(seq 20); do
       rm -f "$report" straight_line.t
       "$solver" /Time line.tpl > console.txt 2> errors.txt &
       pid=$!
-      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "line.tpl" | head -1)"
-      xdotool windowfocus --sync "$main" key --delay 0 F5 alt+F5
-      for _ in $(seq 1200); do [ -s "$report" ] && break; sleep 0.1; done
+      until_true $wait_bound has_window_titled_with "$pid" line.tpl
+      main="$(window_titled_with "$pid" line.tpl)"
+      focus "$main" && xdotool key --delay 0 F5 alt+F5
+      until_true $wait_bound has_content "$report"
       if [ ! -s "$report" ]; then
         echo "no report" >> rounds.txt
       elif grep -q "(finished)" "$report"; then
@@ -46,7 +51,7 @@ report="line.timing_${mode}_linux64.txt"
       wait "$pid" || true
       [ "$(tail -1 rounds.txt)" = stopped ] || break
     done
-  ' run "$solver" "$report") || true
+  ' run "$harness" "$solver" "$report") || true
 
 failed=0
 rounds="$(grep -c "" "$work/rounds.txt" 2> /dev/null || echo 0)"

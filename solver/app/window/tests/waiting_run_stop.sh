@@ -10,7 +10,10 @@
 # xvfb-run; needs both (a missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/window_program_setup.sh"
+harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
+source "$harness"
+skip_without xdotool
+rm -rf "$work" && mkdir -p "$work"
 
 # Both runs would take minutes: the first one is stopped by the script.
 first_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
@@ -32,79 +35,62 @@ run_case() {
   printf '%s\n' "$first_task" > "$dir/a.tpl"
   printf '%s\n' "$second_task" > "$dir/b.tpl"
   (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
-    XDG_RUNTIME_DIR="$dir/runtime" timeout 120 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
-      solver="$1" how="$2"
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 900 "$xvfb_run" -s "-screen 0 1280x1024x24" bash -c '
+      source "$1"
+      solver="$2" how="$3"
       "$solver" a.tpl > console.txt 2> errors.txt &
       pid=$!
-      main="$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$pid" --name "a.tpl" | head -1)"
+      until_true $wait_bound has_window_titled_with "$pid" a.tpl
+      main="$(window_titled_with "$pid" a.tpl)"
+      keys_to "$main" F5
+      # The first run has written a thousand lines (the checks tell its
+      # lines from a second run'"'"'s by their number).
+      thousand_lines() { [ "$(grep -c "" straight_line.t 2> /dev/null)" -ge 1000 ]; }
+      until_true $wait_bound thousand_lines
+      keys_to "$main" ctrl+o
+      until_true $wait_bound has_named "$pid" Open
+      type_into_dialog "$pid" Open "$PWD/b.tpl"
+      until_true $wait_bound title_holds "$main" b.tpl
+      keys_to "$main" F5
+      # Time for the second run to reach its wait for the signal file. Not
+      # a wait for a state (the wait shows nowhere outside the window): a
+      # run stopped before it waits makes the case weaker, never failing.
       sleep 0.5
-      xdotool windowfocus --sync "$main" key F5
-      for _ in $(seq 300); do grep -q "^ " straight_line.t 2> /dev/null && break; sleep 0.1; done
-      xdotool key ctrl+o
-      for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt 1 ] && break
-        sleep 0.1
-      done
-      sleep 0.3
-      xdotool type --delay 10 "$PWD/b.tpl"
-      xdotool key Return
-      for _ in $(seq 100); do
-        xdotool getwindowname "$main" | grep -q "b.tpl" && break
-        sleep 0.1
-      done
-      sleep 0.5
-      xdotool windowfocus --sync "$main" key F5
-      sleep 0.5
-      # ask_and_answer: waits for the question, says it was open, answers Yes.
+      # ask_and_answer: waits for the question (titled by the program), says
+      # it was open, answers Yes.
       ask_and_answer() {
-        for _ in $(seq 30); do
-          # The box is titled by its _NET_WM_NAME only, which a search by
-          # name does not read: each window'"'"'s title is compared.
-          question=""
-          for window in $(xdotool search --onlyvisible --pid "$pid"); do
-            [ "$(xdotool getwindowname "$window")" = kor_vxx ] && question=$window && break
-          done
-          [ -n "$question" ] && break
-          sleep 0.1
-        done
-        if [ -n "$question" ]; then
+        if until_true $wait_bound has_named "$pid" kor_vxx; then
           echo "asked" > asked.txt
-          xdotool windowfocus --sync "$question" key alt+y
+          keys_to "$(windows_named "$pid" kor_vxx | head -1)" alt+y
         fi
       }
       if [ "$how" = exit ]; then
         before="$(grep -c "" straight_line.t)"
-        xdotool key alt+f
-        sleep 0.3
-        xdotool key x
+        menu_keys "$pid" "$main" alt+f x
         ask_and_answer
         code=0
-        timeout 60 tail --pid="$pid" -f /dev/null || true
+        until_true $wait_bound gone "$pid"
         wait "$pid" || code=$?
         echo "$before $(grep -c "" straight_line.t) $code" > exit.txt
         exit 0
       fi
       if [ "$how" = stop ]; then
-        xdotool key alt+F5
+        keys_to "$main" alt+F5
         # Back to the first document through the Window menu'"'"'s list.
-        sleep 0.5
-        xdotool key alt+w
-        sleep 0.3
-        xdotool key 1
+        menu_keys "$pid" "$main" alt+w 1
       else
         eval "$(xdotool getwindowgeometry --shell "$main")"
         # The maximised child window'"'"'s close button ends the menu bar.
+        focus "$main"
         xdotool mousemove --window "$main" $((WIDTH - 10)) 12 click 1
         ask_and_answer
       fi
-      for _ in $(seq 50); do
-        xdotool getwindowname "$main" | grep -q "\[a.tpl\]" && break
-        sleep 0.1
-      done
+      until_true $wait_bound title_holds "$main" "[a.tpl]"
       title() { xdotool getwindowname "$main"; }
       echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
       # The first run is stopped: it lets go of the signal file.
-      xdotool windowfocus --sync "$main" key alt+F5
+      keys_to "$main" alt+F5
+      # What the file holds over the next 3.5 s: a rewrite would show.
       for _ in $(seq 20); do
         echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
         sleep 0.1
@@ -113,7 +99,7 @@ run_case() {
       echo "$(grep -c "" straight_line.t) $(title)" >> timeline.txt
       kill "$pid"
       wait "$pid" || true
-    ' run "$solver" "$how") || true
+    ' run "$harness" "$solver" "$how") || true
   [ "$how" = exit ] && { check_exit "$name" "$dir"; return; }
   local timeline="$dir/timeline.txt" first last
   first="$(head -1 "$timeline" 2> /dev/null)"

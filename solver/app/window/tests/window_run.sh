@@ -3,7 +3,7 @@
 # shown, the run prints its console lines and the program ends with 0.
 set -euo pipefail
 solver="$1" example="$2" work="$3"
-xvfb_run="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts" && pwd)/xvfb-run-own"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh"
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$example" "$work/"
