@@ -53,9 +53,9 @@
 #include "platform/frame_flag.h"
 #include "platform/ini_settings.h"
 #include "platform/recent_file_list.h"
+#include "platform/tests/wait_until.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_settings_store.h"
-#include "platform/ui/test_support/wait_until.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "foundation/services/solver_services.h"
-#include "platform/ui/test_support/wait_until.h"
+#include "platform/tests/wait_until.h"
 
 using namespace kor;
 using namespace kor::core;
