@@ -45,16 +45,8 @@ end_helpers() {
 }
 trap 'end_helpers; finish' EXIT
 
-# wait_for_line file count: true once file has at least count lines (a
-# generous deadline: the machine may be busy).
-wait_for_line() {
-  local i
-  for ((i = 0; i < 1200; i++)); do
-    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# has_lines file count: file has at least count lines.
+has_lines() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
 
 # start_helper status-file program args...: starts a display helper and
 # sets $helper_display to the display it listens on.
@@ -64,7 +56,7 @@ start_helper() {
   rm -f "$status"
   "$@" &
   helpers+=($!)
-  wait_for_line "$status" 1 || {
+  until_true 120 has_lines "$status" 1 || {
     echo "FAILED: $1 did not start"
     exit 1
   }
@@ -225,7 +217,7 @@ for start in "kor_vxx /Ar" "kor_vxx /Arb" "kor_vxh /Ar" "kor_vxh /Arb" "kor_vxx"
     XDG_CONFIG_HOME="$folder/config" "${display_env[@]}" "$binary" ${switch:+"$switch"} "$task") \
     >"$folder/out.txt" 2>"$folder/err.txt" </dev/null &
   pid=$!
-  if ! wait_for_line "$dir/silent.status" $((seen + 1)); then
+  if ! until_true 120 has_lines "$dir/silent.status" $((seen + 1)); then
     fail "$what: the display saw no connection"
     kill -KILL "$pid"
     wait "$pid"
@@ -234,11 +226,7 @@ for start in "kor_vxx /Ar" "kor_vxx /Arb" "kor_vxh /Ar" "kor_vxh /Arb" "kor_vxx"
   kill -TERM "$pid"
   # Taken, the check's own time limit never comes: a batch run would then go
   # on without the window, a window start say so.
-  for ((i = 0; i < 600; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! until_true 60 gone "$pid"; then
     fail "$what: the TERM was not taken (still running after 60 s)"
     kill -KILL "$pid"
   fi
