@@ -1,6 +1,7 @@
 #include "platform/x_display_check.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <condition_variable>
 #include <csignal>
@@ -76,6 +77,14 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
 
   auto attempt = std::make_shared<Attempt>();
   std::thread connecting([attempt, xcb, display] {
+    // A display that closes the connection before the first request makes
+    // that write fail: with SIGPIPE blocked on this thread it fails as a
+    // write (a failed check) instead of ending the process, and the signal
+    // it raised goes with the thread.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     std::string problem = Connect(xcb, display);
     std::lock_guard<std::mutex> lock(attempt->mutex);
     attempt->problem = std::move(problem);

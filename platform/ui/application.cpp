@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/broken_pipe_signal.h"
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
 #include "platform/ui/shown_text_echo.h"
@@ -53,7 +55,19 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
   const std::vector<std::string> words = ToolkitArguments(argc, argv);
   std::unique_ptr<QApplication> application;
   {
-    ToolkitStartMessages messages([&] { unopened(UnopenedDisplayProblem(words)); });
+    // A display that closes the toolkit's connection before its first
+    // request (one that takes no second client, a server resetting) makes
+    // that write fail: it must fail as a write, whose failure the toolkit
+    // reports, and not end the process through SIGPIPE. The toolkit does
+    // not tell whether it met one, so one raised meanwhile is always taken.
+    std::optional<ScopedBrokenPipeSignalBlock> noBrokenPipeSignal(std::in_place);
+    noBrokenPipeSignal->NoteBrokenPipe();
+    ToolkitStartMessages messages([&] {
+      // The ending may start the program again: the mask it keeps is the
+      // one the program had.
+      noBrokenPipeSignal.reset();
+      unopened(UnopenedDisplayProblem(words));
+    });
     application = std::make_unique<QApplication>(argc, argv);
   }
   UseCNumericLocale();

@@ -6,7 +6,10 @@
 # forwarding: the check gives up after its time limit), and, on the X
 # server the test runs on ($DISPLAY), a screen the server does not have,
 # a display that lets the check through and refuses the toolkit's own
-# connection, and the viewers' -display and -platform options. A batch run
+# connection, one that closes a connection before the program's first
+# request on it (the check's, or the toolkit's after the check got through:
+# the order a busy machine can give), and the viewers' -display and
+# -platform options. A batch run
 # of either solver runs as without a display: one console line says the
 # window is not shown and why, then its steps, its RESULT line and its
 # files, exit code 0. A start that needs the window (a solver without a
@@ -15,13 +18,13 @@
 # batch run as a stopped run (its RESULT 3 line) and a window start without
 # a word (exit code 0).
 # Usage: unopenable_display_programs.sh kor_vxx kor_vxh KORPLOT KORLOBE Ornavux example.tpl
-#        scratch-folder silent_display first_client_proxy
+#        scratch-folder silent_display first_client_proxy hang_up_before_first_write.so
 set -u
 vxx=$(realpath "$1") vxh=$(realpath "$2")
 viewers=("$(realpath "$3")" "$(realpath "$4")" "$(realpath "$5")")
 example=$(realpath "$6")
 dir=$7
-silent_display=$(realpath "$8") first_client_proxy=$(realpath "$9")
+silent_display=$(realpath "$8") first_client_proxy=$(realpath "$9") hang_up=$(realpath "${10}")
 rm -rf "$dir" && mkdir -p "$dir" && dir=$(realpath "$dir")
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 # The X server of the test's own, for the cases that need one.
@@ -63,23 +66,38 @@ start_helper() {
   helper_display=$(head -1 "$status")
 }
 
-# The proxy's cases start a fresh one for each run: it serves only its first
-# client.
+# The cases on first_client_proxy start a fresh one for each run: it serves
+# only its first client, and pointed at a display that no server holds it
+# closes every connection. The hold (HOLD_FROM_X_CONNECTION) makes it close
+# a connection before the program's first request on it.
 prepare_display() {
-  [ "$case_name" = proxy_refuses_second ] || return 0
+  local behind=$server hold=()
+  case $case_name in
+    proxy_refuses_second) ;;
+    proxy_hangs_up_before_write) hold=(HOLD_FROM_X_CONNECTION=1) ;;
+    display_hangs_up_before_write) behind=":$number" hold=(HOLD_FROM_X_CONNECTION=0) ;;
+    *) return 0 ;;
+  esac
   end_helpers
-  start_helper "$dir/proxy.status" "$first_client_proxy" "$server" "$dir/proxy.status"
+  start_helper "$dir/proxy.status" "$first_client_proxy" "$behind" "$dir/proxy.status"
   display_env=(DISPLAY="$helper_display")
+  [ ${#hold[@]} -eq 0 ] || display_env+=("${hold[@]}" LD_PRELOAD="$hang_up"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
   reason="cannot open display $helper_display"
 }
-# The proxy let the check through and refused the toolkit's connection.
+# The proxy let the check through and refused the toolkit's connection, or
+# closed the check's.
 check_display_used() {
-  [ "$case_name" = proxy_refuses_second ] || return 0
-  local seen
-  seen=$(tr '\n' ' ' <"$dir/proxy.status")
+  local expected seen
+  case $case_name in
+    proxy_refuses_second | proxy_hangs_up_before_write) expected=" passed refused " ;;
+    display_hangs_up_before_write) expected=" no server " ;;
+    *) return 0 ;;
+  esac
+  seen=" $(tr '\n' ' ' <"$dir/proxy.status")"
   case $seen in
-    ":"*" passed refused "*) ;;
-    *) fail "$what: the proxy saw '$seen' (a connection passed, then one refused expected)" ;;
+    " :"*"$expected") ;;
+    *) fail "$what: the proxy saw '$seen' ('$expected' after its display expected)" ;;
   esac
 }
 
@@ -105,7 +123,8 @@ task=$(basename "$example")
 stem=${task%.tpl}
 cases=(x_display_unheld wayland_alone display_silent)
 if [ -n "$server" ]; then
-  cases+=(screen_missing proxy_refuses_second viewer_display_option viewer_platform_option)
+  cases+=(screen_missing proxy_refuses_second proxy_hangs_up_before_write
+    display_hangs_up_before_write viewer_display_option viewer_platform_option)
 else
   echo "note: no X server of the test's own (\$DISPLAY): its cases are not run"
 fi
@@ -132,7 +151,7 @@ for case_name in "${cases[@]}"; do
       display_env=(DISPLAY="$server.1")
       reason="cannot open display $server.1: the server has no screen 1"
       ;;
-    proxy_refuses_second)
+    proxy_refuses_second | proxy_hangs_up_before_write | display_hangs_up_before_write)
       batches=("kor_vxx /Ar" "kor_vxh /Ar")
       ;;
     viewer_display_option)
