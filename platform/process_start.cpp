@@ -9,11 +9,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/paths.h"
+#include "platform/stall_watch.h"
 
 extern char** environ;
 
@@ -84,6 +89,29 @@ bool WaitForEnd(int pidfd, int timeoutMs) {
   return result > 0;
 }
 
+// How often the end of a kept child is looked for between looks at its
+// processor time.
+constexpr int kEndLookMs = 100;
+
+// The processor time a child has used so far, all its threads, in clock
+// ticks (the user and system fields of /proc/PID/stat, after the name in
+// parentheses, which may itself hold spaces and parentheses). Held
+// unreaped, the pid is still the child's. 0 when it cannot be read.
+uint64_t ProcessorTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  // The state is field 3; user time is field 14 and system time 15.
+  std::string field;
+  for (int number = 3; number < 14 && fields >> field; ++number) {
+  }
+  uint64_t user = 0, system = 0;
+  if (!(fields >> user >> system)) return 0;
+  return user + system;
+}
+
 }  // namespace
 
 std::string FindProgramIn(const std::string& name, const std::string& ownFolder,
@@ -134,10 +162,20 @@ bool StartKeptProcess(const std::vector<std::string>& argv, const std::string& f
   return true;
 }
 
-void EndKeptProcess(KeptProcess& kept, int graceMs) {
+void EndKeptProcess(KeptProcess& kept, std::chrono::milliseconds stallLimit,
+                    std::chrono::milliseconds limit) {
   if (!kept.IsHeld()) return;
   PidfdSignal(kept.pidfd, SIGTERM);
-  if (!WaitForEnd(kept.pidfd, graceMs)) PidfdSignal(kept.pidfd, SIGKILL);
+  StallWatch watch(stallLimit);
+  const auto asked = StallWatch::Clock::now();
+  watch.Start(ProcessorTicks(kept.pid), asked);
+  while (!WaitForEnd(kept.pidfd, kEndLookMs)) {
+    const auto now = StallWatch::Clock::now();
+    if (watch.Stalled(ProcessorTicks(kept.pid), now) || now - asked >= limit) {
+      PidfdSignal(kept.pidfd, SIGKILL);
+      break;
+    }
+  }
   Reap(kept.pid);
   close(kept.pidfd);
   kept = {};

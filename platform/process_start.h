@@ -5,6 +5,7 @@
 // is held as its pid plus a pidfd, so that ending it can never hit another
 // process that was given the same pid later.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,19 @@ struct KeptProcess {
 // EndKeptProcess or ReleaseKeptProcess.
 bool StartKeptProcess(const std::vector<std::string>& argv, const std::string& folder,
                       KeptProcess& kept, std::string& errorText);
-// Ends the child: SIGTERM through its pidfd, SIGKILL when it has not ended
-// after graceMs, then reaps it and closes the pidfd. Does nothing for a
-// process that is not held; afterwards kept is empty.
-void EndKeptProcess(KeptProcess& kept, int graceMs = 3000);
+// A child asked to end gets the time its ending needs on a loaded machine
+// (a viewer lets go of the frame it marked and keeps its settings) as long
+// as it uses the processor: it is killed when its processor time has stood
+// still for the stall limit, or when it is still there after the whole
+// limit (one that spins for ever).
+inline constexpr std::chrono::milliseconds kKeptEndStallLimit{5000};
+inline constexpr std::chrono::milliseconds kKeptEndLimit{60000};
+
+// Ends the child: SIGTERM through its pidfd, SIGKILL by the rule above, then
+// reaps it and closes the pidfd. Does nothing for a process that is not
+// held; afterwards kept is empty.
+void EndKeptProcess(KeptProcess& kept, std::chrono::milliseconds stallLimit = kKeptEndStallLimit,
+                    std::chrono::milliseconds limit = kKeptEndLimit);
 // Lets the child live on its own (it is reaped when it ends); afterwards
 // kept is empty.
 void ReleaseKeptProcess(KeptProcess& kept);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/termination_signal_set.h"
+#include "platform/tests/wait_until.h"
 
 namespace {
 
@@ -98,17 +100,40 @@ TEST(FindProgramIn, OwnFolderThenPathEntries) {
   EXPECT_EQ(platform::FindProgramIn("both", "", path), root + "/a/both");
 }
 
+// The children of process pid (its main thread's, as a shell starts them).
+int ChildCount(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int count = 0;
+  for (std::string child; in >> child;) ++count;
+  return count;
+}
+
+// Process pid has SIGTERM ignored (the SigIgn mask of its status).
+bool IgnoresTerm(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SigIgn:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
 bool ProcessExists(int pid) {
   return std::filesystem::exists("/proc/" + std::to_string(pid));
 }
 
 // A kept child lives until it is ended; ending reaps it, so not even a
-// zombie entry is left. A child that ignores SIGTERM is killed after the
-// grace time.
+// zombie entry is left. A child that ignores SIGTERM is killed once it has
+// used no processor time for the stall limit, one that spins after the
+// whole limit.
 TEST(KeptProcess, EndTerminatesAndReaps) {
+  using std::chrono::milliseconds;
   struct Case {
     const char* script;
-  } cases[] = {{"exec sleep 30"}, {"trap '' TERM; sleep 30 & wait; sleep 30"}};
+    bool ignoresTerm;
+    milliseconds limit;
+  } cases[] = {{"exec sleep 30", false, platform::kKeptEndLimit},
+               {"trap '' TERM; sleep 30 & wait; sleep 30", true, platform::kKeptEndLimit},
+               {"trap '' TERM; while :; do :; done", true, milliseconds(1000)}};
   for (const Case& c : cases) {
     platform::KeptProcess kept;
     std::string error;
@@ -116,11 +141,37 @@ TEST(KeptProcess, EndTerminatesAndReaps) {
     ASSERT_TRUE(kept.IsHeld());
     const int pid = kept.pid;
     EXPECT_TRUE(ProcessExists(pid));
-    platform::EndKeptProcess(kept, 200);
+    // Asked to end before its trap is set, the shell would simply go.
+    if (c.ignoresTerm) {
+      ASSERT_TRUE(kor::test::WaitUntil([&] { return IgnoresTerm(pid); }));
+    }
+    platform::EndKeptProcess(kept, milliseconds(200), c.limit);
     EXPECT_FALSE(kept.IsHeld());
     EXPECT_FALSE(ProcessExists(pid)) << c.script;
     platform::EndKeptProcess(kept);  // nothing held: nothing happens
   }
+}
+
+// A child whose ending keeps it busy for longer than the stall limit (a
+// viewer letting go of its frame on a loaded machine) ends by itself: what
+// it writes last is there.
+TEST(KeptProcess, AChildThatWorksThroughItsEndingIsNotKilled) {
+  const std::string ended = Scratch("ended_by_itself");
+  std::filesystem::remove(ended);
+  platform::KeptProcess kept;
+  std::string error;
+  // Two seconds of the shell's own work (no other program, whose time
+  // would not be the child's) before the last write.
+  const std::string script =
+      "trap 'end=$((SECONDS + 2)); while [ $SECONDS -lt $end ]; do :; done; echo ended > " +
+      ended + "; exit 0' TERM; sleep 30 & wait";
+  ASSERT_TRUE(platform::StartKeptProcess({"/bin/bash", "-c", script}, "/", kept, error)) << error;
+  // The trap is set once the shell has started its sleep.
+  ASSERT_TRUE(kor::test::WaitUntil([&] { return ChildCount(kept.pid) > 0; }));
+  platform::EndKeptProcess(kept, std::chrono::milliseconds(300));
+  std::ifstream in(ended);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line) && line == "ended") << "the child was killed";
 }
 
 // A program started while the caller holds the termination signals blocked
@@ -145,7 +196,7 @@ TEST(KeptProcess, AProgramStartedByABlockingCallerGetsTheSignals) {
     std::ifstream in(status);
     copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  platform::EndKeptProcess(kept, 3000);
+  platform::EndKeptProcess(kept);
   std::istringstream in(copied);
   std::string line;
   unsigned long long blocked = ~0ull;

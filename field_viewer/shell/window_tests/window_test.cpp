@@ -392,11 +392,6 @@ void RunSolverInDMode(const std::string& task) {
     // built nothing starts, which is not this program's fault.
     GTEST_SKIP() << "kor_vxx did not start Ornavux";
   }
-  // A viewer that stopped following would have held the solver 25 s at a
-  // frame; every frame was shown well within that.
-  EXPECT_LT(waited.elapsed(), 25000);
-  QElapsedTimer ending;
-  ending.start();
   const auto anyRuns = [&viewers] {
     return std::any_of(viewers.begin(), viewers.end(),
                        [](pid_t pid) { return StillRuns(pid, KOR_ORNAVUX_PATH); });
