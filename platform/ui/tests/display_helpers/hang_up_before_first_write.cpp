@@ -42,9 +42,8 @@ Function Next(const char* name) {
 bool IsXDisplaySocket(const sockaddr* address, socklen_t length) {
   if (!address || address->sa_family != AF_UNIX) return false;
   const auto* local = reinterpret_cast<const sockaddr_un*>(address);
-  const size_t pathBytes = length > offsetof(sockaddr_un, sun_path)
-                               ? length - offsetof(sockaddr_un, sun_path)
-                               : 0;
+  const size_t pathBytes =
+      length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
   const std::string_view path(local->sun_path, std::min(pathBytes, sizeof local->sun_path));
   return path.find("/.X11-unix/X") != std::string_view::npos;
 }
@@ -63,7 +62,8 @@ void WaitForHangUp(Poll realPoll, int fd) {
 extern "C" int connect(int fd, const sockaddr* address, socklen_t length) {
   static const auto real = Next<int (*)(int, const sockaddr*, socklen_t)>("connect");
   const int result = real(fd, address, length);
-  if (result == 0 && IsXDisplaySocket(address, length) && g_xConnections.fetch_add(1) >= FirstHeldConnection())
+  if (result == 0 && IsXDisplaySocket(address, length) &&
+      g_xConnections.fetch_add(1) >= FirstHeldConnection())
     g_held = fd;
   return result;
 }
