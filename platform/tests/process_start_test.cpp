@@ -163,8 +163,8 @@ TEST(KeptProcess, AChildThatWorksThroughItsEndingIsNotKilled) {
   // Two seconds of the shell's own work (no other program, whose time
   // would not be the child's) before the last write.
   const std::string script =
-      "trap 'end=$((SECONDS + 2)); while [ $SECONDS -lt $end ]; do :; done; echo ended > " +
-      ended + "; exit 0' TERM; sleep 30 & wait";
+      "trap 'end=$((SECONDS + 2)); while [ $SECONDS -lt $end ]; do :; done; echo ended > " + ended +
+      "; exit 0' TERM; sleep 30 & wait";
   ASSERT_TRUE(platform::StartKeptProcess({"/bin/bash", "-c", script}, "/", kept, error)) << error;
   // The trap is set once the shell has started its sleep.
   ASSERT_TRUE(kor::test::WaitUntil([&] { return ChildCount(kept.pid) > 0; }));
