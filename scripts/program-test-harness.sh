@@ -119,6 +119,27 @@ windows_named() {
 }
 has_named() { [ -n "$(windows_named "$1" "$2")" ]; }
 lacks_named() { [ -z "$(windows_named "$1" "$2")" ]; }
+# The print dialog of pid ("Print"): one shows, or none.
+print_dialog_open() { [ "$(windows_named "$1" Print | wc -l)" = 1 ]; }
+print_dialog_closed() { lacks_named "$1" Print; }
+# Ctrl+P to the main window of pid until the print dialog shows (a key lost
+# while the window starts, or on a busy machine, is pressed again); false
+# when it never does.
+open_print_dialog() {
+  local pid=$1 attempt
+  for ((attempt = 0; attempt < 24; attempt++)); do
+    until_true "$wait_bound" settled "$pid" || return 1
+    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
+    until_true 5 print_dialog_open "$pid" && return 0
+  done
+  return 1
+}
+# The print dialog of pid, focused.
+focus_print_dialog() {
+  local window
+  window=$(windows_named "$1" Print | head -1)
+  [ -n "$window" ] && timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+}
 # Only the main window shows (KORLOBE's wait window, up while the first
 # pattern is computed, takes the keys meant for the menu).
 settled() { [ "$(visible_count "$1")" = 1 ]; }
@@ -300,6 +321,24 @@ write_two_emitter_file() {
     printf '1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
     printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
   } >"$1"
+}
+# viewer_case NAME FOLDER: one of the three viewers ($korplot, $korlobe,
+# $ornavux) with what it shows: sets $program, $file (the file written into
+# FOLDER for it to show; none for Ornavux) and $preload (for env: Ornavux's
+# LD_PRELOAD from KOR_ORNAVUX_PRELOAD, the sanitizer build's GL driver).
+viewer_case() {
+  file=() preload=()
+  case "$1" in
+    KORPLOT)
+      program=$korplot file=(line.s2p)
+      write_two_port_file "$2/line.s2p"
+      ;;
+    KORLOBE)
+      program=$korlobe file=(ula8.DAT)
+      write_two_emitter_file "$2/ula8.DAT"
+      ;;
+    Ornavux) program=$ornavux preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"}) ;;
+  esac
 }
 # example_for steps extra-sed: the task $example with TIME 0; steps; and the
 # edits of extra-sed; fails when the example has no TIME 0; 2; line.

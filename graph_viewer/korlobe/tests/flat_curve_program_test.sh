@@ -24,7 +24,6 @@ skip_unless_ready xdotool python3 pdftotext pdftoppm
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
-retry_wait=5
 
 # The style slots' line: markers red, slot 1 green (0x00ff00 either way
 # round), the others black.
@@ -59,31 +58,6 @@ write_one_emitter() {
   printf 'Frequence = 1 Ghz;\r\nN = 1;\r\n1.\r\n1   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >"$1"
 }
 
-named_count() {
-  local window count=0
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && count=$((count + 1))
-  done
-  echo "$count"
-}
-print_dialog_open() { [ "$(named_count "$1" Print)" = 1 ]; }
-# Ctrl+P until the print dialog shows (a key lost on a busy machine is
-# pressed again).
-open_print_dialog() {
-  local pid=$1 attempt
-  for ((attempt = 0; attempt < long_wait / retry_wait; attempt++)); do
-    until_true $long_wait settled "$pid" || return 1
-    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
-    until_true $retry_wait print_dialog_open "$pid" && return 0
-  done
-  return 1
-}
-print_window() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Print ] && echo "$window" && return
-  done
-}
 readable_pdf() { [ -s "$1" ] && pdftotext "$1" /dev/null 2>/dev/null; }
 
 # The Y labels of the print: the lines of its text that hold one number
@@ -139,7 +113,7 @@ check_print() {
     fail "$name: Ctrl+P showed no print dialog"
     return
   fi
-  timeout 10 xdotool windowfocus --sync "$(print_window "$pid")" key Return 2>/dev/null
+  timeout 10 xdotool windowfocus --sync "$(windows_named "$pid" Print | head -1)" key Return 2>/dev/null
   if ! until_true $long_wait readable_pdf "$run/print.pdf"; then
     fail "$name: no print.pdf"
     return

@@ -22,25 +22,15 @@ dir=$(fresh_folder "$dir")
 for name in KORPLOT KORLOBE Ornavux; do
   folder="$dir/$name"
   mkdir -p "$folder"
-  file=() preload=$sender
-  case "$name" in
-    KORPLOT)
-      program=$korplot file=(line.s2p)
-      write_two_port_file "$folder/line.s2p"
-      ;;
-    KORLOBE)
-      program=$korlobe file=(ula8.DAT)
-      write_two_emitter_file "$folder/ula8.DAT"
-      ;;
-    Ornavux)
-      program=$ornavux
-      [ -n "${KOR_ORNAVUX_PRELOAD:-}" ] && preload="$KOR_ORNAVUX_PRELOAD:$sender"
-      ;;
-  esac
+  viewer_case "$name" "$folder"
+  # The sender is preloaded too, after Ornavux's own preload.
+  own=${preload[0]:-}
+  own=${own#LD_PRELOAD=}
+  preload=(LD_PRELOAD="${own:+$own:}$sender")
   # The signals' default action: a background job of a script ignores
   # SIGINT otherwise.
   (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
-    exec env --default-signal=HUP,INT,TERM LD_PRELOAD="$preload" "$program" "${file[@]}") \
+    exec env --default-signal=HUP,INT,TERM "${preload[@]}" "$program" "${file[@]}") \
     >"$folder/out.txt" 2>&1 &
   pid=$!
   pids+=("$pid")

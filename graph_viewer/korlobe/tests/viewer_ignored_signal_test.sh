@@ -26,22 +26,9 @@ status_mask() { awk -v f="$2:" '$1 == f { print $2 }' "$1/status" 2>/dev/null; }
 for name in KORPLOT KORLOBE Ornavux; do
   folder="$dir/$name"
   mkdir -p "$folder"
-  file=() preload=
-  case "$name" in
-    KORPLOT)
-      program=$korplot file=(line.s2p)
-      write_two_port_file "$folder/line.s2p"
-      ;;
-    KORLOBE)
-      program=$korlobe file=(ula8.DAT)
-      write_two_emitter_file "$folder/ula8.DAT"
-      ;;
-    Ornavux)
-      program=$ornavux preload=${KOR_ORNAVUX_PRELOAD:-}
-      ;;
-  esac
+  viewer_case "$name" "$folder"
   (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \
-    exec env --default-signal=TERM --ignore-signal=HUP,INT LD_PRELOAD="$preload" \
+    exec env --default-signal=TERM --ignore-signal=HUP,INT "${preload[@]}" \
     "$program" "${file[@]}") >"$folder/out.txt" 2>&1 &
   pid=$!
   pids+=("$pid")

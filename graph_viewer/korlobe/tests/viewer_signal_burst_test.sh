@@ -41,18 +41,7 @@ for how in burst twice; do
   for name in KORPLOT KORLOBE Ornavux; do
     folder="$dir/$name-$how"
     mkdir -p "$folder"
-    file=() preload=()
-    case "$name" in
-      KORPLOT)
-        program=$korplot file=(line.s2p)
-        write_two_port_file "$folder/line.s2p"
-        ;;
-      KORLOBE)
-        program=$korlobe file=(ula8.DAT)
-        write_two_emitter_file "$folder/ula8.DAT"
-        ;;
-      Ornavux) program=$ornavux preload=(${KOR_ORNAVUX_PRELOAD:+"LD_PRELOAD=$KOR_ORNAVUX_PRELOAD"}) ;;
-    esac
+    viewer_case "$name" "$folder"
     # The signals' default action: a background job of a script ignores
     # SIGINT otherwise.
     (cd "$folder" && XDG_CONFIG_HOME="$folder/config" \

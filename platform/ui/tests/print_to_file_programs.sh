@@ -111,18 +111,6 @@ plant() {
   esac
 }
 node_state() { stat -c '%F %i %t:%T %s %Y' "$1"; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-settled() { [ "$(visible_count "$1")" = 1 ]; }
-# The visible windows of pid whose name is exactly the second argument.
-named_count() {
-  local window count=0
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && count=$((count + 1))
-  done
-  echo "$count"
-}
-dialog_open() { [ "$(named_count "$1" Print)" = 1 ]; }
-dialog_closed() { [ "$(named_count "$1" Print)" = 0 ]; }
 visible_exactly() { [ "$(visible_count "$1")" = "$2" ]; }
 is_pdf() { [ -f "$1" ] && [ "$(head -c 4 "$1")" = "%PDF" ]; }
 # A PDF as its reader takes it: "%%EOF" at its end, and the offset after
@@ -138,29 +126,7 @@ END
 }
 # The program's message over the main window, once the dialog and its
 # question have gone.
-message_shown() { dialog_closed "$1" && visible_exactly "$1" 2; }
-
-# Ctrl+P until the print dialog shows (a key lost while the window is
-# still starting is pressed again).
-open_print_dialog() {
-  local pid=$1 attempt
-  for ((attempt = 0; attempt < 5; attempt++)); do
-    until_true $bound settled "$pid" || return 1
-    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
-    until_true 10 dialog_open "$pid" && return 0
-  done
-  return 1
-}
-# The dialog's window, focused.
-focus_dialog() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Print ]; then
-      timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
-      return
-    fi
-  done
-}
+message_shown() { print_dialog_closed "$1" && visible_exactly "$1" 2; }
 
 # One program and one kind of node at print.pdf; a failure is counted.
 check_case() {
@@ -193,18 +159,18 @@ check_case() {
   else
     local windows
     windows=$(visible_count "$pid")
-    focus_dialog "$pid"
+    focus_print_dialog "$pid"
     xdotool key Return
     case "$kind" in
       dangling)
-        until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+        until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
         until_true $bound is_pdf "$target" || fail "$name, $kind: no PDF made at the link's file"
         ;;
       linked)
         # The dialog's question whether to overwrite the file: Yes.
         if until_true $bound more_windows_than "$pid" "$windows"; then
           xdotool key y
-          until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+          until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
           until_true $bound is_pdf "$target" || fail "$name, $kind: the link's file was not printed"
         else
           fail "$name, $kind: no question whether to overwrite the file"
@@ -213,7 +179,7 @@ check_case() {
       limited | full_temp)
         if until_true $bound more_windows_than "$pid" "$windows"; then
           xdotool key y
-          until_true $bound dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
+          until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
         else
           fail "$name, $kind: no question whether to overwrite the file"
         fi
@@ -234,13 +200,13 @@ check_case() {
         # The program's message over the dialog (the dialog's own ones are
         # named as it is).
         if until_true $bound more_windows_than "$pid" "$windows"; then
-          [ "$(named_count "$pid" Print)" = 1 ] || fail "$name, $kind: the dialog's own message, not the program's"
+          print_dialog_open "$pid" || fail "$name, $kind: the dialog's own message, not the program's"
           xdotool key Return
           until_true $bound visible_exactly "$pid" "$windows" || fail "$name, $kind: the message stayed"
-          dialog_open "$pid" || fail "$name, $kind: the dialog closed on a refused name"
-          focus_dialog "$pid"
+          print_dialog_open "$pid" || fail "$name, $kind: the dialog closed on a refused name"
+          focus_print_dialog "$pid"
           xdotool key Escape
-          until_true $bound dialog_closed "$pid" || fail "$name, $kind: Escape left the dialog open"
+          until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: Escape left the dialog open"
         else
           fail "$name, $kind: no message (the window does not answer)"
         fi
