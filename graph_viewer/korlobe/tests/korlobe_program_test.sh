@@ -35,9 +35,10 @@ press() {
   # --sync waits for the focus, which a window that is going never takes.
   timeout 10 xdotool windowfocus --sync "$window" key "$@"
 }
-# The window of pid opens its File menu when asked: its loop runs. A key
-# lost on a busy machine is pressed again.
-answers() {
+# The window of pid, which shows no document (a FIFO's), opens its File
+# menu when asked: its loop runs. A key lost on a busy machine is pressed
+# again.
+window_answers() {
   local pid=$1 before attempt
   until_true $long_wait has_window "$pid" || return 1
   before=$(visible_count "$pid")
@@ -98,29 +99,29 @@ else
     fi
   done
   [ "$rewritten" = yes ] || fail "Ctrl+W did not rewrite the result file"
-  # A slow machine may still be writing the new cache; files that were
-  # removed by the reload never come back.
-  sleep 1
+  # Files the reload removed never come back: checked once it is over (the
+  # window answers; a slow machine may still be writing the new cache).
+  answers "$pattern" || fail "the window does not answer after Ctrl+W"
   until_true $long_wait both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
   # The emitter file changes: the file timer reloads at one of its next
   # ticks (every 10 s; later while the machine is busy).
   written=$(stat -c %y "$result" 2>/dev/null)
-  sleep 0.1
+  after_the_clock_passes "$result"
   touch "$dir/pattern/ula8.DAT"
   if ! until_true $long_wait changed_since "$result" "$written"; then
     fail "the file timer did not reload the changed emitter file"
   fi
-  sleep 1
+  answers "$pattern" || fail "the window does not answer after the timer's reload"
   until_true $long_wait both_exist "$result" "$cache" ||
     fail "result or cache file gone after the timer's reload"
 fi
 
 # The FIFO windows after their first file-time checks.
 after_first_file_check "$shown_at"
-answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after its file check"
-answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after its file check"
-answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after its file check"
+window_answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after its file check"
+window_answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after its file check"
+window_answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after its file check"
 
 if [ "$failures" -ne 0 ]; then
   for log in "$dir"/*/out.txt; do echo "== $log"; cat "$log"; done

@@ -18,6 +18,7 @@ dir=$(fresh_folder "$dir")
 neither_exists() { [ ! -e "$1" ] && [ ! -e "$2" ]; }
 has_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)" ]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+computing_or_done() { has_window_titled_with "$1" "PLEASE WAIT" || both_exist "$2" "$3"; }
 
 # Eight emitters half a wavelength apart at 1 GHz; count emitters for a
 # pattern that takes longer to compute.
@@ -57,12 +58,14 @@ for signal in TERM HUP INT; do
   emitters 8 >"$folder/ula8.DAT"
   start "$korlobe" "$folder" ula8.DAT "$signal"
   result="$folder/ula8.DAT~~tempDia1" cache="$folder/ula8.DAT_Temp1"
-  if until_true 120 both_exist "$result" "$cache"; then
-    sleep 0.5 # the window shows the pattern
+  # The window shows the pattern once it answers (no wait window in front).
+  if ! until_true 120 both_exist "$result" "$cache"; then
+    fail "KORLOBE ula8.DAT wrote no result and cache files"
+  elif ! answers "$pid"; then
+    fail "KORLOBE ula8.DAT does not answer"
+  else
     end_by "$signal" "$pid" "KORLOBE ula8.DAT" &&
       { neither_exists "$result" "$cache" || fail "KORLOBE left its files after SIG$signal"; }
-  else
-    fail "KORLOBE ula8.DAT wrote no result and cache files"
   fi
 
   # KORPLOT with an S-matrix file.
@@ -70,11 +73,12 @@ for signal in TERM HUP INT; do
   mkdir -p "$folder"
   write_two_port_file "$folder/line.s2p"
   start "$korplot" "$folder" line.s2p "$signal"
-  if until_true 60 has_window "$pid"; then
-    sleep 0.5
-    end_by "$signal" "$pid" "KORPLOT line.s2p"
-  else
+  if ! until_true 60 has_window "$pid"; then
     fail "KORPLOT showed no window"
+  elif ! answers "$pid"; then
+    fail "KORPLOT line.s2p does not answer"
+  else
+    end_by "$signal" "$pid" "KORPLOT line.s2p"
   fi
 done
 
@@ -84,8 +88,10 @@ folder="$dir/computing"
 mkdir -p "$folder"
 emitters 2000 >"$folder/big.DAT"
 start "$korlobe" "$folder" big.DAT TERM
-until_true 60 has_window "$pid" || fail "KORLOBE big.DAT showed no window"
-sleep 1
+# Computing: its wait window shows (once the files are there, the case is
+# only weaker).
+until_true 60 computing_or_done "$pid" "$folder/big.DAT~~tempDia1" "$folder/big.DAT_Temp1" ||
+  fail "KORLOBE big.DAT showed no wait window"
 end_by TERM "$pid" "KORLOBE big.DAT while computing" &&
   { neither_exists "$folder/big.DAT~~tempDia1" "$folder/big.DAT_Temp1" ||
     fail "KORLOBE left files of the pattern it computed"; }

@@ -20,7 +20,8 @@
 # each on an X server of its own: a wait window that one program shows
 # takes the focus of its own server only, never the keys typed into the
 # other.
-# Every wait is for a state; its bound only ends a test that failed.
+# Every wait is for a state (but for the time over a file check that
+# nothing outside shows); its bound only ends a test that failed.
 # Usage: list_edits_test.sh KORLOBE KORPLOT scratch-folder
 # Exit 77 (skipped) when a tool is missing.
 set -u
@@ -41,7 +42,8 @@ rm -rf "$dir"
 mkdir -p "$dir/korlobe" "$dir/korplot"
 
 long_wait=60
-# More than the file timer's 10 s: a check has run since.
+# More than the file timer's 10 s: a check has run since. Waited for only
+# where nothing outside shows the check.
 past_a_file_check=13
 
 # Per program: its folder, list, signature, and the Tab presses from the
@@ -99,6 +101,10 @@ press_in() {
 }
 # Bytes, whatever the locale: the lists hold names that are no UTF-8.
 holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
+# The program of name opens its File menu and closes it again: the work of
+# the keys before (an OK and the reloads it starts, each perhaps with a
+# wait window that takes keys) is done.
+answers_on() { DISPLAY=${display[$1]} answers "${pid[$1]}"; }
 # Characteristics open on name: true once it shows (a key lost on a busy
 # machine is pressed again).
 open_characteristics() {
@@ -124,11 +130,10 @@ type_name() {
 type_name_and_ok() {
   local name=$1 text=$2
   type_name "$name" "$text" || return 1
-  # The reload after OK shows a wait window that takes the focus: the
-  # program's next keys wait until it is gone.
+  # The reload after OK comes after the save and may show a wait window
+  # that takes the focus: the program's next keys wait until it answers.
   until_true $long_wait holds "$name" "a.x $text 1"
-  sleep 1
-  until_true $long_wait settled "$name"
+  answers_on "$name"
 }
 # The list rewritten in place (same file, truncated and written again).
 rewrite_in_place() {
@@ -163,6 +168,8 @@ for name in "${names[@]}"; do
   open_characteristics "$name" || fail "$name: Characteristics did not open a second time"
 done
 for name in "${names[@]}"; do printf 'c.x C 1 1 1 1 1\r\n' >>"$(file_of "$name")"; done
+# A check under the dialog shows nothing outside; too short a wait only
+# makes the case weaker (OK then reads the line first).
 sleep $past_a_file_check
 for name in "${names[@]}"; do
   if ! has_dialog "$name"; then
@@ -183,6 +190,9 @@ for name in "${names[@]}"; do
   until_true $long_wait settled "$name"
   rewrite_in_place "$name" 's/^#nYType 0/#nYType 4/; s/^#EditorFileName .*/#EditorFileName my-editor/'
 done
+# The check's reload writes nothing and need not show a wait window; too
+# short a wait only makes the case weaker (the zoom's save then reads the
+# keys first).
 sleep $past_a_file_check
 for name in "${names[@]}"; do
   until_true $long_wait settled "$name"
@@ -225,20 +235,21 @@ for name in "${names[@]}"; do
   file=$(file_of "$name")
   mv "$file" "$file.away"
   type_name "$name" WhileGone || fail "$name: OK with the list gone closed no dialog"
-  until_true $long_wait settled "$name"
-  # A file check that finds the list gone may still show its wait window,
-  # which would take the key.
-  sleep 1
-  until_true $long_wait settled "$name"
+  # The reloads after OK, with the list gone, may show wait windows that
+  # would take the key.
+  answers_on "$name" || fail "$name: the window does not answer after OK with the list gone"
   press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
 done
-sleep 2
+# The zoom is taken while the list is still gone.
+for name in "${names[@]}"; do
+  answers_on "$name" || fail "$name: the window does not answer after Zoom +Y"
+done
 for name in "${names[@]}"; do
   file=$(file_of "$name")
   printf 'g.x G 1 1 1 1 1\r\n' >>"$file.away"
   mv "$file.away" "$file"
 done
-sleep $past_a_file_check
+# The first file check that finds the list back saves onto it.
 for name in "${names[@]}"; do
   until_true $long_wait holds "$name" "a.x WhileGone 1" || fail "$name: the name typed while the list was gone was lost"
   [ "$(lines_with "$name" WhileGone)" = 1 ] || fail "$name: the name typed while the list was gone was applied more than once"
@@ -257,16 +268,13 @@ for name in "${names[@]}"; do
   cp "$file" "$dir/$name/kept"
   : >"$file"
   type_name "$name" WhileEmpty || fail "$name: OK with the list empty closed no dialog"
-  # The wait window of a reload after OK takes the focus: the program's
-  # next keys wait until it is gone.
-  sleep 1
-  until_true $long_wait settled "$name"
+  # The list is written whole only once OK's work on the empty list is done.
+  answers_on "$name" || fail "$name: the window does not answer after OK with the list empty"
 done
-sleep 2
 for name in "${names[@]}"; do
   { cat "$dir/$name/kept"; printf 'h.x H 1 1 1 1 1\r\n'; } >"$(file_of "$name")"
 done
-sleep $past_a_file_check
+# The first file check that finds the list whole saves onto it.
 for name in "${names[@]}"; do
   until_true $long_wait holds "$name" "a.x WhileEmpty 1" || fail "$name: the name typed while the list was empty was lost"
   [ "$(lines_with "$name" WhileEmpty)" = 1 ] || fail "$name: the name typed while the list was empty was applied more than once"

@@ -61,14 +61,20 @@ for name in KORPLOT KORLOBE Ornavux; do
     continue
   fi
   pids+=("$pid")
+  # The writes beyond the limit are made: KORPLOT's list when its document
+  # opened, KORLOBE's files when the pattern was computed (its wait window
+  # gone), Ornavux's profile when the turned view is stored (said at once;
+  # a key lost while the window starts is pressed again).
   case "$name" in
-    KORLOBE) until_true 60 settled "$pid" ;; # the pattern is computed
+    KORPLOT | KORLOBE) answers "$pid" ;;
     Ornavux)
-      until_true 10 settled "$pid"
-      timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+KP_4 2>/dev/null
+      for ((attempt = 0; attempt < 5; attempt++)); do
+        until_true 10 settled "$pid"
+        timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+KP_4 2>/dev/null
+        until_true 30 holds_line "$folder/out.txt" "A value is not stored" && break
+      done
       ;;
   esac
-  sleep 1
   if gone "$pid"; then
     fail "$name: ended by the write beyond the limit"
   elif ! exit_by_menu "$pid"; then

@@ -57,7 +57,11 @@ for how in burst twice; do
       fail "$name ($how): no pattern files"
       continue
     fi
-    sleep 0.5
+    # The window shows its file once it answers (no wait window in front).
+    if ! answers "$pid"; then
+      fail "$name ($how): the window does not answer"
+      continue
+    fi
     burst "$pid" "$how"
     expect_clean_end "$pid" "$name ($how)" "$folder" 30
   done
