@@ -35,9 +35,8 @@ press() {
   # --sync waits for the focus, which a window that is going never takes.
   timeout 10 xdotool windowfocus --sync "$window" key "$@"
 }
-# The window of pid, which shows no document (a FIFO's), opens its File
-# menu when asked: its loop runs. A key lost on a busy machine is pressed
-# again.
+# The window of pid (one given a FIFO) opens its File menu when asked: its
+# loop runs. A key lost on a busy machine is pressed again.
 window_answers() {
   local pid=$1 before attempt
   until_true $long_wait has_window "$pid" || return 1

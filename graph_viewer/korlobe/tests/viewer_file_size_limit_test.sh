@@ -71,7 +71,7 @@ for name in KORPLOT KORLOBE Ornavux; do
       for ((attempt = 0; attempt < 5; attempt++)); do
         until_true 10 settled "$pid"
         timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+KP_4 2>/dev/null
-        until_true 30 holds_line "$folder/out.txt" "A value is not stored" && break
+        until_true 30 holds_line "$folder/out.txt" "A value is not stored" || gone "$pid" && break
       done
       ;;
   esac
