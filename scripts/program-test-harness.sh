@@ -268,6 +268,27 @@ answers() {
   timeout 10 xdotool key Escape
   until_true $wait_bound count_is "$1" 1 && timeout 10 xdotool key Escape
 }
+# pid: KORLOBE's or KORPLOT's Characteristics shown by Ctrl+D (pressed
+# again when it does not show) and closed by Escape: the program has done
+# the work before (a load, a reload and its wait window) and answers. No
+# Alt key: one that meets a wait window coming up can leave the menu bar
+# holding the keyboard. No file check reloads while the dialog is open, so
+# no wait window takes the Escape.
+plot_window_answers() {
+  local pid=$1 attempt window
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    until_true "$wait_bound" count_is "$pid" 1 || return 1
+    keys_to "$(document_window "$pid")" ctrl+d || continue
+    until_true 10 has_named "$pid" Characteristics && break
+  done
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    window=$(windows_named "$pid" Characteristics | head -1)
+    [ -n "$window" ] || return 1
+    keys_to "$window" Escape
+    until_true 10 lacks_named "$pid" Characteristics && return 0
+  done
+  return 1
+}
 # pid window count: the dialog window has taken its keys: it is gone, or
 # a question over it raised pid's visible windows above count.
 dialog_took_keys() {

@@ -100,7 +100,7 @@ else
   [ "$rewritten" = yes ] || fail "Ctrl+W did not rewrite the result file"
   # Files the reload removed never come back: checked once it is over (the
   # window answers; a slow machine may still be writing the new cache).
-  answers "$pattern" || fail "the window does not answer after Ctrl+W"
+  plot_window_answers "$pattern" || fail "the window does not answer after Ctrl+W"
   until_true $long_wait both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
   # The emitter file changes: the file timer reloads at one of its next
@@ -111,7 +111,7 @@ else
   if ! until_true $long_wait changed_since "$result" "$written"; then
     fail "the file timer did not reload the changed emitter file"
   fi
-  answers "$pattern" || fail "the window does not answer after the timer's reload"
+  plot_window_answers "$pattern" || fail "the window does not answer after the timer's reload"
   until_true $long_wait both_exist "$result" "$cache" ||
     fail "result or cache file gone after the timer's reload"
 fi

@@ -101,10 +101,6 @@ press_in() {
 }
 # Bytes, whatever the locale: the lists hold names that are no UTF-8.
 holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
-# The program of name opens its File menu and closes it again: the work of
-# the keys before (an OK and the reloads it starts, each perhaps with a
-# wait window that takes keys) is done.
-answers_on() { DISPLAY=${display[$1]} answers "${pid[$1]}"; }
 # Characteristics open on name: true once it shows (a key lost on a busy
 # machine is pressed again).
 open_characteristics() {
@@ -116,6 +112,9 @@ open_characteristics() {
   done
   return 1
 }
+# name has done the work of the keys before (an OK and the reloads it
+# starts, each perhaps with a wait window that takes keys) and answers.
+answers_on() { DISPLAY=${display[$1]} plot_window_answers "${pid[$1]}"; }
 # Types text into the first row's graph name and presses OK (Enter).
 type_name() {
   local name=$1 text=$2 window keys=()
