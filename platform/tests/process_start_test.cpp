@@ -122,9 +122,10 @@ bool ProcessExists(int pid) {
 }
 
 // A kept child lives until it is ended; ending reaps it, so not even a
-// zombie entry is left. A child that ignores SIGTERM is killed once it has
-// used no processor time for the stall limit, one that spins after the
-// whole limit.
+// zombie entry is left. (The children's own children end soon by
+// themselves: one left running would hold the test's output open.) A child that ignores SIGTERM is
+// killed once it has used no processor time for the stall limit, one that spins after the whole
+// limit.
 TEST(KeptProcess, EndTerminatesAndReaps) {
   using std::chrono::milliseconds;
   struct Case {
@@ -132,7 +133,7 @@ TEST(KeptProcess, EndTerminatesAndReaps) {
     bool ignoresTerm;
     milliseconds limit;
   } cases[] = {{"exec sleep 30", false, platform::kKeptEndLimit},
-               {"trap '' TERM; sleep 30 & wait; sleep 30", true, platform::kKeptEndLimit},
+               {"trap '' TERM; while :; do sleep 1; done", true, platform::kKeptEndLimit},
                {"trap '' TERM; while :; do :; done", true, milliseconds(1000)}};
   for (const Case& c : cases) {
     platform::KeptProcess kept;
@@ -163,8 +164,9 @@ TEST(KeptProcess, AChildThatWorksThroughItsEndingIsNotKilled) {
   // Two seconds of the shell's own work (no other program, whose time
   // would not be the child's) before the last write.
   const std::string script =
-      "trap 'end=$((SECONDS + 2)); while [ $SECONDS -lt $end ]; do :; done; echo ended > " + ended +
-      "; exit 0' TERM; sleep 30 & wait";
+      "trap 'kill $!; end=$((SECONDS + 2)); while [ $SECONDS -lt $end ]; do :; done; echo ended "
+      "> " +
+      ended + "; exit 0' TERM; sleep 30 & wait";
   ASSERT_TRUE(platform::StartKeptProcess({"/bin/bash", "-c", script}, "/", kept, error)) << error;
   // The trap is set once the shell has started its sleep.
   ASSERT_TRUE(kor::test::WaitUntil([&] { return ChildCount(kept.pid) > 0; }));
