@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/termination_signal_set.h"
+#include "platform/tests/process_status.h"
 #include "platform/tests/wait_until.h"
 
 namespace {
@@ -100,23 +101,6 @@ TEST(FindProgramIn, OwnFolderThenPathEntries) {
   EXPECT_EQ(platform::FindProgramIn("both", "", path), root + "/a/both");
 }
 
-// The children of process pid (its main thread's, as a shell starts them).
-int ChildCount(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  int count = 0;
-  for (std::string child; in >> child;) ++count;
-  return count;
-}
-
-// Process pid has SIGTERM ignored (the SigIgn mask of its status).
-bool IgnoresTerm(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("SigIgn:", 0) == 0)
-      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-  return false;
-}
-
 bool ProcessExists(int pid) {
   return std::filesystem::exists("/proc/" + std::to_string(pid));
 }
@@ -144,7 +128,8 @@ TEST(KeptProcess, EndTerminatesAndReaps) {
     EXPECT_TRUE(ProcessExists(pid));
     // Asked to end before its trap is set, the shell would simply go.
     if (c.ignoresTerm) {
-      ASSERT_TRUE(kor::test::WaitUntil([&] { return IgnoresTerm(pid); }));
+      ASSERT_TRUE(
+          kor::test::WaitUntil([&] { return kor::test::StatusMaskHas(pid, "SigIgn", SIGTERM); }));
     }
     platform::EndKeptProcess(kept, milliseconds(200), c.limit);
     EXPECT_FALSE(kept.IsHeld());
@@ -169,7 +154,7 @@ TEST(KeptProcess, AChildThatWorksThroughItsEndingIsNotKilled) {
       ended + "; exit 0' TERM; sleep 30 & wait";
   ASSERT_TRUE(platform::StartKeptProcess({"/bin/bash", "-c", script}, "/", kept, error)) << error;
   // The trap is set once the shell has started its sleep.
-  ASSERT_TRUE(kor::test::WaitUntil([&] { return ChildCount(kept.pid) > 0; }));
+  ASSERT_TRUE(kor::test::WaitUntil([&] { return kor::test::FirstChildOf(kept.pid) != 0; }));
   platform::EndKeptProcess(kept, std::chrono::milliseconds(300));
   std::ifstream in(ended);
   std::string line;

@@ -23,6 +23,13 @@ namespace platform::ui {
 
 namespace {
 
+// argv as words, the program's name first.
+std::vector<std::string> Words(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+  return words;
+}
+
 void SayWindowNotShown(const std::string& problem) {
   const std::string line = ProgramName() + ": the window cannot be shown: " + problem + "\n";
   (void)!write(STDERR_FILENO, line.data(), line.size());
@@ -31,8 +38,8 @@ void SayWindowNotShown(const std::string& problem) {
 }  // namespace
 
 std::vector<std::string> ToolkitArguments(int argc, char** argv) {
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+  std::vector<std::string> words = Words(argc, argv);
+  if (!words.empty()) words.erase(words.begin());
   return words;
 }
 
@@ -95,14 +102,6 @@ void KeepQtOwnSettingsOffSpecialFiles() {
       ProgramName() + ": Settings are not kept: " + path + ": not a regular file\n";
   (void)!write(STDERR_FILENO, line.data(), line.size());
 }
-
-namespace {
-std::vector<std::string> Words(int argc, char** argv) {
-  std::vector<std::string> words;
-  for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
-  return words;
-}
-}  // namespace
 
 ViewerCommandLine::ViewerCommandLine(int argc, char** argv) {
   const ViewerArguments split = SplitViewerArguments(Words(argc, argv));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/process_status.h"
 #include "platform/text_lines.h"
 
 extern char** environ;
@@ -40,33 +41,6 @@ struct ProcessResult {
   // What the program had written when the first signal was sent.
   std::string outputWhenSignalled;
 };
-
-// The one child of pid (0: none yet), from the system's list of its
-// children.
-inline pid_t OnlyChildOf(pid_t pid) {
-  const std::string path =
-      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-  std::FILE* list = std::fopen(path.c_str(), "r");
-  if (!list) return 0;
-  int child = 0;
-  if (std::fscanf(list, "%d", &child) != 1) child = 0;
-  std::fclose(list);
-  return child;
-}
-
-// True when the main thread of pid has signal number blocked.
-inline bool MainThreadBlocks(pid_t pid, int number) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/status";
-  std::FILE* status = std::fopen(path.c_str(), "r");
-  if (!status) return false;
-  char line[256];
-  unsigned long long mask = 0;
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, status))
-    found = std::sscanf(line, "SigBlk: %llx", &mask) == 1;
-  std::fclose(status);
-  return found && (mask >> (number - 1) & 1) != 0;
-}
 
 struct SolverRun {
   std::vector<std::string> args;
@@ -153,10 +127,11 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
                     std::chrono::microseconds(run.signalAfterStartMicroseconds);
     while (std::chrono::steady_clock::now() < at) {
     }
-    for (int wait = 0;
-         run.signalOnceBlocked && wait < 600000 && !MainThreadBlocks(pid, run.signalNumber); ++wait)
+    for (int wait = 0; run.signalOnceBlocked && wait < 600000 &&
+                       !kor::test::StatusMaskHas(pid, "SigBlk", run.signalNumber);
+         ++wait)
       usleep(100);
-    result.blockedWhenSignalled = MainThreadBlocks(pid, run.signalNumber);
+    result.blockedWhenSignalled = kor::test::StatusMaskHas(pid, "SigBlk", run.signalNumber);
     stopTime = std::chrono::steady_clock::now();
     kill(pid, run.signalNumber);
     signalled = true;
@@ -185,7 +160,7 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
         result.output.find(run.stopAfter) != std::string::npos) {
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
       if (run.beforeSignals) run.beforeSignals();
-      const pid_t target = run.signalWrapperChild ? OnlyChildOf(pid) : pid;
+      const pid_t target = run.signalWrapperChild ? kor::test::FirstChildOf(pid) : pid;
       EXPECT_GT(target, 0) << "no process to signal";
       // Whatever came meanwhile came before the signal.
       pollfd more{pipeFds[0], POLLIN, 0};
