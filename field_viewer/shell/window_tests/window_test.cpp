@@ -380,7 +380,9 @@ void RunSolverInDMode(const std::string& task) {
     for (const pid_t pid : ChildrenRunning(KOR_ORNAVUX_PATH, solverPid)) {
       if (std::find(viewers.begin(), viewers.end(), pid) == viewers.end()) viewers.push_back(pid);
       lastShot = waited.elapsed();
-      SaveScreen("kor_vxx_d_mode");
+      // A picture of the screen before the viewer's window shows would be
+      // black.
+      if (!ShownWindowOf(pid, 1).isEmpty()) SaveScreen("kor_vxx_d_mode");
     }
   }
   const bool viewerSeen = !viewers.empty();
