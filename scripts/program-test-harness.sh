@@ -343,6 +343,13 @@ write_two_emitter_file() {
     printf '2   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n'
   } >"$1"
 }
+# make_socket PATH: a socket node at PATH (python3), bound by its name in
+# its folder: a whole path may be longer than a socket address holds.
+make_socket() {
+  python3 -c 'import os, socket, sys
+os.chdir(os.path.dirname(os.path.abspath(sys.argv[1])))
+socket.socket(socket.AF_UNIX).bind(os.path.basename(sys.argv[1]))' "$1"
+}
 # viewer_case NAME FOLDER: one of the three viewers ($korplot, $korlobe,
 # $ornavux) with what it shows: sets $program, $file (the file written into
 # FOLDER for it to show; none for Ornavux) and $preload (for env: Ornavux's

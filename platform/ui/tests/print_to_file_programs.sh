@@ -100,7 +100,7 @@ plant() {
     limited | full_temp) printf '%%PDF-1.4 a print of before\n' >"$2" && cp "$2" "$2.before" ;;
     fifo) mkfifo "$2" ;;
     folder) mkdir -p "$2/kept" ;;
-    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    socket) make_socket "$2" ;;
     block) mknod "$2" b 7 200 ;;
     dangling) ln -s elsewhere/printed.pdf "$2" && mkdir "$(dirname "$2")/elsewhere" ;;
     linked)

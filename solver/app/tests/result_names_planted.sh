@@ -61,7 +61,7 @@ run_case() {
     chr_link) mknod "$dir/elsewhere/null" c 1 3 && ln -s "$dir/elsewhere/null" "$at" &&
       node="$dir/elsewhere/null" ;;
     blk) mknod "$at" b 7 200 ;;
-    socket) python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$at" ;;
+    socket) make_socket "$at" ;;
   esac
   echo "$node" > "$dir/node.txt"
   stat -c '%F %i %t:%T' "$node" > "$dir/before.txt" 2> /dev/null || echo none > "$dir/before.txt"

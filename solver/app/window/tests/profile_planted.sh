@@ -33,8 +33,7 @@ plant() {
   case "$name" in
     fifo) mkfifo "$profile" && echo "$profile" ;;
     fifo_link) mkfifo "$dir/pipe" && ln -s "$dir/pipe" "$profile" && echo "$dir/pipe" ;;
-    socket) python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
-      "$profile" && echo "$profile" ;;
+    socket) make_socket "$profile" && echo "$profile" ;;
     folder) mkdir "$profile" && echo "$profile" ;;
     dotfiles) mkdir "$dir/dotfiles" && ln -s "$dir/dotfiles/Solvixar_X.ini" "$profile" &&
       echo "$profile" ;;
