@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot_framework/plot/clipped_line.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 
@@ -114,6 +115,14 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
   PadRange(state.Ymin, state.Ymax);
 }
 
+namespace {
+// Where y lies against the Y range: below, within, above, or no value.
+int SideOfYRange(const PlotState& s, double y) {
+  if (!std::isfinite(y)) return 2;
+  return y < s.Ymin ? -1 : (y > s.Ymax ? 1 : 0);
+}
+}  // namespace
+
 std::vector<DrawnGraphPoints> BuildLogicalPoints(const PlotState& state,
                                                  std::span<const GraphRecord> graphs,
                                                  std::vector<ViewGraphPoints>& points) {
@@ -124,17 +133,39 @@ std::vector<DrawnGraphPoints> BuildLogicalPoints(const PlotState& state,
     const size_t n = std::min(view.world.size(), view.logical.size());
     for (size_t j = 0; j < n; ++j)
       view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
-    DrawnGraphPoints& kept = drawn[i];
+    ClippedLine line(state, drawn[i]);
+    bool anyKept = false;
     for (size_t j = 0; j < n; ++j) {
-      const double x = view.world[j].x;
-      if (!(state.Xmin <= x && x <= state.Xmax)) continue;
+      const WorldPoint& p = view.world[j];
+      const bool withinX = state.Xmin <= p.x && p.x <= state.Xmax;
+      // Points off the X range take no place, but the line runs to the edge.
+      if (!withinX) {
+        line.Add(p, view.logical[j], false);
+        continue;
+      }
+      // Inner points of a run on one side of the Y range add nothing to
+      // the line; a point without a value is never one.
+      const int side = SideOfYRange(state, p.y);
       const bool innerOfRun =
-          !kept.empty() && j > 0 && j + 1 < n && view.world[j + 1].x < state.Xmax &&
+          anyKept && j > 0 && j + 1 < n && side != 2 && view.world[j + 1].x < state.Xmax &&
+          SideOfYRange(state, view.world[j - 1].y) == side &&
+          SideOfYRange(state, view.world[j + 1].y) == side &&
           view.logical[j].y == view.logical[j - 1].y && view.logical[j].y == view.logical[j + 1].y;
-      if (!innerOfRun) kept.push_back(view.logical[j]);
+      if (innerOfRun) continue;
+      line.Add(p, view.logical[j]);
+      anyKept = true;
     }
   }
   return drawn;
+}
+
+bool HasOnlyNonFiniteValues(const ViewGraphPoints& points) {
+  bool anyValue = false;
+  for (const WorldPoint& p : points.world) {
+    if (std::isfinite(p.y)) return false;
+    anyValue = anyValue || !std::isnan(p.y);
+  }
+  return anyValue;
 }
 
 int MarkerStep(int keptCount, int reduce) {

@@ -45,10 +45,18 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
                    std::vector<ViewGraphPoints>& points);
 
 // Logical points of every visible graph and the drawn ones: the points
-// within the X range without the inner points of horizontal runs.
+// within the X range without the inner points of horizontal runs, the
+// line cut at the plot's edges (ClippedLine).
 std::vector<DrawnGraphPoints> BuildLogicalPoints(const PlotState& state,
                                                  std::span<const GraphRecord> graphs,
                                                  std::vector<ViewGraphPoints>& points);
+
+// Some point of the graph has a Y and none a finite one (an infinite loss
+// everywhere); a Y that is not a number is a point never computed.
+bool HasOnlyNonFiniteValues(const ViewGraphPoints& points);
+
+// Ends the legend of such a graph.
+inline constexpr const char* kNoFiniteValueNote = " - no finite value";
 
 // Markers go on every step-th kept point: each one, or about 20 per graph
 // when reduce is set.

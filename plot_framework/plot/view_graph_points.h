@@ -12,12 +12,20 @@ struct WorldPoint {
   double y = 0.0;
 };
 
+// What a drawn point is: a point of the data inside the plot (the line
+// passes it, a marker may go on it); a point of the data outside the plot
+// or without a finite value (neither line nor marker, but it keeps its place
+// among the points the markers step over); or where the line crosses the
+// plot's edge (line only, no place among them).
+enum class PointPlace : unsigned char { kInside, kOutside, kEdge };
+
 struct LogicalPoint {
   int x = 0;
   int y = 0;
   // The line does not come to this point from the one before: values
   // between them were never computed.
   bool gapBefore = false;
+  PointPlace place = PointPlace::kInside;
   bool operator==(const LogicalPoint&) const = default;
 };
 

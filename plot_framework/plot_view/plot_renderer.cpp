@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -149,11 +150,12 @@ class PlotPainter {
       GraphPen(pic_.graphs[i].style);
       QPolygonF line;
       for (const LogicalPoint& point : pic_.drawn[i]) {
-        if (point.gapBefore && !line.isEmpty()) {
+        const bool outside = point.place == PointPlace::kOutside;
+        if ((point.gapBefore || outside) && !line.isEmpty()) {
           p_.drawPolyline(line);
           line.clear();
         }
-        line << m_.ToDevice(point.x, point.y);
+        if (!outside) line << m_.ToDevice(point.x, point.y);
       }
       p_.drawPolyline(line);
     }
@@ -161,11 +163,21 @@ class PlotPainter {
       for (size_t i = 0; i < pic_.graphs.size(); ++i) {
         if (!Shown(i)) continue;
         const DrawnGraphPoints& kept = pic_.drawn[i];
-        const int count =
-            i < pic_.markerCounts.size() ? pic_.markerCounts[i] : static_cast<int>(kept.size());
+        const auto points =
+            static_cast<int>(std::count_if(kept.begin(), kept.end(), [](const LogicalPoint& p) {
+              return p.place != PointPlace::kEdge;
+            }));
+        const int count = i < pic_.markerCounts.size() ? pic_.markerCounts[i] : points;
         const size_t step = static_cast<size_t>(MarkerStep(count, s_.Reduct));
-        for (size_t j = 0; j < kept.size(); j += step)
-          Marker(pic_.graphs[i].style, kept[j].x, kept[j].y);
+        // Markers step over the points of the data; those outside the
+        // plot keep their places but get none.
+        size_t index = 0;
+        for (const LogicalPoint& point : kept) {
+          if (point.place == PointPlace::kEdge) continue;
+          if (index % step == 0 && point.place == PointPlace::kInside)
+            Marker(pic_.graphs[i].style, point.x, point.y);
+          ++index;
+        }
       }
     }
     for (size_t i = 0; i < pic_.graphs.size(); ++i) {

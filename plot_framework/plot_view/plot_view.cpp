@@ -443,9 +443,15 @@ PlotPicture PlotView::Picture() {
   picture.state = state_;
   picture.drawn = drawnPoints_;
   picture.markerCounts = markerCounts_;
-  for (const GraphRecord& graph : Graphs())
-    picture.graphs.push_back(
-        {graph.Style, graph.DrawFlag, flavour_.legend(graph, FiguresOf(graph))});
+  const std::span<GraphRecord> graphs = Graphs();
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const GraphRecord& graph = graphs[i];
+    std::string legend = flavour_.legend(graph, FiguresOf(graph));
+    // A graph with nothing to draw says why instead of leaving an empty frame.
+    if (graph.DrawFlag && i < graphPoints_.size() && HasOnlyNonFiniteValues(graphPoints_[i]))
+      legend += kNoFiniteValueNote;
+    picture.graphs.push_back({graph.Style, graph.DrawFlag, legend});
+  }
   picture.background = p.sDrawBckgrdColor;
   picture.grid = p.sDrawGridColor;
   picture.axes = p.sDrawAxiesColor;

@@ -1,12 +1,13 @@
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/c_locale.h"
+#include "plot_framework/plot/clipped_line.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "smatrix_viewer/characteristics/characteristic.h"
-#include "smatrix_viewer/characteristics/point_pinning.h"
 #include "smatrix_viewer/characteristics/x_range_commands.h"
 #include "smatrix_viewer/plot/korplot_flavour.h"
 
@@ -107,33 +108,32 @@ std::string SMatrixLegend(const GraphRecord& graph) {
   return legend;
 }
 
-std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
-                                                  std::span<const GraphRecord> graphs,
-                                                  std::vector<ViewGraphPoints>& points,
-                                                  std::vector<int>& markerCounts) {
+std::vector<DrawnGraphPoints> ClippedLogicalPoints(const PlotState& state,
+                                                   std::span<const GraphRecord> graphs,
+                                                   std::vector<ViewGraphPoints>& points,
+                                                   std::vector<int>& markerCounts) {
   std::vector<DrawnGraphPoints> drawn(points.size());
   markerCounts.assign(points.size(), 0);
   for (size_t i = 0; i < points.size() && i < graphs.size(); ++i) {
     if (!graphs[i].DrawFlag) continue;
     ViewGraphPoints& view = points[i];
     const size_t n = std::min(view.world.size(), view.logical.size());
-    std::vector<double> worldX;
-    DrawnGraphPoints& kept = drawn[i];
-    bool gap = false;
+    ClippedLine line(state, drawn[i]);
+    int shown = 0;
     for (size_t j = 0; j < n; ++j) {
-      view.logical[j] = {ToLogicalX(state, view.world[j].x), ToLogicalY(state, view.world[j].y)};
+      const WorldPoint& p = view.world[j];
+      view.logical[j] = {ToLogicalX(state, p.x), ToLogicalY(state, p.y)};
       // A value never computed (not a number) gives no point, and the line
       // leaves a gap where it would be.
-      if (std::isnan(view.world[j].y)) {
-        gap = !kept.empty();
+      if (std::isnan(p.y)) {
+        line.Break();
         continue;
       }
-      worldX.push_back(view.world[j].x);
-      kept.push_back(view.logical[j]);
-      kept.back().gapBefore = gap;
-      gap = false;
+      // Points off the X range keep their places among the markers' steps.
+      line.Add(p, view.logical[j]);
+      if (state.Xmin <= p.x && p.x <= state.Xmax) ++shown;
     }
-    markerCounts[i] = PinPointsToXRange(worldX, kept, state.Xmin, state.Xmax);
+    markerCounts[i] = shown;
   }
   return drawn;
 }
@@ -166,7 +166,7 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
     xmin = moved->min;
     xmax = moved->max;
   };
-  flavour.buildLogicalPoints = PinnedLogicalPoints;
+  flavour.buildLogicalPoints = ClippedLogicalPoints;
   flavour.addTitle = "Add *.s characteristics";
   flavour.addFilter = "Zalen S-matrix (*.s *.s2p *.s4p *.s6p *.s8p *.tab)";
   return flavour;

@@ -36,12 +36,13 @@ double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode);
 // the graph has points but none of them was computed.
 std::string SMatrixLegend(const GraphRecord& graph);
 
-// Logical points of the visible graphs, every point drawn but those never
-// computed: those outside the X range are pinned (PinPointsToXRange). markerCounts gets each
-// graph's shown count.
-std::vector<DrawnGraphPoints> PinnedLogicalPoints(const PlotState& state,
-                                                  std::span<const GraphRecord> graphs,
-                                                  std::vector<ViewGraphPoints>& points,
-                                                  std::vector<int>& markerCounts);
+// Logical points of the visible graphs, every point but those never
+// computed, the line cut at the plot's edges (ClippedLine); points outside
+// the X range keep their places among the markers' steps. markerCounts gets
+// each graph's shown count, the points within the X range.
+std::vector<DrawnGraphPoints> ClippedLogicalPoints(const PlotState& state,
+                                                   std::span<const GraphRecord> graphs,
+                                                   std::vector<ViewGraphPoints>& points,
+                                                   std::vector<int>& markerCounts);
 
 }  // namespace kor

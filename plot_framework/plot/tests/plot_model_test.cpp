@@ -274,11 +274,59 @@ TEST(BuildLogicalPoints, RunsKeepTheirEndsAndClippingKeepsTheRange) {
   // The point before the one on the range's end stays too.
   EXPECT_EQ(drawn[1], (DrawnGraphPoints{{2000, -10000}, {14800, -10000}, {18000, -10000}}));
   EXPECT_TRUE(drawn[2].empty());
-  // X 1.5..3.5 keeps the points at 2 and 3 only.
+  // X 1.5..3.5 keeps the points at 2 and 3 only; the line runs on to the
+  // edges.
   s.Xmin = 1.5;
   s.Xmax = 3.5;
   drawn = BuildLogicalPoints(s, graphs, points);
-  EXPECT_EQ(drawn[0], (DrawnGraphPoints{{6000, -2000}, {14000, -2000}}));
+  constexpr PointPlace kEdge = PointPlace::kEdge;
+  EXPECT_EQ(drawn[0], (DrawnGraphPoints{{2000, -2000, false, kEdge},
+                                        {6000, -2000},
+                                        {14000, -2000},
+                                        {18000, -2000, false, kEdge}}));
+}
+
+// A peak 0.1 .. 1 .. 0.1 at x 0..4 seen through Y 0.1..0.775: the line is
+// cut where it crosses 0.775, at x 1.5 and 2.5 (logical 8000 and 12000);
+// the peak's point is outside and gets no marker. Values with no finite
+// plotted value leave a gap.
+TEST(BuildLogicalPoints, AZoomedPeakIsCutAtTheTopEdge) {
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(PatternGraph({0, 1, 2, 3, 4}, {0.1, 0.55, 1.0, 0.55, 0.1}));
+  PlotState s = RangeState(0, 4, 0.1, 0.775);
+  s.nYType = 2;
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
+  const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
+  ASSERT_EQ(drawn[0].size(), 7u);
+  // 0.55 lies at 16000 × 0.45 / 0.675 - 18000 = -7333.3.
+  constexpr PointPlace kIn = PointPlace::kInside;
+  constexpr PointPlace kEdge = PointPlace::kEdge;
+  const DrawnGraphPoints expected{
+      {2000, -18000, false, kIn},   {6000, -7333, false, kIn},
+      {8000, -2000, false, kEdge},  {10000, -2000, false, PointPlace::kOutside},
+      {12000, -2000, false, kEdge}, {14000, -7333, false, kIn},
+      {18000, -18000, false, kIn}};
+  EXPECT_EQ(drawn[0], expected);
+
+  // A zero pattern in dB has no value at x 2.
+  graphs[0] = PatternGraph({0, 1, 2, 3, 4}, {0.1, 0.5, 0.0, 0.5, 0.1});
+  s = RangeState(0, 4, 0, 1);
+  s.nYType = 3;
+  s.nAFlagY = 1;
+  points = MakeGraphPoints(graphs);
+  TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
+  EXPECT_DOUBLE_EQ(s.Ymin, -20);
+  EXPECT_NEAR(s.Ymax, 20 * std::log10(0.5), 1e-12);
+  const DrawnGraphPoints line = BuildLogicalPoints(s, graphs, points)[0];
+  ASSERT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[2].place, PointPlace::kOutside);
+  EXPECT_TRUE(line[3].gapBefore);
+  EXPECT_FALSE(HasOnlyNonFiniteValues(points[0]));
+  graphs[0] = PatternGraph({0, 1}, {0.0, 0.0});
+  points = MakeGraphPoints(graphs);
+  TransformData(s, graphs, test_support::AnglePlotFlavour(), points);
+  EXPECT_TRUE(HasOnlyNonFiniteValues(points[0]));
 }
 
 TEST(MarkerStep, AboutTwentyMarkersWhenReduced) {

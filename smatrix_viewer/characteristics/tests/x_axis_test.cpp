@@ -1,9 +1,7 @@
-// Frequency units of the X axis, Home and End, and points pinned to the X
-// range.
+// Frequency units of the X axis, Home and End.
 
 #include <gtest/gtest.h>
 
-#include "smatrix_viewer/characteristics/point_pinning.h"
 #include "smatrix_viewer/characteristics/x_range_commands.h"
 #include "smatrix_viewer/characteristics/x_units.h"
 
@@ -72,50 +70,6 @@ TEST_F(HomeEnd, NothingWhileTheXRangeIsAutomaticOrNoShownGraphHasPoints) {
   EXPECT_FALSE(EndXRange(true, Shown(), {0, 4}, 1e-9));
   EXPECT_FALSE(HomeXRange(false, {empty_}, {0, 4}, 1e-9));
   EXPECT_FALSE(EndXRange(false, {}, {0, 4}, 1e-9));
-}
-
-std::vector<LogicalPoint> Logical(size_t count) {
-  std::vector<LogicalPoint> points;
-  for (size_t j = 0; j < count; ++j)
-    points.push_back({static_cast<int>(100 * j), static_cast<int>(10 * j)});
-  return points;
-}
-
-TEST(PointPinning, PointsOutsideTheRangeLieOnTheNearestShownPoint) {
-  // 1 .. 4 GHz in half steps, X 2 .. 3: points 2, 3, 4 are shown.
-  const std::vector<double> x{1, 1.5, 2, 2.5, 3, 3.5, 4};
-  std::vector<LogicalPoint> points = Logical(x.size());
-  EXPECT_EQ(PinPointsToXRange(x, points, 2, 3), 3);
-  const int expectedX[] = {200, 200, 200, 300, 400, 400, 400};
-  const int expectedY[] = {20, 20, 20, 30, 40, 40, 40};
-  for (size_t j = 0; j < x.size(); ++j) {
-    EXPECT_EQ(points[j].x, expectedX[j]) << j;
-    EXPECT_EQ(points[j].y, expectedY[j]) << j;
-  }
-}
-
-TEST(PointPinning, WithoutAPointInRangeTheFirstKeepsItsOwn) {
-  const std::vector<double> below{1, 1.5};
-  std::vector<LogicalPoint> points = Logical(2);
-  EXPECT_EQ(PinPointsToXRange(below, points, 2, 3), 0);
-  EXPECT_EQ(points[0].x, 0);
-  EXPECT_EQ(points[1].x, 0);
-
-  const std::vector<double> above{4, 5};
-  points = Logical(2);
-  EXPECT_EQ(PinPointsToXRange(above, points, 2, 3), 0);
-  EXPECT_EQ(points[0].x, 0);
-  EXPECT_EQ(points[1].x, 0);
-}
-
-TEST(PointPinning, AFirstPointBelowTakesTheFirstInRangeEvenBeyondTheRange) {
-  // The first point at or above Xmin lies above Xmax: its own point is lent.
-  const std::vector<double> x{1, 4, 5};
-  std::vector<LogicalPoint> points = Logical(3);
-  EXPECT_EQ(PinPointsToXRange(x, points, 2, 3), 0);
-  EXPECT_EQ(points[0].x, 100);
-  EXPECT_EQ(points[1].x, 100);
-  EXPECT_EQ(points[2].x, 100);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // KORPLOT's plot flavour: characteristics by Y code against textbook values,
-// frequency units, the legend, pinning, Home and End, all through the
+// frequency units, the legend, points off the range, Home and End, all through the
 // flavour as the view uses it.
 
 #include "smatrix_viewer/plot/smatrix_plot_flavour.h"
@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/settings_store.h"
+#include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot/range_commands.h"
 #include "smatrix_viewer/plot/korplot_flavour.h"
@@ -187,9 +188,20 @@ TEST_F(SMatrixPlot, HomeAndEndMoveToTheShownFrequencies) {
   EXPECT_EQ(state.Xmax, 4);
 }
 
-// X 2..3 GHz, a graph from 1 to 4 GHz in half steps: all seven points are
-// drawn, those outside flat at the nearest shown point; three are shown.
-TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
+std::vector<PointPlace> Places(const DrawnGraphPoints& drawn) {
+  std::vector<PointPlace> places;
+  for (const LogicalPoint& point : drawn) places.push_back(point.place);
+  return places;
+}
+
+constexpr PointPlace kIn = PointPlace::kInside;
+constexpr PointPlace kOut = PointPlace::kOutside;
+constexpr PointPlace kEdge = PointPlace::kEdge;
+
+// X 2..3 GHz, a graph from 1 to 4 GHz in half steps: all seven points keep
+// their places, those outside the range with neither line nor marker;
+// three are shown.
+TEST_F(SMatrixPlot, PointsOutsideTheXRangeAreNotDrawn) {
   std::vector<GraphRecord> graphs;
   std::vector<ComplexValue> s;
   for (int k = 0; k < 7; ++k) s.push_back({0.1 * k, 0});
@@ -198,42 +210,37 @@ TEST_F(SMatrixPlot, PointsOutsideTheXRangeArePinned) {
   std::vector<int> counts;
   const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
   ASSERT_EQ(drawn.size(), 1u);
-  ASSERT_EQ(drawn[0].size(), 7u);
   ASSERT_EQ(counts, std::vector<int>{3});
-  EXPECT_EQ(drawn[0][0], drawn[0][2]);
-  EXPECT_EQ(drawn[0][1], drawn[0][2]);
-  EXPECT_EQ(drawn[0][5], drawn[0][4]);
-  EXPECT_EQ(drawn[0][6], drawn[0][4]);
+  EXPECT_EQ(Places(drawn[0]), (std::vector<PointPlace>{kOut, kOut, kIn, kIn, kIn, kOut, kOut}));
   EXPECT_EQ(drawn[0][2].x, state.PlotLeft);
   EXPECT_EQ(drawn[0][4].x, state.PlotRight);
-  EXPECT_NE(drawn[0][3], drawn[0][2]);
   // Y followed the shown points only: |S| 0.2 .. 0.4.
   EXPECT_DOUBLE_EQ(state.Ymin, 0.2);
   EXPECT_DOUBLE_EQ(state.Ymax, 0.4);
 }
 
-// Pinned points keep where the line breaks: a value never computed inside
-// the range leaves its gap, one outside the range none that shows; a gap
-// at the start of a graph is none.
-TEST_F(SMatrixPlot, AGapWhereNoValueWasComputedStaysWhenPointsArePinned) {
+// A value never computed inside the range leaves its gap; the line from a
+// point off the range starts at the range's edge; a gap at the start of a
+// graph is none.
+TEST_F(SMatrixPlot, AGapWhereNoValueWasComputedStaysAndTheLineStartsAtTheEdge) {
   constexpr double kNever = 3.4028234663852886e38;
   std::vector<GraphRecord> graphs;
   graphs.push_back(FileGraph(
-      {1e9, 1.5e9, 2e9, 2.5e9, 3e9, 3.5e9, 4e9},
-      {{kNever, kNever}, {0.1, 0}, {0.2, 0}, {kNever, kNever}, {0.3, 0}, {0.4, 0}, {0.5, 0}}));
+      {1e9, 1.5e9, 2.25e9, 2.5e9, 3e9, 3.5e9, 4e9},
+      {{kNever, kNever}, {0.25, 0}, {0.2, 0}, {kNever, kNever}, {0.3, 0}, {0.4, 0}, {0.5, 0}}));
   PlotState state;
   std::vector<int> counts;
   const std::vector<DrawnGraphPoints> drawn = DrawnOverTwoToThreeGHz(graphs, state, counts);
-  ASSERT_EQ(drawn[0].size(), 5u);
   EXPECT_EQ(counts, std::vector<int>{2});
+  ASSERT_EQ(Places(drawn[0]), (std::vector<PointPlace>{kOut, kEdge, kIn, kIn, kOut, kOut}));
   std::vector<bool> gaps;
   for (const LogicalPoint& point : drawn[0]) gaps.push_back(point.gapBefore);
-  EXPECT_EQ(gaps, (std::vector<bool>{false, false, true, false, false}));
-  // 1.5 GHz is pinned to 2 GHz, 3.5 and 4 GHz to 3 GHz.
-  EXPECT_EQ(drawn[0][0].x, drawn[0][1].x);
+  EXPECT_EQ(gaps, (std::vector<bool>{false, false, false, true, false, false}));
+  // Y 0.2..0.3: the line from 1.5 GHz (0.25) to 2.25 GHz (0.2) crosses
+  // 2 GHz at 0.25 - 0.05 × 2/3, within the plot: it starts there.
   EXPECT_EQ(drawn[0][1].x, state.PlotLeft);
-  EXPECT_EQ(drawn[0][2].x, state.PlotRight);
-  EXPECT_EQ(drawn[0][4].x, state.PlotRight);
+  EXPECT_EQ(drawn[0][1].y, ToLogicalY(state, 0.25 - 0.05 * 2 / 3));
+  EXPECT_EQ(drawn[0][3].x, state.PlotRight);
 }
 
 // A lossless |S| = 0 point gives an infinite loss, which leaves the
