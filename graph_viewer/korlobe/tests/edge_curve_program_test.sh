@@ -26,11 +26,11 @@ skip_unless_ready xdotool python3 pdftotext pdftoppm
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
 
-# The style slots' line: markers red, slot 1 green (0x00ff00 either way
-# round), the others black.
+# The style slots' line: markers red, slot green_slot (0 unless set) green
+# (0x00ff00 either way round), the others black.
 slot_colors() {
   local line='#sDrawPointColor 255;' k
-  for ((k = 0; k < 16; k++)); do line+=" $([ $k = 0 ] && echo 65280 || echo 0); 0; 1;"; done
+  for ((k = 0; k < 16; k++)); do line+=" $([ $k = "${green_slot:-0}" ] && echo 65280 || echo 0); 0; 1;"; done
   printf '%s' "$line"
 }
 # A list: Y type, Y range ("auto" or "min max"), then data-graph lines.
@@ -108,7 +108,9 @@ for y in range(height):
     g = [row[3 * x + 1] >= 200 and row[3 * x] <= 60 and row[3 * x + 2] <= 60 for x in range(width)]
     blue = sum(1 for x in range(width) if row[3 * x + 2] >= 200 and row[3 * x] <= 60 and row[3 * x + 1] <= 60)
     green.append(g)
-    if blue >= 50:
+    # A full grid line, or the part left of the Y axis of the bottom one
+    # that the X axis covers; the dotted vertical lines give one a row.
+    if blue >= 30:
         grid.append(y)
 if not grid:
     print("0 0 0 0")
@@ -169,7 +171,8 @@ write_list "$dir/peak/peak.soc" '#KORPLOT' 2 '0.325 0.775' 'bench.tab S21 1 2 1 
 check_print "KORPLOT peak" "$korplot" "$dir/peak" peak.soc "top bottom"
 
 write_table "$dir/loss/bench.tab"
-write_list "$dir/loss/loss.soc" '#KORPLOT' 1 auto 'bench.tab S11 1 1 1 1 1' 'bench.tab S22 1 2 1 2 1'
+# S22 first: a line it drew along the top edge would lie under S11's.
+green_slot=1 write_list "$dir/loss/loss.soc" '#KORPLOT' 1 auto 'bench.tab S22 1 2 1 2 1' 'bench.tab S11 1 1 1 1 1'
 check_print "KORPLOT loss" "$korplot" "$dir/loss" loss.soc ""
 # pdftotext may give "fi" as one ligature character.
 text=$(pdftotext -layout "$dir/loss/print.pdf" - 2>/dev/null | sed 's/\xef\xac\x81/fi/g')
