@@ -143,6 +143,30 @@ TEST(PlotRenderer, TheLineLeavesAGapBeforeAPointMarkedSo) {
   EXPECT_EQ(Render(picture).pixel(500, 500), Rgb(kRed));
 }
 
+// A peak above the plot: the line runs from each point inside to where it
+// crosses the top edge; the point above the plot is joined to nothing and
+// gets no marker, nor do the crossings.
+TEST(PlotRenderer, ALineCutAtTheEdgeWithoutAMarkerOutside) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.state.DrawPoint = 1;
+  picture.state.Reduct = 0;
+  // x 100, 300, 500, 700, 900 pixels; rows 500 and 100 (the top edge).
+  picture.drawn = {{{2000, -10000},
+                    {6000, -2000, false, PointPlace::kEdge},
+                    {10000, -2000, false, PointPlace::kOutside},
+                    {14000, -2000, false, PointPlace::kEdge},
+                    {18000, -10000}}};
+  const QImage image = Render(picture);
+  image.save(QString::fromUtf8(KOR_TEST_TMP_DIR "/line_cut_at_the_edge.png"));
+  EXPECT_EQ(image.pixel(200, 300), Rgb(kRed));
+  EXPECT_EQ(image.pixel(800, 300), Rgb(kRed));
+  EXPECT_EQ(CountColour(image, QRect(310, 95, 380, 11), kRed), 0);
+  // Markers of ±5 pixels on the two points inside only.
+  EXPECT_EQ(image.pixel(105, 498), Rgb(kMagenta));
+  EXPECT_EQ(image.pixel(895, 503), Rgb(kMagenta));
+  EXPECT_EQ(CountColour(image, QRect(250, 80, 500, 40), kMagenta), 0);
+}
+
 TEST(PlotRenderer, RubberBandIsFilledGray) {
   PlotPicture picture = HorizontalLinePicture();
   picture.state.ZoomBoxActive = 1;
