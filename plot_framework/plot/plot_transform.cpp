@@ -121,7 +121,7 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
     state.Ymax = yExtent.high;
   }
   PadRange(state.Xmin, state.Xmax);
-  // A range the user set stays as today's rule leaves it.
+  // A range the user set is padded only when its own ends are within rounding.
   PadRange(state.Ymin, state.Ymax, state.nAFlagY ? yRoundingScale : 0.0);
 }
 
