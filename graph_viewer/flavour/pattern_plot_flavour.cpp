@@ -38,6 +38,19 @@ double PatternWorldY(int yType, double y, double normalization, double envelope)
   }
 }
 
+RoundingCarry PatternRoundingCarry(bool expression, int yType) {
+  if (expression) return yType == 4 || yType == 5 ? RoundingCarry::kDecibel : RoundingCarry::kVswr;
+  switch (yType) {
+    case 1:
+    case 3:
+      return RoundingCarry::kDecibel;
+    case 4:
+      return RoundingCarry::kVswr;
+    default:
+      return RoundingCarry::kProportional;
+  }
+}
+
 std::string PatternLegend(const GraphRecord& graph, const GraphFigures& figures) {
   std::string text = graph.Mod1 != 0 ? platform::FormatC("-%s;", graph.GraphicsName.c_str())
                                      : platform::FormatC("- %s", graph.GraphicsName.c_str());
@@ -65,6 +78,9 @@ PlotFlavour PatternPlotFlavour() {
     }
     return PatternWorldY(yType, graph.YValues[static_cast<size_t>(j)].re, figures.normalization,
                          envelope);
+  };
+  flavour.yRounding = [](const GraphRecord& graph, int yType, int) {
+    return PatternRoundingCarry(graph.Expression != nullptr, yType);
   };
   flavour.legend = PatternLegend;
   flavour.addTitle = "Add *.dat characteristics";

@@ -14,6 +14,10 @@ PlotFlavour PatternPlotFlavour();
 // 20·log10(y), VSWR (1 + e)/(1 - e) and e of the envelope.
 double PatternWorldY(int yType, double y, double normalization, double envelope);
 
+// How the plotted Y of a pattern graph (expression or file) carries the
+// rounding of the amplitudes it comes from, by Y type.
+RoundingCarry PatternRoundingCarry(bool expression, int yType);
+
 // "- name" or, for a sector-flagged graph, "-name;", then KND and Kip (or the
 // emitted power of a large array); a blank in their place when the graph has
 // no pattern.

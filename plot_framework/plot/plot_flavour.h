@@ -13,6 +13,7 @@
 #include "plot_framework/lists/parameter_block.h"
 #include "plot_framework/plot/axis_types.h"
 #include "plot_framework/plot/plot_state.h"
+#include "plot_framework/plot/value_rounding.h"
 #include "plot_framework/plot/view_graph_points.h"
 
 namespace kor {
@@ -31,6 +32,9 @@ struct PlotFlavour {
   std::function<double(GraphRecord& graph, const GraphFigures& figures, int j, int yType, int xType,
                        double envelope)>
       worldY;
+  // How the world Y of a graph's points carries the rounding of the values
+  // it is computed from; null: in proportion to itself.
+  std::function<RoundingCarry(const GraphRecord& graph, int yType, int xType)> yRounding;
   // The legend text of a graph.
   std::function<std::string(const GraphRecord& graph, const GraphFigures& figures)> legend;
   // The X range that automatic X and Resize window set.

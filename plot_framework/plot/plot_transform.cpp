@@ -6,24 +6,27 @@
 #include "plot_framework/plot/clipped_line.h"
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
+#include "plot_framework/plot/value_rounding.h"
 
 namespace kor {
 
 namespace {
 // low..high (low <= high) is one value within rounding, equal ends too.
-bool WithinRounding(double low, double high) {
-  return high - low <= kRoundingShare * std::max(std::fabs(low), std::fabs(high));
+bool WithinRounding(double low, double high, double roundingScale) {
+  return high - low <= kRoundingShare * std::max({std::fabs(low), std::fabs(high), roundingScale});
 }
 }  // namespace
 
-void PadRange(double& low, double& high) {
+void PadRange(double& low, double& high, double roundingScale) {
   const bool usable = std::isfinite(low) && std::isfinite(high) && low <= high &&
                       low > -kExtentLimit && high < kExtentLimit;
   if (!usable) {
     low = 0.0;
     high = 1.0;
-  } else if (WithinRounding(low, high)) {
-    const double value = low + (high - low) / 2;
+  } else if (WithinRounding(low, high, roundingScale)) {
+    double value = low + (high - low) / 2;
+    // A loss of 0 dB comes back as 0 and 1e-15: the larger end is the noise.
+    if (std::fabs(value) <= kRoundingShare * roundingScale) value = 0.0;
     const double margin = value == 0.0 ? 0.5 : 0.05 * std::fabs(value);
     low = value - margin;
     high = value + margin;
@@ -81,6 +84,7 @@ struct Extent {
 void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFlavour& flavour,
                    std::vector<ViewGraphPoints>& points) {
   Extent xExtent, yExtent;
+  double yRoundingScale = 0.0;
   const size_t count = std::min(graphs.size(), points.size());
   for (size_t i = 0; i < count; ++i) {
     GraphRecord& graph = graphs[i];
@@ -91,6 +95,9 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
                                graph.Expression ? graph.XValues.size() : graph.YValues.size()});
     const GraphFigures figures = FiguresOf(graph);
     const std::vector<double> envelope = PeakEnvelope(graph.YValues);
+    const RoundingCarry carry = flavour.yRounding
+                                    ? flavour.yRounding(graph, state.nYType, state.nXType)
+                                    : RoundingCarry::kProportional;
     for (size_t j = 0; j < n; ++j) {
       WorldPoint& p = view.world[j];
       const int index = static_cast<int>(j);
@@ -100,7 +107,10 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
       // A Y that is not a number (a value never computed) makes no point.
       if (std::isnan(p.y)) continue;
       xExtent.Take(p.x);
-      if (state.nAFlagX || (state.Xmin <= p.x && p.x <= state.Xmax)) yExtent.Take(p.y);
+      if (state.nAFlagX || (state.Xmin <= p.x && p.x <= state.Xmax)) {
+        yExtent.Take(p.y);
+        yRoundingScale = std::max(yRoundingScale, RoundingScale(carry, p.y));
+      }
     }
   }
   if (state.nAFlagX) {
@@ -112,7 +122,8 @@ void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFl
     state.Ymax = yExtent.high;
   }
   PadRange(state.Xmin, state.Xmax);
-  PadRange(state.Ymin, state.Ymax);
+  // A range the user set is padded only when its own ends are within rounding.
+  PadRange(state.Ymin, state.Ymax, state.nAFlagY ? yRoundingScale : 0.0);
 }
 
 namespace {

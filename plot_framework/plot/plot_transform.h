@@ -18,16 +18,19 @@ namespace kor {
 // beyond it is no range.
 inline constexpr double kExtentLimit = 3.4028234663852886e38;
 
-// Ends apart by no more than this share of the larger one's size are one
-// value that rounding made two (a magnitude-phase round trip, a logarithm
-// near 1 lose far less); a range measured in real data is wider.
+// Ends apart by no more than this share of the larger one's size, or of
+// the largest rounding scale of the values between them (RoundingScale),
+// are one value that rounding made two (a magnitude-phase round trip, a
+// logarithm near 1 lose far less); a range measured in real data is wider.
 inline constexpr double kRoundingShare = 1e-12;
 
 // Ends within rounding of one value v (equal ends among them) become
-// v -/+ 0.05|v|, or -0.5..0.5 about 0, so a constant curve is drawn flat
-// under distinct labels; a reversed, non-finite or float-overflowing range
-// becomes 0..1.
-void PadRange(double& low, double& high);
+// v -/+ 0.05|v|, or -0.5..0.5 when v itself is within rounding of 0, so a
+// constant curve is drawn flat under distinct labels; a reversed,
+// non-finite or float-overflowing range becomes 0..1. roundingScale is the
+// largest rounding scale of the values the range holds (0: only the ends'
+// own size counts).
+void PadRange(double& low, double& high, double roundingScale = 0.0);
 
 // The value plotted for Y types 4 and 5 at each point: the magnitude of the
 // amplitude at the last local extremum found before the point (before the
@@ -40,7 +43,8 @@ std::vector<ViewGraphPoints> MakeGraphPoints(std::span<const GraphRecord> graphs
 // World points of every visible graph; with the automatic flags the ranges
 // follow the points (Y only from points within the X range unless X is
 // automatic too; a point whose Y is not a number counts in neither); then
-// both ranges are padded.
+// both ranges are padded, an automatic Y range as far as the rounding its
+// values carry from their sources reaches (flavour.yRounding).
 void TransformData(PlotState& state, std::span<GraphRecord> graphs, const PlotFlavour& flavour,
                    std::vector<ViewGraphPoints>& points);
 

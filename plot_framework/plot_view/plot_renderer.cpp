@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "plot_framework/plot/axis_labels.h"
+#include "plot_framework/plot/grid_labels.h"
+#include "plot_framework/plot/label_room.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot_view/pen_style_table.h"
+#include "plot_framework/plot_view/text_extent.h"
 
 namespace kor {
 
 namespace {
 
-constexpr int kGridLines = 10;
+constexpr int kGridLines = kGridLineSteps;
 constexpr ColorRef kRubberBandColor = 0xC8C800;
 constexpr int kLegendRow = 700;
 
@@ -63,10 +66,12 @@ class PlotPainter {
     p_.drawLine(m_.ToDevice(x1, y1), m_.ToDevice(x2, y2));
   }
 
-  void Text(int x, int y, const std::string& text) {
+  // scale: the share of the font's size the text is set in.
+  void Text(int x, int y, const std::string& text, double scale = 1.0) {
     p_.save();
     QFont font(QString::fromStdString(pic_.font.face));
-    font.setPixelSize(std::max(1, static_cast<int>(m_.Length(TextHeightUnits(pic_.font, m_, p_)))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(scale * m_.Length(TextHeightUnits(pic_.font, m_, p_)))));
     // The font's weights are the same 1..1000 scale; 0 means "any".
     const long weight = pic_.font.weight > 0 ? pic_.font.weight : long{QFont::Normal};
     font.setWeight(static_cast<QFont::Weight>(std::clamp<long>(weight, 1, 1000)));
@@ -96,17 +101,26 @@ class PlotPainter {
         AxisLabels(s_.YAxisFormat, s_.Ymin, s_.Ymax, kGridLines);
     const int xStep = (s_.PlotRight - s_.PlotLeft) / kGridLines;
     const int yStep = (s_.PlotBottom - s_.PlotTop) / kGridLines;
+    // No label runs over the Y axis or over its neighbour.
+    const TextExtent extent(pic_.font);
+    const LabelThinning xFit = ThinLabels(xStep, extent.Widest(xLabels));
+    const double yScale = YLabelScale(extent.Widest(yLabels), s_.PlotLeft);
+    const LabelThinning yFit = ThinLabels(yStep, static_cast<int>(yScale * extent.Height()));
     for (int k = 0; k <= kGridLines; ++k) {
       const int x = s_.PlotLeft + k * xStep;
       SetPen(pic_.grid, 0, 2);
       Line(x, -s_.PlotTop, x, -s_.PlotBottom);
-      Text(x, -s_.PlotBottom, xLabels[static_cast<size_t>(k)]);
+      if (k % xFit.stride == 0)
+        Text(x, -s_.PlotBottom, xLabels[static_cast<size_t>(k)], xFit.scale);
 
       // Top line first: the top is the high end of the range.
       const int y = -(s_.PlotTop + k * yStep);
       SetPen(pic_.grid, 0, 2);
-      Line(100, y, s_.PlotRight, y);
-      Text(100, y + 500, yLabels[static_cast<size_t>(kGridLines - k)]);
+      Line(kYLabelLeft, y, s_.PlotRight, y);
+      // Thinned from the bottom line, as the X labels from the left.
+      if ((kGridLines - k) % yFit.stride == 0)
+        Text(kYLabelLeft, y + 500, yLabels[static_cast<size_t>(kGridLines - k)],
+             yScale * yFit.scale);
     }
   }
 
@@ -226,22 +240,9 @@ QSize PictureExtent(const PlotPicture& picture) {
   int right = s.PlotRight + 1200;
   int bottom = s.PlotBottom + 1000;
   if (picture.content != PlotPicture::Content::kPlot) return QSize(right, bottom);
-  // Text widths in logical units, measured where whole pixel sizes round
-  // least (a coarse device draws its fonts a little smaller, never larger),
-  // with a twentieth to spare for hinting.
-  QImage probeImage(1, 1, QImage::Format_RGB32);
-  QPainter probe(&probeImage);
-  const HimetricMapping mapping(1200, 1200);
-  QFont font(QString::fromStdString(picture.font.face));
-  font.setPixelSize(
-      std::max(1, static_cast<int>(mapping.Length(TextHeightUnits(picture.font, mapping, probe)))));
-  const QFontMetricsF metrics(font);
-  const double unitsPerPixel = 1.05 / mapping.Length(1.0);
-  const auto width = [&](const std::string& text) {
-    return static_cast<int>(
-        metrics.horizontalAdvance(QString::fromLocal8Bit(text.c_str())) * unitsPerPixel + 0.5);
-  };
-  const int textHeight = static_cast<int>(metrics.height() * unitsPerPixel + 0.5);
+  const TextExtent text(picture.font);
+  const auto width = [&](const std::string& line) { return text.Width(line); };
+  const int textHeight = text.Height();
   right = std::max(right, s.PlotRight + 1200 + width(picture.xAxisName));
   for (size_t i = 0; i < picture.graphs.size(); ++i) {
     if (!picture.graphs[i].drawFlag) continue;

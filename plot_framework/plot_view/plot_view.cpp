@@ -6,9 +6,13 @@
 
 #include "platform/c_locale.h"
 #include "plot_framework/plot/axis_format.h"
+#include "plot_framework/plot/axis_labels.h"
 #include "plot_framework/plot/graph_figures.h"
+#include "plot_framework/plot/grid_labels.h"
+#include "plot_framework/plot/label_room.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot_view/text_extent.h"
 
 namespace kor {
 
@@ -346,6 +350,12 @@ void PlotView::TransformAndBuild() {
   if (!dataReady_) return;
   ShowTypeStatus();
   TransformData(state_, Graphs(), flavour_, graphPoints_);
+  // The plot makes room for the widest Y label before points are placed.
+  SettleFontHeight();
+  state_.PlotLeft = PlotLeftForLabels(
+      TextExtent(document_.Parameters().sDrawTextFont)
+          .Widest(AxisLabels(state_.YAxisFormat, state_.Ymin, state_.Ymax, kGridLineSteps)),
+      state_.PlotRight);
   markerCounts_.clear();
   drawnPoints_ = flavour_.buildLogicalPoints
                      ? flavour_.buildLogicalPoints(state_, Graphs(), graphPoints_, markerCounts_)
@@ -418,18 +428,22 @@ void PlotView::ShowCursorStatus() {
                 QString::fromLocal8Bit(platform::FormatC("%s; %s", x.c_str(), y.c_str()).c_str()));
 }
 
+void PlotView::SettleFontHeight() {
+  FontSpec& font = document_.Parameters().sDrawTextFont;
+  if (font.height != 0) return;
+  // Settled once, as the font the text was first drawn in.
+  QPainter probe;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  probe.begin(&scratch);
+  probe.setFont(this->font());
+  font.height = TextHeightUnits(font, Mapping(), probe) / 20;
+  probe.end();
+}
+
 PlotPicture PlotView::Picture() {
   PlotPicture picture;
   ParameterBlock& p = document_.Parameters();
-  if (p.sDrawTextFont.height == 0) {
-    // Settled once, as the font the text was first drawn in.
-    QPainter probe;
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    probe.begin(&scratch);
-    probe.setFont(font());
-    p.sDrawTextFont.height = TextHeightUnits(p.sDrawTextFont, Mapping(), probe) / 20;
-    probe.end();
-  }
+  SettleFontHeight();
   // A view that reloads at once never waits: before its first reload it
   // shows an empty plot.
   if (flavour_.reloadOnWorker && (!dataReady_ || CalcBusyFlag.load() || worker_.Running())) {

@@ -144,6 +144,8 @@ class PlotView : public QAbstractScrollArea {
   void ShowReloadedDocument(const std::string& previousPath);
   void RunDialog(PlotCommand dialog);
   void TransformAndBuild();
+  // A text font of height 0 takes the widget's font's height, once.
+  void SettleFontHeight();
   void TakeFromDocument();
   void ReadViewSettings();
   // After a range command: copy, save, recompute when asked, rescale.

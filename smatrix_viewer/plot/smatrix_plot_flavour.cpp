@@ -98,6 +98,39 @@ double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode) {
   return CharacteristicValue(SMatrixYType(yCode).characteristic, {s.re, s.im});
 }
 
+RoundingCarry SMatrixRoundingCarry(const GraphRecord& graph, int yCode, int xCode) {
+  if (graph.Expression) {
+    switch (ExpressionKindFor(yCode, xCode)) {
+      case ExpressionKind::kLossDb:
+        return RoundingCarry::kDecibel;
+      case ExpressionKind::kModulus:
+        return RoundingCarry::kProportional;
+      case ExpressionKind::kPhaseRad:
+      case ExpressionKind::kPhaseRadWrapped:
+        return RoundingCarry::kPhaseRadians;
+      case ExpressionKind::kPhaseDeg:
+      case ExpressionKind::kPhaseDegWrapped:
+        return RoundingCarry::kPhaseDegrees;
+      case ExpressionKind::kVswr:
+        break;
+    }
+    return RoundingCarry::kVswr;
+  }
+  switch (SMatrixYType(yCode).characteristic) {
+    case Characteristic::kLossDb:
+      return RoundingCarry::kDecibel;
+    case Characteristic::kModulus:
+      return RoundingCarry::kProportional;
+    case Characteristic::kPhaseRad:
+      return RoundingCarry::kPhaseRadians;
+    case Characteristic::kPhaseDeg:
+      return RoundingCarry::kPhaseDegrees;
+    case Characteristic::kVswr:
+      break;
+  }
+  return RoundingCarry::kVswr;
+}
+
 std::string SMatrixLegend(const GraphRecord& graph) {
   std::string legend = platform::FormatC("- %s - %d %d %d %d", graph.GraphicsName.c_str(),
                                          graph.Input1, graph.Mod1, graph.Input2, graph.Mod2);
@@ -148,6 +181,7 @@ PlotFlavour SMatrixPlotFlavour(const GraphListDocument& document) {
   flavour.yTypes = SMatrixYTypeTable();
   flavour.worldY = [](GraphRecord& graph, const GraphFigures&, int j, int yType, int xType,
                       double) { return SMatrixWorldY(graph, j, yType, xType); };
+  flavour.yRounding = SMatrixRoundingCarry;
   flavour.legend = [](const GraphRecord& graph, const GraphFigures&) {
     return SMatrixLegend(graph);
   };

@@ -32,6 +32,10 @@ bool IsComputedPoint(const GraphRecord& graph, size_t j);
 // number for a point that was never computed, which is no point.
 double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode);
 
+// How a graph's world Y by Y code carries the rounding of the S values it
+// comes from.
+RoundingCarry SMatrixRoundingCarry(const GraphRecord& graph, int yCode, int xCode);
+
 // "- name - Input1 Mod1 Input2 Mod2", followed by " - not computed" when
 // the graph has points but none of them was computed.
 std::string SMatrixLegend(const GraphRecord& graph);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,47 @@ TEST(TransformData, YTypesOfAPatternGraph) {
     EXPECT_NEAR(s.Ymax, *high, 1e-12);
     EXPECT_EQ(s.Xmin, 0.0);
     EXPECT_EQ(s.Xmax, 2.0);
+  }
+}
+
+// One emitter gives 1 in every direction but for rounding: in dB the
+// pattern is 0 and -2e-15, which is drawn flat at 0; an amplitude that
+// really varies by a billionth fills the plot's height.
+TEST(TransformData, APatternFlatButForRoundingIsDrawnFlatInDecibels) {
+  struct Case {
+    const char* what;
+    int yType;
+    double step;  // relative, between neighbouring points
+    bool flat;
+  };
+  for (const Case& c : {Case{"pattern dB", 1, 1.1e-16, true}, Case{"dB", 3, 1.1e-16, true},
+                        Case{"pattern dB, a billionth apart", 1, 1e-9 / 3, false},
+                        Case{"pattern, a billionth apart", 0, 1e-9 / 3, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> x, amplitude;
+    for (int k = 0; k < 12; ++k) {
+      x.push_back(0.1 * k);
+      amplitude.push_back(1 + c.step * (k % 4 == 1 ? 3 : k % 2));
+    }
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph(x, amplitude, 1 / (1 + 3 * c.step)));
+    PlotState s;
+    s.nYType = c.yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    double low = INFINITY, high = -INFINITY;
+    for (size_t j = 0; j < points[0].world.size(); ++j) {
+      low = std::min(low, points[0].world[j].y);
+      high = std::max(high, points[0].world[j].y);
+    }
+    ASSERT_LT(low, high) << "no rounding in the values: the case shows nothing";
+    if (c.flat) {
+      EXPECT_EQ(s.Ymin, -0.5);
+      EXPECT_EQ(s.Ymax, 0.5);
+    } else {
+      EXPECT_EQ(s.Ymin, low);
+      EXPECT_EQ(s.Ymax, high);
+    }
   }
 }
 

@@ -150,6 +150,45 @@ TEST(PadRange, EndsWithinRoundingArePaddedAsEqualEnds) {
   }
 }
 
+// The rounding a range's values carry from their sources: a loss in dB
+// near 0 carries 20/ln 10 times its modulus's rounding, so a loss of
+// 8.7e-4 dB (|S| 0.9999) spread over 2e-15 dB, or of 0 dB beside its noise,
+// is one value; a loss that really varies by a billionth of a dB is not.
+TEST(PadRange, EndsWithinTheRoundingTheirSourcesCarryArePadded) {
+  const double decibel = 20 / std::log(10.0);
+  struct Case {
+    const char* what;
+    double low, high, scale, paddedLow, paddedHigh;
+  };
+  const double loss = 8.686323961491e-4;  // -20 log10 0.9999
+  const Case cases[] = {
+      {"loss of |S| 0.9999 and its rounding", loss, loss + 2e-15, decibel, 0.95 * (loss + 1e-15),
+       1.05 * (loss + 1e-15)},
+      {"loss of |S| 1: 0 and its noise", 0.0, 9.6e-16, decibel, -0.5, 0.5},
+      {"loss of |S| 1, noise both ways", -9.6e-16, 9.6e-16, decibel, -0.5, 0.5},
+      {"pattern dB of one emitter", -1.9e-15, 0.0, decibel, -0.5, 0.5},
+      {"phase of 0 rad and its rounding", -6e-17, -2e-17, 1.0, -0.5, 0.5},
+      {"VSWR of |S| 0.9998, a ten-billionth apart", 9999.0, 9999.000001, 5e7, 0.95 * 9999.0000005,
+       1.05 * 9999.0000005},
+      {"a loss that varies by 1e-9 dB", loss, loss + 1e-9, decibel, loss, loss + 1e-9},
+      {"a loss of 0 to 1e-9 dB", 0.0, 1e-9, decibel, 0.0, 1e-9},
+      {"a phase that varies by 1e-9 rad", -1e-9, 0.0, 1.0, -1e-9, 0.0},
+      {"no scale: as before", 0.0, 9.6e-16, 0.0, 0.0, 9.6e-16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double low = c.low, high = c.high;
+    PadRange(low, high, c.scale);
+    const double size = std::max(std::fabs(c.paddedLow), std::fabs(c.paddedHigh));
+    EXPECT_NEAR(low, c.paddedLow, kRoundingShare * size);
+    EXPECT_NEAR(high, c.paddedHigh, kRoundingShare * size);
+    if (c.paddedLow == c.low && c.paddedHigh == c.high) {
+      EXPECT_EQ(low, c.low);
+      EXPECT_EQ(high, c.high);
+    }
+  }
+}
+
 // |S| of 0.999 (a WavePort table) or 0.8 (a solver's file) at phases
 // turning through the circle comes back from its real and imaginary parts
 // a rounding step or two apart: the automatic range is padded by 5 % of

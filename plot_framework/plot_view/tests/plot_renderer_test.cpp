@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/test_support/offscreen_test_app.h"
@@ -107,6 +108,56 @@ TEST(PlotRenderer, GraphAxesGridAndBackgroundWhereComputed) {
   // The legend's line at y 35 from x 990 to 1035.
   EXPECT_EQ(image.pixel(1010, 35), Rgb(kRed));
   EXPECT_EQ(image.pixel(980, 35), Rgb(kWhite));
+}
+
+// Black text pixels (the grid is blue, the axes green, the graph red).
+bool IsText(QRgb pixel) {
+  return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+}
+
+// The runs of columns of area that hold text, apart by at least gap
+// columns without any: one run per label when labels keep apart.
+std::vector<std::pair<int, int>> TextRuns(const QImage& image, const QRect& area, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  int blank = gap;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    bool text = false;
+    for (int y = area.top(); y <= area.bottom() && !text; ++y) text = IsText(image.pixel(x, y));
+    if (!text) {
+      ++blank;
+      continue;
+    }
+    if (blank >= gap)
+      runs.push_back({x, x});
+    else
+      runs.back().second = x;
+    blank = 0;
+  }
+  return runs;
+}
+
+// Labels too long for their place: X labels of a Hz range 40 pixels
+// apart are drawn every second one, clear of one another; Y labels of 17
+// characters are set smaller so that they end before the Y axis.
+TEST(PlotRenderer, LabelsKeepClearOfTheAxisAndOfOneAnother) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.state.PlotRight = 10000;  // grid lines 40 pixels apart
+  picture.state.Xmin = 2.984e9;
+  picture.state.Xmax = 2.988e9;
+  picture.state.Ymin = 0.8;
+  picture.state.Ymax = 0.8000000008;
+  picture.state.YAxisFormat = "%.15lf";
+  picture.drawn = {{{2000, -10000}, {10000, -10000}}};
+  const QImage image = Render(picture);
+  // X labels below the axis at 900, from x 100 on.
+  const std::vector<std::pair<int, int>> xRuns = TextRuns(image, QRect(95, 903, 600, 20), 4);
+  EXPECT_GE(xRuns.size(), 3u);
+  for (const auto& [from, to] : xRuns) EXPECT_LE(to - from, 80) << from << ".." << to;
+  // Nothing of a Y label from just before the Y axis (x 100) to the
+  // axis's name (x 125), between the top label and the X axis.
+  EXPECT_EQ(TextRuns(image, QRect(96, 60, 28, 830), 1).size(), 0u);
+  // Yet the Y labels are there, left of the axis.
+  EXPECT_GE(TextRuns(image, QRect(0, 60, 96, 830), 4).size(), 1u);
 }
 
 TEST(PlotRenderer, MarkersAndHiddenGraphs) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <functional>
 
 #include "platform/settings_store.h"
 #include "plot_framework/plot/plot_mapping.h"
@@ -255,6 +258,82 @@ TEST_F(SMatrixPlot, AnInfiniteLossTakesNoPartInTheExtents) {
   EXPECT_TRUE(std::isinf(points[0].world[0].y));
   EXPECT_NEAR(state.Ymin, 20.0, 1e-12);
   EXPECT_NEAR(state.Ymax, 40.0, 1e-12);
+}
+
+// Forty points of S(k) over 1..40 GHz under automatic ranges: a
+// characteristic whose values differ only by the rounding of the S they
+// come from lies flat; a real narrow range fills the plot's height.
+TEST_F(SMatrixPlot, RoundingOfTheSourceIsDrawnFlatARealNarrowRangeIsACurve) {
+  struct Case {
+    const char* what;
+    int yCode;
+    std::function<std::complex<double>(int k)> s;
+    bool flat;
+  };
+  const auto turning = [](double modulus) {
+    return [modulus](int k) { return std::polar(modulus, 0.3 + 0.7 * k); };
+  };
+  const double lossStep = 1e-9 / 39;  // dB per point
+  const Case cases[] = {
+      {"loss of |S| 0.9999, the phase turning", 1, turning(0.9999), true},
+      {"loss of |S| 1, the phase turning", 1, turning(1.0), true},
+      {"loss of |S| 0.999, the phase turning", 1, turning(0.999), true},
+      {"|S| 0.8, the phase turning", 2, turning(0.8), true},
+      {"VSWR of |S| 0.8, the phase turning", 0, turning(0.8), true},
+      {"phase 0 rad but for rounding", 3,
+       [](int k) { return std::complex<double>(0.5, -1e-17 * (1 + k % 3)); }, true},
+      {"phase 0 degrees but for rounding", 4,
+       [](int k) { return std::complex<double>(0.5, -1e-17 * (1 + k % 3)); }, true},
+      {"|S| 0.8 growing by a billionth", 2,
+       [](int k) { return std::polar(0.8 * (1 + 1e-9 * k / 39), 0.7 * k); }, false},
+      {"VSWR of |S| 0.8 growing by a billionth", 0,
+       [](int k) { return std::polar(0.8 * (1 + 1e-9 * k / 39), 0.7 * k); }, false},
+      {"loss of |S| 0.9999 growing by 1e-9 dB", 1,
+       [&](int k) { return std::polar(0.9999 * std::pow(10.0, -lossStep * k / 20), 0.7 * k); },
+       false},
+      {"loss of 0 to 1e-9 dB", 1,
+       [&](int k) { return std::polar(std::pow(10.0, -lossStep * k / 20), 0.0); }, false},
+      {"phase turning by a billionth of a radian", 3,
+       [](int k) { return std::polar(0.5, -1e-9 - 1e-9 * k / 39); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> hz;
+    std::vector<ComplexValue> s;
+    for (int k = 0; k < 40; ++k) {
+      hz.push_back(1e9 * (k + 1));
+      const std::complex<double> value = c.s(k);
+      s.push_back({value.real(), value.imag()});
+    }
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(FileGraph(hz, s));
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    PlotState state;
+    state.nYType = c.yCode;
+    TransformData(state, graphs, flavour_, points);
+    double low = INFINITY, high = -INFINITY;
+    for (const WorldPoint& p : points[0].world) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+    ASSERT_LT(low, high) << "no rounding in the values: the case shows nothing";
+    std::vector<int> counts;
+    const std::vector<DrawnGraphPoints> drawn =
+        flavour_.buildLogicalPoints(state, graphs, points, counts);
+    ASSERT_EQ(drawn[0].size(), 40u);
+    const auto [lowest, highest] = std::minmax_element(
+        drawn[0].begin(), drawn[0].end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const int spread = highest->y - lowest->y;
+    if (c.flat) {
+      EXPECT_LE(spread, 1) << state.Ymin << ".." << state.Ymax;
+      EXPECT_LT(state.Ymin, low);
+      EXPECT_GT(state.Ymax, high);
+    } else {
+      EXPECT_EQ(state.Ymin, low);
+      EXPECT_EQ(state.Ymax, high);
+      EXPECT_GE(spread, (state.PlotBottom - state.PlotTop) * 9 / 10);
+    }
+  }
 }
 
 // The S-matrix file's mark of an element no column has given yet: both
