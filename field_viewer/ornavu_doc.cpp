@@ -158,8 +158,10 @@ void COrnavuDoc::AllocFieldArray() {
   switch (CheckFrameRows(file_, header_.nX, header_.nY, header_.accuracy)) {
     case FrameRows::kNotRaw:
       return FailRowsNotRaw();
-    case FrameRows::kShort:
-      return FailReading("when read data file");
+    case FrameRows::kMisfit:
+      return FailReading(GridMisfitText(header_.nX, header_.nY, header_.accuracy,
+                                        GridDataBytes(header_.nX, header_.nY, header_.accuracy),
+                                        BytesLeftInFile(file_)));
     case FrameRows::kRaw:
       break;
   }
@@ -176,8 +178,16 @@ void COrnavuDoc::ReadFieldData() {
   FrameRowsSeen seen;
   if (!ReadGridValues(file_, header_.nX, header_.nY, header_.accuracy, fieldData_.data(), &seen))
     FailReading("when read data file");
-  else if (!seen.Raw())
+  else if (seen.allText)
     FailRowsNotRaw();
+  else if (!seen.Raw())
+    FailMisplacedRows();
+}
+
+void COrnavuDoc::FailMisplacedRows() {
+  // Rows that are not where the header puts them hold no values either.
+  fieldData_.clear();
+  FailReading(RowSeparatorsText(header_.nX));
 }
 
 }  // namespace kor

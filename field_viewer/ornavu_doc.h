@@ -116,6 +116,7 @@ class COrnavuDoc {
   // Sets the error and closes the file (the read steps' failure).
   void FailReading(const std::string& text);
   void FailRowsNotRaw();
+  void FailMisplacedRows();
 
   CKorLibError error_;
   int viewCount_ = 0;

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "field_viewer/grid_values_reader.h"
+#include "platform/c_locale.h"
 
 namespace kor {
 
 namespace {
+
+// Enough text to tell rows of numbers from raw values.
+constexpr int64_t kTextSampleBytes = 4096;
 
 // Reads count bytes at offset of the file's descriptor (the stream keeps its
 // position); the number read.
@@ -40,23 +44,34 @@ FrameRows CheckFrameRows(std::FILE* file, int nX, int nY, int accuracy) {
   const long start = std::ftell(file);
   // What cannot be examined is left to the reading.
   if (needed < 0 || left < 0 || start < 0) return FrameRows::kRaw;
-  unsigned char ending[2];
   if (left == needed) return FrameRows::kRaw;
-  if (left == needed + 2)
-    return ReadAt(file, start + static_cast<long>(needed), ending, 2) == 2 && IsCrLf(ending)
-               ? FrameRows::kRaw
-               : FrameRows::kNotRaw;
-  if (left > needed) return FrameRows::kNotRaw;
-  // Cut short: raw rows that ended early, or shorter rows of text. The
-  // first row and its separator, as far as they are there, tell.
+  unsigned char ending[2];
+  if (left == needed + 2 && ReadAt(file, start + static_cast<long>(needed), ending, 2) == 2 &&
+      IsCrLf(ending))
+    return FrameRows::kRaw;
+  // Not the grid's size: rows of text, as long as their numbers make them,
+  // or raw rows of another grid. Text holds nothing but text bytes and line
+  // ends; raw values show other bytes (zeros, signs) within their first
+  // few values.
   // Never more is taken than the file holds.
-  const size_t rowBytes = static_cast<size_t>(nX) * static_cast<size_t>(accuracy);
-  std::vector<unsigned char> row(std::min(rowBytes + 2, static_cast<size_t>(left)));
-  const size_t got = ReadAt(file, start, row.data(), row.size());
-  bool allText = got > 0;
-  for (size_t i = 0; i < got && i < rowBytes; ++i) allText = allText && IsTextByte(row[i]);
-  const bool badSeparator = got == rowBytes + 2 && !IsCrLf(row.data() + rowBytes);
-  return allText || badSeparator ? FrameRows::kNotRaw : FrameRows::kShort;
+  std::vector<unsigned char> sample(static_cast<size_t>(std::min<int64_t>(left, kTextSampleBytes)));
+  const size_t got = ReadAt(file, start, sample.data(), sample.size());
+  bool text = got > 0;
+  for (size_t i = 0; i < got && text; ++i)
+    text = IsTextByte(sample[i]) || sample[i] == '\r' || sample[i] == '\n';
+  return text ? FrameRows::kNotRaw : FrameRows::kMisfit;
+}
+
+std::string GridMisfitText(int nX, int nY, int accuracy, int64_t needed, int64_t held) {
+  return platform::FormatC(
+      "bad data file: nX = %d, nY = %d, accuracy %d need %lld bytes after the header, the file "
+      "has %lld",
+      nX, nY, accuracy, static_cast<long long>(needed), static_cast<long long>(held));
+}
+
+std::string RowSeparatorsText(int nX) {
+  return platform::FormatC("bad data file: the rows of nX = %d values are not separated by CR LF",
+                           nX);
 }
 
 }  // namespace kor

@@ -59,9 +59,10 @@ TEST(FieldDocReader, FrameTable) {
       {"Accuracy 6", Frame(Header("3", "2", "6"), 3, 2, 8),
        "abnormal accuracy [6], but must be 4 or 8"},
       {"ends in the middle of the last row", whole3x2.substr(0, whole3x2.size() - 12),
-       "when read data file"},
+       "bad data file: nX = 3, nY = 2, accuracy 8 need 50 bytes after the header, the file has 38"},
       {"ends right after the last value", whole3x2, ""},
-      {"ends after the header", FieldHeader(Header("3", "2")), "when read data file"},
+      {"ends after the header", FieldHeader(Header("3", "2")),
+       "bad data file: nX = 3, nY = 2, accuracy 8 need 50 bytes after the header, the file has 0"},
       {"header cut after nT", FieldHeader(Header("3", "2")).substr(0, 64), "bad data file"},
       {"empty file", "", "bad data file"},
   };
@@ -197,8 +198,12 @@ TEST(FieldDocReader, HostileSizesAllocateNothingBeyondTheFile) {
       // 65536 · 65537 wraps to 65536 in 32 bits.
       {"65536", "65537", "bad data file nX*nY = 4295032832 too big"},
       {"2147483647", "2147483647", "bad data file nX*nY = 4611686014132420609 too big"},
-      {"30000", "30000", "when read data file"},
-      {"2", "1000000000", "when read data file"},
+      {"30000", "30000",
+       "bad data file: nX = 30000, nY = 30000, accuracy 8 need 7200059998 bytes after the header, "
+       "the file has 34"},
+      {"2", "1000000000",
+       "bad data file: nX = 2, nY = 1000000000, accuracy 8 need 17999999998 bytes after the "
+       "header, the file has 34"},
       {"-5", "3", "bad data file nX = -5 < 2"},
   };
   for (const Case& c : cases) {
@@ -259,7 +264,9 @@ TEST_F(PointQueries, AFailedReadingKeepsTheFrameReadWhole) {
   const Case cases[] = {
       {"the file gone", "", "can't open data file {" + path + "}: No such file or directory"},
       {"a header cut short", whole.substr(0, 90), "bad data file"},
-      {"the grid cut short", whole.substr(0, whole.size() - 100), "when read data file"},
+      {"the grid cut short", whole.substr(0, whole.size() - 100),
+       "bad data file: nX = 10, nY = 5, accuracy 8 need 408 bytes after the header, the file has "
+       "308"},
       {"a grid of one column", Frame(Header("1", "5"), 1, 5, 8), "bad data file nX = 1 < 2"},
   };
   for (const Case& c : cases) {
@@ -293,7 +300,9 @@ TEST_F(PointQueries, AFailedReadingKeepsTheFrameReadWhole) {
 TEST(FieldDocReader, NoFrameNoPointValues) {
   COrnavuDoc doc;
   ReadBytes(doc, Frame(Header("10", "5"), 10, 5, 8).substr(0, 400), "cut.ex");
-  EXPECT_EQ(doc.GetError().GetText(), "when read data file");
+  EXPECT_EQ(doc.GetError().GetText(),
+            "bad data file: nX = 10, nY = 5, accuracy 8 need 408 bytes after the header, the file "
+            "has 130");
   EXPECT_FALSE(doc.HoldsFrame());
   EXPECT_EQ(doc.GridIndexAt(0.0035, 0.0021), 0);
   EXPECT_EQ(doc.FieldValueAt(0.0035, 0.0021), 0.0);

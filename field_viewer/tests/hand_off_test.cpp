@@ -169,8 +169,15 @@ TEST_F(HandOff, AFrameWhoseGridDoesNotFitTheFileIsTold) {
   };
   using Lines = viewer_test::FieldHeaderLines;
   const Case cases[] = {
-      {"nX 100000", [](Lines& h) { h.nX = "100000"; }, "when read data file"},
-      {"nY 4", [](Lines& h) { h.nY = "4"; }, "when read data file"},
+      {"nX 100000", [](Lines& h) { h.nX = "100000"; },
+       "bad data file: nX = 100000, nY = 3, accuracy 8 need 2400004 bytes after the header, the "
+       "file has 100"},
+      {"nX 5", [](Lines& h) { h.nX = "5"; },
+       "bad data file: nX = 5, nY = 3, accuracy 8 need 124 bytes after the header, the file has "
+       "100"},
+      {"nY 4", [](Lines& h) { h.nY = "4"; },
+       "bad data file: nX = 4, nY = 4, accuracy 8 need 134 bytes after the header, the file has "
+       "100"},
       {"nX 0", [](Lines& h) { h.nX = "0"; }, "bad data file nX = 0 < 2"},
       {"nY -3", [](Lines& h) { h.nY = "-3"; }, "bad data file nY = -3 < 2"},
       {"nX and nY 100000", [](Lines& h) { h.nX = h.nY = "100000"; },
@@ -324,7 +331,8 @@ TEST_F(HandOff, AFrameUnreadableOnFirstOpenIsTheViewsError) {
   };
   const std::string whole = with([](FieldHeaderLines&) {});
   const Case cases[] = {
-      {"cut data", whole.substr(0, whole.size() - 5), "when read data file"},
+      {"cut data", whole.substr(0, whole.size() - 5),
+       "bad data file: nX = 2, nY = 2, accuracy 8 need 34 bytes after the header, the file has 29"},
       {"bad header", "#KOR_GraphicsOutputFieldFile broken\r\n", "bad data file"},
       {"accuracy 6", with([](FieldHeaderLines& h) { h.accuracy = "6"; }),
        "abnormal accuracy [6], but must be 4 or 8"},

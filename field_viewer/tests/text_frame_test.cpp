@@ -115,16 +115,22 @@ TEST(TextFrame, SolverFramesOfTextAreRefusedAndRawOnesRead) {
       {"%8.1e, as long as raw rows", tenthsText, nullptr, kFrameRowsNotRawText},
       {"%4.1f, shorter than raw rows", SolverFrame("f4.ex", tenths, "%4.1f"), nullptr,
        kFrameRowsNotRawText},
+      // Raw rows with bytes they do not account for: no text.
       {"raw values and two more bytes", planted("raw_xx.ex", rawBytes + "xx"), nullptr,
-       kFrameRowsNotRawText},
+       "bad data file: nX = 7, nY = 5, accuracy 8 need 288 bytes after the header, the file has "
+       "290"},
       {"raw values and one more byte", planted("raw_x.ex", rawBytes + "\n"), nullptr,
-       kFrameRowsNotRawText},
+       "bad data file: nX = 7, nY = 5, accuracy 8 need 288 bytes after the header, the file has "
+       "289"},
       {"raw values and two CR LF", planted("raw_2crlf.ex", rawBytes + "\r\n\r\n"), nullptr,
-       kFrameRowsNotRawText},
+       "bad data file: nX = 7, nY = 5, accuracy 8 need 288 bytes after the header, the file has "
+       "292"},
       {"a separator that is no CR LF", planted("raw_sep.ex", otherSeparator), nullptr,
-       kFrameRowsNotRawText},
+       "bad data file: the rows of nX = 7 values are not separated by CR LF"},
       {"raw values cut short", planted("raw_cut.ex", rawBytes.substr(0, rawBytes.size() - 20)),
-       nullptr, "when read data file"},
+       nullptr,
+       "bad data file: nX = 7, nY = 5, accuracy 8 need 288 bytes after the header, the file has "
+       "268"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,6 +150,77 @@ TEST(TextFrame, SolverFramesOfTextAreRefusedAndRawOnesRead) {
     EXPECT_EQ(doc.GetStepNumber(), 40);
     for (size_t k = 0; k < c.values->size(); ++k)
       EXPECT_EQ(doc.GetFieldData()[k], (*c.values)[k]) << k;
+  }
+}
+
+// The frame's bytes with the header's nX or nY line giving value instead.
+std::string WithSize(std::string bytes, const std::string& tag, int value) {
+  const size_t at = bytes.find(tag);
+  const size_t end = bytes.find("\r\n", at);
+  return bytes.replace(at, end - at, tag + std::to_string(value));
+}
+
+// A raw frame whose header gives another grid than its rows hold is told
+// with the bytes that grid needs and the bytes there are; the text-format
+// refusal is kept for rows of text. The sizes are counted by hand: 7 x 5
+// values of 8 bytes and 4 CR LF between the rows make 288 bytes after the
+// header's last line.
+TEST(TextFrame, AGridThatIsNotTheRowsThereIsToldByItsSizes) {
+  const std::vector<double> wave = Grid(Wave);
+  const std::string raw = SolverFrame("good.ex", wave, "");
+  const std::string rawBytes = Bytes(raw);
+  const auto planted = [&](const char* name, const std::string& bytes) {
+    const std::string path = viewer_test::ScratchPath(name);
+    viewer_test::WriteBytes(path, bytes);
+    return path;
+  };
+  const auto misfit = [](const char* sizes, const char* needed, const char* held) {
+    return std::string("bad data file: ") + sizes + " need " + needed +
+           " bytes after the header, the file has " + held;
+  };
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string error;  // empty: read
+  };
+  const Case cases[] = {
+      {"a good frame", raw, ""},
+      {"nX 100000 in a small file",
+       planted("nx_huge.ex", WithSize(rawBytes, "#KORGROFLD_nX ", 100000)),
+       misfit("nX = 100000, nY = 5, accuracy 8", "4000008", "288")},
+      {"nX one too large", planted("nx_8.ex", WithSize(rawBytes, "#KORGROFLD_nX ", 8)),
+       misfit("nX = 8, nY = 5, accuracy 8", "328", "288")},
+      {"nX one too small", planted("nx_6.ex", WithSize(rawBytes, "#KORGROFLD_nX ", 6)),
+       misfit("nX = 6, nY = 5, accuracy 8", "248", "288")},
+      {"nY one too large", planted("ny_6.ex", WithSize(rawBytes, "#KORGROFLD_nY ", 6)),
+       misfit("nX = 7, nY = 6, accuracy 8", "346", "288")},
+      {"nY one too small", planted("ny_4.ex", WithSize(rawBytes, "#KORGROFLD_nY ", 4)),
+       misfit("nX = 7, nY = 4, accuracy 8", "230", "288")},
+      {"cut in the middle of a row",
+       planted("cut_row.ex", rawBytes.substr(0, rawBytes.size() - 20)),
+       misfit("nX = 7, nY = 5, accuracy 8", "288", "268")},
+      {"ends after the header", planted("cut_header.ex", rawBytes.substr(0, rawBytes.size() - 288)),
+       misfit("nX = 7, nY = 5, accuracy 8", "288", "0")},
+      {"rows of text, longer", SolverFrame("text_long.ex", wave, "%12.5e"), kFrameRowsNotRawText},
+      {"rows of text, shorter", SolverFrame("text_short.ex", Grid(Tenths), "%4.1f"),
+       kFrameRowsNotRawText},
+      {"rows of text under nX one too large",
+       planted("text_nx_8.ex",
+               WithSize(Bytes(SolverFrame("text_8.ex", wave, "%lg")), "#KORGROFLD_nX ", 8)),
+       kFrameRowsNotRawText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrnavuDoc doc;
+    doc.SetPathName(c.path);
+    doc.OpenFieldFile();
+    EXPECT_EQ(doc.GetError().GetText(), c.error.empty() ? "Error:no" : c.error);
+    EXPECT_EQ(doc.RowsNotRaw(), c.error == kFrameRowsNotRawText);
+    EXPECT_EQ(doc.HoldsFrame(), c.error.empty());
+    if (c.error.empty()) {
+      ASSERT_EQ(doc.GetNX(), kNX);
+      EXPECT_EQ(doc.GetFieldData()[kNX * kNY - 1], wave.back());
+    }
   }
 }
 

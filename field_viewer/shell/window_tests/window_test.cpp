@@ -1058,9 +1058,10 @@ TEST(OrnavuxWindow, TheLeftoversOfAKilledRunGoAtTheNextStart) {
   EXPECT_TRUE(fs::exists(profile));
 }
 
-// A frame whose header gives a grid the file does not hold (nX 100000 in a
-// file of 4 x 3 values) or no grid at all (nX 0), handed on by a solver in
-// "D" mode: the real program says why in its first pane, keeps the
+// A frame whose header gives a grid the file does not hold (nX 100000 or
+// nX 5 in a file of 4 x 3 values) or no grid at all (nX 0), handed on by a
+// solver in "D" mode: the real program says why in its first pane (the
+// sizes of a grid that does not fit, not a text format), keeps the
 // picture of the last frame, marks the frame shown so the solver goes on,
 // and draws the next good frame. The panes are read from the program's
 // console (KOR_ECHO_SHOWN_TEXTS).
@@ -1118,8 +1119,15 @@ TEST(OrnavuxWindow, AFrameWhoseGridDoesNotFitTheFileIsTold) {
     const char* told;
   };
   int nT = 1;
-  for (const Case& c : {Case{"100000", "Error : when read data file"},
-                        Case{"0", "Error : bad data file nX = 0 < 2"}}) {
+  // 4 x 3 values of 8 bytes and 2 CR LF between the rows: 100 bytes.
+  for (const Case& c :
+       {Case{"100000",
+             "Error : bad data file: nX = 100000, nY = 3, accuracy 8 need 2400004 bytes after the "
+             "header, the file has 100"},
+        Case{"5",
+             "Error : bad data file: nX = 5, nY = 3, accuracy 8 need 124 bytes after the header, "
+             "the file has 100"},
+        Case{"0", "Error : bad data file nX = 0 < 2"}}) {
     SCOPED_TRACE(std::string("nX ") + c.nX);
     Publish(path, frame(++nT, c.nX));
     EXPECT_TRUE(WaitShown(path, 30000)) << "the solver waits for the frame";
