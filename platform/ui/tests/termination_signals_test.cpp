@@ -17,8 +17,10 @@
 
 namespace {
 
-// Handles events until count reaches want or about 5 s have passed.
+// Handles the events waiting, then more until count reaches want or about
+// 5 s have passed.
 void ProcessEventsUntil(const std::vector<int>& seen, size_t want) {
+  QCoreApplication::processEvents();
   for (int i = 0; i < 5000 && seen.size() < want; ++i) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -74,7 +76,10 @@ TEST(TerminationSignals, APairOneProcessSendsAtOnceIsOneRequest) {
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     ProcessEventsUntil(seen, 1);
+    // Handled after the pair: the count shows what the pair was.
     SendAsTheTerminal(SIGINT);
+    ProcessEventsUntil(seen, 2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     SendAsTheTerminal(SIGINT);
     ProcessEventsUntil(seen, 3);
     SendFromAnotherProcess(SIGTERM);
