@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -160,6 +162,34 @@ void SendFromAnotherProcess(pid_t to, int signal) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Some thread of pid waits in a write (its system call, as /proc shows a
+// thread that sleeps in one).
+bool WaitsInAWrite(pid_t pid) {
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(tasks, error)) {
+    std::string call;
+    if (!platform::ReadWholeFile((task.path() / "syscall").string(), call)) continue;
+    if (call.rfind(std::to_string(SYS_write) + " ", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Presses Ctrl+C on the terminal whose other side is terminal and waits
+// for the echo, which the terminal gives once it has sent the signal.
+bool PressCtrlC(int terminal) {
+  if (write(terminal, "\x03", 1) != 1) return false;
+  std::string echoed;
+  return kor::test::WaitUntil([&] {
+    pollfd ready{terminal, POLLIN, 0};
+    char buffer[64];
+    ssize_t n = 0;
+    if (poll(&ready, 1, 0) > 0 && (n = read(terminal, buffer, sizeof buffer)) > 0)
+      echoed.append(buffer, static_cast<size_t>(n));
+    return echoed.find("^C") != std::string::npos;
+  });
+}
+
 size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -271,9 +301,11 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
     output.Start();
     if (terminalSide >= 0) close(terminalSide);
     ASSERT_TRUE(output.WaitFor("Step 1 of 1: start")) << output.Text();
+    // The step stands in a write of its signal file.
     int queued = 0;
-    ASSERT_TRUE(
-        kor::test::WaitUntil([&] { return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0; }));
+    ASSERT_TRUE(kor::test::WaitUntil([&] {
+      return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0 && WaitsInAWrite(run.pid());
+    }));
     switch (c.second) {
       case Second::kPairAtOnce:
         kill(run.pid(), SIGTERM);
@@ -293,9 +325,9 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
         break;
       }
       case Second::kCtrlCTwice:
-        ASSERT_EQ(write(terminal, "\x03", 1), 1);
+        ASSERT_TRUE(PressCtrlC(terminal));
         ASSERT_TRUE(run.Took(SIGINT));
-        ASSERT_EQ(write(terminal, "\x03", 1), 1);
+        ASSERT_TRUE(PressCtrlC(terminal));
         break;
     }
     EXPECT_EQ(run.WaitForEnd(), 3);
@@ -351,8 +383,9 @@ TEST_F(StopRequestProcess, AConsoleNobodyReadsHoldsNoStop) {
     // The step runs: its signal file grows.
     if (fifo >= 0) {
       int queued = 0;
-      ASSERT_TRUE(
-          kor::test::WaitUntil([&] { return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0; }));
+      ASSERT_TRUE(kor::test::WaitUntil([&] {
+        return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0 && WaitsInAWrite(run.pid());
+      }));
     } else {
       ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
     }
