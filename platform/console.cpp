@@ -10,8 +10,8 @@
 #include <ctime>
 #include <mutex>
 
-#include "platform/broken_pipe_signal.h"
 #include "platform/paths.h"
+#include "platform/stall_bounded_writer.h"
 
 namespace platform {
 namespace {
@@ -56,7 +56,14 @@ void WriteStandardOutput(const std::string& bytes) {
   // where a single write is not guaranteed to be atomic.
   static std::mutex write_mutex;
   std::lock_guard<std::mutex> lock(write_mutex);
-  WriteAllWithoutBrokenPipeSignal(STDOUT_FILENO, bytes.data(), bytes.size());
+  // Made anew when standard output names another file than before. Never
+  // destroyed: lines may come while the process ends.
+  static StallBoundedWriter* writer = nullptr;
+  if (!writer || !writer->WritesTheSameFile()) {
+    delete writer;
+    writer = new StallBoundedWriter(STDOUT_FILENO, kConsoleStallLimit);
+  }
+  writer->Write(bytes.data(), bytes.size());
 }
 
 }  // namespace platform

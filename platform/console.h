@@ -2,6 +2,7 @@
 // The program's console: its name as shown in console lines and the raw
 // write of one line to standard output.
 
+#include <chrono>
 #include <string>
 
 namespace platform {
@@ -20,9 +21,15 @@ std::string BaseNameWithoutExtension(const std::string& path);
 // True when standard output is an open descriptor.
 bool StandardOutputIsOpen();
 
+// How long a console line waits for a reader that takes nothing: well
+// below the stall limit of a stopped run (solver/app/stop_watch.h), so
+// that no end of a run waits on a console nobody reads.
+inline constexpr std::chrono::milliseconds kConsoleStallLimit{2000};
+
 // Writes the bytes to standard output with as few writes as the system
 // allows (one for a line up to the pipe's atomic size), so that lines written
-// by several threads never mix. Write errors are ignored.
+// by several threads never mix. Write errors are ignored; on a console
+// whose reader has stalled the line is dropped (platform/stall_bounded_writer.h).
 void WriteStandardOutput(const std::string& bytes);
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <iterator>
 
 #include "platform/termination_signal_set.h"
@@ -23,11 +26,24 @@ int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[std::size(kSignals)];
 sigset_t g_previousMask;
 
-void OnSignal(int number) {
+// What the handler passes on: the sender and the time it came, so that a
+// pair one process sends at once counts as one request.
+struct Record {
+  int number;
+  int code;
+  pid_t sender;
+  int64_t nanoseconds;  // steady clock
+};
+
+void OnSignal(int number, siginfo_t* info, void*) {
   const int saved = errno;
-  const unsigned char byte = static_cast<unsigned char>(number);
-  // A full pipe drops the byte: the signals already waiting are enough.
-  [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &byte, 1);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const Record record{number, info ? info->si_code : SI_KERNEL, info ? info->si_pid : 0,
+                      int64_t{now.tv_sec} * 1000000000 + now.tv_nsec};
+  // One write of a few bytes is atomic; a full pipe drops the record: the
+  // signals already waiting are enough.
+  [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &record, sizeof record);
   errno = saved;
 }
 
@@ -42,9 +58,9 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
   notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadPipe(); });
   struct sigaction action {};
-  action.sa_handler = OnSignal;
+  action.sa_sigaction = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
   const sigset_t& taken = platform::TerminationSignalSet();
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &g_previous[i]);
@@ -88,14 +104,26 @@ TerminationSignals::~TerminationSignals() {
 }
 
 void TerminationSignals::ReadPipe() {
-  unsigned char bytes[16];
+  Record records[8];
   for (;;) {
-    const ssize_t n = ::read(g_pipe[0], bytes, sizeof bytes);
+    const ssize_t n = ::read(g_pipe[0], records, sizeof records);
     if (n <= 0) return;
+    // Each record is written whole and read whole.
+    const size_t count = static_cast<size_t>(n) / sizeof(Record);
     // The callback may run a nested event loop: count first.
-    const int first = received_ + 1;
-    received_ += static_cast<int>(n);
-    for (int k = first; k <= received_ && signalled_; ++k) signalled_(k);
+    const int first = requests_.Count() + 1;
+    for (size_t i = 0; i < count; ++i) {
+      TerminationSignal signal;
+      signal.number = records[i].number;
+      signal.code = records[i].code;
+      signal.sender = records[i].sender;
+      signal.at = std::chrono::steady_clock::time_point(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::nanoseconds(records[i].nanoseconds)));
+      requests_.Take(signal);
+    }
+    const int last = requests_.Count();
+    for (int k = first; k <= last && signalled_; ++k) signalled_(k);
   }
 }
 

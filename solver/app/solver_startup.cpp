@@ -23,6 +23,7 @@
 #include "platform/ini_settings.h"
 #include "platform/program_restart.h"
 #include "platform/regular_file.h"
+#include "platform/stop_requests.h"
 #include "platform/system_reason.h"
 #include "platform/termination_signal_set.h"
 #include "platform/window_display.h"
@@ -44,8 +45,9 @@ namespace {
 // Once signalled it repeats the stop request every slice until the run ends:
 // a request that lands before the worker has set its busy flag, or just
 // before a step sets its running flag, would otherwise be lost and the step
-// calculated to its end. A second signal, or a run that has not moved on
-// for the stall limit, ends the process with result 3.
+// calculated to its end. A second request (platform/stop_requests.h: not the
+// pair one sender sends at once), or a run that has not moved on for the
+// stall limit, ends the process with result 3.
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
@@ -53,15 +55,16 @@ class SignalStopper {
     pthread_sigmask(SIG_BLOCK, &set_, nullptr);
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
-      bool stopRequested = false;
+      platform::StopRequests requests;
       StopWatch watch;
       while (!done_) {
-        if (sigtimedwait(&set_, nullptr, &slice) > 0) {
-          if (stopRequested) EndStoppedProcess();
-          stopRequested = true;
+        siginfo_t info{};
+        if (sigtimedwait(&set_, &info, &slice) > 0 &&
+            requests.Take(platform::SignalFromInfo(info, StopWatch::Clock::now()))) {
+          if (requests.Count() > 1) EndStoppedProcess();
           watch.Start(doc_.Progress(), StopWatch::Clock::now());
         }
-        if (!stopRequested) continue;
+        if (requests.Count() == 0) continue;
         doc_.ClearBusy();
         if (!done_ && watch.Stalled(doc_.Progress(), StopWatch::Clock::now())) EndUnansweredStop();
       }
@@ -86,8 +89,10 @@ void EndStoppedProcess() {
   // (the preprocessed copy of the task in the temporary folder).
   platform::RemoveFilesOfForcedEnd();
   // A RESULT line the run printed already stands, and its code with it.
+  // Console lines are written straight to the descriptor, never through
+  // stdio: nothing is left to flush, and nothing here waits on a console
+  // that nobody reads.
   const int code = IsAutoRun() ? SealResultLine(3) : 3;
-  std::fflush(stdout);
   std::_Exit(code);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -14,12 +17,34 @@
 
 namespace {
 
-// Handles events until count reaches want or about 5 s have passed.
+// Handles the events waiting, then more until count reaches want or about
+// 5 s have passed.
 void ProcessEventsUntil(const std::vector<int>& seen, size_t want) {
+  QCoreApplication::processEvents();
   for (int i = 0; i < 5000 && seen.size() < want; ++i) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// The signal as the terminal sends it (Ctrl+C, a hang-up): from the
+// kernel, not from a process.
+void SendAsTheTerminal(int signal) {
+  siginfo_t info{};
+  info.si_signo = signal;
+  info.si_code = SI_KERNEL;
+  ASSERT_EQ(syscall(SYS_rt_sigqueueinfo, getpid(), signal, &info), 0);
+}
+
+// The signal sent by a process of its own, a child of this one.
+void SendFromAnotherProcess(int signal) {
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(kill(parent, signal) == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // SIGTERM, SIGINT and SIGHUP reach the callback on the event loop,
@@ -32,12 +57,35 @@ TEST(TerminationSignals, EachSignalReachesTheEventLoopNumbered) {
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_TRUE(seen.empty());  // nothing is called inside the handler
     ProcessEventsUntil(seen, 1);
-    ASSERT_EQ(std::raise(SIGINT), 0);
+    SendAsTheTerminal(SIGINT);
     ProcessEventsUntil(seen, 2);
-    ASSERT_EQ(std::raise(SIGHUP), 0);
+    SendFromAnotherProcess(SIGHUP);
     ProcessEventsUntil(seen, 3);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+// The pair one process sends at once (`timeout`: the program, then its
+// process group) is one request; a press of Ctrl+C right after it, or a
+// signal of another process, is a new one each, however close.
+TEST(TerminationSignals, APairOneProcessSendsAtOnceIsOneRequest) {
+  EnsureTestApplication();
+  std::vector<int> seen;
+  {
+    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); });
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    ProcessEventsUntil(seen, 1);
+    // Handled after the pair: the count shows what the pair was.
+    SendAsTheTerminal(SIGINT);
+    ProcessEventsUntil(seen, 2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    SendAsTheTerminal(SIGINT);
+    ProcessEventsUntil(seen, 3);
+    SendFromAnotherProcess(SIGTERM);
+    ProcessEventsUntil(seen, 4);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
 }
 
 bool IsPending(int signal) {

@@ -195,7 +195,8 @@ size_t Count(const std::string& text, const std::string& what) {
 // exit code 3: a closed terminal (SIGHUP) as SIGTERM, a signal right at the
 // start (before the run's handling is set up), and a second signal while
 // the first one's stop is under way (the run and the end of the process
-// both printed a RESULT line).
+// both printed a RESULT line), from the same sender as one request or from
+// another process as a second.
 TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
   CopyData("long_line.tpl");
   struct Case {
@@ -205,14 +206,18 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
     int delayMs;
     int count;
     int gapMs;
+    bool secondFromAnotherProcess;
   } cases[] = {
-      {"hang-up", SIGHUP, "Step 1 of 1: start", 200, 1, 0},
-      {"interrupt", SIGINT, "Step 1 of 1: start", 200, 1, 0},
-      {"at the start", SIGTERM, "File: ", 0, 1, 0},
-      {"hang-up at the start", SIGHUP, "File: ", 0, 1, 0},
-      {"two 0.1 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 100},
-      {"two 0.02 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 20},
-      {"two at the start", SIGTERM, "File: ", 0, 2, 100},
+      {"hang-up", SIGHUP, "Step 1 of 1: start", 200, 1, 0, false},
+      {"interrupt", SIGINT, "Step 1 of 1: start", 200, 1, 0, false},
+      {"at the start", SIGTERM, "File: ", 0, 1, 0, false},
+      {"hang-up at the start", SIGHUP, "File: ", 0, 1, 0, false},
+      {"two 0.1 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 100, false},
+      {"two 0.02 s apart", SIGTERM, "Step 1 of 1: start", 200, 2, 20, false},
+      {"two at the start", SIGTERM, "File: ", 0, 2, 100, false},
+      {"two 0.1 s apart, two senders", SIGTERM, "Step 1 of 1: start", 200, 2, 100, true},
+      {"two 0.02 s apart, two senders", SIGTERM, "Step 1 of 1: start", 200, 2, 20, true},
+      {"two at the start, two senders", SIGTERM, "File: ", 0, 2, 100, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +228,7 @@ TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
     run.signalCount = c.count;
     run.signalGapMs = c.gapMs;
     run.signalNumber = c.signal;
+    run.laterFromAnotherProcess = c.secondFromAnotherProcess;
     ProcessResult r = RunSolver(run, folder_);
     EXPECT_EQ(r.exitCode, 3) << r.output;
     EXPECT_EQ(Count(r.output, "RESULT "), 1u) << r.output;
@@ -315,7 +321,8 @@ TEST_F(BatchProcess, AForcedEndLeavesNoCopyOfTheTask) {
   CopyData("long_line.tpl");
   const fs::path temporary = folder_ / "tmp";
   // Two signals of different kinds are both taken however close they come:
-  // the second ends the process at once. The same kind twice needs a gap.
+  // the second, from another process, ends the process at once. The same
+  // kind twice needs a gap.
   struct Case {
     const char* name;
     int first;
@@ -335,6 +342,7 @@ TEST_F(BatchProcess, AForcedEndLeavesNoCopyOfTheTask) {
     run.signalGapMs = c.gapMs;
     run.signalNumber = c.first;
     run.laterSignalNumber = c.second;
+    run.laterFromAnotherProcess = true;
     run.extraEnv = {"TMPDIR=" + temporary.string()};
     run.beforeSignals = [&] {
       for (const auto& entry : fs::directory_iterator(temporary)) {

@@ -52,6 +52,9 @@ struct SolverRun {
   int signalNumber = SIGTERM;
   // The signal sent from the second on (0: signalNumber again).
   int laterSignalNumber = 0;
+  // The signals from the second on come from another process (a child of
+  // the test): signals one process sends together are one request.
+  bool laterFromAnotherProcess = false;
   // Called once the text has appeared, just before the first signal.
   std::function<void()> beforeSignals;
   // NAME=value entries that replace inherited ones of the same name.
@@ -170,8 +173,16 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
       stopTime = std::chrono::steady_clock::now();
       for (int i = 0; i < run.signalCount && target > 0; ++i) {
         if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
-        kill(target,
-             i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber);
+        const int number =
+            i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber;
+        if (i > 0 && run.laterFromAnotherProcess) {
+          const pid_t sender = fork();
+          if (sender == 0) _exit(kill(target, number) == 0 ? 0 : 1);
+          EXPECT_GT(sender, 0);
+          if (sender > 0) waitpid(sender, nullptr, 0);
+        } else {
+          kill(target, number);
+        }
       }
       signalled = true;
     }

@@ -1,0 +1,140 @@
+#include "platform/stall_bounded_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A connected pair of descriptors: [0] read, [1] written.
+struct Channel {
+  const char* name;
+  bool socket;
+};
+
+bool MakeChannel(const Channel& channel, int fds[2]) {
+  if (channel.socket) return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0;
+  return pipe2(fds, O_CLOEXEC) == 0;
+}
+
+// Fills the channel until a write would block; the bytes written.
+size_t FillToCapacity(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const std::string block(4096, 'x');
+  size_t total = 0;
+  for (;;) {
+    const ssize_t n = write(fd, block.data(), block.size());
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  fcntl(fd, F_SETFL, flags);
+  return total;
+}
+
+// Reads everything there is now.
+size_t Drain(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  char buffer[65536];
+  size_t total = 0;
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) total += static_cast<size_t>(n);
+  fcntl(fd, F_SETFL, flags);
+  return total;
+}
+
+constexpr Channel kChannels[] = {{"pipe", false}, {"socket", true}};
+
+// A reader that takes nothing: the line waits the stall limit and is
+// dropped; the next one goes as far as there is room at once, and once the
+// reader takes bytes again lines go whole. The shared description keeps
+// its flags.
+TEST(StallBoundedWriter, ALineForAReaderThatTakesNothingIsDroppedAfterTheLimit) {
+  for (const Channel& channel : kChannels) {
+    SCOPED_TRACE(channel.name);
+    int fds[2];
+    ASSERT_TRUE(MakeChannel(channel, fds));
+    const int flagsBefore = fcntl(fds[1], F_GETFL);
+    ASSERT_GT(FillToCapacity(fds[1]), 0u);
+    platform::StallBoundedWriter writer(fds[1], milliseconds(300));
+    const std::string line = "[kor_vxx] STOPPED at step 1 of 1\n";
+    auto first =
+        std::async(std::launch::async, [&] { return writer.Write(line.data(), line.size()); });
+    // Bounded only so that a writer that blocks for ever fails the test
+    // instead of hanging it.
+    if (first.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "the write waited on a reader that takes nothing";
+      Drain(fds[0]);
+      first.wait();
+    } else {
+      EXPECT_FALSE(first.get());
+      EXPECT_TRUE(writer.Stalled());
+    }
+    EXPECT_FALSE(writer.Write(line.data(), line.size()));
+    EXPECT_EQ(fcntl(fds[1], F_GETFL), flagsBefore);
+    // The reader goes on: the stall is over.
+    Drain(fds[0]);
+    EXPECT_TRUE(writer.Write(line.data(), line.size()));
+    EXPECT_FALSE(writer.Stalled());
+    std::string got(line.size(), '\0');
+    EXPECT_EQ(read(fds[0], got.data(), got.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(got, line);
+    close(fds[0]);
+    close(fds[1]);
+  }
+}
+
+// A reader that takes the bytes slowly gets all of them, however long the
+// whole write takes: only a stall counts.
+TEST(StallBoundedWriter, AReaderThatTakesSlowlyLosesNothing) {
+  for (const Channel& channel : kChannels) {
+    SCOPED_TRACE(channel.name);
+    int fds[2];
+    ASSERT_TRUE(MakeChannel(channel, fds));
+    std::string text;
+    for (int i = 0; text.size() < 1 << 20; ++i) text += "line " + std::to_string(i) + "\n";
+    std::string got;
+    std::thread reader([&] {
+      char buffer[4096];
+      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        got.append(buffer, static_cast<size_t>(n));
+        std::this_thread::sleep_for(milliseconds(1));
+      }
+    });
+    {
+      // The writer may hold the pipe open too: it goes before the end.
+      platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
+      EXPECT_TRUE(writer.Write(text.data(), text.size()));
+      EXPECT_FALSE(writer.Stalled());
+    }
+    close(fds[1]);
+    reader.join();
+    close(fds[0]);
+    EXPECT_EQ(got.size(), text.size());
+    EXPECT_TRUE(got == text);
+  }
+}
+
+// A reader that has gone: the write fails at once and the process lives.
+TEST(StallBoundedWriter, AReaderThatHasGoneFailsTheWrite) {
+  for (const Channel& channel : kChannels) {
+    SCOPED_TRACE(channel.name);
+    int fds[2];
+    ASSERT_TRUE(MakeChannel(channel, fds));
+    close(fds[0]);
+    platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
+    EXPECT_FALSE(writer.Write("x\n", 2));
+    EXPECT_FALSE(writer.Stalled());
+    close(fds[1]);
+  }
+}
+
+}  // namespace
