@@ -9,6 +9,7 @@
 #include "plot_framework/plot/graph_figures.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot_view/keyboard_return.h"
 
 namespace kor {
 
@@ -195,7 +196,10 @@ bool PlotView::StartCalculation() {
     viewport()->update();
     return false;
   }
-  waiter_->Wait(this, [this] { return worker_.Done(); });
+  {
+    const KeyboardReturn keyboard;
+    waiter_->Wait(this, [this] { return worker_.Done(); });
+  }
   FinishCalculation();
   // A waiter that returned early: the set is taken when the worker is done.
   if (worker_.Running()) finishPoll_.start();
