@@ -232,13 +232,7 @@ open_file_menu() {
     # Not while a wait window is up: it takes the focus.
     until_true 10 count_is "$pid" 1 || continue
     focus "$(document_window "$pid")" || continue
-    # An Alt held while a wait window had the keyboard can leave the menu
-    # bar waiting for its release: Alt alone, then F, opens the menu then.
-    if ((attempt % 2 == 0)); then
-      timeout 10 xdotool key alt+f
-    else
-      timeout 10 xdotool key alt && timeout 10 xdotool key f
-    fi
+    timeout 10 xdotool key alt+f
     until_true 10 menu_open "$pid" && return 0
     timeout 10 xdotool key Escape Escape
     until_true 10 count_is "$pid" 1
@@ -271,9 +265,8 @@ answers() {
 # pid: KORLOBE's or KORPLOT's Characteristics shown by Ctrl+D (pressed
 # again when it does not show) and closed by Escape: the program has done
 # the work before (a load, a reload and its wait window) and answers. No
-# Alt key: one that meets a wait window coming up can leave the menu bar
-# holding the keyboard. No file check reloads while the dialog is open, so
-# no wait window takes the Escape.
+# file check reloads while the dialog is open, so no wait window takes the
+# Escape.
 plot_window_answers() {
   local pid=$1 attempt window
   for ((attempt = 0; attempt < 10; attempt++)); do

@@ -59,7 +59,7 @@ for signal in TERM HUP INT; do
   # The window shows the pattern once it answers (no wait window in front).
   if ! until_true 120 both_exist "$result" "$cache"; then
     fail "KORLOBE ula8.DAT wrote no result and cache files"
-  elif ! plot_window_answers "$pid"; then
+  elif ! answers "$pid"; then
     fail "KORLOBE ula8.DAT does not answer"
   else
     end_by "$signal" "$pid" "KORLOBE ula8.DAT" &&
@@ -73,7 +73,7 @@ for signal in TERM HUP INT; do
   start_for_signal "$korplot" "$folder" line.s2p "$signal"
   if ! until_true 60 has_window "$pid"; then
     fail "KORPLOT showed no window"
-  elif ! plot_window_answers "$pid"; then
+  elif ! answers "$pid"; then
     fail "KORPLOT line.s2p does not answer"
   else
     end_by "$signal" "$pid" "KORPLOT line.s2p"

@@ -112,9 +112,10 @@ open_characteristics() {
   done
   return 1
 }
-# name has done the work of the keys before (an OK and the reloads it
-# starts, each perhaps with a wait window that takes keys) and answers.
-answers_on() { DISPLAY=${display[$1]} plot_window_answers "${pid[$1]}"; }
+# The program of name opens its File menu and closes it again: the work of
+# the keys before (an OK and the reloads it starts, each perhaps with a
+# wait window that takes keys) is done.
+answers_on() { DISPLAY=${display[$1]} answers "${pid[$1]}"; }
 # Types text into the first row's graph name and presses OK (Enter).
 type_name() {
   local name=$1 text=$2 window keys=()
