@@ -127,13 +127,16 @@ print_dialog_closed() { lacks_named "$1" Print; }
 # when it never does.
 open_print_dialog() {
   local pid=$1 attempt
-  for ((attempt = 0; attempt < 24; attempt++)); do
-    until_true "$wait_bound" settled "$pid" || return 1
-    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
-    until_true 5 print_dialog_open "$pid" && return 0
+  for ((attempt = 0; attempt < 12; attempt++)); do
+    # A dialog that came after the last wait is the one asked for.
+    until_true "$wait_bound" settled_or_printing "$pid" || return 1
+    print_dialog_open "$pid" && return 0
+    keys_to "$(window_of "$pid")" ctrl+p
+    until_true 10 print_dialog_open "$pid" && return 0
   done
   return 1
 }
+settled_or_printing() { settled "$1" || print_dialog_open "$1"; }
 # The print dialog of pid, focused.
 focus_print_dialog() {
   local window
