@@ -19,6 +19,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool
 
 dir=$(fresh_folder "$dir")
+# Each of the three computations takes minutes on a loaded machine.
+wait_bound=600
 
 # Emitters enough that the recomputation after a zoom shows its wait
 # window for a while on a fast machine too.
@@ -51,15 +53,15 @@ if ! until_true $wait_bound wait_window_holds_keys "$pid"; then
   fail "five + showed no wait window holding the keyboard"
 elif ! until_true $wait_bound count_is "$pid" 1; then
   fail "the wait window stayed"
-elif ! until_true 30 holds_focus "$main"; then
+elif ! until_true 60 holds_focus "$main"; then
   fail "the main window did not take the keyboard back after the wait window"
 else
   timeout 10 xdotool key alt+f
-  if ! until_true 30 file_menu_shown "$pid"; then
+  if ! until_true $wait_bound file_menu_shown "$pid"; then
     fail "Alt+F after the wait window opened no File menu"
   else
     timeout 10 xdotool key Escape
-    until_true 30 menu_closed "$pid" || fail "Escape did not reach the File menu"
+    until_true $wait_bound menu_closed "$pid" || fail "Escape did not reach the File menu"
   fi
 fi
 
@@ -75,11 +77,11 @@ else
   timeout 10 xdotool key f keyup alt
   if ! until_true $wait_bound count_is "$pid" 1; then
     fail "the wait window stayed (Alt held as it came up)"
-  elif ! until_true 30 holds_focus "$main"; then
+  elif ! until_true 60 holds_focus "$main"; then
     fail "the main window did not take the keyboard back after an Alt held as the wait window came up"
   else
     timeout 10 xdotool key alt+f
-    if ! until_true 30 file_menu_shown "$pid"; then
+    if ! until_true $wait_bound file_menu_shown "$pid"; then
       fail "Alt+F after an Alt held as the wait window came up opened no File menu"
     else
       timeout 10 xdotool key x
