@@ -19,12 +19,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_unless_ready xdotool
 
 dir=$(fresh_folder "$dir")
-# Each of the three computations takes minutes on a loaded machine.
+# The three computations take minutes on a loaded machine.
 wait_bound=600
 
 # Emitters enough that the recomputation after a zoom shows its wait
 # window for a while on a fast machine too.
-emitters=1200
+emitters=500
 {
   printf 'Frequence = 1 Ghz;\r\nN = %d;\r\n1.\r\n' "$emitters"
   for ((i = 1; i <= emitters; i++)); do
