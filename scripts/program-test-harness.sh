@@ -127,13 +127,16 @@ print_dialog_closed() { lacks_named "$1" Print; }
 # when it never does.
 open_print_dialog() {
   local pid=$1 attempt
-  for ((attempt = 0; attempt < 24; attempt++)); do
-    until_true "$wait_bound" settled "$pid" || return 1
-    timeout 10 xdotool windowfocus --sync "$(window_of "$pid")" key ctrl+p 2>/dev/null
-    until_true 5 print_dialog_open "$pid" && return 0
+  for ((attempt = 0; attempt < 12; attempt++)); do
+    # A dialog that came after the last wait is the one asked for.
+    until_true "$wait_bound" settled_or_printing "$pid" || return 1
+    print_dialog_open "$pid" && return 0
+    keys_to "$(window_of "$pid")" ctrl+p
+    until_true 10 print_dialog_open "$pid" && return 0
   done
   return 1
 }
+settled_or_printing() { settled "$1" || print_dialog_open "$1"; }
 # The print dialog of pid, focused.
 focus_print_dialog() {
   local window
@@ -232,13 +235,7 @@ open_file_menu() {
     # Not while a wait window is up: it takes the focus.
     until_true 10 count_is "$pid" 1 || continue
     focus "$(document_window "$pid")" || continue
-    # An Alt held while a wait window had the keyboard can leave the menu
-    # bar waiting for its release: Alt alone, then F, opens the menu then.
-    if ((attempt % 2 == 0)); then
-      timeout 10 xdotool key alt+f
-    else
-      timeout 10 xdotool key alt && timeout 10 xdotool key f
-    fi
+    timeout 10 xdotool key alt+f
     until_true 10 menu_open "$pid" && return 0
     timeout 10 xdotool key Escape Escape
     until_true 10 count_is "$pid" 1
@@ -271,9 +268,8 @@ answers() {
 # pid: KORLOBE's or KORPLOT's Characteristics shown by Ctrl+D (pressed
 # again when it does not show) and closed by Escape: the program has done
 # the work before (a load, a reload and its wait window) and answers. No
-# Alt key: one that meets a wait window coming up can leave the menu bar
-# holding the keyboard. No file check reloads while the dialog is open, so
-# no wait window takes the Escape.
+# file check reloads while the dialog is open, so no wait window takes the
+# Escape.
 plot_window_answers() {
   local pid=$1 attempt window
   for ((attempt = 0; attempt < 10; attempt++)); do

@@ -12,6 +12,7 @@
 #include "plot_framework/plot/label_room.h"
 #include "plot_framework/plot/plot_mapping.h"
 #include "plot_framework/plot/plot_transform.h"
+#include "plot_framework/plot_view/keyboard_return.h"
 #include "plot_framework/plot_view/text_extent.h"
 
 namespace kor {
@@ -199,7 +200,10 @@ bool PlotView::StartCalculation() {
     viewport()->update();
     return false;
   }
-  waiter_->Wait(this, [this] { return worker_.Done(); });
+  {
+    const KeyboardReturn keyboard;
+    waiter_->Wait(this, [this] { return worker_.Done(); });
+  }
   FinishCalculation();
   // A waiter that returned early: the set is taken when the worker is done.
   if (worker_.Running()) finishPoll_.start();

@@ -385,15 +385,10 @@ void RunSolverInDMode(const std::string& task) {
       if (!ShownWindowOf(pid, 1).isEmpty()) SaveScreen("kor_vxx_d_mode");
     }
   }
-  const bool viewerSeen = !viewers.empty();
   ASSERT_EQ(solver.state(), QProcess::NotRunning);
   EXPECT_EQ(solver.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(solver.exitCode(), 0) << solver.readAllStandardError().toStdString();
-  if (!viewerSeen) {
-    // kor_vxx asks its view to start the viewer; until that command is
-    // built nothing starts, which is not this program's fault.
-    GTEST_SKIP() << "kor_vxx did not start Ornavux";
-  }
+  ASSERT_FALSE(viewers.empty()) << "kor_vxx /D ran without starting Ornavux";
   const auto anyRuns = [&viewers] {
     return std::any_of(viewers.begin(), viewers.end(),
                        [](pid_t pid) { return StillRuns(pid, KOR_ORNAVUX_PATH); });

@@ -4,7 +4,8 @@
 # - the pattern's result and cache files exist after Ctrl+W and after the
 #   file timer's reload;
 # - a FIFO named on the command line (or as a list) leaves a window that
-#   still answers after its first file-time check.
+#   still answers after a file-time check has found it changed and read it
+#   again (seen by the FIFO's open, through inotify).
 # Every wait is for a state (a file written, a window shown, a menu open);
 # its bound only ends a test that failed, so it is far above what a loaded
 # machine needs.
@@ -16,7 +17,7 @@ korplot=$(realpath "$2")
 dir=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
-skip_unless_ready xdotool stat mkfifo
+skip_unless_ready xdotool stat mkfifo python3
 
 rm -rf "$dir"
 mkdir -p "$dir/pattern" "$dir/fifo_korlobe" "$dir/fifo_korplot"
@@ -50,13 +51,27 @@ window_answers() {
   done
   return 1
 }
-# The file timer of a window shown at shown_at (seconds of the script) has
-# checked its files once: its first tick after the window is up.
-after_first_file_check() {
-  local shown_at=$1 due
-  due=$((shown_at + 12))
-  [ "$SECONDS" -lt "$due" ] && sleep $((due - SECONDS))
-  return 0
+# folder log: every open of a file in folder is a line of its name in log
+# from when the log holds "watching" (inotify through the C library).
+watch_opens() {
+  python3 - "$1" >"$2" <<'END' &
+import ctypes, os, struct, sys
+libc = ctypes.CDLL(None, use_errno=True)
+fd = libc.inotify_init1(0)
+IN_OPEN = 0x20
+if fd < 0 or libc.inotify_add_watch(fd, sys.argv[1].encode(), IN_OPEN) < 0:
+    sys.exit("inotify: " + os.strerror(ctypes.get_errno()))
+print("watching", flush=True)
+while True:
+    data = os.read(fd, 65536)
+    at = 0
+    while at < len(data):
+        length = struct.unpack_from("iIII", data, at)[3]
+        print(data[at + 16:at + 16 + length].rstrip(b"\0").decode(errors="replace"), flush=True)
+        at += 16 + length
+END
+  pids+=($!)
+  until_true 30 holds_line "$2" '^watching$'
 }
 
 # Eight emitters half a wavelength apart at 1 GHz.
@@ -74,10 +89,8 @@ start "$korlobe" "$dir/fifo_korlobe" fifo.DAT
 start "$korplot" "$dir/fifo_korplot" fifo.s
 start "$korplot" "$dir/fifo_korplot" fifo.soc
 
-# When the FIFO windows are up (their file timers start then).
-shown_at=$SECONDS
 for pid in "${pids[@]:1}"; do
-  until_true $long_wait has_window "$pid" && shown_at=$SECONDS
+  until_true $long_wait has_window "$pid"
 done
 
 result="$dir/pattern/ula8.DAT~~tempDia1"
@@ -100,7 +113,7 @@ else
   [ "$rewritten" = yes ] || fail "Ctrl+W did not rewrite the result file"
   # Files the reload removed never come back: checked once it is over (the
   # window answers; a slow machine may still be writing the new cache).
-  plot_window_answers "$pattern" || fail "the window does not answer after Ctrl+W"
+  answers "$pattern" || fail "the window does not answer after Ctrl+W"
   until_true $long_wait both_exist "$result" "$cache" || fail "result or cache file gone after Ctrl+W"
 
   # The emitter file changes: the file timer reloads at one of its next
@@ -111,13 +124,25 @@ else
   if ! until_true $long_wait changed_since "$result" "$written"; then
     fail "the file timer did not reload the changed emitter file"
   fi
-  plot_window_answers "$pattern" || fail "the window does not answer after the timer's reload"
+  answers "$pattern" || fail "the window does not answer after the timer's reload"
   until_true $long_wait both_exist "$result" "$cache" ||
     fail "result or cache file gone after the timer's reload"
 fi
 
-# The FIFO windows after their first file-time checks.
-after_first_file_check "$shown_at"
+# The FIFOs change (touch -c sets the time without opening them): each
+# window's file check reads its FIFO again (and must not block on it) at
+# one of its next ticks.
+watch_opens "$dir/fifo_korlobe" "$dir/korlobe_opens.txt" &&
+  watch_opens "$dir/fifo_korplot" "$dir/korplot_opens.txt" ||
+  fail "no watch of the FIFOs' opens"
+after_the_clock_passes "$dir/fifo_korplot/fifo.soc"
+touch -c "$dir/fifo_korlobe/fifo.DAT" "$dir/fifo_korplot/fifo.s" "$dir/fifo_korplot/fifo.soc"
+until_true $long_wait holds_line "$dir/korlobe_opens.txt" '^fifo.DAT$' ||
+  fail "KORLOBE did not read fifo.DAT again after it changed"
+until_true $long_wait holds_line "$dir/korplot_opens.txt" '^fifo.s$' ||
+  fail "KORPLOT did not read fifo.s again after it changed"
+until_true $long_wait holds_line "$dir/korplot_opens.txt" '^fifo.soc$' ||
+  fail "KORPLOT did not read fifo.soc again after it changed"
 window_answers "${pids[1]}" || fail "KORLOBE fifo.DAT does not answer after its file check"
 window_answers "${pids[2]}" || fail "KORPLOT fifo.s does not answer after its file check"
 window_answers "${pids[3]}" || fail "KORPLOT fifo.soc does not answer after its file check"

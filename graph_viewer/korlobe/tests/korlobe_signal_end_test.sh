@@ -16,8 +16,6 @@ skip_unless_ready xdotool
 dir=$(fresh_folder "$dir")
 
 neither_exists() { [ ! -e "$1" ] && [ ! -e "$2" ]; }
-has_window() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)" ]; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 computing_or_done() { has_window_titled_with "$1" "PLEASE WAIT" || both_exist "$2" "$3"; }
 
 # Eight emitters half a wavelength apart at 1 GHz; count emitters for a
@@ -32,7 +30,7 @@ emitters() {
 
 # program folder file signal: started with the signal's default action (a
 # background job of a script ignores SIGINT otherwise); sets $pid.
-start() {
+start_for_signal() {
   (cd "$2" && XDG_CONFIG_HOME="$2/config" exec env --default-signal="$4" "$1" "$3") \
     >"$2/out.txt" 2>&1 &
   pid=$!
@@ -43,7 +41,7 @@ start() {
 end_by() {
   local signal=$1 pid=$2 name=$3 code=0
   kill -"$signal" "$pid"
-  if ! until_true 20 ended "$pid"; then
+  if ! until_true 20 gone "$pid"; then
     fail "$name: still running 20 s after SIG$signal"
     return 1
   fi
@@ -56,12 +54,12 @@ for signal in TERM HUP INT; do
   folder="$dir/shown_$signal"
   mkdir -p "$folder"
   emitters 8 >"$folder/ula8.DAT"
-  start "$korlobe" "$folder" ula8.DAT "$signal"
+  start_for_signal "$korlobe" "$folder" ula8.DAT "$signal"
   result="$folder/ula8.DAT~~tempDia1" cache="$folder/ula8.DAT_Temp1"
   # The window shows the pattern once it answers (no wait window in front).
   if ! until_true 120 both_exist "$result" "$cache"; then
     fail "KORLOBE ula8.DAT wrote no result and cache files"
-  elif ! plot_window_answers "$pid"; then
+  elif ! answers "$pid"; then
     fail "KORLOBE ula8.DAT does not answer"
   else
     end_by "$signal" "$pid" "KORLOBE ula8.DAT" &&
@@ -72,10 +70,10 @@ for signal in TERM HUP INT; do
   folder="$dir/korplot_$signal"
   mkdir -p "$folder"
   write_two_port_file "$folder/line.s2p"
-  start "$korplot" "$folder" line.s2p "$signal"
+  start_for_signal "$korplot" "$folder" line.s2p "$signal"
   if ! until_true 60 has_window "$pid"; then
     fail "KORPLOT showed no window"
-  elif ! plot_window_answers "$pid"; then
+  elif ! answers "$pid"; then
     fail "KORPLOT line.s2p does not answer"
   else
     end_by "$signal" "$pid" "KORPLOT line.s2p"
@@ -87,7 +85,7 @@ done
 folder="$dir/computing"
 mkdir -p "$folder"
 emitters 2000 >"$folder/big.DAT"
-start "$korlobe" "$folder" big.DAT TERM
+start_for_signal "$korlobe" "$folder" big.DAT TERM
 # Computing: its wait window shows (once the files are there, the case is
 # only weaker).
 until_true 60 computing_or_done "$pid" "$folder/big.DAT~~tempDia1" "$folder/big.DAT_Temp1" ||

@@ -91,8 +91,8 @@ dialog_window() { window_titled "$1" Characteristics; }
 has_main() { [ -n "$(main_window "$1")" ]; }
 has_dialog() { [ -n "$(dialog_window "$1")" ]; }
 no_dialog() { [ -z "$(dialog_window "$1")" ]; }
-# No wait window in front of the main window.
-settled() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ]; }
+# No wait window in front of the main window of name.
+settled_on() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ]; }
 # press_in name window keys...
 press_in() {
   local name=$1 window=$2
@@ -106,15 +106,16 @@ holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
 open_characteristics() {
   local name=$1 attempt
   for ((attempt = 0; attempt < 10; attempt++)); do
-    until_true $long_wait settled "$name" || return 1
+    until_true $long_wait settled_on "$name" || return 1
     press_in "$name" "$(main_window "$name")" ctrl+d
     until_true 5 has_dialog "$name" && return 0
   done
   return 1
 }
-# name has done the work of the keys before (an OK and the reloads it
-# starts, each perhaps with a wait window that takes keys) and answers.
-answers_on() { DISPLAY=${display[$1]} plot_window_answers "${pid[$1]}"; }
+# The program of name opens its File menu and closes it again: the work of
+# the keys before (an OK and the reloads it starts, each perhaps with a
+# wait window that takes keys) is done.
+answers_on() { DISPLAY=${display[$1]} answers "${pid[$1]}"; }
 # Types text into the first row's graph name and presses OK (Enter).
 type_name() {
   local name=$1 text=$2 window keys=()
@@ -143,7 +144,7 @@ rewrite_in_place() {
 }
 
 for name in "${names[@]}"; do
-  until_true $long_wait settled "$name" || fail "$name showed no window for its list"
+  until_true $long_wait settled_on "$name" || fail "$name showed no window for its list"
 done
 
 # 1. An editor's rewrite just before Ctrl+D; a name typed.
@@ -186,7 +187,7 @@ done
 # 3. Keys rewritten in place, a file check, then Zoom +Y (Y 0..1 becomes
 # 0.25..0.75).
 for name in "${names[@]}"; do
-  until_true $long_wait settled "$name"
+  until_true $long_wait settled_on "$name"
   rewrite_in_place "$name" 's/^#nYType 0/#nYType 4/; s/^#EditorFileName .*/#EditorFileName my-editor/'
 done
 # The check's reload writes nothing and need not show a wait window; too
@@ -194,7 +195,7 @@ done
 # keys first).
 sleep $past_a_file_check
 for name in "${names[@]}"; do
-  until_true $long_wait settled "$name"
+  until_true $long_wait settled_on "$name"
   press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed"
 done
 for name in "${names[@]}"; do

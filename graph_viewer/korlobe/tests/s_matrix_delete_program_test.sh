@@ -28,16 +28,8 @@ chmod 755 "$dir"
 wait_bound=60
 dialog_title="Time signal export to S-matrix"
 
-# The visible windows of pid named exactly name.
-windows_named() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && echo "$window"
-  done
-}
 dialog_open() { [ -n "$(windows_named "$1" "$dialog_title")" ]; }
 dialog_closed() { ! dialog_open "$1"; }
-count_is() { [ "$(visible_count "$1")" -eq "$2" ]; }
 # The program said line on its console (a fixed text, the whole line).
 said() { grep -qxF "$2" "$1"; }
 is_gone() { [ ! -e "$1" ] && [ ! -L "$1" ]; }

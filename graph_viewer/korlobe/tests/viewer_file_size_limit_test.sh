@@ -66,7 +66,7 @@ for name in KORPLOT KORLOBE Ornavux; do
   # gone), Ornavux's profile when the turned view is stored (said at once;
   # a key lost while the window starts is pressed again).
   case "$name" in
-    KORPLOT | KORLOBE) plot_window_answers "$pid" ;;
+    KORPLOT | KORLOBE) answers "$pid" ;;
     Ornavux)
       for ((attempt = 0; attempt < 5; attempt++)); do
         until_true 10 settled "$pid"

@@ -40,13 +40,6 @@ plant() {
   esac
 }
 node_state() { stat -c '%F %i %t:%T %s %Y' "$1"; }
-has_window() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ] && return 0
-  done
-  return 1
-}
 # Ornavux stores its view when it changes (KORPLOT and KORLOBE store at
 # exit): Ctrl+Num+4 turns it.
 rotate_view() {

@@ -57,11 +57,8 @@ for how in burst twice; do
       fail "$name ($how): no pattern files"
       continue
     fi
-    # The window shows its file once it answers (no wait window in front;
-    # Ornavux has none and no Characteristics).
-    answer=plot_window_answers
-    [ "$name" = Ornavux ] && answer=answers
-    if ! "$answer" "$pid"; then
+    # The window shows its file once it answers (no wait window in front).
+    if ! answers "$pid"; then
       fail "$name ($how): the window does not answer"
       continue
     fi

@@ -127,6 +127,20 @@ END
 # The program's message over the main window, once the dialog and its
 # question have gone.
 message_shown() { print_dialog_closed "$1" && visible_exactly "$1" 2; }
+# The window of pid in front: neither its main window nor the print dialog
+# (a question or a message).
+front_window() {
+  local window main dialog
+  main=$(window_of "$1")
+  dialog=$(windows_named "$1" Print | head -1)
+  for window in $(windows_of "$1"); do
+    [ "$window" != "$main" ] && [ "$window" != "$dialog" ] && echo "$window" && return
+  done
+}
+# pid key: pressed in the print dialog once it holds the focus.
+press_in_dialog() { keys_to "$(windows_named "$1" Print | head -1)" "$2"; }
+# pid key: pressed in the window in front once it holds the focus.
+press_in_front() { keys_to "$(front_window "$1")" "$2"; }
 
 # One program and one kind of node at print.pdf; a failure is counted.
 check_case() {
@@ -159,8 +173,7 @@ check_case() {
   else
     local windows
     windows=$(visible_count "$pid")
-    focus_print_dialog "$pid"
-    xdotool key Return
+    press_in_dialog "$pid" Return
     case "$kind" in
       dangling)
         until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
@@ -169,7 +182,7 @@ check_case() {
       linked)
         # The dialog's question whether to overwrite the file: Yes.
         if until_true $bound more_windows_than "$pid" "$windows"; then
-          xdotool key y
+          press_in_front "$pid" y
           until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
           until_true $bound is_pdf "$target" || fail "$name, $kind: the link's file was not printed"
         else
@@ -178,14 +191,14 @@ check_case() {
         ;;
       limited | full_temp)
         if until_true $bound more_windows_than "$pid" "$windows"; then
-          xdotool key y
+          press_in_front "$pid" y
           until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: the dialog stayed open"
         else
           fail "$name, $kind: no question whether to overwrite the file"
         fi
         if [ "$kind" = limited ]; then
           if until_true $bound message_shown "$pid"; then
-            xdotool key Return
+            press_in_front "$pid" Return
             until_true $bound visible_exactly "$pid" 1 || fail "$name, $kind: the message stayed"
           else
             fail "$name, $kind: a print cut short was not said"
@@ -201,11 +214,10 @@ check_case() {
         # named as it is).
         if until_true $bound more_windows_than "$pid" "$windows"; then
           print_dialog_open "$pid" || fail "$name, $kind: the dialog's own message, not the program's"
-          xdotool key Return
+          press_in_front "$pid" Return
           until_true $bound visible_exactly "$pid" "$windows" || fail "$name, $kind: the message stayed"
           print_dialog_open "$pid" || fail "$name, $kind: the dialog closed on a refused name"
-          focus_print_dialog "$pid"
-          xdotool key Escape
+          press_in_dialog "$pid" Escape
           until_true $bound print_dialog_closed "$pid" || fail "$name, $kind: Escape left the dialog open"
         else
           fail "$name, $kind: no message (the window does not answer)"

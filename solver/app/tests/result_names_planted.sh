@@ -34,7 +34,7 @@ fi
 victim_text="victim's own text"
 
 failed=0
-fail() {
+fail_case() {
   echo "$1: $2"
   cat "$3/console.txt" 2> /dev/null || true
   failed=1
@@ -108,29 +108,29 @@ for name in "${names[@]}"; do
     before="$(cat "$dir/before.txt")"
     code="$(cat "$dir/code.txt")"
     where="$name with $kind"
-    [ "$code" != 124 ] || fail "$where" "the run hung" "$dir"
-    grep -q "RESULT" "$dir/console.txt" || fail "$where" "no RESULT line" "$dir"
+    [ "$code" != 124 ] || fail_case "$where" "the run hung" "$dir"
+    grep -q "RESULT" "$dir/console.txt" || fail_case "$where" "no RESULT line" "$dir"
     case "$kind" in
       fifo | folder | blk | socket)
-        [ "$(stat -c '%F %i %t:%T' "$node")" = "$before" ] || fail "$where" "the node changed" "$dir"
+        [ "$(stat -c '%F %i %t:%T' "$node")" = "$before" ] || fail_case "$where" "the node changed" "$dir"
         grep -q "not a regular file" "$dir/console.txt" ||
-          fail "$where" "the reason is not said" "$dir"
+          fail_case "$where" "the reason is not said" "$dir"
         ;;
       chr | chr_link)
-        [ "$(stat -c '%F %i %t:%T' "$node")" = "$before" ] || fail "$where" "the node changed" "$dir"
+        [ "$(stat -c '%F %i %t:%T' "$node")" = "$before" ] || fail_case "$where" "the node changed" "$dir"
         ;;
       fifo_reader)
-        [ -p "$at" ] || fail "$where" "the FIFO was replaced" "$dir"
-        [ -s "$dir/read.txt" ] || fail "$where" "the reader got nothing" "$dir"
+        [ -p "$at" ] || fail_case "$where" "the FIFO was replaced" "$dir"
+        [ -s "$dir/read.txt" ] || fail_case "$where" "the reader got nothing" "$dir"
         ;;
       victim_link | dangling)
-        [ -L "$at" ] || fail "$where" "the link was replaced" "$dir"
-        [ -s "$node" ] || fail "$where" "nothing written at the link's file" "$dir"
+        [ -L "$at" ] || fail_case "$where" "the link was replaced" "$dir"
+        [ -s "$node" ] || fail_case "$where" "nothing written at the link's file" "$dir"
         ;;
     esac
     case "$kind" in
       victim_link | dangling | hard_link) ;;
-      *) [ "$(cat "$dir/elsewhere/victim")" = "$victim_text" ] || fail "$where" "the victim changed" "$dir" ;;
+      *) [ "$(cat "$dir/elsewhere/victim")" = "$victim_text" ] || fail_case "$where" "the victim changed" "$dir" ;;
     esac
   done
 done

@@ -68,7 +68,7 @@ XDG_RUNTIME_DIR="$work/runtime" \
   ' run "$solver" "$work" "${cases[@]}"
 
 failed=0
-fail() {
+fail_case() {
   echo "$1: $2"
   cat "$work/$1/console.txt" "$work/$1/errors.txt" 2> /dev/null || true
   failed=1
@@ -77,22 +77,22 @@ for name in "${cases[@]}"; do
   dir="$work/$name"
   profile="$dir/config/KOR Zedud/Solvixar_X.ini"
   code="$(cat "$dir/code.txt" 2> /dev/null || echo none)"
-  [ "$code" = 0 ] || fail "$name" "exit code $code (124: it hung)"
-  grep -q "RESULT 0" "$dir/console.txt" || fail "$name" "no RESULT 0 line"
+  [ "$code" = 0 ] || fail_case "$name" "exit code $code (124: it hung)"
+  grep -q "RESULT 0" "$dir/console.txt" || fail_case "$name" "no RESULT 0 line"
   case "$name" in
     dotfiles)
-      [ -L "$profile" ] || fail "$name" "the link was replaced"
-      grep -q "task.tpl" "$dir/dotfiles/Solvixar_X.ini" || fail "$name" "nothing kept at the link's file"
+      [ -L "$profile" ] || fail_case "$name" "the link was replaced"
+      grep -q "task.tpl" "$dir/dotfiles/Solvixar_X.ini" || fail_case "$name" "nothing kept at the link's file"
       ;;
     *)
       node="$profile"
       case "$name" in fifo_link) node="$dir/pipe" ;; chr_link) node="$dir/null" ;; esac
-      [ "$(node_state "$node")" = "$(cat "$dir/before.txt")" ] || fail "$name" "the planted node changed"
-      case "$name" in fifo_link | chr_link) [ -L "$profile" ] || fail "$name" "the link was replaced" ;; esac
+      [ "$(node_state "$node")" = "$(cat "$dir/before.txt")" ] || fail_case "$name" "the planted node changed"
+      case "$name" in fifo_link | chr_link) [ -L "$profile" ] || fail_case "$name" "the link was replaced" ;; esac
       said="$(grep -c "Settings are not kept: $profile: not a regular file" "$dir/errors.txt" || true)"
       case "$name" in
-        chr | chr_link) [ "$said" = 0 ] || fail "$name" "a character device was reported" ;;
-        *) [ "$said" = 1 ] || fail "$name" "said $said times that the settings are not kept" ;;
+        chr | chr_link) [ "$said" = 0 ] || fail_case "$name" "a character device was reported" ;;
+        *) [ "$said" = 1 ] || fail_case "$name" "said $said times that the settings are not kept" ;;
       esac
       ;;
   esac
