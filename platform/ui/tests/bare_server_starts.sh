@@ -3,9 +3,10 @@
 # client leaves (a bare Xvfb, as scripts and test runners start it; an
 # xinit session), which no other client holds: 24 KORPLOT and 12 window
 # solvers (kor_vxx and kor_vxh with a task, no batch switch) started at
-# once all show their windows. A program's display check must not let go
-# of the server before the toolkit's own connection is made: the reset that
-# follows drops the connections being made ("cannot open display").
+# once all show their windows, twice in a row. A program's display check
+# must not let go of the server before the toolkit's own connection is
+# made: the reset that follows drops the connections being made ("cannot
+# open display").
 # Usage: bare_server_starts.sh Xvfb KORPLOT kor_vxx kor_vxh example.tpl folder
 set -u
 xvfb=$1 korplot=$(realpath "$2") vxx=$(realpath "$3") vxh=$(realpath "$4")
@@ -48,10 +49,6 @@ export DISPLAY=":$number"
 # ready, then let go at the same moment: each holds the gate (a FIFO) open
 # for reading and waits for its end of file, which comes once the test
 # closes the one writer.
-gate="$dir/gate"
-mkfifo "$gate"
-exec 3<>"$gate"
-names=() folders=()
 # program folder file: started at the gate.
 start_at_gate() {
   (cd "$2" && exec 3>&- 4<"$gate" && : >ready && read -r _ <&4
@@ -60,36 +57,46 @@ start_at_gate() {
   pids+=($!)
   folders+=("$2")
 }
-for ((i = 0; i < 24; i++)); do
-  folder="$dir/korplot_$i"
-  mkdir -p -m 700 "$folder/runtime"
-  write_two_port_file "$folder/line.s2p"
-  start_at_gate "$korplot" "$folder" line.s2p
-  names+=("KORPLOT $i")
-done
-for ((i = 0; i < 12; i++)); do
-  solver=$vxx
-  ((i % 2)) && solver=$vxh
-  folder="$dir/$(basename "$solver")_$i"
-  mkdir -p -m 700 "$folder/runtime"
-  cp "$example" "$folder/"
-  start_at_gate "$solver" "$folder" "$(basename "$example")"
-  names+=("$(basename "$solver") $i")
-done
-all_ready() { [ "$(ls "$dir"/*/ready 2>/dev/null | wc -l)" -eq "${#pids[@]}" ]; }
-until_true "$wait_bound" all_ready || fail "not every program reached the gate"
-exec 3>&-
-
 shown_or_gone() { has_window "$1" || gone "$1"; }
-for index in "${!pids[@]}"; do
-  pid=${pids[$index]}
-  until_true "$wait_bound" shown_or_gone "$pid"
-  if ! has_window "$pid"; then
-    fail "${names[$index]}: no window (it ended, or none came)"
-    cat "${folders[$index]}/out.txt"
-  fi
+all_ready() { [ "$(ls "$round_dir"/*/ready 2>/dev/null | wc -l)" -eq "${#pids[@]}" ]; }
+# Twice: the second round starts as the server resets after the first one's
+# last program has left.
+for round in 1 2; do
+  round_dir="$dir/round_$round"
+  gate="$round_dir/gate"
+  mkdir -p "$round_dir"
+  mkfifo "$gate"
+  exec 3<>"$gate"
+  pids=() names=() folders=()
+  for ((i = 0; i < 24; i++)); do
+    folder="$round_dir/korplot_$i"
+    mkdir -p -m 700 "$folder/runtime"
+    write_two_port_file "$folder/line.s2p"
+    start_at_gate "$korplot" "$folder" line.s2p
+    names+=("round $round: KORPLOT $i")
+  done
+  for ((i = 0; i < 12; i++)); do
+    solver=$vxx
+    ((i % 2)) && solver=$vxh
+    folder="$round_dir/$(basename "$solver")_$i"
+    mkdir -p -m 700 "$folder/runtime"
+    cp "$example" "$folder/"
+    start_at_gate "$solver" "$folder" "$(basename "$example")"
+    names+=("round $round: $(basename "$solver") $i")
+  done
+  until_true "$wait_bound" all_ready || fail "round $round: not every program reached the gate"
+  exec 3>&-
+
+  for index in "${!pids[@]}"; do
+    pid=${pids[$index]}
+    until_true "$wait_bound" shown_or_gone "$pid"
+    if ! has_window "$pid"; then
+      fail "${names[$index]}: no window (it ended, or none came)"
+      cat "${folders[$index]}/out.txt"
+    fi
+  done
+  finish
 done
 
-finish
 [ "$failures" -eq 0 ] || exit 1
 echo "passed"
