@@ -40,7 +40,7 @@ int ProgramRestart::Restart(const char* mark, const std::string& value) const {
   std::vector<std::string> environment;
   for (const std::string& entry : environment_)
     if (entry.compare(0, prefix.size(), prefix) != 0) environment.push_back(entry);
-  environment.push_back(prefix + ProcessIdentity() + value);
+  environment.push_back(prefix + RestartMarkValue(value));
   std::vector<char*> argv, envp;
   for (const std::string& word : arguments_) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -48,6 +48,10 @@ int ProgramRestart::Restart(const char* mark, const std::string& value) const {
   envp.push_back(nullptr);
   execve("/proc/self/exe", argv.data(), envp.data());
   return errno;
+}
+
+std::string RestartMarkValue(const std::string& why) {
+  return ProcessIdentity() + why;
 }
 
 std::optional<std::string> TakeRestartMark(const char* mark) {

@@ -30,6 +30,10 @@ class ProgramRestart {
   std::vector<std::string> environment_;
 };
 
+// The mark's value for why as this process's restart leaves it: why after
+// the process's identity.
+std::string RestartMarkValue(const std::string& why);
+
 // The value of the mark this process's restart left, taken out of the
 // environment at once, so that programs started later do not inherit it;
 // nothing when the mark is not there or was not left by this process.
