@@ -3,10 +3,10 @@
 # client leaves (a bare Xvfb, as scripts and test runners start it; an
 # xinit session), which no other client holds: 24 KORPLOT and 12 window
 # solvers (kor_vxx and kor_vxh with a task, no batch switch) started at
-# once all show their windows, twice in a row. A program's display check
-# must not let go of the server before the toolkit's own connection is
-# made: the reset that follows drops the connections being made ("cannot
-# open display").
+# once all show their windows, on two servers in turn. A program's display
+# check must not let go of the server before the toolkit's own connection
+# is made: the reset that follows drops the connections being made
+# ("cannot open display").
 # Usage: bare_server_starts.sh Xvfb KORPLOT kor_vxx kor_vxh example.tpl folder
 set -u
 xvfb=$1 korplot=$(realpath "$2") vxx=$(realpath "$3") vxh=$(realpath "$4")
@@ -15,10 +15,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 skip_without xdotool "$xvfb"
 dir=$(fresh_folder "$6")
 
-# The server of the test's own, without -noreset. Its number is drawn at
-# random and taken through Xvfb's lock file; it is ready once it has
-# written its number (no client connects before the programs do: the
-# server would reset when that one left).
+# A server of the test's own, without -noreset, fresh for each round (a
+# reset after the last round's programs left would meet the next round's
+# connections). Its number is drawn at random and taken through Xvfb's lock
+# file; it is ready once it has written its number (no client connects
+# before the programs do: the server would reset when that one left).
 server=""
 end_server() {
   [ -z "$server" ] || kill "$server" 2>/dev/null
@@ -27,23 +28,26 @@ end_server() {
 }
 trap 'finish; end_server' EXIT
 server_ready() { [ -s "$dir/display" ] || gone "$server"; }
-for ((attempt = 0; attempt < 20; attempt++)); do
-  number=$((1000 + (RANDOM * 32768 + RANDOM) % 50000))
-  [ -e "/tmp/.X$number-lock" ] && continue
-  : >"$dir/display"
-  "$xvfb" ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 \
-    3>"$dir/display" 2>"$dir/server.log" &
-  server=$!
-  until_true "$wait_bound" server_ready
-  [ -s "$dir/display" ] && break
-  end_server
-done
-[ -n "$server" ] || {
-  echo "FAILED: Xvfb did not start"
-  cat "$dir/server.log"
-  exit 1
+start_server() {
+  local attempt
+  for ((attempt = 0; attempt < 20; attempt++)); do
+    number=$((1000 + (RANDOM * 32768 + RANDOM) % 50000))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    : >"$dir/display"
+    "$xvfb" ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 \
+      3>"$dir/display" 2>"$dir/server.log" &
+    server=$!
+    until_true "$wait_bound" server_ready
+    [ -s "$dir/display" ] && break
+    end_server
+  done
+  [ -n "$server" ] || {
+    echo "FAILED: Xvfb did not start"
+    cat "$dir/server.log"
+    exit 1
+  }
+  export DISPLAY=":$number"
 }
-export DISPLAY=":$number"
 
 # Every program in a folder of its own, held at a gate until all are
 # ready, then let go at the same moment: each holds the gate (a FIFO) open
@@ -59,9 +63,9 @@ start_at_gate() {
 }
 shown_or_gone() { has_window "$1" || gone "$1"; }
 all_ready() { [ "$(ls "$round_dir"/*/ready 2>/dev/null | wc -l)" -eq "${#pids[@]}" ]; }
-# Twice: the second round starts as the server resets after the first one's
-# last program has left.
+# Twice, the chance of a start that meets a reset being small each time.
 for round in 1 2; do
+  start_server
   round_dir="$dir/round_$round"
   gate="$round_dir/gate"
   mkdir -p "$round_dir"
@@ -96,6 +100,7 @@ for round in 1 2; do
     fi
   done
   finish
+  end_server
 done
 
 [ "$failures" -eq 0 ] || exit 1
