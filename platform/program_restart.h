@@ -4,6 +4,9 @@
 // signals, and the signals pending stay pending. A start that cannot go on
 // the way it began (the window's toolkit failed half-way through its own
 // start) goes on in a fresh image, told so by a mark in its environment.
+// The mark's value names the process (its id and start time, which the
+// restart keeps): one left in the environment by anything else (a user's
+// shell, a parent that was restarted itself) is no mark.
 
 #include <optional>
 #include <string>
@@ -27,10 +30,14 @@ class ProgramRestart {
   std::vector<std::string> environment_;
 };
 
-// The value of the mark a restart left, taken out of the environment at
-// once, so that programs started later do not inherit it; nothing when the
-// mark is not there. Start-up only (no other thread may read the
-// environment).
+// The mark's value for why as this process's restart leaves it: why after
+// the process's identity.
+std::string RestartMarkValue(const std::string& why);
+
+// The value of the mark this process's restart left, taken out of the
+// environment at once, so that programs started later do not inherit it;
+// nothing when the mark is not there or was not left by this process.
+// Start-up only (no other thread may read the environment).
 std::optional<std::string> TakeRestartMark(const char* mark);
 
 }  // namespace platform

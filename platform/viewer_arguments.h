@@ -11,23 +11,17 @@
 namespace platform {
 
 struct ViewerArguments {
-  // Indexes of the toolkit's options and their values, in order (the
-  // program's name, index 0, not included).
-  std::vector<size_t> toolkit;
+  // The toolkit's options and their values, in order, in the form the
+  // toolkit reads them (platform/toolkit_options.h); the program's name is
+  // not included.
+  std::vector<std::string> toolkit;
   // The first file named; empty when there is none. Empty words are no
   // names.
   std::string file;
 };
 
-// words[0] is the program's name. The toolkit's options are Qt's (its
-// application, platform and X connection options), written with '-' or
-// "--": "-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-// "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-geometry",
-// "-title", "-icon", "-session", "-style", "-stylesheet", "-display",
-// "-name" and "-visual" take the next word as their value (also when it
-// starts with '-'); "-reverse", "-testability", "-widgetcount", "-qdevel",
-// "-qdebug", "-nograb", "-dograb" and "-qmljsdebugger" take none;
-// "-style=", "-stylesheet=" and "-qmljsdebugger=" carry theirs.
+// words[0] is the program's name. The toolkit's options are those of
+// platform/toolkit_options.h, wherever they stand before "--".
 ViewerArguments SplitViewerArguments(const std::vector<std::string>& words);
 
 }  // namespace platform

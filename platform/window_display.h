@@ -24,8 +24,8 @@ inline constexpr std::chrono::milliseconds kDisplayAnswerLimit{5000};
 // otherwise why not, for a console line: "cannot open display :987",
 // "DISPLAY is not set", ":5: the display does not answer". Platforms
 // other than X and Wayland (offscreen, VNC, ...) are left to the toolkit.
-// Connects to the X server once, waiting at most limit for it
-// (x_display_check.h), and disconnects.
+// Connects to the X server once, waiting at most limit for it, and holds a
+// good connection until LetGoOfDisplayCheck (x_display_check.h).
 DisplayCheck CheckWindowDisplay(const std::vector<std::string>& toolkitArguments,
                                 std::chrono::milliseconds limit = kDisplayAnswerLimit);
 

@@ -34,19 +34,28 @@ void Find(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
 }
 
-std::string Connect(const XcbCalls& xcb, const std::string& display) {
-  int screen = 0;
-  XcbConnection* connection = xcb.connect(display.c_str(), &screen);
-  const int error = connection ? xcb.hasError(connection) : -1;
+// The connection made, or why none was; a failed connection is an object
+// too, and is let go at once.
+struct Connection {
+  XcbConnection* connection = nullptr;
   std::string problem;
+};
+
+Connection Connect(const XcbCalls& xcb, const std::string& display) {
+  int screen = 0;
+  Connection made;
+  made.connection = xcb.connect(display.c_str(), &screen);
+  const int error = made.connection ? xcb.hasError(made.connection) : -1;
   if (error == kNoSuchScreen)
-    problem =
+    made.problem =
         "cannot open display " + display + ": the server has no screen " + std::to_string(screen);
   else if (error != 0)
-    problem = "cannot open display " + display;
-  // A failed connection is an object too, and is let go the same way.
-  if (connection) xcb.disconnect(connection);
-  return problem;
+    made.problem = "cannot open display " + display;
+  if (error != 0 && made.connection) {
+    xcb.disconnect(made.connection);
+    made.connection = nullptr;
+  }
+  return made;
 }
 
 // Shared by the waiting thread and the connecting one: the one that lets go
@@ -54,9 +63,20 @@ std::string Connect(const XcbCalls& xcb, const std::string& display) {
 struct Attempt {
   std::mutex mutex;
   std::condition_variable ended;
-  bool done = false;    // guarded by mutex
-  std::string problem;  // guarded by mutex
+  bool done = false;  // guarded by mutex
+  Connection made;    // guarded by mutex
 };
+
+// The last check's good connection, held until the toolkit has its own: a
+// server that resets when its last client leaves (a bare Xvfb, an xinit
+// session) would otherwise reset between the two and drop the toolkit's
+// connection being made. Start-up only: one thread.
+struct HeldConnection {
+  void* library = nullptr;
+  XcbCalls xcb{};
+  XcbConnection* connection = nullptr;
+};
+HeldConnection g_held;
 
 // How often the wait looks for a termination signal.
 constexpr auto kSignalSlice = std::chrono::milliseconds(5);
@@ -85,9 +105,9 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
     sigemptyset(&brokenPipe);
     sigaddset(&brokenPipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-    std::string problem = Connect(xcb, display);
+    Connection made = Connect(xcb, display);
     std::lock_guard<std::mutex> lock(attempt->mutex);
-    attempt->problem = std::move(problem);
+    attempt->made = std::move(made);
     attempt->done = true;
     attempt->ended.notify_all();
   });
@@ -98,10 +118,15 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
   std::unique_lock<std::mutex> lock(attempt->mutex);
   for (;;) {
     if (attempt->ended.wait_for(lock, kSignalSlice, [&] { return attempt->done; })) {
-      check.problem = attempt->problem;
+      check.problem = attempt->made.problem;
+      XcbConnection* connection = attempt->made.connection;
       lock.unlock();
       connecting.join();
-      dlclose(library);
+      LetGoOfDisplayCheck();
+      if (connection)
+        g_held = {library, xcb, connection};
+      else
+        dlclose(library);
       return check;
     }
     const timespec now{0, 0};
@@ -120,6 +145,13 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
   lock.unlock();
   connecting.detach();
   return check;
+}
+
+void LetGoOfDisplayCheck() {
+  if (!g_held.connection) return;
+  g_held.xcb.disconnect(g_held.connection);
+  dlclose(g_held.library);
+  g_held = {};
 }
 
 }  // namespace platform

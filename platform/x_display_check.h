@@ -1,6 +1,6 @@
 #pragma once
-// One connection to an X server, opened and closed to learn whether the
-// toolkit's own connection can be made, under a time limit: a server that
+// One connection to an X server, opened to learn whether the toolkit's own
+// connection can be made, under a time limit: a server that
 // accepts and never answers (a frozen server, an `ssh -X` forwarding whose
 // link has stalled) would hold libxcb's connect for good. The connection is
 // made on a thread of its own while the calling thread waits for it and for
@@ -24,6 +24,13 @@ struct DisplayCheck {
 // display as DISPLAY or the toolkit's -display option give it. A connection
 // still being made when the limit passes, or when a signal comes, is left
 // to its thread, which ends with the process (its library stays loaded).
+// A good connection is held open until LetGoOfDisplayCheck: a server that
+// resets when its last client leaves would reset between the check and the
+// toolkit's own connection, and drop that.
 DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds limit);
+
+// Closes the connection the last check holds, if any: once the toolkit has
+// its own connection, or goes on without one. Start-up only.
+void LetGoOfDisplayCheck();
 
 }  // namespace platform

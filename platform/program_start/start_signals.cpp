@@ -13,16 +13,36 @@
 // - SIGXFSZ is ignored: a write beyond the file-size limit fails with EFBIG
 //   and takes the program's write-error path (its message, no temporary
 //   file left) instead of ending the process.
+// - Standard input, output and error closed by the caller (`>&-`) are
+//   opened onto the null device: otherwise the next file or connection
+//   opened (a result file, the X connection) takes the descriptor, and
+//   console lines go into it.
 // Only the C library is used here, and the recording of the set, which
 // needs no initialiser: nothing else is initialised yet.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/termination_signal_set.h"
 
 namespace {
 
+// Async-signal-safe calls only: nothing is set up yet.
+void OpenClosedStandardDescriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1) continue;
+    // The lowest free descriptor is this one: the lower ones are open.
+    const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened > descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
+}
+
 void TakeSignalsFromTheStart(int, char**, char**) {
+  OpenClosedStandardDescriptors();
   sigprocmask(SIG_BLOCK, &platform::TerminationSignalSet(), nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -9,13 +9,13 @@ namespace {
 
 using platform::SplitViewerArguments;
 
-// A viewer's words: Qt's options (with their values) go to Qt, any other
-// word names the file, also one that starts with '-'; after "--" every word
-// is a file.
+// A viewer's words: Qt's options (with their values) go to Qt in the form
+// it reads them, wherever they stand; any other word names the file, also
+// one that starts with '-'; after "--" every word is a file.
 TEST(ViewerArguments, QtsOptionsGoToQtEveryOtherWordIsAFile) {
   struct Case {
     std::vector<std::string> words;
-    std::vector<size_t> toolkit;
+    std::vector<std::string> toolkit;
     std::string file;
   };
   const Case cases[] = {
@@ -28,11 +28,11 @@ TEST(ViewerArguments, QtsOptionsGoToQtEveryOtherWordIsAFile) {
       {{"KORLOBE", "", "-x.dop", "second.dop"}, {}, "-x.dop"},
       {{"KORLOBE", "/d/caf\xE9/\xFF\xFE.dop"}, {}, "/d/caf\xE9/\xFF\xFE.dop"},
       // Options with a value take the next word, whatever it is.
-      {{"Ornavux", "-platform", "offscreen", "-x.ex"}, {1, 2}, "-x.ex"},
-      {{"Ornavux", "-style", "-x.ex", "b.ex"}, {1, 2}, "b.ex"},
-      {{"Ornavux", "--style", "fusion", "--", "-style"}, {1, 2}, "-style"},
+      {{"Ornavux", "-platform", "offscreen", "-x.ex"}, {"-platform", "offscreen"}, "-x.ex"},
+      {{"Ornavux", "-style", "-x.ex", "b.ex"}, {"-style", "-x.ex"}, "b.ex"},
+      {{"Ornavux", "--style", "fusion", "--", "-style"}, {"-style", "fusion"}, "-style"},
       {{"Ornavux", "-display", ":1", "-geometry", "640x480", "-title", "T", "w.ex"},
-       {1, 2, 3, 4, 5, 6},
+       {"-display", ":1", "-geometry", "640x480", "-title", "T"},
        "w.ex"},
       {{"KORPLOT", "-qwindowgeometry",
         "1x1",     "-qwindowtitle",
@@ -46,24 +46,60 @@ TEST(ViewerArguments, QtsOptionsGoToQtEveryOtherWordIsAFile) {
         "v",       "-name",
         "w",       "-visual",
         "x",       "l.soc"},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+       {"-qwindowgeometry",
+        "1x1",
+        "-qwindowtitle",
+        "t",
+        "-qwindowicon",
+        "i",
+        "-platformtheme",
+        "p",
+        "-platformpluginpath",
+        "q",
+        "-plugin",
+        "r",
+        "-session",
+        "s",
+        "-icon",
+        "u",
+        "-stylesheet",
+        "v",
+        "-name",
+        "w",
+        "-visual",
+        "x"},
        "l.soc"},
       // Options alone.
       {{"KORPLOT", "-reverse", "-testability", "-widgetcount", "-nograb", "-dograb", "-qdevel",
         "-qdebug", "-qmljsdebugger", "-r.soc"},
-       {1, 2, 3, 4, 5, 6, 7, 8},
+       {"-reverse", "-testability", "-widgetcount", "-nograb", "-dograb", "-qdevel", "-qdebug",
+        "-qmljsdebugger"},
        "-r.soc"},
       {{"KORPLOT", "-style=fusion", "--stylesheet=a.qss", "-qmljsdebugger=port:1", "-s.soc"},
-       {1, 2, 3},
+       {"-style=fusion", "-stylesheet=a.qss", "-qmljsdebugger=port:1"},
        "-s.soc"},
+      // A value after '=' is handed on as the next word, the form the
+      // toolkit reads; anywhere on the line, the file's name before them too.
+      {{"KORPLOT", "--platform=wayland", "list.soc"}, {"-platform", "wayland"}, "list.soc"},
+      {{"KORPLOT", "list.soc", "-platform=xcb", "--display=:3"},
+       {"-platform", "xcb", "-display", ":3"},
+       "list.soc"},
+      {{"KORPLOT", "--display=", "a.soc"}, {"-display", ""}, "a.soc"},
+      {{"KORPLOT", "--geometry=10x10+0+0", "--title=a=b"},
+       {"-geometry", "10x10+0+0", "-title", "a=b"},
+       ""},
       // An option's value missing at the end: still Qt's.
-      {{"KORPLOT", "-a.soc", "-style"}, {2}, "-a.soc"},
+      {{"KORPLOT", "-a.soc", "-style"}, {"-style"}, "-a.soc"},
       // After "--" nothing is Qt's, "--" itself included.
       {{"KORPLOT", "--", "--", "-reverse"}, {}, "--"},
-      {{"KORPLOT", "-reverse", "--", "-platform", "x"}, {1}, "-platform"},
+      {{"KORPLOT", "-reverse", "--", "-platform", "x"}, {"-reverse"}, "-platform"},
+      {{"KORPLOT", "--", "--platform=x"}, {}, "--platform=x"},
       // Words that only look like options.
       {{"KORPLOT", "-reversed.soc"}, {}, "-reversed.soc"},
       {{"KORPLOT", "---reverse"}, {}, "---reverse"},
+      {{"KORPLOT", "-reverse=1.soc"}, {}, "-reverse=1.soc"},
+      {{"KORPLOT", "-platforms=x.soc"}, {}, "-platforms=x.soc"},
+      {{"KORPLOT", "---platform=x.soc"}, {}, "---platform=x.soc"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -18,6 +18,7 @@
 #include "platform/ui/toolkit_start_messages.h"
 #include "platform/viewer_arguments.h"
 #include "platform/window_display.h"
+#include "platform/x_display_check.h"
 
 namespace platform::ui {
 
@@ -73,10 +74,14 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
       // The ending may start the program again: the mask it keeps is the
       // one the program had.
       noBrokenPipeSignal.reset();
+      LetGoOfDisplayCheck();
       unopened(UnopenedDisplayProblem(words));
     });
     application = std::make_unique<QApplication>(argc, argv);
   }
+  // The toolkit's connection is made: the server keeps a client through the
+  // hand-over.
+  LetGoOfDisplayCheck();
   UseCNumericLocale();
   KeepQtOwnSettingsOffSpecialFiles();
   KeepQtOwnSettingsOwner();
@@ -104,9 +109,10 @@ void KeepQtOwnSettingsOffSpecialFiles() {
 }
 
 ViewerCommandLine::ViewerCommandLine(int argc, char** argv) {
-  const ViewerArguments split = SplitViewerArguments(Words(argc, argv));
-  if (argc > 0) toolkitArgv_.push_back(argv[0]);
-  for (size_t index : split.toolkit) toolkitArgv_.push_back(argv[index]);
+  ViewerArguments split = SplitViewerArguments(Words(argc, argv));
+  if (argc > 0) toolkitWords_.emplace_back(argv[0] ? argv[0] : "");
+  toolkitWords_.insert(toolkitWords_.end(), split.toolkit.begin(), split.toolkit.end());
+  for (std::string& word : toolkitWords_) toolkitArgv_.push_back(word.data());
   toolkitArgc_ = static_cast<int>(toolkitArgv_.size());
   // argv ends with a null pointer, as Qt may expect.
   toolkitArgv_.push_back(nullptr);

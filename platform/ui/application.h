@@ -27,8 +27,9 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, int* end
 using UnopenedDisplay = std::function<void(const std::string& problem)>;
 
 // The application on a display checked already, with the same reset as
-// CreateApplication. The toolkit's messages during the start are held and
-// passed on after it, or dropped when unopened is called.
+// CreateApplication. The check's connection (x_display_check.h) is let go
+// once the toolkit has made its own, or has failed to. The toolkit's messages during the start are
+// held and passed on after it, or dropped when unopened is called.
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
                                               const UnopenedDisplay& unopened);
 
@@ -37,9 +38,9 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
 std::vector<std::string> ToolkitArguments(int argc, char** argv);
 
 // A viewer's argv split before the application is made: Qt gets only its
-// own options (so it never takes a file's name for one, nor reads past
-// "--"), the program the file. Keeps pointers into argv, which must
-// outlive it; it must outlive the application.
+// own options, in the form it reads them (so it never takes a file's name
+// for one, nor reads past "--"), the program the file. It must outlive the
+// application.
 class ViewerCommandLine {
  public:
   ViewerCommandLine(int argc, char** argv);
@@ -51,6 +52,7 @@ class ViewerCommandLine {
   const std::string& file() const { return file_; }
 
  private:
+  std::vector<std::string> toolkitWords_;
   std::vector<char*> toolkitArgv_;
   int toolkitArgc_ = 0;
   std::string file_;

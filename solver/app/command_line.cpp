@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/toolkit_options.h"
+
 namespace kor::app {
 
 namespace {
@@ -69,9 +71,15 @@ bool TakeSwitch(const std::string& arg, CommandLine& line) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  line.arguments = args;
   bool haveFile = false;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size();) {
+    if (const std::optional<platform::ToolkitOption> option = platform::ToolkitOptionAt(args, i)) {
+      line.toolkitArguments.insert(line.toolkitArguments.end(), option->words.begin(),
+                                   option->words.end());
+      i += option->length;
+      continue;
+    }
+    const std::string& arg = args[i++];
     if (TakeSwitch(arg, line) || haveFile) continue;
     line.taskFile = arg;
     haveFile = true;

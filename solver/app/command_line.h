@@ -6,7 +6,9 @@
 // else. Hence "x/Ar" and "/Arx" are files, and so is one argument "/Ar x"
 // that holds a blank, or one that still holds quotes. The first argument
 // that is no switch is the task file, so an absolute path such as
-// "/home/user/a.tpl" is a file.
+// "/home/user/a.tpl" is a file. The window toolkit's options
+// (platform/toolkit_options.h: "-display :1", "--platform=xcb", ...) are
+// taken out first, wherever they stand.
 //   "Ar", "Arb", "D":         prefix '-', '/' or '\';
 //   "Time":                   prefix '-' or '/';
 //   "CPU", "GPU" (card 0),
@@ -28,9 +30,9 @@ struct CommandLine {
   bool timeReport = false;     // "Time"
   bool cpuSwitch = false;      // "CPU"
   std::optional<int> gpuCard;  // the card of the first "GPU" switch
-  // Every argument after the program's name: the window's toolkit reads its
-  // own options from them.
-  std::vector<std::string> arguments;
+  // The window toolkit's options among the arguments, in the form the
+  // toolkit reads them: all it is given after the program's name.
+  std::vector<std::string> toolkitArguments;
 
   // A "GPU" or "CPU" switch is given: it wins over the stored "ComputeGPU".
   bool HasCardSwitch() const { return cpuSwitch || gpuCard.has_value(); }

@@ -26,6 +26,7 @@
 #include "platform/stop_requests.h"
 #include "platform/system_reason.h"
 #include "platform/termination_signal_set.h"
+#include "platform/toolkit_options.h"
 #include "platform/window_display.h"
 #include "solver/app/console_host.h"
 #include "solver/app/format_sound_settings.h"
@@ -126,9 +127,18 @@ void ApplyBatchFlags(const CommandLine& line) {
   if (line.autoRun) OweResultLine();
 }
 
-bool IsHeadless() {
+bool IsHeadless(const CommandLine& line) {
   const char* platformName = std::getenv("QT_QPA_PLATFORM");
   if (platformName && std::string(platformName) == "offscreen") return true;
+  // The toolkit's -display names a display as DISPLAY does.
+  const std::vector<std::string>& words = line.toolkitArguments;
+  for (size_t i = 0; i < words.size();) {
+    const std::optional<platform::ToolkitOption> option = platform::ToolkitOptionAt(words, i);
+    if (!option) break;
+    if (option->words.size() == 2 && option->words[0] == "-display" && !option->words[1].empty())
+      return false;
+    i += option->length;
+  }
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return !(display && display[0]) && !(wayland && wayland[0]);
@@ -184,9 +194,9 @@ int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine&
   const std::optional<std::string> unopened = platform::TakeRestartMark(kWindowNotShownMark);
   if (unopened && line.autoRun) return RunSolverBatch(identity, line, makeCalculation, *unopened);
   std::string notShown;
-  if (!IsHeadless()) {
+  if (!IsHeadless(line)) {
     // A display that cannot be opened would end the process in the toolkit.
-    const platform::DisplayCheck check = platform::CheckWindowDisplay(line.arguments);
+    const platform::DisplayCheck check = platform::CheckWindowDisplay(line.toolkitArguments);
     if (check.signal != 0) {
       // Taken during the check: a batch start ends as a stopped run, a
       // window start as its window would with nothing done.

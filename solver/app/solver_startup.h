@@ -51,8 +51,9 @@ void StartGpuEnvironment(int computeGpu);
 // never finishes reports "stopped" (result 3).
 void ApplyBatchFlags(const CommandLine& line);
 
-// True when no window can be shown (no display, or the offscreen platform).
-bool IsHeadless();
+// True when no window can be shown (no display, neither in the environment
+// nor by the toolkit's -display option; or the offscreen platform).
+bool IsHeadless(const CommandLine& line);
 
 // The batch start's check of the task file: prints "File: %s", or the
 // error and the RESULT line of code 1 and returns false (result code 1).

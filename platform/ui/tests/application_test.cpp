@@ -25,37 +25,41 @@ TEST(Application, NumbersStayCLocaleUnderADecimalCommaLocale) {
 }
 
 // A viewer's argv split for the toolkit and the program: the toolkit gets
-// the program's name and its own options with their values (the very
-// pointers of argv, ended by a null pointer), the program the first file
-// named, byte for byte (a name in no encoding of the locale included). A
-// name may start with '-' (and is "-" itself); after "--" every word is a
-// name; empty words name nothing.
+// the program's name and its own options with their values (in the form it
+// reads them, ended by a null pointer), the program the first file named,
+// byte for byte (a name in no encoding of the locale included). A name may
+// start with '-' (and is "-" itself); after "--" every word is a name;
+// empty words name nothing.
 TEST(ViewerCommandLine, SplitsTheToolkitsOptionsFromTheFile) {
   struct Case {
     std::vector<std::string> words;
-    std::vector<size_t> toolkit;  // indexes into words
+    std::vector<std::string> toolkit;
     std::string file;
   };
   const Case cases[] = {
       {{}, {}, ""},
-      {{"prog"}, {0}, ""},
-      {{"prog", "l\xE9.soc"}, {0}, "l\xE9.soc"},
-      {{"prog", "-style", "fusion", "a.ex"}, {0, 1, 2}, "a.ex"},
-      {{"prog", "a.ex", "-reverse", "b.ex"}, {0, 2}, "a.ex"},
-      {{"prog", "--platform", "offscreen", "l.soc"}, {0, 1, 2}, "l.soc"},
+      {{"prog"}, {"prog"}, ""},
+      {{"prog", "l\xE9.soc"}, {"prog"}, "l\xE9.soc"},
+      {{"prog", "-style", "fusion", "a.ex"}, {"prog", "-style", "fusion"}, "a.ex"},
+      {{"prog", "a.ex", "-reverse", "b.ex"}, {"prog", "-reverse"}, "a.ex"},
+      {{"prog", "--platform", "offscreen", "l.soc"}, {"prog", "-platform", "offscreen"}, "l.soc"},
+      {{"prog", "--platform=offscreen", "l.soc"}, {"prog", "-platform", "offscreen"}, "l.soc"},
+      {{"prog", "l.soc", "-display=:2"}, {"prog", "-display", ":2"}, "l.soc"},
       // An option's value is its own, also one that starts with '-'.
-      {{"prog", "-display", "-x.soc", "b.soc"}, {0, 1, 2}, "b.soc"},
-      {{"prog", "-geometry"}, {0, 1}, ""},
-      {{"prog", "-style=fusion", "-stylesheet=a.qss", "d.dop"}, {0, 1, 2}, "d.dop"},
+      {{"prog", "-display", "-x.soc", "b.soc"}, {"prog", "-display", "-x.soc"}, "b.soc"},
+      {{"prog", "-geometry"}, {"prog", "-geometry"}, ""},
+      {{"prog", "-style=fusion", "-stylesheet=a.qss", "d.dop"},
+       {"prog", "-style=fusion", "-stylesheet=a.qss"},
+       "d.dop"},
       {{"prog", "-reverse", "", "/d/caf\xE9/\xFF\xFE.dop", "second"},
-       {0, 1},
+       {"prog", "-reverse"},
        "/d/caf\xE9/\xFF\xFE.dop"},
-      {{"prog", "-x\xE9.soc"}, {0}, "-x\xE9.soc"},
-      {{"prog", "-"}, {0}, "-"},
-      {{"prog", "-", "-style", "fusion"}, {0, 2, 3}, "-"},
-      {{"prog", "--", "-reverse", "-style", "fusion"}, {0}, "-reverse"},
-      {{"prog", "-reverse", "--", "--"}, {0, 1}, "--"},
-      {{"prog", "--", "", "b.ex"}, {0}, "b.ex"},
+      {{"prog", "-x\xE9.soc"}, {"prog"}, "-x\xE9.soc"},
+      {{"prog", "-"}, {"prog"}, "-"},
+      {{"prog", "-", "-style", "fusion"}, {"prog", "-style", "fusion"}, "-"},
+      {{"prog", "--", "-reverse", "-style", "fusion"}, {"prog"}, "-reverse"},
+      {{"prog", "-reverse", "--", "--"}, {"prog", "-reverse"}, "--"},
+      {{"prog", "--", "", "b.ex"}, {"prog"}, "b.ex"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words = c.words;
@@ -69,7 +73,7 @@ TEST(ViewerCommandLine, SplitsTheToolkitsOptionsFromTheFile) {
     EXPECT_EQ(line.file(), c.file);
     ASSERT_EQ(line.toolkitArgc(), static_cast<int>(c.toolkit.size()));
     for (size_t i = 0; i < c.toolkit.size(); ++i)
-      EXPECT_EQ(line.toolkitArgv()[i], argv[c.toolkit[i]]) << i;
+      EXPECT_STREQ(line.toolkitArgv()[i], c.toolkit[i].c_str()) << i;
     EXPECT_EQ(line.toolkitArgv()[c.toolkit.size()], nullptr);
   }
 }

@@ -24,10 +24,10 @@ constexpr auto kMakeCalculation = kor::core::MakeXModeCalculation;
 // file-size limit takes the write-error path (the step's error, RESULT 2,
 // no half-written file kept): SIGXFSZ is ignored from the start too.
 int main(int argc, char** argv) {
-  // Before anything changes the environment, or the toolkit argv.
+  // Before anything changes the environment.
   const platform::ProgramRestart restart(argc, argv);
   const kor::app::CommandLine line = kor::app::ParseCommandLine(argc, argv);
   return kor::app::RunSolverProgram(kIdentity, line, kMakeCalculation, [&] {
-    return kor::app::RunSolverWindow(kIdentity, line, kMakeCalculation, argc, argv, restart);
+    return kor::app::RunSolverWindow(kIdentity, line, kMakeCalculation, restart);
   });
 }

@@ -94,6 +94,45 @@ TEST(CommandLineTest, CardSwitchTable) {
   }
 }
 
+// The window toolkit's options are taken out wherever they stand, before
+// the switches and the file are read, and kept for the toolkit in the form
+// it reads them.
+TEST(CommandLineTest, ToolkitOptionsAreTakenOutWhereverTheyStand) {
+  struct Case {
+    std::vector<std::string> args;
+    bool autoRun;
+    const char* taskFile;
+    std::vector<std::string> toolkit;
+  };
+  const Case cases[] = {
+      {{"-display", ":5", "/Ar", "a.tpl"}, 1, "a.tpl", {"-display", ":5"}},
+      {{"/Ar", "-display", ":5", "a.tpl"}, 1, "a.tpl", {"-display", ":5"}},
+      {{"/Ar", "a.tpl", "--display", ":5"}, 1, "a.tpl", {"-display", ":5"}},
+      {{"--display=:5", "/Arb", "a.tpl"}, 1, "a.tpl", {"-display", ":5"}},
+      {{"-platform", "xcb", "a.tpl", "-display=:1.0"},
+       0,
+       "a.tpl",
+       {"-platform", "xcb", "-display", ":1.0"}},
+      {{"--platform=offscreen", "-Ar", "b.tpl"}, 1, "b.tpl", {"-platform", "offscreen"}},
+      // A value is the option's own, also one that looks like a switch.
+      {{"-title", "/Ar", "a.tpl"}, 0, "a.tpl", {"-title", "/Ar"}},
+      {{"-style=fusion", "-reverse", "/D", "a.tpl"}, 1, "a.tpl", {"-style=fusion", "-reverse"}},
+      // A value missing at the end is no file.
+      {{"/Ar", "-display"}, 1, "", {"-display"}},
+      // Words that only look like options are the task file.
+      {{"/Ar", "-displays", "a.tpl"}, 1, "-displays", {}},
+      {{"/Ar", "---display=:1"}, 1, "---display=:1", {}},
+      {{"/Ar", "-reverse=a.tpl"}, 1, "-reverse=a.tpl", {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.autoRun, c.autoRun) << what;
+    EXPECT_EQ(line.taskFile, c.taskFile) << what;
+    EXPECT_EQ(line.toolkitArguments, c.toolkit) << what;
+  }
+}
+
 TEST(CommandLineTest, FirstGpuSwitchGivesTheCard) {
   EXPECT_EQ(ParseCommandLine(std::vector<std::string>{"/GPUS", "/GPU:2", "/GPU:3"}).gpuCard, 2);
 }

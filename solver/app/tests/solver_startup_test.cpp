@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/services/solver_services.h"
+#include "platform/program_restart.h"
 #include "platform/tests/refusing_places.h"
 
 using namespace kor;
@@ -264,6 +265,9 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     // The restart's mark: the toolkit could not open the display after the
     // check. Null: unset.
     const char* mark;
+    // The mark is the value as it stands, not one the process's own
+    // restart left: left in the environment by anything else.
+    bool markPlanted = false;
   };
   // A platform other than X is left to the toolkit: the window starts.
   const Case cases[] = {
@@ -289,6 +293,8 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
        "[kor_vxx] The window is not shown: cannot open display :5; the run goes on without it\n",
        "cannot open display :5"},
       {":99", nullptr, "minimal", nullptr, 42, true, "", "", "cannot open display :5"},
+      // A mark this process did not leave is ignored, and taken out too.
+      {":99", nullptr, "minimal", "/Ar", 42, true, "", "", "cannot open display :5", true},
   };
   const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
@@ -305,7 +311,12 @@ TEST(SolverStartup, ProgramChoosesWindowHeadlessBatchOrRefusal) {
     c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
     c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
     c.platform ? setenv("QT_QPA_PLATFORM", c.platform, 1) : unsetenv("QT_QPA_PLATFORM");
-    c.mark ? setenv(kWindowNotShownMark, c.mark, 1) : unsetenv(kWindowNotShownMark);
+    if (!c.mark)
+      unsetenv(kWindowNotShownMark);
+    else if (c.markPlanted)
+      setenv(kWindowNotShownMark, c.mark, 1);
+    else
+      setenv(kWindowNotShownMark, platform::RestartMarkValue(c.mark).c_str(), 1);
     std::vector<const char*> argv = {"/usr/bin/kor_vxx"};
     if (c.batchSwitch) argv.push_back(c.batchSwitch);
     if (!c.batchSwitch || c.windowExpected) argv.push_back("a.tpl");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "foundation/services/solver_services.h"
 #include "platform/console.h"
@@ -38,7 +40,7 @@ namespace {
 }  // namespace
 
 int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                    const CalculationFactory& makeCalculation, int& argc, char** argv,
+                    const CalculationFactory& makeCalculation,
                     const platform::ProgramRestart& restart) {
   platform::SetProgramName(line.programPath.c_str());
   ApplyBatchFlags(line);
@@ -50,8 +52,16 @@ int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& 
   // more connection that may fail on its own. Made before the task file's
   // check, so that a batch start that goes on without the window says
   // nothing twice.
-  std::unique_ptr<QApplication> application =
-      platform::ui::OpenApplication(argc, argv, [&identity, &restart](const std::string& problem) {
+  // The toolkit's words outlive the application, which keeps them.
+  std::vector<std::string> toolkitWords{line.programPath};
+  toolkitWords.insert(toolkitWords.end(), line.toolkitArguments.begin(),
+                      line.toolkitArguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : toolkitWords) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(toolkitWords.size());
+  std::unique_ptr<QApplication> application = platform::ui::OpenApplication(
+      argc, argv.data(), [&identity, &restart](const std::string& problem) {
         GoOnWithoutWindow(identity, restart, problem);
       });
   if (IsAutoRun() && !CheckBatchTaskFile(line.taskFile)) return GetRunResult();

@@ -12,13 +12,14 @@
 namespace kor::app {
 
 // The whole program; returns the exit code (the last run's result code).
-// argc and argv are given to the application object. When the toolkit
+// The application object gets the program's name and line's toolkit
+// options (and no other word of argv). When the toolkit
 // cannot open the display the start-up's check found, a batch start goes
 // on without the window in the program started again through restart
 // (kWindowNotShownMark), and a window start ends with one line and exit
 // code 1.
 int RunSolverWindow(const kor::core::ModeIdentity& identity, const CommandLine& line,
-                    const CalculationFactory& makeCalculation, int& argc, char** argv,
+                    const CalculationFactory& makeCalculation,
                     const platform::ProgramRestart& restart);
 
 }  // namespace kor::app
