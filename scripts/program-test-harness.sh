@@ -25,6 +25,7 @@ fail_with_logs() {
   [ "$failures" -eq 0 ] && return 0
   local log
   for log in "$@"; do
+    [ -s "$log" ] || continue
     echo "== $log"
     cat "$log"
   done

@@ -21,18 +21,12 @@ korplot=$(realpath "$2")
 dir=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
 skip_unless_ready xdotool python3 pdftotext pdftoppm
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
 
-# The style slots' line: markers red, slot green_slot (0 unless set) green
-# (0x00ff00 either way round), the others black.
-slot_colors() {
-  local line='#sDrawPointColor 255;' k
-  for ((k = 0; k < 16; k++)); do line+=" $([ $k = "${green_slot:-0}" ] && echo 65280 || echo 0); 0; 1;"; done
-  printf '%s' "$line"
-}
 # A list: Y type, Y range ("auto" or "min max"), then data-graph lines.
 # Automatic X, no markers, the grid blue.
 write_list() {
@@ -79,32 +73,19 @@ write_four_emitters() {
   } >"$1"
 }
 
-readable_pdf() { [ -s "$1" ] && pdftotext "$1" /dev/null 2>/dev/null; }
-
 # "<top run> <top count> <bottom run> <bottom count>": the plot's top and
 # bottom edges are the first and last rows that hold a long blue grid line;
 # on the rows within two pixels of each edge, the longest unbroken run of
 # green pixels and the number of green pixels on the edge's inner side.
 edge_runs() {
-  pdftoppm -r 100 -aa no -aaVector no "$1" >"$2" || return 1
+  rasterise "$1" "$2" || return 1
   python3 - "$2" <<'END'
 import sys
-data = open(sys.argv[1], "rb").read()
-# P6 header: magic, width, height, maximum, one blank each.
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    end = at
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[at:end])
-    at = end
-at += 1
-width, height = int(fields[1]), int(fields[2])
+from print_page import read_page
+width, height, row_of = read_page(sys.argv[1])
 green, grid = [], []
 for y in range(height):
-    row = data[at + 3 * width * y: at + 3 * width * (y + 1)]
+    row = row_of(y)
     g = [row[3 * x + 1] >= 200 and row[3 * x] <= 60 and row[3 * x + 2] <= 60 for x in range(width)]
     blue = sum(1 for x in range(width) if row[3 * x + 2] >= 200 and row[3 * x] <= 60 and row[3 * x + 1] <= 60)
     green.append(g)
@@ -135,24 +116,8 @@ END
 # names the edges the curve must cross ("top", or "top bottom").
 check_print() {
   local name=$1 program=$2 run=$3 list=$4 edges=$5 pid top_run top_count bottom_run bottom_count
-  mkdir -p "$run/config" && mkdir -m 700 "$run/runtime"
-  (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
-    XDG_RUNTIME_DIR="$run/runtime" exec "$program" "$list") >"$run/out.txt" 2>&1 &
-  pid=$!
-  pids+=("$pid")
-  if ! until_true $long_wait has_window "$pid"; then
-    fail "$name: no window"
-    return
-  fi
-  if ! open_print_dialog "$pid"; then
-    fail "$name: Ctrl+P showed no print dialog"
-    return
-  fi
-  timeout 10 xdotool windowfocus --sync "$(windows_named "$pid" Print | head -1)" key Return 2>/dev/null
-  if ! until_true $long_wait readable_pdf "$run/print.pdf"; then
-    fail "$name: no print.pdf"
-    return
-  fi
+  print_list "$name" "$program" "$run" "$list" || return
+  pid=$printed_pid
   read -r top_run top_count bottom_run bottom_count <<<"$(edge_runs "$run/print.pdf" "$run/print.ppm")"
   echo "$name: at the top edge a green run of ${top_run:-?} pixels (${top_count:-?} inside)," \
     "at the bottom ${bottom_run:-?} (${bottom_count:-?} inside)"

@@ -25,18 +25,12 @@ dir=$3
 mode=${4:-plain}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
 skip_unless_ready xdotool python3 pdftotext pdftoppm
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
 
-# The style slots' line: markers red, slot 1 green (0x00ff00 either way
-# round), the others black.
-slot_colors() {
-  local line='#sDrawPointColor 255;' k
-  for ((k = 0; k < 16; k++)); do line+=" $([ $k = 0 ] && echo 65280 || echo 0); 0; 1;"; done
-  printf '%s' "$line"
-}
 # A list of one graph, automatic ranges, Y of a type (2: the plain value,
 # |S| in KORPLOT, the pattern in KORLOBE; 1: the loss in KORPLOT, the
 # pattern in dB in KORLOBE), no markers.
@@ -66,8 +60,6 @@ write_one_emitter() {
   printf 'Frequence = 1 Ghz;\r\nN = 1;\r\n1.\r\n1   X = 150 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' >"$1"
 }
 
-readable_pdf() { [ -s "$1" ] && pdftotext "$1" /dev/null 2>/dev/null; }
-
 # The Y labels of the print: the lines of its text that hold one number
 # alone, top to bottom.
 y_labels() {
@@ -77,25 +69,14 @@ y_labels() {
 # of the green pixels within one column of the page, and the number of
 # columns that hold green.
 curve_extent() {
-  pdftoppm -r 100 -aa no -aaVector no "$1" >"$2" || return 1
+  rasterise "$1" "$2" || return 1
   python3 - "$2" <<'END'
 import sys
-data = open(sys.argv[1], "rb").read()
-# P6 header: magic, width, height, maximum, one blank each.
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    end = at
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[at:end])
-    at = end
-at += 1
-width, height = int(fields[1]), int(fields[2])
+from print_page import read_page
+width, height, row_of = read_page(sys.argv[1])
 top, bottom = {}, {}
 for y in range(height):
-    row = data[at + 3 * width * y: at + 3 * width * (y + 1)]
+    row = row_of(y)
     for x in range(width):
         r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
         if g >= 200 and r <= 60 and b <= 60:
@@ -108,24 +89,8 @@ END
 # name program folder list: the print of the list, checked.
 check_print() {
   local name=$1 program=$2 run=$3 list=$4 pid labels distinct extent columns
-  mkdir -p "$run/config" && mkdir -m 700 "$run/runtime"
-  (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
-    XDG_RUNTIME_DIR="$run/runtime" exec "$program" "$list") >"$run/out.txt" 2>&1 &
-  pid=$!
-  pids+=("$pid")
-  if ! until_true $long_wait has_window "$pid"; then
-    fail "$name: no window"
-    return
-  fi
-  if ! open_print_dialog "$pid"; then
-    fail "$name: Ctrl+P showed no print dialog"
-    return
-  fi
-  timeout 10 xdotool windowfocus --sync "$(windows_named "$pid" Print | head -1)" key Return 2>/dev/null
-  if ! until_true $long_wait readable_pdf "$run/print.pdf"; then
-    fail "$name: no print.pdf"
-    return
-  fi
+  print_list "$name" "$program" "$run" "$list" || return
+  pid=$printed_pid
   labels=$(y_labels "$run/print.pdf")
   distinct=$(sort -u <<<"$labels" | wc -l)
   echo "$name: Y labels $(echo $labels)"

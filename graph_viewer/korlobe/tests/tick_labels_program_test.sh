@@ -19,17 +19,12 @@ korplot=$(realpath "$1")
 dir=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
 skip_unless_ready xdotool python3 pdftotext pdftoppm
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
 
-# The style slots' line: markers red, slot 1 green, the others black.
-slot_colors() {
-  local line='#sDrawPointColor 255;' k
-  for ((k = 0; k < 16; k++)); do line+=" $([ $k = 0 ] && echo 65280 || echo 0); 0; 1;"; done
-  printf '%s' "$line"
-}
 # list table x-keys: a list of S21 of the table, no markers, the axes blue
 # (0xff0000 as the list stores it), automatic Y, X by the keys given.
 write_list() {
@@ -52,32 +47,20 @@ write_table() {
   } >"$1"
 }
 
-readable_pdf() { [ -s "$1" ] && pdftotext "$1" /dev/null 2>/dev/null; }
-
 # pdf: the labels checked; prints what it found and the faults, one a line
 # starting with "FAULT".
 check_labels() {
   pdftotext -bbox "$1" "$1.html" || return 1
-  pdftoppm -r 100 -aa no -aaVector no "$1" >"$1.ppm" || return 1
+  rasterise "$1" "$1.ppm" || return 1
   python3 - "$1.html" "$1.ppm" <<'END'
 import re, sys
+from print_page import read_page
 html = open(sys.argv[1]).read()
-data = open(sys.argv[2], "rb").read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    end = at
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[at:end])
-    at = end
-at += 1
-width, height = int(fields[1]), int(fields[2])
+width, height, row_of = read_page(sys.argv[2])
 # The Y axis: the column holding the most blue pixels.
 blue = [0] * width
 for y in range(height):
-    row = data[at + 3 * width * y: at + 3 * width * (y + 1)]
+    row = row_of(y)
     for x in range(width):
         if row[3 * x + 2] >= 200 and row[3 * x] <= 60 and row[3 * x + 1] <= 60:
             blue[x] += 1
@@ -125,27 +108,12 @@ END
 # name table-kind x-keys: KORPLOT's print of the list, its labels checked.
 check_case() {
   local name=$1 run="$dir/$1" pid report
-  mkdir -p "$run/config" && mkdir -m 700 "$run/runtime"
+  mkdir -p "$run"
   write_table "$run/bench.tab" "$2"
   write_list "$run/labels.soc" bench.tab "$3"
-  (cd "$run" && HOME="$run" XDG_CONFIG_HOME="$run/config" CUPS_SERVER="$run/no-print-server" \
-    XDG_RUNTIME_DIR="$run/runtime" exec "$korplot" labels.soc) >"$run/out.txt" 2>&1 &
-  pid=$!
-  pids+=("$pid")
   logs+=("$run/out.txt")
-  if ! until_true $long_wait has_window "$pid"; then
-    fail "$name: no window"
-    return
-  fi
-  if ! open_print_dialog "$pid"; then
-    fail "$name: Ctrl+P showed no print dialog"
-    return
-  fi
-  timeout 10 xdotool windowfocus --sync "$(windows_named "$pid" Print | head -1)" key Return 2>/dev/null
-  if ! until_true $long_wait readable_pdf "$run/print.pdf"; then
-    fail "$name: no print.pdf"
-    return
-  fi
+  print_list "$name" "$korplot" "$run" labels.soc || return
+  pid=$printed_pid
   report=$(check_labels "$run/print.pdf")
   echo "$report" | sed "s/^/$name: /"
   grep -q '^FAULT' <<<"$report" && fail "$name: labels that cannot be read"

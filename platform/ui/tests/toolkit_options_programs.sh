@@ -131,10 +131,5 @@ for viewer in KORPLOT KORLOBE Ornavux; do
   fi
 done
 
-if [ "$failures" -ne 0 ]; then
-  for log in "$dir"/*/*/*.txt; do
-    [ -s "$log" ] && echo "== $log" && cat "$log"
-  done
-  exit 1
-fi
+fail_with_logs "$dir"/*/*/*.txt
 echo "passed"

@@ -265,10 +265,5 @@ for start in "kor_vxx /Ar" "kor_vxx /Arb" "kor_vxh /Ar" "kor_vxh /Arb" "kor_vxx"
 done
 end_helpers
 
-if [ "$failures" -ne 0 ]; then
-  for log in "$dir"/*/*/*.txt; do
-    [ -s "$log" ] && echo "== $log" && cat "$log"
-  done
-  exit 1
-fi
+fail_with_logs "$dir"/*/*/*.txt
 echo "passed"
