@@ -236,7 +236,13 @@ open_file_menu() {
     # Not while a wait window is up: it takes the focus.
     until_true 10 count_is "$pid" 1 || continue
     focus "$(document_window "$pid")" || continue
-    timeout 10 xdotool key alt+f
+    # On a loaded machine an Alt+F that meets the window's reloads can still
+    # go unanswered; Alt alone, then F, is the user's other way in.
+    if ((attempt % 2 == 0)); then
+      timeout 10 xdotool key alt+f
+    else
+      timeout 10 xdotool key alt && timeout 10 xdotool key f
+    fi
     until_true 10 menu_open "$pid" && return 0
     timeout 10 xdotool key Escape Escape
     until_true 10 count_is "$pid" 1
