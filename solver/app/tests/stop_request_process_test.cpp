@@ -313,6 +313,9 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
         break;
       case Second::kAnotherProcess:
         kill(run.pid(), SIGTERM);
+        // Two of one signal that both wait to be taken are one for the
+        // kernel: a busy machine would merge them before the program saw two.
+        ASSERT_TRUE(run.Took(SIGTERM));
         SendFromAnotherProcess(run.pid(), SIGTERM);
         break;
       case Second::kSameSenderLater: {
