@@ -63,8 +63,9 @@ Connection Connect(const XcbCalls& xcb, const std::string& display) {
 struct Attempt {
   std::mutex mutex;
   std::condition_variable ended;
-  bool done = false;  // guarded by mutex
-  Connection made;    // guarded by mutex
+  bool done = false;       // guarded by mutex
+  bool abandoned = false;  // guarded by mutex: nobody takes the connection
+  Connection made;         // guarded by mutex
 };
 
 // The last check's good connection, held until the toolkit has its own: a
@@ -107,6 +108,12 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     Connection made = Connect(xcb, display);
     std::lock_guard<std::mutex> lock(attempt->mutex);
+    // The check gave up on it (a signal, no answer in time): the connection
+    // made after all is let go here.
+    if (attempt->abandoned && made.connection) {
+      xcb.disconnect(made.connection);
+      made.connection = nullptr;
+    }
     attempt->made = std::move(made);
     attempt->done = true;
     attempt->ended.notify_all();
@@ -141,7 +148,12 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
     }
   }
   // The connection may never return: its thread is left, and the library
-  // under it stays loaded.
+  // under it stays loaded. One made meanwhile is let go.
+  attempt->abandoned = true;
+  if (attempt->done && attempt->made.connection) {
+    xcb.disconnect(attempt->made.connection);
+    attempt->made.connection = nullptr;
+  }
   lock.unlock();
   connecting.detach();
   return check;

@@ -19,7 +19,11 @@ dir=$(fresh_folder "$6")
 # reset after the last round's programs left would meet the next round's
 # connections). Its number is drawn at random and taken through Xvfb's lock
 # file; it is ready once it has written its number (no client connects
-# before the programs do: the server would reset when that one left).
+# before the programs do: the server would reset when that one left). It
+# logs each client that connects and leaves, with its pid: the test looks
+# for windows only once a program holds the server, or its own look, the
+# last client to leave, would reset the server under the programs'
+# connections being made.
 server=""
 end_server() {
   [ -z "$server" ] || kill "$server" 2>/dev/null
@@ -34,7 +38,7 @@ start_server() {
     number=$((1000 + (RANDOM * 32768 + RANDOM) % 50000))
     [ -e "/tmp/.X$number-lock" ] && continue
     : >"$dir/display"
-    "$xvfb" ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 \
+    "$xvfb" ":$number" -displayfd 3 -nolisten tcp -audit 4 -screen 0 1280x1024x24 \
       3>"$dir/display" 2>"$dir/server.log" &
     server=$!
     until_true "$wait_bound" server_ready
@@ -62,6 +66,19 @@ start_at_gate() {
   folders+=("$2")
 }
 shown_or_gone() { has_window "$1" || gone "$1"; }
+# One of the programs started holds a connection to the server (its
+# "connected" line, with no "disconnected" line of that client after it).
+program_holds_server() {
+  awk -v pids=" ${pids[*]} " '
+    function client() { match($0, /client [0-9]+/); return substr($0, RSTART + 7, RLENGTH - 7) }
+    / connected from / {
+      c = client()
+      match($0, /pid=[0-9]+/)
+      held[c] = index(pids, " " substr($0, RSTART + 4, RLENGTH - 4) " ") > 0
+    }
+    / disconnected/ { delete held[client()] }
+    END { for (c in held) if (held[c]) exit 0; exit 1 }' "$dir/server.log"
+}
 all_ready() { [ "$(ls "$round_dir"/*/ready 2>/dev/null | wc -l)" -eq "${#pids[@]}" ]; }
 # Twice, the chance of a start that meets a reset being small each time.
 for round in 1 2; do
@@ -90,6 +107,8 @@ for round in 1 2; do
   done
   until_true "$wait_bound" all_ready || fail "round $round: not every program reached the gate"
   exec 3>&-
+  until_true "$wait_bound" program_holds_server ||
+    fail "round $round: no program connected to the server"
 
   for index in "${!pids[@]}"; do
     pid=${pids[$index]}
