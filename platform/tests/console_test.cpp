@@ -8,6 +8,8 @@
 #include <csignal>
 #include <string>
 
+#include "platform/tests/wait_until.h"
+
 namespace {
 
 TEST(Console, BaseNameWithoutExtension) {
@@ -80,9 +82,7 @@ TEST(Console, ALineForAReaderThatTakesNothingIsDropped) {
   close(fds[1]);
   // Bounded only so that a child that waits for ever fails the test.
   int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 6000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(10000);
-  if (ended != child) {
+  if (!kor::test::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; })) {
     ADD_FAILURE() << "the line waited on a reader that takes nothing";
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

@@ -103,11 +103,10 @@ TEST(StallBoundedWriter, AReaderThatTakesSlowlyLosesNothing) {
     for (int i = 0; text.size() < 1 << 20; ++i) text += "line " + std::to_string(i) + "\n";
     std::string got;
     std::thread reader([&] {
-      char buffer[4096];
-      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      // A few bytes a read: the writer meets a full channel again and again.
+      char buffer[16];
+      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
         got.append(buffer, static_cast<size_t>(n));
-        std::this_thread::sleep_for(milliseconds(1));
-      }
     });
     {
       // The writer may hold the pipe open too: it goes before the end.
