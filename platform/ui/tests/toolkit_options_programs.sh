@@ -76,6 +76,11 @@ grep -rqF "$task" "$folder/config" 2>/dev/null || fail "$what: no window"
 # Viewers: name viewer environment... -- arguments... (FILE stands for the
 # viewer's file). A document window titled with the file must show.
 shown_or_gone() { has_document_window "$1" || gone "$1"; }
+# The document window is looked up again until its title names the file:
+# KORLOBE's first window, named after the data file, can give way to the
+# one of its pattern list (.dop) between the look-up and the read of its
+# title.
+titled_or_gone() { title_holds "$(document_window "$1")" "$2" || gone "$1"; }
 viewer_case_run() {
   local name=$1 viewer=$2
   shift 2
@@ -107,6 +112,7 @@ for viewer in KORPLOT KORLOBE Ornavux; do
     read -r -a words <<<"$environment"
     viewer_case_run "$name" "$viewer" "${words[@]}"
     until_true "$wait_bound" shown_or_gone "$pid"
+    [ ${#file[@]} -eq 0 ] || until_true "$wait_bound" titled_or_gone "$pid" "[${file[0]%.*}."
     if ! has_document_window "$pid"; then
       fail "$what: no document window"
     elif [ ${#file[@]} -gt 0 ] && ! title_holds "$(document_window "$pid")" "[${file[0]%.*}."; then
