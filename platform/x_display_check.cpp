@@ -41,6 +41,12 @@ struct Connection {
   std::string problem;
 };
 
+void LetGo(const XcbCalls& xcb, Connection& made) {
+  if (!made.connection) return;
+  xcb.disconnect(made.connection);
+  made.connection = nullptr;
+}
+
 Connection Connect(const XcbCalls& xcb, const std::string& display) {
   int screen = 0;
   Connection made;
@@ -51,10 +57,7 @@ Connection Connect(const XcbCalls& xcb, const std::string& display) {
         "cannot open display " + display + ": the server has no screen " + std::to_string(screen);
   else if (error != 0)
     made.problem = "cannot open display " + display;
-  if (error != 0 && made.connection) {
-    xcb.disconnect(made.connection);
-    made.connection = nullptr;
-  }
+  if (error != 0) LetGo(xcb, made);
   return made;
 }
 
@@ -110,10 +113,7 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
     std::lock_guard<std::mutex> lock(attempt->mutex);
     // The check gave up on it (a signal, no answer in time): the connection
     // made after all is let go here.
-    if (attempt->abandoned && made.connection) {
-      xcb.disconnect(made.connection);
-      made.connection = nullptr;
-    }
+    if (attempt->abandoned) LetGo(xcb, made);
     attempt->made = std::move(made);
     attempt->done = true;
     attempt->ended.notify_all();
@@ -147,13 +147,10 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
       break;
     }
   }
-  // The connection may never return: its thread is left, and the library
-  // under it stays loaded. One made meanwhile is let go.
+  // The connection may never return: its thread is left, to let go of one
+  // it makes after all (the lock has been held since the wait found it not
+  // done), and the library under it stays loaded.
   attempt->abandoned = true;
-  if (attempt->done && attempt->made.connection) {
-    xcb.disconnect(attempt->made.connection);
-    attempt->made.connection = nullptr;
-  }
   lock.unlock();
   connecting.detach();
   return check;
