@@ -1,6 +1,7 @@
 #include "graph_viewer/flavour/pattern_plot_flavour.h"
 
 #include <cmath>
+#include <limits>
 
 #include "foundation/numbers/truncated_pi.h"
 #include "graph_viewer/flavour/pattern_axis_types.h"
@@ -71,13 +72,18 @@ PlotFlavour PatternPlotFlavour() {
   flavour.worldX = PatternWorldX;
   flavour.worldY = [](GraphRecord& graph, const GraphFigures& figures, int j, int yType, int,
                       double envelope) {
+    double y;
     if (graph.Expression) {
       // Expressions combine normalised amplitudes as reflection values.
-      return yType == 4 || yType == 5 ? graph.Expression->EvaluateLossDb(j)
-                                      : graph.Expression->EvaluateVswr(j);
+      y = yType == 4 || yType == 5 ? graph.Expression->EvaluateLossDb(j)
+                                   : graph.Expression->EvaluateVswr(j);
+    } else {
+      y = PatternWorldY(yType, graph.YValues[static_cast<size_t>(j)].re, figures.normalization,
+                        envelope);
     }
-    return PatternWorldY(yType, graph.YValues[static_cast<size_t>(j)].re, figures.normalization,
-                         envelope);
+    // Every point of a pattern is computed, and not a number would mark one
+    // that is not: a value undefined there has no finite value.
+    return std::isnan(y) ? std::numeric_limits<double>::infinity() : y;
   };
   flavour.yRounding = [](const GraphRecord& graph, int yType, int) {
     return PatternRoundingCarry(graph.Expression != nullptr, yType);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/c_locale.h"
 #include "plot_framework/lists/parameter_block.h"
 
@@ -21,6 +23,17 @@ std::string LineValue(const std::string& text) {
 std::string ColorLine(const char* key, ColorRef color) {
   return FormatC("%s %d;", key, static_cast<int32_t>(color));
 }
+
+// A range key reads back as the range shown: "%g" where its six digits give
+// the same double (every value read from such a text does, so lists keep
+// their bytes), else the fewest digits that do; 17 always do.
+std::string RangeLine(const char* key, double value) {
+  std::string number = FormatC("%g", value);
+  for (int digits = 7;
+       digits <= 17 && std::isfinite(value) && platform::AtofC(number.c_str()) != value; ++digits)
+    number = FormatC("%.*g", digits, value);
+  return std::string(key) + " " + number;
+}
 }  // namespace
 
 std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
@@ -34,10 +47,10 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   lines.push_back(FormatC("#PointDrawFlag %d; %d;", b.DrawPoint, b.Reduct));
   lines.push_back(FormatC("#nXType %d", b.nXType));
   lines.push_back(FormatC("#nYType %d", b.nYType));
-  lines.push_back(FormatC("#Xmin %g", b.Xmin));
-  lines.push_back(FormatC("#Xmax %g", b.Xmax));
-  lines.push_back(FormatC("#Ymin %g", b.Ymin));
-  lines.push_back(FormatC("#Ymax %g", b.Ymax));
+  lines.push_back(RangeLine("#Xmin", b.Xmin));
+  lines.push_back(RangeLine("#Xmax", b.Xmax));
+  lines.push_back(RangeLine("#Ymin", b.Ymin));
+  lines.push_back(RangeLine("#Ymax", b.Ymax));
   lines.push_back(FormatC("#nAFlagX %d", b.nAFlagX));
   lines.push_back(FormatC("#nAFlagY %d", b.nAFlagY));
   lines.push_back("#EditorFileName " + LineValue(b.EditorFileName));
@@ -62,10 +75,10 @@ std::vector<std::string> FormatNewListKeys(const ParameterBlock& b) {
   return {FormatC("#PointDrawFlag %d", b.DrawPoint),
           FormatC("#nXType %d", b.nXType),
           FormatC("#nYType %d", b.nYType),
-          FormatC("#Xmin %g", b.Xmin),
-          FormatC("#Xmax %g", b.Xmax),
-          FormatC("#Ymin %g", b.Ymin),
-          FormatC("#Ymax %g", b.Ymax),
+          RangeLine("#Xmin", b.Xmin),
+          RangeLine("#Xmax", b.Xmax),
+          RangeLine("#Ymin", b.Ymin),
+          RangeLine("#Ymax", b.Ymax),
           FormatC("#nAFlagX %d", b.nAFlagX),
           FormatC("#nAFlagY %d", b.nAFlagY)};
 }

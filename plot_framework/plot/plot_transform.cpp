@@ -179,6 +179,23 @@ bool HasOnlyNonFiniteValues(const ViewGraphPoints& points) {
   return anyValue;
 }
 
+bool LiesOutsideTheView(const ViewGraphPoints& points, const DrawnGraphPoints& drawn) {
+  const bool anyFinite = std::any_of(points.world.begin(), points.world.end(), [](WorldPoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+  });
+  // A point inside, or a line's end on the edge: part of a line in the plot.
+  const bool anyDrawn = std::any_of(drawn.begin(), drawn.end(), [](const LogicalPoint& p) {
+    return p.place != PointPlace::kOutside;
+  });
+  return anyFinite && !anyDrawn;
+}
+
+const char* LegendNote(const ViewGraphPoints& points, const DrawnGraphPoints& drawn) {
+  if (HasOnlyNonFiniteValues(points)) return kNoFiniteValueNote;
+  if (LiesOutsideTheView(points, drawn)) return kOutsideViewNote;
+  return "";
+}
+
 int MarkerStep(int keptCount, int reduce) {
   return reduce ? keptCount / 20 + 1 : 1;
 }

@@ -62,6 +62,19 @@ bool HasOnlyNonFiniteValues(const ViewGraphPoints& points);
 // Ends the legend of such a graph.
 inline constexpr const char* kNoFiniteValueNote = " - no finite value";
 
+// Some point of the graph has a finite value, yet nothing of it is drawn
+// (drawn: its drawn points): no point lies in the plot and no line crosses
+// it, as when a result comes up in the ranges of a zoom into another.
+bool LiesOutsideTheView(const ViewGraphPoints& points, const DrawnGraphPoints& drawn);
+
+// Ends the legend of such a graph; a double click in the plot ranges both
+// axes to all graphs.
+inline constexpr const char* kOutsideViewNote = " - outside the view; double-click for all";
+
+// The note that ends the legend of a shown graph that draws nothing, and
+// says why: kNoFiniteValueNote, kOutsideViewNote, or "" for a graph drawn.
+const char* LegendNote(const ViewGraphPoints& points, const DrawnGraphPoints& drawn);
+
 // Markers go on every step-th kept point: each one, or about 20 per graph
 // when reduce is set.
 int MarkerStep(int keptCount, int reduce);

@@ -466,8 +466,9 @@ PlotPicture PlotView::Picture() {
     const GraphRecord& graph = graphs[i];
     std::string legend = flavour_.legend(graph, FiguresOf(graph));
     // A graph with nothing to draw says why instead of leaving an empty frame.
-    if (graph.DrawFlag && i < graphPoints_.size() && HasOnlyNonFiniteValues(graphPoints_[i]))
-      legend += kNoFiniteValueNote;
+    if (graph.DrawFlag && i < graphPoints_.size())
+      legend += LegendNote(graphPoints_[i],
+                           i < drawnPoints_.size() ? drawnPoints_[i] : DrawnGraphPoints{});
     picture.graphs.push_back({graph.Style, graph.DrawFlag, legend});
   }
   picture.background = p.sDrawBckgrdColor;

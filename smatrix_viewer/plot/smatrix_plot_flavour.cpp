@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "platform/c_locale.h"
@@ -79,23 +80,42 @@ AxisTypeTable SMatrixYTypeTable() {
   return table;
 }
 
-bool IsComputedPoint(const GraphRecord& graph, size_t j) {
-  const auto computed = [j](const std::vector<ComplexValue>* values) {
-    return !values || j >= values->size() || !IsNotComputed({(*values)[j].re, (*values)[j].im});
+namespace {
+// The S value at j of the graph, or of any file of its expression, is one
+// that test holds for.
+bool AnyValueAt(const GraphRecord& graph, size_t j, bool (*test)(std::complex<double>)) {
+  const auto holds = [j, test](const std::vector<ComplexValue>* values) {
+    return values && j < values->size() && test({(*values)[j].re, (*values)[j].im});
   };
-  if (!graph.Expression) return computed(&graph.YValues);
+  if (!graph.Expression) return holds(&graph.YValues);
   for (int i = 0; i < graph.Expression->GetFileCount(); ++i)
-    if (!computed(graph.Expression->GetYArray(i))) return false;
-  return true;
+    if (holds(graph.Expression->GetYArray(i))) return true;
+  return false;
+}
+
+bool HasNaNPart(std::complex<double> s) {
+  return std::isnan(s.real()) || std::isnan(s.imag());
+}
+}  // namespace
+
+bool IsComputedPoint(const GraphRecord& graph, size_t j) {
+  return !AnyValueAt(graph, j, IsNotComputed);
 }
 
 double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode) {
-  if (!IsComputedPoint(graph, static_cast<size_t>(j)))
-    return std::numeric_limits<double>::quiet_NaN();
-  if (graph.Expression)
-    return ExpressionValue(*graph.Expression, ExpressionKindFor(yCode, xCode), j);
-  const ComplexValue& s = graph.YValues[static_cast<size_t>(j)];
-  return CharacteristicValue(SMatrixYType(yCode).characteristic, {s.re, s.im});
+  const size_t at = static_cast<size_t>(j);
+  if (!IsComputedPoint(graph, at)) return std::numeric_limits<double>::quiet_NaN();
+  // The characteristics of such a value may be finite (|NaN + 0i| = 0).
+  if (AnyValueAt(graph, at, HasNaNPart)) return std::numeric_limits<double>::infinity();
+  double value;
+  if (graph.Expression) {
+    value = ExpressionValue(*graph.Expression, ExpressionKindFor(yCode, xCode), j);
+  } else {
+    const ComplexValue& s = graph.YValues[at];
+    value = CharacteristicValue(SMatrixYType(yCode).characteristic, {s.re, s.im});
+  }
+  // Not a number stays the mark of a point never computed.
+  return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
 RoundingCarry SMatrixRoundingCarry(const GraphRecord& graph, int yCode, int xCode) {

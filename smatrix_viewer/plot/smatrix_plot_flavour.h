@@ -29,7 +29,10 @@ bool IsComputedPoint(const GraphRecord& graph, size_t j);
 
 // World Y of point j of a graph by Y code: the characteristic of its S
 // value, or of its expression (wrapped phases over the user X unit); not a
-// number for a point that was never computed, which is no point.
+// number for a point that was never computed, which is no point. An S value
+// with a part that is not a number (in a file of another program), or a
+// characteristic undefined there, gives an infinite one: a point without a
+// finite value, as the loss of S = 0 is.
 double SMatrixWorldY(GraphRecord& graph, int j, int yCode, int xCode);
 
 // How a graph's world Y by Y code carries the rounding of the S values it

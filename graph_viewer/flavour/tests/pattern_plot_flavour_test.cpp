@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -132,6 +133,26 @@ TEST(TransformData, ExpressionGraphsAsReflections) {
     TransformData(s, graphs, PatternPlotFlavour(), points);
     EXPECT_NEAR(points[0].world[0].y, expected, 1e-9) << yType;
     EXPECT_NEAR(points[0].world[1].y, expected, 1e-9) << yType;
+  }
+}
+
+// A pattern undefined at every angle (amplitudes that are not a number)
+// has no finite value, as one of infinite values: its legend says so and
+// its angles make the automatic X range.
+TEST(TransformData, APatternOfValuesThatAreNotANumberHasNoFiniteValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int yType : {0, 1, 2, 3}) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(PatternGraph({-1, 0, 2}, {nan, nan, nan}));
+    PlotState s;
+    s.nYType = yType;
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    TransformData(s, graphs, PatternPlotFlavour(), points);
+    for (const WorldPoint& p : points[0].world) EXPECT_TRUE(std::isinf(p.y)) << yType;
+    EXPECT_EQ(s.Xmin, -1.0) << yType;
+    EXPECT_EQ(s.Xmax, 2.0) << yType;
+    const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(s, graphs, points);
+    EXPECT_STREQ(LegendNote(points[0], drawn[0]), kNoFiniteValueNote) << yType;
   }
 }
 

@@ -65,26 +65,6 @@ write_one_emitter() {
 y_labels() {
   pdftotext -layout "$1" - | grep -E '^ *[-+0-9.eE]+ *$' | tr -d ' '
 }
-# "<height> <columns>": the largest vertical extent, in pixels at 100 dpi,
-# of the green pixels within one column of the page, and the number of
-# columns that hold green.
-curve_extent() {
-  rasterise "$1" "$2" || return 1
-  python3 - "$2" <<'END'
-import sys
-from print_page import read_page
-width, height, row_of = read_page(sys.argv[1])
-top, bottom = {}, {}
-for y in range(height):
-    row = row_of(y)
-    for x in range(width):
-        r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
-        if g >= 200 and r <= 60 and b <= 60:
-            top.setdefault(x, y)
-            bottom[x] = y
-print(max((bottom[x] - top[x] + 1 for x in top), default=0), len(top))
-END
-}
 
 # name program folder list: the print of the list, checked.
 check_print() {

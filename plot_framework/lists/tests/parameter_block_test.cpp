@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -174,5 +176,69 @@ TEST(FormatParameterBlockTest, WrittenBlockReadsBackTheSame) {
   EXPECT_EQ(read.Xmin, -90.0);
   EXPECT_EQ(read.sDrawTextFont.italic, 1);
   EXPECT_EQ(read.Slots[7].PenWidth, 1024);
+}
+
+// A range key reads back as the very range: six digits where they give the
+// same double (the lines of every list written before), as many more as the
+// value needs where they do not. Expected texts are the shortest "%.{n}g"
+// that reads back, worked out by hand.
+TEST(FormatParameterBlockTest, RangeKeysReadBackAsTheRangeShown) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1.0, "1"},
+      {1.2, "1.2"},
+      {-90.0, "-90"},
+      {2.9844e9, "2.9844e+09"},
+      {0.000123457, "0.000123457"},
+      {-0.0, "-0"},
+      {0.999999999, "0.999999999"},
+      {0.999999998, "0.999999998"},
+      {123456.5, "123456.5"},
+      {2984412345.0, "2984412345"},
+      {-1.0000001e-5, "-1.0000001e-05"},
+      {1.61 + 0.3, "1.9100000000000001"},
+      {0.1 + 0.2, "0.30000000000000004"},
+  };
+  const char* keys[] = {"#Xmin", "#Xmax", "#Ymin", "#Ymax"};
+  for (const Case& c : cases) {
+    ParameterBlock b;
+    b.Xmin = b.Xmax = b.Ymin = b.Ymax = c.value;
+    const std::vector<std::string> lines = FormatParameterBlock(b);
+    const std::vector<std::string> newList = FormatNewListKeys(b);
+    ParameterBlock read;
+    read.Xmin = read.Xmax = read.Ymin = read.Ymax = 7.0;
+    for (size_t k = 0; k < 4; ++k) {
+      const std::string expected = std::string(keys[k]) + " " + c.text;
+      EXPECT_EQ(lines[3 + k], expected);
+      EXPECT_EQ(newList[3 + k], expected);
+      ParseParameterLine(read, lines[3 + k]);
+    }
+    for (double v : {read.Xmin, read.Xmax, read.Ymin, read.Ymax})
+      EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+    EXPECT_EQ(read.Xmin, c.value) << c.text;
+    EXPECT_EQ(read.Xmax, c.value) << c.text;
+    EXPECT_EQ(read.Ymin, c.value) << c.text;
+    EXPECT_EQ(read.Ymax, c.value) << c.text;
+  }
+}
+
+// In a decimal-comma locale the range keys keep the C locale's point, and
+// their digits still read back.
+TEST(FormatParameterBlockTest, RangeKeysInADecimalCommaLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!previous) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  ParameterBlock b;
+  b.Ymin = 0.999999998;
+  b.Ymax = 1.5;
+  const std::vector<std::string> lines = FormatParameterBlock(b);
+  ParameterBlock read;
+  for (const std::string& line : lines) ParseParameterLine(read, line);
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(lines[5], "#Ymin 0.999999998");
+  EXPECT_EQ(lines[6], "#Ymax 1.5");
+  EXPECT_EQ(read.Ymin, 0.999999998);
 }
 }  // namespace

@@ -165,4 +165,52 @@ TEST(HasOnlyNonFiniteValues, WhenNoPointHasAFiniteValue) {
   }
 }
 
+// The note a graph's legend ends with, from its drawn points against the
+// plot of PlotState above (0..10 both ways, both ranges the user's): a
+// graph with a finite value of which no point lies in the plot and no line
+// crosses it is outside the view; one without any finite value says that.
+TEST(LegendNote, OutsideTheViewWhenNothingOfTheGraphLiesInIt) {
+  struct Case {
+    const char* name;
+    std::vector<WorldPoint> points;
+    const char* note;
+  };
+  const char* kOutside = kOutsideViewNote;
+  const Case cases[] = {
+      {"all left", {{-5, 1}, {-3, 5}, {-1, 9}}, kOutside},
+      {"all right", {{11, 1}, {15, 9}}, kOutside},
+      {"all above", {{1, 11}, {5, 20}, {9, 12}}, kOutside},
+      {"all below", {{1, -1}, {5, -20}, {9, -5}}, kOutside},
+      {"above, then below, both left of it", {{-5, 20}, {-1, -20}}, kOutside},
+      {"passing a corner", {{9, 12}, {12, 9}}, kOutside},
+      {"touching a corner: nothing drawn", {{8, 12}, {12, 8}}, kOutside},
+      {"across it, broken by a point without a value", {{-5, 5}, {5, kNaN}, {15, 5}}, kOutside},
+      {"across it, broken by an infinite value", {{-5, 5}, {5, kInf}, {15, 5}}, kOutside},
+      {"one point inside", {{-5, 20}, {5, 5}, {20, 20}}, ""},
+      {"one point alone inside", {{5, 5}}, ""},
+      {"a point on the edge", {{10, 5}, {12, 5}}, ""},
+      {"a line across it, both ends outside", {{-5, 5}, {15, 5}}, ""},
+      {"a line across a corner, both ends outside", {{-2, 4}, {4, -2}}, ""},
+      {"a line from above to below, both ends outside", {{5, 20}, {6, -20}}, ""},
+      {"only infinite values", {{1, kInf}, {2, -kInf}}, kNoFiniteValueNote},
+      {"never computed", {{1, kNaN}, {2, kNaN}}, ""},
+      {"no points", {}, ""},
+  };
+  PlotState state;
+  state.Xmin = 0;
+  state.Xmax = 10;
+  state.Ymin = 0;
+  state.Ymax = 10;
+  state.nAFlagX = 0;
+  state.nAFlagY = 0;
+  for (const Case& c : cases) {
+    std::vector<GraphRecord> graphs(1);
+    graphs[0].XValues.resize(c.points.size());
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    points[0].world = c.points;
+    const std::vector<DrawnGraphPoints> drawn = BuildLogicalPoints(state, graphs, points);
+    EXPECT_STREQ(LegendNote(points[0], drawn[0]), c.note) << c.name;
+    EXPECT_EQ(LiesOutsideTheView(points[0], drawn[0]), c.note == kOutside) << c.name;
+  }
+}
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/ui/test_support/offscreen_test_app.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/tests/table_loader.h"
+#include "plot_framework/plot/plot_transform.h"
 #include "plot_framework/plot_view/editor_question.h"
 #include "plot_framework/test_support/test_flavours.h"
 
@@ -497,6 +498,35 @@ TEST_F(PlotViewTest, DoubleClicksByPlace) {
   EXPECT_NEAR(s.Xmax, 3.141592653589, 1e-12);
 }
 
+// A list whose ranges leave every point of its graph out (the ranges of a
+// zoom into another) says so in the legend the window draws, a hidden graph
+// never; a double click in the plot brings the graph back and the note goes.
+TEST_F(PlotViewTest, AGraphOutsideTheViewSaysSoUntilADoubleClick) {
+  Write("l.agl",
+        "#ANGLELIST\n#Xmin 0\n#Xmax 4\n#Ymin 5\n#Ymax 6\n#nAFlagX 0\n#nAFlagY 0\n"
+        "a.txt A 1 1 1 1 1\nhidden.txt H 0 1 1 1 1\n");
+  auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
+  auto view = MakeView(*doc);
+  view->InitialUpdate();
+  const auto legends = [&view] {
+    std::vector<std::string> texts;
+    for (const auto& graph : view->Picture().graphs) texts.push_back(graph.legend);
+    return texts;
+  };
+  std::vector<std::string> shown = legends();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].ends_with(kOutsideViewNote)) << shown[0];
+  EXPECT_EQ(shown[1].find(kOutsideViewNote), std::string::npos) << shown[1];
+  const PlotState& s = view->state();
+  const HimetricMapping mapping = view->Mapping();
+  SendMouse(
+      *view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton,
+      mapping.ToDevice((s.PlotLeft + s.PlotRight) / 2, -(s.PlotTop + s.PlotBottom) / 2).toPoint());
+  ASSERT_EQ(s.nAFlagX, 1);
+  shown = legends();
+  EXPECT_EQ(shown[0].find(kOutsideViewNote), std::string::npos) << shown[0];
+}
+
 TEST_F(PlotViewTest, PrintingDrawsThePlotOnAPdfPage) {
   auto doc = MakeDocument([this] { return std::make_unique<CountingLoader>(counts_); });
   auto view = MakeView(*doc);
@@ -716,8 +746,15 @@ TEST_F(PlotViewTest, QueuedSavesOfRangeCommandsFoldIntoOne) {
   EXPECT_NEAR(view->state().Ymin, 1.0, 1e-9);
   std::ifstream in(Path("l.agl"), std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(saved.find("\r\n#Ymin 1\r\n"), std::string::npos);
-  EXPECT_NE(saved.find("\r\n#Ymax 2\r\n"), std::string::npos);
+  // Ten steps of a tenth leave the range a rounding off 1..2: the keys read
+  // back as the range shown.
+  const auto key = [&saved](const std::string& name) {
+    const size_t at = saved.find("\r\n" + name + " ");
+    return at == std::string::npos ? -1.0 : platform::AtofC(saved.c_str() + at + name.size() + 3);
+  };
+  EXPECT_EQ(key("#Ymin"), view->state().Ymin);
+  EXPECT_EQ(key("#Ymax"), view->state().Ymax);
+  EXPECT_NEAR(key("#Ymax"), 2.0, 1e-9);
 }
 
 // The file check waits while a dialog of the list is open (what the dialog

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 
 #include "platform/settings_store.h"
 #include "plot_framework/plot/plot_mapping.h"
@@ -450,6 +451,99 @@ TEST_F(SMatrixPlot, AnExpressionHasNoPointWhereAFileWasNeverComputed) {
   std::vector<int> counts;
   EXPECT_EQ(flavour_.buildLogicalPoints(state, graphs, points, counts)[0].size(), 1u);
   EXPECT_EQ(flavour_.legend(graphs[0], {}).find("not computed"), std::string::npos);
+}
+
+// A file of another program whose S22 is not a number at every frequency:
+// under every Y type each of its points is one without a finite value, as
+// an infinite loss is, so its legend says so and its frequencies make the
+// automatic X range; one such value among finite ones leaves a gap.
+TEST_F(SMatrixPlot, ValuesThatAreNotANumberHaveNoFiniteValue) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  for (int yCode : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(yCode);
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(FileGraph({3e9, 4e9, 5e9}, {{kNaN, kNaN}, {kNaN, 0}, {0, kNaN}}));
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    PlotState state;
+    state.nYType = yCode;
+    TransformData(state, graphs, flavour_, points);
+    for (const WorldPoint& p : points[0].world) EXPECT_TRUE(std::isinf(p.y));
+    EXPECT_DOUBLE_EQ(state.Xmin, 3.0);
+    EXPECT_DOUBLE_EQ(state.Xmax, 5.0);
+    std::vector<int> counts;
+    const std::vector<DrawnGraphPoints> drawn =
+        flavour_.buildLogicalPoints(state, graphs, points, counts);
+    EXPECT_STREQ(LegendNote(points[0], drawn[0]), kNoFiniteValueNote);
+
+    graphs[0] = FileGraph({1e9, 2e9, 3e9}, {{0.5, 0}, {kNaN, kNaN}, {0.2, 0.1}});
+    points = MakeGraphPoints(graphs);
+    state = PlotState{};
+    state.nYType = yCode;
+    TransformData(state, graphs, flavour_, points);
+    const DrawnGraphPoints line = flavour_.buildLogicalPoints(state, graphs, points, counts)[0];
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[1].place, PointPlace::kOutside);
+    EXPECT_TRUE(line[2].gapBefore);
+    EXPECT_EQ(counts, std::vector<int>{3});
+    EXPECT_STREQ(LegendNote(points[0], line), "");
+  }
+  // An expression has no finite value where one of its files has none.
+  GraphRecord sum;
+  sum.Expression = std::make_unique<CKORGrExpression>("{[a.s]+[b.s]}");
+  ASSERT_EQ(sum.Expression->Parse(), "");
+  ASSERT_TRUE(sum.Expression->SetItemPoints(0, {1e9, 2e9}, {{0.5, 0}, {0.5, 0}}));
+  ASSERT_TRUE(sum.Expression->SetItemPoints(1, {1e9, 2e9}, {{0.2, 0}, {0, kNaN}}));
+  sum.XValues = {1e9, 2e9};
+  std::vector<GraphRecord> graphs;
+  graphs.push_back(std::move(sum));
+  std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+  PlotState state;
+  state.nYType = 2;
+  TransformData(state, graphs, flavour_, points);
+  EXPECT_NEAR(points[0].world[0].y, 0.7, 1e-12);
+  EXPECT_TRUE(std::isinf(points[0].world[1].y));
+}
+
+// |S| of a sweep at 1..5 GHz rising from 0.1 to 0.9, seen through views the
+// user set: the legend says the graph is outside the view while neither a
+// point nor a line of it is in the plot, a line crossing the plot counts.
+TEST_F(SMatrixPlot, AGraphOutsideTheViewSaysSo) {
+  struct Case {
+    const char* name;
+    double xmin, xmax, ymin, ymax;
+    std::vector<ComplexValue> s;
+    const char* note;
+  };
+  const std::vector<ComplexValue> rising = {{0.1, 0}, {0.3, 0}, {0.5, 0}, {0.7, 0}, {0.9, 0}};
+  const std::vector<ComplexValue> broken = {
+      {0.1, 0}, {0.3, 0}, {kNotComputed, kNotComputed}, {0.7, 0}, {0.9, 0}};
+  const Case cases[] = {
+      {"X above the sweep", 10, 12, 0, 1, rising, kOutsideViewNote},
+      {"X below the sweep", 0.1, 0.5, 0, 1, rising, kOutsideViewNote},
+      {"Y above the values", 1, 5, 2, 3, rising, kOutsideViewNote},
+      {"Y below the values", 1, 5, -3, 0, rising, kOutsideViewNote},
+      {"one point inside", 2.9, 3.1, 0.45, 0.55, rising, ""},
+      {"a line across it, both ends outside", 3.2, 3.4, 0.45, 0.65, rising, ""},
+      {"the line broken where it would cross", 2.5, 3.5, 0.45, 0.55, broken, kOutsideViewNote},
+  };
+  for (const Case& c : cases) {
+    std::vector<GraphRecord> graphs;
+    graphs.push_back(FileGraph({1e9, 2e9, 3e9, 4e9, 5e9}, c.s));
+    std::vector<ViewGraphPoints> points = MakeGraphPoints(graphs);
+    PlotState state;
+    state.nAFlagX = 0;
+    state.nAFlagY = 0;
+    state.Xmin = c.xmin;
+    state.Xmax = c.xmax;
+    state.Ymin = c.ymin;
+    state.Ymax = c.ymax;
+    state.nYType = 2;
+    TransformData(state, graphs, flavour_, points);
+    std::vector<int> counts;
+    const std::vector<DrawnGraphPoints> drawn =
+        flavour_.buildLogicalPoints(state, graphs, points, counts);
+    EXPECT_STREQ(LegendNote(points[0], drawn[0]), c.note) << c.name;
+  }
 }
 
 }  // namespace

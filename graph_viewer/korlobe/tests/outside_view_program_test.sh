@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# A result that comes up in the ranges of a zoom into another says so in its
+# legend, in the print of both graph viewers (run on an X server of its
+# own, File > Print by real keys: Ctrl+P, Return, the dialog's own proposal
+# print.pdf in $HOME), and a double click in the plot brings the curve back:
+# - KORPLOT: a list over a 1..3 GHz table zoomed by "+" (its keys go to the
+#   profile), then a 10..11.8 GHz table opened from the command line: its
+#   new list takes the zoomed keys, the curve lies right of the view;
+# - KORLOBE: a pattern of four emitters zoomed by "+", then the emitter file
+#   of one emitter, whose pattern of 1 everywhere lies above the view.
+# The print is read as a reader of it would: the legend as its text, the
+# curve (the graph's own green, found nowhere else) from the page
+# rasterised without smoothing. Every wait is for a state; its bound only
+# ends a test that failed.
+# Usage: outside_view_program_test.sh KORLOBE KORPLOT scratch-folder
+# Exit 77 (skipped) when a tool is missing.
+set -u
+korlobe=$(realpath "$1")
+korplot=$(realpath "$2")
+dir=$3
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
+skip_unless_ready xdotool python3 pdftotext pdftoppm
+
+dir=$(fresh_folder "$dir") || exit 1
+long_wait=120
+note='- outside the view; double-click for all'
+
+# A list of one graph, automatic ranges, Y type 2 (|S| in KORPLOT, the
+# pattern in KORLOBE), no markers, the graph green, the grid blue.
+write_list() {
+  local path=$1 signature=$2 graph=$3
+  printf '%s\r\n#PointDrawFlag 0; 1;\r\n#nYType 2\r\n#nAFlagX 1\r\n#nAFlagY 1\r\n' "$signature" >"$path"
+  printf '#sDrawGridColor 16711680;\r\n%s\r\n%s\r\n' "$(slot_colors)" "$graph" >>"$path"
+}
+# path first-GHz step-GHz: a WavePort table (frequencies in Hz) of 41 rows
+# from the first frequency, |S21| rising from 0.1 to 0.9.
+write_table() {
+  {
+    printf 'Freq WavePort1):Mode(1) WavePort2):Mode(1)\r\nGHz mag deg\r\n'
+    awk -v first="$2" -v step="$3" 'BEGIN {
+      for (k = 0; k <= 40; k++)
+        printf "%.17g 0.05 10 %.17g 0 %.17g 0 0.05 20\r\n", 1e9 * (first + step * k), 0.1 + 0.02 * k, 0.1 + 0.02 * k
+    }'
+  } >"$1"
+}
+# path count: an emitter file of count emitters half a wavelength apart
+# along X at 1 GHz.
+write_emitters() {
+  {
+    printf 'Frequence = 1 Ghz;\r\nN = %d;\r\n1.\r\n' "$2"
+    local k
+    for ((k = 1; k <= $2; k++)); do
+      printf '%d   X = %d mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' $k $((150 * k))
+    done
+  } >"$1"
+}
+
+# The legend of the print says the graph lies outside the view.
+says_outside() {
+  pdftotext -layout "$1" - 2>/dev/null | grep -qF -- "$note"
+}
+# The profile of the folder holds the program's mirror of a zoomed list.
+mirror_zoomed() {
+  grep -q '#nAFlagX 0' "$1/config/KOR Zedud/$2.ini" 2>/dev/null
+}
+
+# pid list: a double click in the middle of pid's plot, clicked again while
+# the list does not turn automatic (a click lost while the window starts).
+double_click_plot() {
+  local pid=$1 list=$2 window attempt width height
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    until_true "$wait_bound" settled "$pid" || return 1
+    window=$(document_window "$pid")
+    focus "$window" || continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    width=$WIDTH height=$HEIGHT
+    # The plot fills the window's left part below the menu and tool bars.
+    timeout 10 xdotool mousemove --window "$window" $((width * 2 / 5)) $((height / 2)) \
+      click --repeat 2 --delay 60 1
+    until_true 30 holds_line "$list" '^#nAFlagX 1' && return 0
+  done
+  return 1
+}
+
+# name program folder first-list first-data data list: the first list
+# zoomed by "+" in one run, then the data file opened in another; its print
+# says the curve lies outside the view, and after a double click in the plot
+# the curve is drawn and the note is gone.
+check_case() {
+  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 pid columns rows
+  mkdir -p "$run/config"
+  start "$program" "$run" "$first"
+  pid=${pids[-1]}
+  if ! until_true $long_wait has_document_window "$pid"; then
+    fail "$name: no window for $first"
+    return
+  fi
+  until_true $long_wait settled "$pid"
+  keys_to "$(document_window "$pid")" plus
+  until_true $long_wait mirror_zoomed "$run" "$(basename "$program")" ||
+    fail "$name: the zoom of $first did not reach the profile"
+  exit_by_menu "$pid" || fail "$name: File > Exit did not end the run on $first"
+
+  print_list "$name" "$program" "$run" "$data" || return
+  pid=$printed_pid
+  read -r columns rows <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
+  echo "$name: in the zoomed view the curve spans ${columns:-no} columns"
+  says_outside "$run/print.pdf" || fail "$name: the legend does not say '$note'"
+  [ "${columns:-1}" = 0 ] || fail "$name: a curve of ${columns:-?} columns in the zoomed view"
+
+  # Kept for a look when the test fails.
+  mv "$run/print.pdf" "$run/zoomed.pdf"
+  if ! double_click_plot "$pid" "$run/$list"; then
+    fail "$name: a double click in the plot did not make the ranges automatic"
+    return
+  fi
+  print_again "$name" "$pid" "$run" || return
+  read -r columns rows <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
+  echo "$name: after the double click the curve spans ${columns:-no} columns"
+  # At 100 dpi the plot is some 500 pixels wide.
+  [ "${columns:-0}" -ge 300 ] || fail "$name: after the double click the curve spans ${columns:-no} columns"
+  says_outside "$run/print.pdf" && fail "$name: after the double click the legend still says '$note'"
+  exit_by_menu "$pid" || fail "$name: File > Exit did not end it"
+}
+
+mkdir -p "$dir/korplot" "$dir/korlobe"
+write_table "$dir/korplot/near.tab" 1 0.05
+write_table "$dir/korplot/far.tab" 10 0.045
+write_list "$dir/korplot/near.soc" '#KORPLOT' 'near.tab S21 1 2 1 1 1'
+check_case KORPLOT "$korplot" "$dir/korplot" near.soc far.tab far.soc
+
+write_emitters "$dir/korlobe/four.DAT" 4
+write_emitters "$dir/korlobe/one.DAT" 1
+write_list "$dir/korlobe/four.dop" '#KORGROTS' 'four.DAT Pattern 1 1 1 1 1'
+check_case KORLOBE "$korlobe" "$dir/korlobe" four.dop one.DAT one.dop
+
+fail_with_logs "$dir/korplot/out.txt" "$dir/korlobe/out.txt"
+echo "PASSED"
