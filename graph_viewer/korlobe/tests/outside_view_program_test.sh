@@ -89,7 +89,7 @@ double_click_plot() {
 # says the curve lies outside the view, and after a double click in the plot
 # the curve is drawn and the note is gone.
 check_case() {
-  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 pid columns rows
+  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 pid columns attempt
   mkdir -p "$run/config"
   start "$program" "$run" "$first"
   pid=${pids[-1]}
@@ -97,15 +97,19 @@ check_case() {
     fail "$name: no window for $first"
     return
   fi
-  until_true $long_wait settled "$pid"
-  keys_to "$(document_window "$pid")" plus
-  until_true $long_wait mirror_zoomed "$run" "$(basename "$program")" ||
-    fail "$name: the zoom of $first did not reach the profile"
+  # A "+" lost while the window starts is pressed again: a second zoom
+  # leaves the next result as far outside.
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    until_true $long_wait settled "$pid"
+    keys_to "$(document_window "$pid")" plus
+    until_true 30 mirror_zoomed "$run" "$(basename "$program")" && break
+  done
+  mirror_zoomed "$run" "$(basename "$program")" || fail "$name: the zoom of $first did not reach the profile"
   exit_by_menu "$pid" || fail "$name: File > Exit did not end the run on $first"
 
   print_list "$name" "$program" "$run" "$data" || return
   pid=$printed_pid
-  read -r columns rows <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
+  read -r columns _ <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
   echo "$name: in the zoomed view the curve spans ${columns:-no} columns"
   says_outside "$run/print.pdf" || fail "$name: the legend does not say '$note'"
   [ "${columns:-1}" = 0 ] || fail "$name: a curve of ${columns:-?} columns in the zoomed view"
@@ -117,7 +121,7 @@ check_case() {
     return
   fi
   print_again "$name" "$pid" "$run" || return
-  read -r columns rows <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
+  read -r columns _ <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
   echo "$name: after the double click the curve spans ${columns:-no} columns"
   # At 100 dpi the plot is some 500 pixels wide.
   [ "${columns:-0}" -ge 300 ] || fail "$name: after the double click the curve spans ${columns:-no} columns"
