@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "platform/c_locale.h"
 #include "plot_framework/lists/parameter_block.h"
@@ -25,14 +26,27 @@ std::string ColorLine(const char* key, ColorRef color) {
 }
 
 // A range key reads back as the range shown: "%g" where its six digits give
-// the same double (every value read from such a text does, so lists keep
-// their bytes), else the fewest digits that do; 17 always do.
-std::string RangeLine(const char* key, double value) {
+// that range again, to a share of its width far below a pixel (so every list
+// written before keeps its bytes, a zoom's rounding noise included), else the
+// fewest digits that do; 17 give the very double. A range of no width reads
+// back exactly.
+constexpr double kRangeReadBackShare = 1e-6;
+
+std::string RangeNumber(double value, double otherEnd) {
+  const double width = std::fabs(value - otherEnd);
+  const double slack = std::isfinite(width) ? kRangeReadBackShare * width : 0.0;
   std::string number = FormatC("%g", value);
-  for (int digits = 7;
-       digits <= 17 && std::isfinite(value) && platform::AtofC(number.c_str()) != value; ++digits)
+  for (int digits = 7; digits <= 17 && std::isfinite(value) &&
+                       !(std::fabs(platform::AtofC(number.c_str()) - value) <= slack);
+       ++digits)
     number = FormatC("%.*g", digits, value);
-  return std::string(key) + " " + number;
+  return number;
+}
+
+// The four range keys of a block.
+std::vector<std::string> RangeLines(const ParameterBlock& b) {
+  return {"#Xmin " + RangeNumber(b.Xmin, b.Xmax), "#Xmax " + RangeNumber(b.Xmax, b.Xmin),
+          "#Ymin " + RangeNumber(b.Ymin, b.Ymax), "#Ymax " + RangeNumber(b.Ymax, b.Ymin)};
 }
 }  // namespace
 
@@ -47,10 +61,7 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
   lines.push_back(FormatC("#PointDrawFlag %d; %d;", b.DrawPoint, b.Reduct));
   lines.push_back(FormatC("#nXType %d", b.nXType));
   lines.push_back(FormatC("#nYType %d", b.nYType));
-  lines.push_back(RangeLine("#Xmin", b.Xmin));
-  lines.push_back(RangeLine("#Xmax", b.Xmax));
-  lines.push_back(RangeLine("#Ymin", b.Ymin));
-  lines.push_back(RangeLine("#Ymax", b.Ymax));
+  for (std::string& line : RangeLines(b)) lines.push_back(std::move(line));
   lines.push_back(FormatC("#nAFlagX %d", b.nAFlagX));
   lines.push_back(FormatC("#nAFlagY %d", b.nAFlagY));
   lines.push_back("#EditorFileName " + LineValue(b.EditorFileName));
@@ -72,15 +83,13 @@ std::vector<std::string> FormatParameterBlock(const ParameterBlock& b,
 }
 
 std::vector<std::string> FormatNewListKeys(const ParameterBlock& b) {
-  return {FormatC("#PointDrawFlag %d", b.DrawPoint),
-          FormatC("#nXType %d", b.nXType),
-          FormatC("#nYType %d", b.nYType),
-          RangeLine("#Xmin", b.Xmin),
-          RangeLine("#Xmax", b.Xmax),
-          RangeLine("#Ymin", b.Ymin),
-          RangeLine("#Ymax", b.Ymax),
-          FormatC("#nAFlagX %d", b.nAFlagX),
-          FormatC("#nAFlagY %d", b.nAFlagY)};
+  std::vector<std::string> lines = {FormatC("#PointDrawFlag %d", b.DrawPoint),
+                                    FormatC("#nXType %d", b.nXType),
+                                    FormatC("#nYType %d", b.nYType)};
+  for (std::string& line : RangeLines(b)) lines.push_back(std::move(line));
+  lines.push_back(FormatC("#nAFlagX %d", b.nAFlagX));
+  lines.push_back(FormatC("#nAFlagY %d", b.nAFlagY));
+  return lines;
 }
 
 }  // namespace kor

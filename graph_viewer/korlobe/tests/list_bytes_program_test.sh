@@ -9,8 +9,7 @@
 # the last form of a graph line reads:
 # - Viewport (Ctrl+H) and OK (Return) with nothing touched: the list is
 #   written again byte for byte;
-# - Zoom + (+): only the four range lines change, each in the digits that
-#   read back as the range shown.
+# - Zoom + (+): only the four range lines change.
 # No spare list is made beside it. The list KORPLOT makes beside an opened
 # data file ("#PointDrawFlag 1", the one-value form) keeps every line at its
 # first save (Viewport OK): the save only adds the keys it lacked. Every
@@ -126,10 +125,8 @@ for name in "${names[@]}"; do
   mkdir -p "$dir/$name"
   list_text "$name" 0.30000000000000004 8 0 4.0 >"$(file_of "$name")"
   cp "$(file_of "$name")" "$dir/$name.as_written"
-  # The zoom halves both ranges about their centres: X 2.225..6.075, Y 1..3,
-  # X's low end a rounding above 2.225 (4.15 - 1.925 in doubles, from
-  # 0.30000000000000004): a range key is written in the digits that read back.
-  list_text "$name" 2.2250000000000005 6.075 1 3 >"$dir/$name.zoomed"
+  # The zoom halves both ranges about their centres: X 2.225..6.075, Y 1..3.
+  list_text "$name" 2.225 6.075 1 3 >"$dir/$name.zoomed"
   start "${program[$name]}" "$dir/$name" "${list[$name]}"
   pid[$name]=${pids[-1]}
   until_true $long_wait has_window "${pid[$name]}" || fail "$name: no window"

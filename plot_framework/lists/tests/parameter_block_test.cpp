@@ -178,50 +178,55 @@ TEST(FormatParameterBlockTest, WrittenBlockReadsBackTheSame) {
   EXPECT_EQ(read.Slots[7].PenWidth, 1024);
 }
 
-// A range key reads back as the very range: six digits where they give the
-// same double (the lines of every list written before), as many more as the
-// value needs where they do not. Expected texts are the shortest "%.{n}g"
-// that reads back, worked out by hand.
+// A range key reads back as the range shown: its six digits where they give
+// that range again to a millionth of its width (the lines of every list
+// written before, a zoom's rounding noise included), as many more as the
+// value needs where they do not. Expected texts worked out by hand.
 TEST(FormatParameterBlockTest, RangeKeysReadBackAsTheRangeShown) {
   struct Case {
-    double value;
-    const char* text;
+    double low, high;
+    const char* lowText;
+    const char* highText;
   };
   const Case cases[] = {
-      {1.0, "1"},
-      {1.2, "1.2"},
-      {-90.0, "-90"},
-      {2.9844e9, "2.9844e+09"},
-      {0.000123457, "0.000123457"},
-      {-0.0, "-0"},
-      {0.999999999, "0.999999999"},
-      {0.999999998, "0.999999998"},
-      {123456.5, "123456.5"},
-      {2984412345.0, "2984412345"},
-      {-1.0000001e-5, "-1.0000001e-05"},
-      {1.61 + 0.3, "1.9100000000000001"},
-      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0, 2.0, "1", "2"},
+      {-90.0, 90.0, "-90", "90"},
+      {2.9844e9, 3.1e9, "2.9844e+09", "3.1e+09"},
+      {-0.0, 1.0, "-0", "1"},
+      // A zoom's rounding noise and a half turn keep their six digits.
+      {0.1 + 0.2, 8.0, "0.3", "8"},
+      {2.2250000000000005, 6.075, "2.225", "6.075"},
+      {-3.141592653589, 3.141592653589, "-3.14159", "3.14159"},
+      // A narrow zoom needs its digits: six would read back as a flat range.
+      {0.999999998, 0.999999999, "0.999999998", "0.999999999"},
+      {0.99999999825000003, 0.99999999875000003, "0.99999999825", "0.99999999875"},
+      {10.0001234, 10.0002, "10.0001234", "10.0002"},
+      {2984412345.0, 2984412346.5, "2984412345", "2984412346.5"},
+      // A range of no width reads back exactly.
+      {1.61 + 0.3, 1.61 + 0.3, "1.9100000000000001", "1.9100000000000001"},
   };
-  const char* keys[] = {"#Xmin", "#Xmax", "#Ymin", "#Ymax"};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.lowText);
     ParameterBlock b;
-    b.Xmin = b.Xmax = b.Ymin = b.Ymax = c.value;
+    b.Xmin = b.Ymin = c.low;
+    b.Xmax = b.Ymax = c.high;
     const std::vector<std::string> lines = FormatParameterBlock(b);
     const std::vector<std::string> newList = FormatNewListKeys(b);
+    const std::vector<std::string> expected = {
+        std::string("#Xmin ") + c.lowText, std::string("#Xmax ") + c.highText,
+        std::string("#Ymin ") + c.lowText, std::string("#Ymax ") + c.highText};
     ParameterBlock read;
-    read.Xmin = read.Xmax = read.Ymin = read.Ymax = 7.0;
     for (size_t k = 0; k < 4; ++k) {
-      const std::string expected = std::string(keys[k]) + " " + c.text;
-      EXPECT_EQ(lines[3 + k], expected);
-      EXPECT_EQ(newList[3 + k], expected);
+      EXPECT_EQ(lines[3 + k], expected[k]);
+      EXPECT_EQ(newList[3 + k], expected[k]);
       ParseParameterLine(read, lines[3 + k]);
     }
-    for (double v : {read.Xmin, read.Xmax, read.Ymin, read.Ymax})
-      EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
-    EXPECT_EQ(read.Xmin, c.value) << c.text;
-    EXPECT_EQ(read.Xmax, c.value) << c.text;
-    EXPECT_EQ(read.Ymin, c.value) << c.text;
-    EXPECT_EQ(read.Ymax, c.value) << c.text;
+    EXPECT_EQ(std::signbit(read.Xmin), std::signbit(c.low));
+    const double slack = 1e-6 * (c.high - c.low);
+    EXPECT_LE(std::fabs(read.Xmin - c.low), slack);
+    EXPECT_LE(std::fabs(read.Xmax - c.high), slack);
+    EXPECT_LE(std::fabs(read.Ymin - c.low), slack);
+    EXPECT_LE(std::fabs(read.Ymax - c.high), slack);
   }
 }
 
@@ -232,13 +237,13 @@ TEST(FormatParameterBlockTest, RangeKeysInADecimalCommaLocale) {
   if (!previous) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   ParameterBlock b;
   b.Ymin = 0.999999998;
-  b.Ymax = 1.5;
+  b.Ymax = 0.999999999;
   const std::vector<std::string> lines = FormatParameterBlock(b);
   ParameterBlock read;
   for (const std::string& line : lines) ParseParameterLine(read, line);
   std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(lines[5], "#Ymin 0.999999998");
-  EXPECT_EQ(lines[6], "#Ymax 1.5");
+  EXPECT_EQ(lines[6], "#Ymax 0.999999999");
   EXPECT_EQ(read.Ymin, 0.999999998);
 }
 }  // namespace

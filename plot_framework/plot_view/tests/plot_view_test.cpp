@@ -746,15 +746,8 @@ TEST_F(PlotViewTest, QueuedSavesOfRangeCommandsFoldIntoOne) {
   EXPECT_NEAR(view->state().Ymin, 1.0, 1e-9);
   std::ifstream in(Path("l.agl"), std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
-  // Ten steps of a tenth leave the range a rounding off 1..2: the keys read
-  // back as the range shown.
-  const auto key = [&saved](const std::string& name) {
-    const size_t at = saved.find("\r\n" + name + " ");
-    return at == std::string::npos ? -1.0 : platform::AtofC(saved.c_str() + at + name.size() + 3);
-  };
-  EXPECT_EQ(key("#Ymin"), view->state().Ymin);
-  EXPECT_EQ(key("#Ymax"), view->state().Ymax);
-  EXPECT_NEAR(key("#Ymax"), 2.0, 1e-9);
+  EXPECT_NE(saved.find("\r\n#Ymin 1\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n#Ymax 2\r\n"), std::string::npos);
 }
 
 // The file check waits while a dialog of the list is open (what the dialog
