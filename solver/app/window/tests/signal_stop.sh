@@ -2,9 +2,11 @@
 # SIGTERM, SIGHUP and SIGINT to the window program: a batch run stops as it
 # does without a display ("STOPPED at step 1 of 1", one RESULT line of code
 # 3, exit code 3), also when the signal comes at the start (before the
-# window is up) or twice 0.1 s apart; an interactive window that calculates
-# stops its run, keeps the lines written and ends. Needs xvfb-run and
-# xdotool (a missing tool skips).
+# window is up), twice 0.1 s apart, or twice within a moment from two
+# senders (a wrapper passing on the stop of its group: one request, the run
+# writes its time report); an interactive window that calculates stops its
+# run, keeps the lines written and ends. Needs xvfb-run and xdotool (a
+# missing tool skips).
 set -euo pipefail
 solver="$(realpath "$1")" example="$2" work="$3"
 harness="$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/program-test-harness.sh")"
@@ -19,7 +21,9 @@ long_task="$(example_for 3000 '/^FIELDS$/d;/^TOPOLOGY$/d')"
 # arguments (with the signal's default action: a background job of a
 # script ignores SIGINT otherwise), waits until the window is shown and the
 # run has written signal lines (F5 first when the case is interactive),
-# sends the signal count times 0.1 s apart, waits for the end. With
+# sends the signal count times 0.1 s apart (count "pair": twice, the
+# second from a process of its own once the first is taken), waits for
+# the end. With
 # keys "start" the signals go as soon as the program has printed its
 # "File:" line, before the window is up. state.txt: "signalled" once sent.
 run_case() {
@@ -36,10 +40,17 @@ run_case() {
       solver="$2" signal="$3" keys="$4" count="$5"
       shift 5
       send() {
-        for ((i = 0; i < count; i++)); do
-          [ "$i" -eq 0 ] || sleep 0.1
+        if [ "$count" = pair ]; then
+          # Two of one signal that both wait are one for the kernel.
           kill -"$signal" "$pid"
-        done
+          until_true 10 signal_taken "$pid" "$(kill -l "$signal")"
+          env kill -"$signal" "$pid"
+        else
+          for ((i = 0; i < count; i++)); do
+            [ "$i" -eq 0 ] || sleep 0.1
+            kill -"$signal" "$pid"
+          done
+        fi
         echo signalled > state.txt
       }
       env --default-signal="$signal" "$solver" "$@" > console.txt 2> errors.txt &
@@ -98,6 +109,16 @@ check_stopped_lines() {
   fi
 }
 
+# The run's calculation-time report (/Time) was written: the run ended the
+# ordinary way.
+check_time_report() {
+  if ! grep -q " STEP 1  (stopped by user)" "$work/$1/line.timing_X_linux64.txt" 2> /dev/null; then
+    echo "$1: no time report of the stopped step"
+    cat "$work/$1/console.txt"
+    return 1
+  fi
+}
+
 failed=0
 run_case batch_term TERM "" 1 /Arb line.tpl && check_stopped_lines batch_term || failed=1
 run_case autorun_term TERM "" 1 /Ar line.tpl && check_stopped_lines autorun_term || failed=1
@@ -105,6 +126,9 @@ run_case autorun_term TERM "" 1 /Ar line.tpl && check_stopped_lines autorun_term
 run_case batch_hup HUP "" 1 /Arb line.tpl && check_stopped_lines batch_hup || failed=1
 run_case autorun_int INT "" 1 /Ar line.tpl && check_stopped_lines autorun_int || failed=1
 run_case batch_term_twice TERM "" 2 /Arb line.tpl && check_stopped_lines batch_term_twice ||
+  failed=1
+run_case batch_term_two_senders TERM "" pair /Ar /Time line.tpl &&
+  check_stopped_lines batch_term_two_senders && check_time_report batch_term_two_senders ||
   failed=1
 run_case batch_term_at_start TERM start 1 /Arb line.tpl &&
   check_stopped_lines batch_term_at_start || failed=1
