@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,41 @@ void SendFromAnotherProcess(pid_t to, int signal) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+// A pseudo-terminal: the test holds its terminal side (the keyboard and
+// the screen), a program gets the other as its controlling terminal.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) return;
+    side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  ~PseudoTerminal() {
+    CloseSide();
+    CloseTerminal();
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool IsOpen() const { return terminal_ >= 0 && side_ >= 0; }
+  int terminal() const { return terminal_; }
+  int side() const { return side_; }
+  // Once the program has it.
+  void CloseSide() {
+    if (side_ >= 0) close(side_);
+    side_ = -1;
+  }
+  // The terminal goes away, as a closed terminal window's does.
+  void CloseTerminal() {
+    if (terminal_ >= 0) close(terminal_);
+    terminal_ = -1;
+  }
+
+ private:
+  int terminal_ = -1;
+  int side_ = -1;
+};
 
 // Presses Ctrl+C on the terminal whose other side is terminal and waits
 // for the echo, which the terminal gives once it has sent the signal.
@@ -322,21 +358,17 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
     fcntl(fifo, F_SETPIPE_SZ, 4096);
     // The terminal's Ctrl+C reaches the foreground process group of the
     // terminal that controls it: the run leads a session of its own there.
-    int terminal = -1, terminalSide = -1;
+    std::optional<PseudoTerminal> terminal;
     std::vector<std::string> args = {KOR_VXX_PATH, "/Ar", "long_line.tpl"};
     if (c.first == Sender::kTerminal || c.second == Sender::kTerminal) {
-      terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-      ASSERT_GE(terminal, 0);
-      ASSERT_EQ(grantpt(terminal), 0);
-      ASSERT_EQ(unlockpt(terminal), 0);
-      terminalSide = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
-      ASSERT_GE(terminalSide, 0);
+      terminal.emplace();
+      ASSERT_TRUE(terminal->IsOpen());
       args.insert(args.begin(), {kSetsid, "--ctty"});
     }
     OutputReader output;
-    StartedProcess run(args, folder_, output.writeEnd(), terminalSide);
+    StartedProcess run(args, folder_, output.writeEnd(), terminal ? terminal->side() : -1);
     output.Start();
-    if (terminalSide >= 0) close(terminalSide);
+    if (terminal) terminal->CloseSide();
     ASSERT_TRUE(output.WaitFor("Step 1 of 1: start")) << output.Text();
     // The step stands in a write of its signal file.
     ASSERT_TRUE(kor::test::WaitUntil([&] { return StandsInAWrite(run.pid(), fifo); }));
@@ -350,7 +382,7 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
           break;
         case Sender::kTerminal:
           ASSERT_EQ(signal, SIGINT);
-          ASSERT_TRUE(PressCtrlC(terminal));
+          ASSERT_TRUE(PressCtrlC(terminal->terminal()));
           break;
       }
     };
@@ -371,7 +403,53 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
     EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
     EXPECT_EQ(text.find(kUnanswered) == std::string::npos, c.afterTheMoment) << text;
     close(fifo);
-    if (terminal >= 0) close(terminal);
+  }
+}
+
+// The terminal of a run started in the foreground of an interactive shell
+// is closed: the shell passes the hang-up it gets on to its job, and the
+// kernel sends the job another when the shell, leading the session, ends.
+// One request: the run ends the ordinary way, with its STOPPED line, one
+// RESULT line and its time report.
+TEST_F(StopRequestProcess, AClosedTerminalEndsItsForegroundRunTheOrdinaryWay) {
+  for (const Program& p : kPrograms) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::string(p.path) + " round " + std::to_string(round));
+      const fs::path signalFile = folder_ / (std::string(p.task) + ".t");
+      const fs::path console = folder_ / "console.txt";
+      for (const fs::path& old : {signalFile, console, folder_ / p.report}) fs::remove(old);
+      PseudoTerminal terminal;
+      ASSERT_TRUE(terminal.IsOpen());
+      // An interactive shell with job control on the terminal, writing no
+      // history.
+      StartedProcess shell({kSetsid, "--ctty", "/bin/sh", "-c",
+                            "HISTFILE= exec /bin/bash --norc --noprofile -i 2>&0"},
+                           folder_, terminal.side(), terminal.side());
+      terminal.CloseSide();
+      const std::string command =
+          std::string(p.path) + " /Ar /Time " + p.task + ".tpl > " + console.string() + " 2>&1\n";
+      ASSERT_EQ(write(terminal.terminal(), command.data(), command.size()),
+                static_cast<ssize_t>(command.size()));
+      // The time loop runs: the signal file grows. The shell's prompt and
+      // echo stay in the terminal, far below what it holds.
+      ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
+      terminal.CloseTerminal();
+      shell.WaitForEnd();
+      // The run outlives the shell: its RESULT line is its last.
+      std::string text;
+      ASSERT_TRUE(kor::test::WaitUntil([&] {
+        return platform::ReadWholeFile(console.string(), text) &&
+               text.find("RESULT ") != std::string::npos;
+      })) << text;
+      EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
+      EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
+      EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
+      EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+          << text;
+      std::string report;
+      ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
+      EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+    }
   }
 }
 

@@ -4,7 +4,8 @@
 # 3, exit code 3), also when the signal comes at the start (before the
 # window is up), twice 0.1 s apart, or twice within a moment from two
 # senders (a wrapper passing on the stop of its group: one request, the run
-# writes its time report); an interactive window that calculates stops its
+# writes its time report, and one that cannot answer is ended by the stall
+# watch, not at once); an interactive window that calculates stops its
 # run, keeps the lines written and ends. Needs xvfb-run and xdotool (a
 # missing tool skips).
 set -euo pipefail
@@ -119,6 +120,52 @@ check_time_report() {
   fi
 }
 
+# A batch run in the window that cannot answer a stop: its signal file is a
+# FIFO that nobody reads, and the step stands in a write to it. TERM from
+# the shell and, once taken, from a process of its own within the moment
+# are one request: the run is not ended at once but by the stall watch,
+# which says so.
+standing_two_senders() {
+  local name=standing_two_senders dir="$work/standing_two_senders"
+  mkdir -p "$dir/runtime" "$dir/config"
+  chmod 700 "$dir/runtime"
+  printf '%s\n' "$long_task" > "$dir/line.tpl"
+  mkfifo "$dir/straight_line.t"
+  (cd "$dir" && XDG_CONFIG_HOME="$dir/config" \
+    XDG_RUNTIME_DIR="$dir/runtime" timeout 900 "$xvfb_run" bash -c '
+      source "$1"
+      # Held open for reading and writing: the open of the run does not wait,
+      # and its writes fill the pipe.
+      exec 3<> straight_line.t
+      env --default-signal=TERM "$2" /Ar line.tpl > console.txt 2> errors.txt &
+      pid=$!
+      stands() { grep -q "^1 " /proc/"$pid"/task/*/syscall 2> /dev/null; }
+      until_true $wait_bound stands
+      if stands; then
+        kill -TERM "$pid"
+        until_true 10 signal_taken "$pid" 15
+        env kill -TERM "$pid"
+        echo signalled > state.txt
+      fi
+      code=0
+      wait "$pid" || code=$?
+      echo "$code" > code.txt
+    ' run "$harness" "$solver") || true
+  if [ "$(cat "$dir/state.txt" 2> /dev/null)" != signalled ]; then
+    echo "$name: the run did not stand in a write of its signal file"
+    cat "$dir/console.txt" "$dir/errors.txt" 2> /dev/null || true
+    return 1
+  fi
+  if [ "$(cat "$dir/code.txt" 2> /dev/null)" != 3 ] ||
+    ! grep -q "STOPPED: the run did not answer the stop for 5 s and was ended$" "$dir/console.txt" ||
+    [ "$(grep -c "RESULT 3: STOPPED" "$dir/console.txt")" -ne 1 ]; then
+    echo "$name: not ended by the stall watch with code 3 (exit code $(cat "$dir/code.txt"))"
+    cat "$dir/console.txt"
+    return 1
+  fi
+  echo "$name: one request, ended by the stall watch"
+}
+
 failed=0
 run_case batch_term TERM "" 1 /Arb line.tpl && check_stopped_lines batch_term || failed=1
 run_case autorun_term TERM "" 1 /Ar line.tpl && check_stopped_lines autorun_term || failed=1
@@ -130,6 +177,7 @@ run_case batch_term_twice TERM "" 2 /Arb line.tpl && check_stopped_lines batch_t
 run_case batch_term_two_senders TERM "" pair /Ar /Time line.tpl &&
   check_stopped_lines batch_term_two_senders && check_time_report batch_term_two_senders ||
   failed=1
+standing_two_senders || failed=1
 run_case batch_term_at_start TERM start 1 /Arb line.tpl &&
   check_stopped_lines batch_term_at_start || failed=1
 run_case batch_hup_at_start HUP start 1 /Ar line.tpl &&
