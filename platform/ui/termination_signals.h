@@ -3,9 +3,9 @@
 // only writes the signal's time to a pipe (safe in a handler); a socket
 // notifier on the pipe calls the callback on the GUI thread, once per
 // request to end (platform/stop_requests.h: the signals within a moment of
-// the first are one). While the object lives the signals no longer end the process by
-// themselves (one ignored when the program started, or when the object was
-// made, stays ignored: platform::TerminationSignalSet). The object
+// the first are one). While the object lives the signals no longer end the
+// process by themselves (one ignored when the program started, or when the
+// object was made, stays ignored: platform::TerminationSignalSet). The object
 // unblocks them in the GUI thread (a program that blocked them from its
 // start gets the ones that came meanwhile) and puts that thread's mask
 // back when it goes. A program that blocked them before answers them to its

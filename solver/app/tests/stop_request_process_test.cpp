@@ -245,10 +245,23 @@ class StopRequestProcess : public kor::app::testing::ProcessFolderTest {
       {KOR_VXX_PATH, "long_line", "long_line.timing_X_linux64.txt"},
       {KOR_VXH_PATH, "h_magnetic_line", "h_magnetic_line.timing_H_linux64.txt"}};
 
+  // The console lines and files of a run that ended the ordinary way after
+  // a stop: its STOPPED line, one RESULT line, its time report.
+  void ExpectOrdinaryEnd(const Program& p, const std::string& text) {
+    EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
+    EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
+    EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+        << text;
+    std::string report;
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
+    EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+  }
+
   // Starts `command(program, run's arguments)` for each program and round,
   // calls stop(pid of the process started) once the time loop runs, and
-  // expects the run's ordinary end every time: its STOPPED line, one RESULT
-  // line, its time report, exit code 3 (the process started passes it on).
+  // expects the run's ordinary end every time, exit code 3 (the process
+  // started passes it on).
   void ExpectEveryStopOrdinary(
       const std::function<std::vector<std::string>(const std::vector<std::string>& run)>& command,
       const std::function<void(pid_t)>& stop, int rounds) {
@@ -267,15 +280,7 @@ class StopRequestProcess : public kor::app::testing::ProcessFolderTest {
         ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
         stop(started.pid());
         EXPECT_EQ(started.WaitForEnd(), 3);
-        const std::string text = output.All();
-        EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
-        EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
-        EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
-        EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
-            << text;
-        std::string report;
-        ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
-        EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+        ExpectOrdinaryEnd(p, output.All());
       }
     }
   }
@@ -441,14 +446,7 @@ TEST_F(StopRequestProcess, AClosedTerminalEndsItsForegroundRunTheOrdinaryWay) {
         return platform::ReadWholeFile(console.string(), text) &&
                text.find("RESULT ") != std::string::npos;
       })) << text;
-      EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
-      EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
-      EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
-      EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
-          << text;
-      std::string report;
-      ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
-      EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+      ExpectOrdinaryEnd(p, text);
     }
   }
 }
