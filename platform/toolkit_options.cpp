@@ -65,4 +65,21 @@ std::optional<ToolkitOption> ToolkitOptionAt(const std::vector<std::string>& wor
   return std::nullopt;
 }
 
+SplitWords SplitToolkitOptions(const std::vector<std::string>& words, size_t first) {
+  SplitWords split;
+  size_t i = first;
+  while (i < words.size() && words[i] != "--") {
+    if (const std::optional<ToolkitOption> option = ToolkitOptionAt(words, i)) {
+      split.toolkit.insert(split.toolkit.end(), option->words.begin(), option->words.end());
+      i += option->length;
+    } else {
+      split.own.push_back(words[i++]);
+    }
+  }
+  split.switchesEnd = split.own.size();
+  // Past the "--", if any.
+  for (++i; i < words.size(); ++i) split.own.push_back(words[i]);
+  return split;
+}
+
 }  // namespace platform

@@ -32,4 +32,22 @@ struct ToolkitOption {
 // "-dograb" and "-qmljsdebugger" take no value.
 std::optional<ToolkitOption> ToolkitOptionAt(const std::vector<std::string>& words, size_t index);
 
+// A command line's words split into the toolkit's options and the
+// program's own words. "--" ends the toolkit's options and the program's
+// switches: it is dropped, and every word after it is the program's, a name
+// as it stands ("-- -display" names a file "-display").
+struct SplitWords {
+  // The toolkit's options and their values, in order, in the form the
+  // toolkit reads them.
+  std::vector<std::string> toolkit;
+  // The other words, in order.
+  std::vector<std::string> own;
+  // own[0, switchesEnd) stood before "--" (all of them when there is none).
+  size_t switchesEnd = 0;
+};
+
+// words[first...] are split; the words before first (the program's name)
+// are left out.
+SplitWords SplitToolkitOptions(const std::vector<std::string>& words, size_t first);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/stop_requests.h"
 #include "platform/termination_signal_set.h"
 
 namespace platform {
@@ -139,6 +140,8 @@ DisplayCheck CheckXDisplay(const std::string& display, std::chrono::milliseconds
     const timespec now{0, 0};
     const int signal = sigtimedwait(&signals, nullptr, &now);
     if (signal > 0) {
+      // A request to end: counted where the program's other signals are.
+      ProgramStopRequests().Take(StopRequests::Clock::now());
       check.signal = signal;
       break;
     }

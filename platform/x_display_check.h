@@ -5,7 +5,8 @@
 // link has stalled) would hold libxcb's connect for good. The connection is
 // made on a thread of its own while the calling thread waits for it and for
 // the termination signals (platform/termination_signal_set.h), which the
-// caller has blocked: one sent during the wait is taken at once.
+// caller has blocked: one sent during the wait is taken at once, and
+// counted among the program's stop requests (platform/stop_requests.h).
 
 #include <chrono>
 #include <string>

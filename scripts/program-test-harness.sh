@@ -92,6 +92,16 @@ after_the_clock_passes() {
   until_true 10 clock_passed "$stamp"
 }
 clock_passed() { awk -v now="$(date +%s.%N)" -v then="$1" 'BEGIN { exit !(now > then + 0.05) }'; }
+# mask_has MASK NUMBER: the hexadecimal signal mask holds signal NUMBER.
+mask_has() { (((0x$1 >> ($2 - 1)) & 1)); }
+# status_mask PID-or-TASK-PATH FIELD: the field's mask in that status file.
+status_mask() { awk -v f="$2:" '$1 == f { print $2 }' "$1/status" 2>/dev/null; }
+# pid number: the process has taken signal number sent to it (it no longer
+# waits in the process's pending set).
+signal_taken() {
+  local mask
+  mask=$(status_mask "/proc/$1" ShdPnd) && [ -n "$mask" ] && ! mask_has "$mask" "$2"
+}
 
 # The visible windows of pid.
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null; }

@@ -2,89 +2,69 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::StopRequests::Clock;
 using std::chrono::milliseconds;
 
-struct Sent {
-  int number;
-  int code;
-  pid_t sender;
-  int atMs;
-};
-
-TEST(StopRequests, APairOneSenderSendsAtOnceIsOneRequest) {
+// Signals that arrive within a moment (1 s) of a request's first are that
+// request, whoever sent them; a later one is a new request and starts a
+// moment of its own.
+TEST(StopRequests, SignalsWithinAMomentOfTheFirstAreOneRequest) {
   const Clock::time_point start = Clock::now();
   struct Case {
     const char* name;
-    std::vector<Sent> signals;
+    std::vector<int> atMs;  // when each signal arrived
     std::vector<bool> newRequest;
   } cases[] = {
-      {"one", {{SIGTERM, SI_USER, 100, 0}}, {true}},
-      // `timeout`: the program, then its process group.
-      {"the same sender twice at once",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGTERM, SI_USER, 100, 0}},
-       {true, false}},
-      {"the same sender, other kinds",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGHUP, SI_USER, 100, 999}},
-       {true, false}},
-      {"the same sender a second later",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGTERM, SI_USER, 100, 1000}},
-       {true, true}},
-      {"a moment from the request's first, not from the last",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGTERM, SI_USER, 100, 600}, {SIGTERM, SI_USER, 100, 1200}},
-       {true, false, true}},
-      {"another sender at once",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGTERM, SI_USER, 101, 0}},
-       {true, true}},
-      {"sigqueue from the same sender",
-       {{SIGTERM, SI_QUEUE, 100, 0}, {SIGTERM, SI_USER, 100, 5}},
-       {true, false}},
-      // The terminal's Ctrl+C: every press counts.
-      {"Ctrl+C twice", {{SIGINT, SI_KERNEL, 0, 0}, {SIGINT, SI_KERNEL, 0, 20}}, {true, true}},
-      {"Ctrl+C after a kill",
-       {{SIGTERM, SI_USER, 100, 0}, {SIGINT, SI_KERNEL, 0, 20}},
-       {true, true}},
-      // A sender this process cannot see (another pid namespace).
-      {"no sender known", {{SIGTERM, SI_USER, 0, 0}, {SIGTERM, SI_USER, 0, 0}}, {true, true}},
-      {"a new request starts a new moment",
-       {{SIGTERM, SI_USER, 100, 0},
-        {SIGTERM, SI_USER, 101, 500},
-        {SIGTERM, SI_USER, 101, 1400},
-        {SIGTERM, SI_USER, 100, 1450}},
-       {true, true, false, true}},
+      {"one", {0}, {true}},
+      // `timeout`: the program, then its process group; a wrapper passing
+      // on the TERM its group got; a shell passing on its hang-up, then the
+      // kernel's.
+      {"two at once", {0, 0}, {true, false}},
+      {"a few milliseconds apart", {0, 5}, {true, false}},
+      {"just inside the moment", {0, 999}, {true, false}},
+      {"a moment later", {0, 1000}, {true, true}},
+      {"a second Ctrl+C by hand", {0, 2000}, {true, true}},
+      {"a moment from the request's first, not from the last", {0, 600, 1200}, {true, false, true}},
+      {"a burst of three", {0, 1, 2}, {true, false, false}},
+      {"a new request starts a new moment", {0, 1400, 2300, 2450}, {true, true, false, true}},
+      // Read in the order they were taken, a time read a little before the
+      // first's is within its moment.
+      {"out of order", {50, 0}, {true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::StopRequests requests;
+    EXPECT_EQ(requests.Count(), 0);
     int expectedCount = 0;
-    for (size_t i = 0; i < c.signals.size(); ++i) {
-      platform::TerminationSignal signal;
-      signal.number = c.signals[i].number;
-      signal.code = c.signals[i].code;
-      signal.sender = c.signals[i].sender;
-      signal.at = start + milliseconds(c.signals[i].atMs);
-      EXPECT_EQ(requests.Take(signal), c.newRequest[i]) << "signal " << i;
+    for (size_t i = 0; i < c.atMs.size(); ++i) {
+      EXPECT_EQ(requests.Take(start + milliseconds(c.atMs[i])), c.newRequest[i]) << "signal " << i;
       expectedCount += c.newRequest[i] ? 1 : 0;
       EXPECT_EQ(requests.Count(), expectedCount);
     }
   }
 }
 
-TEST(StopRequests, TheSignalInformationNamesTheSender) {
-  siginfo_t info{};
-  info.si_signo = SIGHUP;
-  info.si_code = SI_USER;
-  info.si_pid = 4321;
+// Every part of a program that takes signals counts them in one place:
+// the display check, the batch run's signal thread and the window's
+// hand-off run on different threads.
+TEST(StopRequests, TheProgramHasOneCountForEveryThread) {
+  platform::StopRequests& requests = platform::ProgramStopRequests();
+  EXPECT_EQ(&requests, &platform::ProgramStopRequests());
+  const int before = requests.Count();
   const Clock::time_point at = Clock::now();
-  const platform::TerminationSignal signal = platform::SignalFromInfo(info, at);
-  EXPECT_EQ(signal.number, SIGHUP);
-  EXPECT_EQ(signal.code, SI_USER);
-  EXPECT_EQ(signal.sender, 4321);
-  EXPECT_EQ(signal.at, at);
+  std::vector<std::thread> takers;
+  std::vector<char> taken(8, 0);
+  for (size_t i = 0; i < taken.size(); ++i)
+    takers.emplace_back([&, i] { taken[i] = requests.Take(at + milliseconds(i)) ? 1 : 0; });
+  for (std::thread& taker : takers) taker.join();
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), 1), 1);
+  EXPECT_EQ(requests.Count(), before + 1);
 }
 
 }  // namespace

@@ -26,21 +26,17 @@ int g_pipe[2] = {-1, -1};
 struct sigaction g_previous[std::size(kSignals)];
 sigset_t g_previousMask;
 
-// What the handler passes on: the sender and the time it came, so that a
-// pair one process sends at once counts as one request.
+// What the handler passes on: the time the signal came, so that the
+// signals of one moment count as one request.
 struct Record {
-  int number;
-  int code;
-  pid_t sender;
   int64_t nanoseconds;  // steady clock
 };
 
-void OnSignal(int number, siginfo_t* info, void*) {
+void OnSignal(int) {
   const int saved = errno;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const Record record{number, info ? info->si_code : SI_KERNEL, info ? info->si_pid : 0,
-                      int64_t{now.tv_sec} * 1000000000 + now.tv_nsec};
+  const Record record{int64_t{now.tv_sec} * 1000000000 + now.tv_nsec};
   // One write of a few bytes is atomic; a full pipe drops the record: the
   // signals already waiting are enough.
   [[maybe_unused]] ssize_t written = ::write(g_pipe[1], &record, sizeof record);
@@ -49,8 +45,9 @@ void OnSignal(int number, siginfo_t* info, void*) {
 
 }  // namespace
 
-TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObject* parent)
-    : QObject(parent), signalled_(std::move(signalled)) {
+TerminationSignals::TerminationSignals(std::function<void(int)> signalled,
+                                       platform::StopRequests& requests, QObject* parent)
+    : QObject(parent), signalled_(std::move(signalled)), requests_(requests) {
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_pipe[0] = g_pipe[1] = -1;
     return;  // the signals keep their default action
@@ -58,9 +55,9 @@ TerminationSignals::TerminationSignals(std::function<void(int)> signalled, QObje
   notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadPipe(); });
   struct sigaction action {};
-  action.sa_sigaction = OnSignal;
+  action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  action.sa_flags = SA_RESTART;
   const sigset_t& taken = platform::TerminationSignalSet();
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &g_previous[i]);
@@ -112,16 +109,10 @@ void TerminationSignals::ReadPipe() {
     const size_t count = static_cast<size_t>(n) / sizeof(Record);
     // The callback may run a nested event loop: count first.
     const int first = requests_.Count() + 1;
-    for (size_t i = 0; i < count; ++i) {
-      TerminationSignal signal;
-      signal.number = records[i].number;
-      signal.code = records[i].code;
-      signal.sender = records[i].sender;
-      signal.at = std::chrono::steady_clock::time_point(
-          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-              std::chrono::nanoseconds(records[i].nanoseconds)));
-      requests_.Take(signal);
-    }
+    for (size_t i = 0; i < count; ++i)
+      requests_.Take(
+          StopRequests::Clock::time_point(std::chrono::duration_cast<StopRequests::Clock::duration>(
+              std::chrono::nanoseconds(records[i].nanoseconds))));
     const int last = requests_.Count();
     for (int k = first; k <= last && signalled_; ++k) signalled_(k);
   }

@@ -1,11 +1,11 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP handed to the Qt event loop: the signal handler
-// only writes the signal, its sender and its time to a pipe (safe in a
-// handler); a socket notifier on the pipe calls the callback on the GUI
-// thread, once per request to end (platform/stop_requests.h: the pair one
-// sender sends at once is one). While the object lives the signals no longer end the process by
-// themselves (one ignored when the program started, or when the object was
-// made, stays ignored: platform::TerminationSignalSet). The object
+// only writes the signal's time to a pipe (safe in a handler); a socket
+// notifier on the pipe calls the callback on the GUI thread, once per
+// request to end (platform/stop_requests.h: the signals within a moment of
+// the first are one). While the object lives the signals no longer end the
+// process by themselves (one ignored when the program started, or when the
+// object was made, stays ignored: platform::TerminationSignalSet). The object
 // unblocks them in the GUI thread (a program that blocked them from its
 // start gets the ones that came meanwhile) and puts that thread's mask
 // back when it goes. A program that blocked them before answers them to its
@@ -24,8 +24,11 @@ namespace platform::ui {
 class TerminationSignals : public QObject {
  public:
   // signalled(number): the count of the requests received so far (1 for
-  // the first). Only one object may live at a time.
-  explicit TerminationSignals(std::function<void(int number)> signalled, QObject* parent = nullptr);
+  // the first), as requests counts them (borrowed; outlives the object).
+  // Only one object may live at a time.
+  explicit TerminationSignals(std::function<void(int number)> signalled,
+                              platform::StopRequests& requests = platform::ProgramStopRequests(),
+                              QObject* parent = nullptr);
   ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -34,7 +37,7 @@ class TerminationSignals : public QObject {
   void ReadPipe();
 
   std::function<void(int)> signalled_;
-  platform::StopRequests requests_;
+  platform::StopRequests& requests_;
   QSocketNotifier* notifier_ = nullptr;
 };
 

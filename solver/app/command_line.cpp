@@ -70,17 +70,13 @@ bool TakeSwitch(const std::string& arg, CommandLine& line) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  platform::SplitWords split = platform::SplitToolkitOptions(args, 0);
   CommandLine line;
+  line.toolkitArguments = std::move(split.toolkit);
   bool haveFile = false;
-  for (size_t i = 0; i < args.size();) {
-    if (const std::optional<platform::ToolkitOption> option = platform::ToolkitOptionAt(args, i)) {
-      line.toolkitArguments.insert(line.toolkitArguments.end(), option->words.begin(),
-                                   option->words.end());
-      i += option->length;
-      continue;
-    }
-    const std::string& arg = args[i++];
-    if (TakeSwitch(arg, line) || haveFile) continue;
+  for (size_t i = 0; i < split.own.size(); ++i) {
+    const std::string& arg = split.own[i];
+    if ((i < split.switchesEnd && TakeSwitch(arg, line)) || haveFile) continue;
     line.taskFile = arg;
     haveFile = true;
   }

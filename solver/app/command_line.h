@@ -8,7 +8,9 @@
 // that is no switch is the task file, so an absolute path such as
 // "/home/user/a.tpl" is a file. The window toolkit's options
 // (platform/toolkit_options.h: "-display :1", "--platform=xcb", ...) are
-// taken out first, wherever they stand.
+// taken out first, wherever they stand. "--" ends the switches and the
+// toolkit's options: every argument after it is a file, so a task whose
+// name begins with '-' or '/' is given as "-- -t.tpl".
 //   "Ar", "Arb", "D":         prefix '-', '/' or '\';
 //   "Time":                   prefix '-' or '/';
 //   "CPU", "GPU" (card 0),

@@ -47,8 +47,8 @@ namespace {
 // a request that lands before the worker has set its busy flag, or just
 // before a step sets its running flag, would otherwise be lost and the step
 // calculated to its end. A second request (platform/stop_requests.h: not the
-// pair one sender sends at once), or a run that has not moved on for the
-// stall limit, ends the process with result 3.
+// signals that arrive within a moment of the first), or a run that has not
+// moved on for the stall limit, ends the process with result 3.
 class SignalStopper {
  public:
   explicit SignalStopper(CSolvix_HDoc& doc) : doc_(doc) {
@@ -56,12 +56,10 @@ class SignalStopper {
     pthread_sigmask(SIG_BLOCK, &set_, nullptr);
     thread_ = std::thread([this] {
       timespec slice{0, 100 * 1000 * 1000};
-      platform::StopRequests requests;
+      platform::StopRequests& requests = platform::ProgramStopRequests();
       StopWatch watch;
       while (!done_) {
-        siginfo_t info{};
-        if (sigtimedwait(&set_, &info, &slice) > 0 &&
-            requests.Take(platform::SignalFromInfo(info, StopWatch::Clock::now()))) {
+        if (sigtimedwait(&set_, nullptr, &slice) > 0 && requests.Take(StopWatch::Clock::now())) {
           if (requests.Count() > 1) EndStoppedProcess();
           watch.Start(doc_.Progress(), StopWatch::Clock::now());
         }

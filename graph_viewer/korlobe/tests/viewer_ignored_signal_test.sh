@@ -18,11 +18,6 @@ skip_unless_ready xdotool
 
 dir=$(fresh_folder "$dir")
 
-# mask_has MASK NUMBER: the hexadecimal signal mask holds signal NUMBER.
-mask_has() { (((0x$1 >> ($2 - 1)) & 1)); }
-# status_mask PID-or-TASK-PATH FIELD: the field's mask in that status file.
-status_mask() { awk -v f="$2:" '$1 == f { print $2 }' "$1/status" 2>/dev/null; }
-
 for name in KORPLOT KORLOBE Ornavux; do
   folder="$dir/$name"
   mkdir -p "$folder"

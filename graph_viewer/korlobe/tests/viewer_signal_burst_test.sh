@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # KORPLOT, KORLOBE and Ornavux sent a burst of termination signals (SIGHUP,
-# SIGINT and SIGTERM 5 ms apart) or SIGTERM twice 20 ms apart: the first
-# one ends the program as File > Exit does and the later ones, which come
-# while it ends, are absorbed: exit code 0 (not 129, 130 or 143), nothing
+# SIGINT and SIGTERM 5 ms apart) or SIGTERM twice 20 ms apart from two
+# senders (a wrapper passing on the stop of its group): one request, which
+# ends the program as File > Exit does; the later signals, which come while
+# it ends, are absorbed: exit code 0 (not 129, 130 or 143), nothing
 # of the shown files left (KORLOBE's pattern result and cache, any
 # temporary file). Run under xvfb-run -a.
 # Usage: viewer_signal_burst_test.sh KORPLOT KORLOBE Ornavux scratch-folder
@@ -32,7 +33,7 @@ burst() {
     twice)
       kill -TERM "$1"
       sleep 0.02
-      kill -TERM "$1" 2>/dev/null
+      env kill -TERM "$1" 2>/dev/null
       ;;
   esac
 }

@@ -47,45 +47,78 @@ void SendFromAnotherProcess(int signal) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// SIGTERM, SIGINT and SIGHUP reach the callback on the event loop,
-// numbered, and no longer end the process.
-TEST(TerminationSignals, EachSignalReachesTheEventLoopNumbered) {
+// Lets a moment (platform/stop_requests.h) pass after the signal whose
+// callback has just run: the next one is a new request.
+void WaitAMoment() {
+  std::this_thread::sleep_for(platform::StopRequests::kMoment + std::chrono::milliseconds(100));
+}
+
+// SIGTERM, SIGINT and SIGHUP reach the callback on the event loop, one
+// request at a time, numbered, and no longer end the process.
+TEST(TerminationSignals, EachRequestReachesTheEventLoopNumbered) {
   EnsureTestApplication();
   std::vector<int> seen;
+  platform::StopRequests requests;
   {
-    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); });
+    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); }, requests);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_TRUE(seen.empty());  // nothing is called inside the handler
     ProcessEventsUntil(seen, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    WaitAMoment();
     SendAsTheTerminal(SIGINT);
     ProcessEventsUntil(seen, 2);
+    ASSERT_EQ(seen.size(), 2u);
+    WaitAMoment();
     SendFromAnotherProcess(SIGHUP);
     ProcessEventsUntil(seen, 3);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(requests.Count(), 3);
 }
 
-// The pair one process sends at once (`timeout`: the program, then its
-// process group) is one request; a press of Ctrl+C right after it, or a
-// signal of another process, is a new one each, however close.
-TEST(TerminationSignals, APairOneProcessSendsAtOnceIsOneRequest) {
+// The signals that arrive within a moment of the first are one request,
+// whoever sends them: `timeout` (the program, then its process group), a
+// wrapper passing on the TERM its group got, the kernel's hang-up after
+// the shell's. One after the moment is a new request.
+TEST(TerminationSignals, SignalsOfOneMomentFromAnySenderAreOneRequest) {
   EnsureTestApplication();
   std::vector<int> seen;
+  platform::StopRequests requests;
+  {
+    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); }, requests);
+    // A signal a process sends itself is handled before its call returns;
+    // one of another process before the wait for that process returns.
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    SendFromAnotherProcess(SIGTERM);
+    SendAsTheTerminal(SIGHUP);
+    SendAsTheTerminal(SIGINT);
+    ProcessEventsUntil(seen, 1);
+    ASSERT_EQ(seen, (std::vector<int>{1}));
+    WaitAMoment();
+    // Handled after the others: the count shows what they were.
+    SendFromAnotherProcess(SIGTERM);
+    ProcessEventsUntil(seen, 2);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+// By default the hand-off counts the program's requests, where its other
+// parts that take signals count theirs.
+TEST(TerminationSignals, TheProgramsRequestsAreCountedByDefault) {
+  EnsureTestApplication();
+  std::vector<int> seen;
+  const int before = platform::ProgramStopRequests().Count();
+  // A request of an earlier test of this process may hold its moment.
+  if (before > 0) WaitAMoment();
   {
     platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); });
-    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
-    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
     ProcessEventsUntil(seen, 1);
-    // Handled after the pair: the count shows what the pair was.
-    SendAsTheTerminal(SIGINT);
-    ProcessEventsUntil(seen, 2);
-    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    SendAsTheTerminal(SIGINT);
-    ProcessEventsUntil(seen, 3);
-    SendFromAnotherProcess(SIGTERM);
-    ProcessEventsUntil(seen, 4);
   }
-  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(seen, (std::vector<int>{before + 1}));
+  EXPECT_EQ(platform::ProgramStopRequests().Count(), before + 1);
 }
 
 bool IsPending(int signal) {
@@ -108,8 +141,9 @@ TEST(TerminationSignals, ASignalBlockedBeforeIsHandledAndALateOneIsDropped) {
   ASSERT_EQ(std::raise(SIGTERM), 0);
   ASSERT_TRUE(IsPending(SIGTERM));
   std::vector<int> seen;
+  platform::StopRequests requests;
   {
-    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); });
+    platform::ui::TerminationSignals handoff([&](int number) { seen.push_back(number); }, requests);
     ProcessEventsUntil(seen, 1);
     EXPECT_FALSE(IsPending(SIGTERM));
   }

@@ -9,6 +9,9 @@
 #   or --display=X, and refuses --platform=wayland with one line.
 # - A KOR_WINDOW_NOT_SHOWN left in the environment (the program's restart
 #   mark) is not the program's own: the batch run shows its window.
+# - "--" ends the switches and options: each solver runs a task named like
+#   an option ("-display") or beginning with '-' given after it, in its
+#   batch window, and a window started so opens that task.
 # Usage: toolkit_options_programs.sh kor_vxx kor_vxh KORPLOT KORLOBE Ornavux example.tpl folder
 set -u
 vxx=$(realpath "$1") vxh=$(realpath "$2")
@@ -29,7 +32,8 @@ while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
 done
 unheld=":$number"
 
-# Solver batch runs: name program environment... -- arguments...
+# Solver batch runs: name program environment... -- arguments... The task
+# is copied into the case's folder as $task_copy (default: its own name).
 solver_case() {
   local name=$1 program=$2 binary=$vxx
   shift 2
@@ -40,9 +44,9 @@ solver_case() {
     shift
   done
   shift
-  local folder="$dir/solver/$name" what="$name: $program $*" code=0
+  local folder="$dir/solver/$name" what="$name: $program $*" code=0 copy=${task_copy:-$task}
   mkdir -p "$folder"
-  cp "$example" "$folder/"
+  cp "$example" "$folder/$copy"
   (cd "$folder" && exec timeout -s KILL "$wait_bound" env -u DISPLAY -u KOR_WINDOW_NOT_SHOWN \
     XDG_CONFIG_HOME="$folder/config" "${environment[@]}" "$binary" "$@") \
     >"$folder/out.txt" 2>"$folder/err.txt" </dev/null || code=$?
@@ -51,14 +55,33 @@ solver_case() {
     fail "$what: standard output ends with '$(tail -1 "$folder/out.txt")'"
   ! grep -q "window is not shown" "$folder/out.txt" || fail "$what: ran without its window"
   [ ! -s "$folder/err.txt" ] || fail "$what: standard error has '$(cat "$folder/err.txt")'"
+  grep -qxF -- "[$program] File: $copy" "$folder/out.txt" || fail "$what: $copy was not run"
   # The window kept the task in its recent-file list.
-  grep -rqF "$task" "$folder/config" 2>/dev/null || fail "$what: no window"
+  grep -rqF -- "$copy" "$folder/config" 2>/dev/null || fail "$what: no window"
 }
 solver_case display_first kor_vxx -- -display "$server" /Ar "$task"
 solver_case display_carried kor_vxh -- --display="$server" /Arb "$task"
 solver_case display_over_environment kor_vxx DISPLAY="$unheld" -- /Ar -display "$server" "$task"
 solver_case platform_carried kor_vxh DISPLAY="$server" -- --platform=xcb /Ar "$task"
 solver_case mark_planted kor_vxx DISPLAY="$server" KOR_WINDOW_NOT_SHOWN=planted -- /Ar "$task"
+task_copy="-$task" solver_case dash_task kor_vxx DISPLAY="$server" -- /Ar -- "-$task"
+task_copy="-$task" solver_case dash_task kor_vxh DISPLAY="$server" -- /Ar -- "-$task"
+task_copy=-display solver_case dash_display kor_vxx DISPLAY="$server" -- /Ar -- -display
+task_copy=-display solver_case dash_display_option kor_vxh -- -display "$server" /Arb -- -display
+
+# A window started with "-- -task" opens that task: its title names it.
+folder="$dir/solver/dash_window"
+mkdir -p "$folder"
+cp "$example" "$folder/-$task"
+(cd "$folder" && exec env DISPLAY="$server" XDG_CONFIG_HOME="$folder/config" "$vxx" -- "-$task") \
+  >"$folder/out.txt" 2>"$folder/err.txt" </dev/null &
+pid=$!
+pids+=("$pid")
+opened_or_gone() { has_window_titled_with "$1" "-${task%.tpl}" || gone "$1"; }
+until_true "$wait_bound" opened_or_gone "$pid"
+has_window_titled_with "$pid" "-${task%.tpl}" ||
+  fail "dash_window: kor_vxx -- -$task: no window titled with -${task%.tpl}"
+stop "$pid"
 # A value that names this very process id still is no mark: the shell's
 # exec keeps its id.
 folder="$dir/solver/mark_with_pid"

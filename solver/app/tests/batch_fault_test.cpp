@@ -351,7 +351,8 @@ TEST_F(BatchFault, StopDuringThePreparationIsAStop) {
 }
 
 // A stop while the program reads a long port signal file (which it does not
-// interrupt): a second SIGTERM ends it at once, with result 3.
+// interrupt): a second SIGTERM, a moment after the first (a second
+// request), ends it at once, with result 3.
 TEST_F(BatchFault, SecondSignalEndsTheProgram) {
   const fs::path folder = Folder("second_signal");
   std::string samples;
@@ -362,6 +363,7 @@ TEST_F(BatchFault, SecondSignalEndsTheProgram) {
   run.stopAfter = "Step 1 of 1: start";
   run.stopDelayMs = 50;
   run.signalCount = 2;
+  run.signalGapMs = 2000;
   ProcessResult r = RunSolver(run, folder);
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_NE(r.output.find("[kor_vxx] RESULT 3: STOPPED - calculation is not finished\n"),

@@ -1,5 +1,6 @@
 // The solver program run as a process in batch mode, without a display.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "platform/opencl_devices.h"
 #include "platform/opencl_loader.h"
 #include "platform/tests/test_file_writing.h"
+#include "platform/tests/wait_until.h"
 #include "platform/text_lines.h"
 #include "solver/app/tests/solver_process.h"
 
@@ -56,6 +58,58 @@ TEST_F(BatchProcess, StartErrorsExitWithOne) {
     ProcessResult r = RunSolver(c.args, folder_);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, c.firstLine + result1);
+  }
+}
+
+// "--" ends the switches: a task whose name begins with '-' or reads as a
+// switch or a toolkit option is run when it is given after it, by both
+// solvers; a switch before it still counts.
+TEST_F(BatchProcess, ATaskNamedLikeASwitchIsGivenAfterTwoDashes) {
+  const fs::path hTask = (fs::path(KOR_TEST_DATA_DIR) / ".." / ".." / ".." / ".." / "examples" /
+                          "h_mode" / "h_magnetic_line.tpl")
+                             .lexically_normal();
+  struct Case {
+    const char* program;
+    fs::path source;
+    const char* name;
+    std::vector<std::string> args;
+    const char* smatrix;
+  } cases[] = {
+      {KOR_VXX_PATH,
+       fs::path(KOR_TEST_DATA_DIR) / "matched_line.tpl",
+       "-t.tpl",
+       {"/Ar", "--", "-t.tpl"},
+       "matched_line.s"},
+      {KOR_VXX_PATH,
+       fs::path(KOR_TEST_DATA_DIR) / "matched_line.tpl",
+       "-display",
+       {"--", "-display", "/Ar"},
+       nullptr},
+      {KOR_VXX_PATH,
+       fs::path(KOR_TEST_DATA_DIR) / "matched_line.tpl",
+       "-display",
+       {"/Ar", "--", "-display"},
+       "matched_line.s"},
+      {KOR_VXH_PATH, hTask, "-t.tpl", {"-ar", "--", "-t.tpl"}, "h_magnetic_line.s"},
+      {KOR_VXH_PATH, hTask, "-Ar", {"/Ar", "--", "-Ar"}, "h_magnetic_line.s"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.program) + " " + ::testing::PrintToString(c.args);
+    SCOPED_TRACE(what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    fs::copy_file(c.source, folder_ / c.name);
+    const ProcessResult r = RunSolver(c.args, folder_, "", {}, c.program);
+    if (!c.smatrix) {
+      // "/Ar" after "--" is a file: no batch switch, and no display for a
+      // window.
+      EXPECT_EQ(r.exitCode, 1) << r.output;
+      EXPECT_EQ(r.output, "") << r.output;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("] File: " + std::string(c.name) + "\n"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::exists(folder_ / c.smatrix)) << r.output;
   }
 }
 
@@ -195,8 +249,8 @@ size_t Count(const std::string& text, const std::string& what) {
 // exit code 3: a closed terminal (SIGHUP) as SIGTERM, a signal right at the
 // start (before the run's handling is set up), and a second signal while
 // the first one's stop is under way (the run and the end of the process
-// both printed a RESULT line), from the same sender as one request or from
-// another process as a second.
+// both printed a RESULT line), within a moment of the first from the same
+// sender or from another process: one request.
 TEST_F(BatchProcess, EveryTerminationSignalEndsWithOneResultLineAndThree) {
   CopyData("long_line.tpl");
   struct Case {
@@ -313,38 +367,45 @@ TEST_F(BatchProcess, ASignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
-// A second signal while the run stops ends the process at once: the
+// A second request while the run stops ends the process at once: the
 // preprocessed copy of the task in the temporary folder (the whole task)
 // goes with it as on an ordinary end. While the run goes, only its user
-// may read the copy.
+// may read the copy. The run cannot answer the first request (its signal
+// file is a FIFO nobody reads), so what ends it is the second.
 TEST_F(BatchProcess, AForcedEndLeavesNoCopyOfTheTask) {
   CopyData("long_line.tpl");
   const fs::path temporary = folder_ / "tmp";
-  // Two signals of different kinds are both taken however close they come:
-  // the second, from another process, ends the process at once. The same
-  // kind twice needs a gap.
+  const fs::path signalFile = folder_ / "long_line.t";
+  // The second, from another process, comes a moment after the first: a
+  // second request (platform/stop_requests.h), well inside the stall limit.
   struct Case {
     const char* name;
     int first;
     int second;
-    int gapMs;
-  } cases[] = {{"TERM then HUP", SIGTERM, SIGHUP, 0}, {"INT twice", SIGINT, SIGINT, 20}};
+  } cases[] = {{"TERM then HUP", SIGTERM, SIGHUP}, {"INT twice", SIGINT, SIGINT}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(temporary);
     fs::create_directories(temporary);
+    fs::remove(signalFile);
+    ASSERT_EQ(mkfifo(signalFile.c_str(), 0600), 0);
+    const int fifo = open(signalFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    fcntl(fifo, F_SETPIPE_SZ, 4096);
     std::vector<std::string> copies;
     SolverRun run;
     run.args = {"/Ar", "long_line.tpl"};
     run.stopAfter = "Step 1 of 1: start";
-    run.stopDelayMs = 200;
+    run.stopDelayMs = 0;
     run.signalCount = 2;
-    run.signalGapMs = c.gapMs;
+    run.signalGapMs = 2000;
     run.signalNumber = c.first;
     run.laterSignalNumber = c.second;
     run.laterFromAnotherProcess = true;
     run.extraEnv = {"TMPDIR=" + temporary.string()};
-    run.beforeSignals = [&] {
+    run.beforeSignals = [&](pid_t pid) {
+      EXPECT_TRUE(
+          kor::test::WaitUntil([&] { return kor::app::testing::StandsInAWrite(pid, fifo); }));
       for (const auto& entry : fs::directory_iterator(temporary)) {
         const std::string name = entry.path().filename().string();
         const fs::perms mode = entry.status().permissions();
@@ -355,7 +416,11 @@ TEST_F(BatchProcess, AForcedEndLeavesNoCopyOfTheTask) {
       }
     };
     ProcessResult r = RunSolver(run, folder_);
+    close(fifo);
     EXPECT_EQ(r.exitCode, 3) << r.output;
+    // Neither the run's own end nor the stall watch's.
+    EXPECT_EQ(r.output.find("STOPPED at step"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("did not answer the stop"), std::string::npos) << r.output;
     EXPECT_EQ(copies.size(), 1u) << "the copy while the run goes";
     std::string left;
     for (const auto& entry : fs::directory_iterator(temporary))

@@ -133,6 +133,41 @@ TEST(CommandLineTest, ToolkitOptionsAreTakenOutWhereverTheyStand) {
   }
 }
 
+// "--" ends the switches and the toolkit's options: every argument after
+// it is a file, also one that reads as a switch or an option.
+TEST(CommandLineTest, DoubleDashEndsTheSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    bool autoRun, timeReport;
+    const char* taskFile;
+    std::vector<std::string> toolkit;
+  };
+  const Case cases[] = {
+      {{"--", "task.tpl"}, 0, 0, "task.tpl", {}},
+      {{"/Ar", "--", "-t.tpl"}, 1, 0, "-t.tpl", {}},
+      {{"-Ar", "--", "/t.tpl"}, 1, 0, "/t.tpl", {}},
+      {{"/Ar", "/Time", "--", "-Time"}, 1, 1, "-Time", {}},
+      {{"--", "/Ar", "a.tpl"}, 0, 0, "/Ar", {}},
+      {{"/Ar", "--", "-display"}, 1, 0, "-display", {}},
+      {{"/Ar", "--", "--display=:1"}, 1, 0, "--display=:1", {}},
+      {{"-display", ":5", "/Ar", "--", "-display", ":6"}, 1, 0, "-display", {"-display", ":5"}},
+      {{"/Ar", "--", "--"}, 1, 0, "--", {}},
+      {{"/Ar", "--"}, 1, 0, "", {}},
+      // The first file stays the task.
+      {{"a.tpl", "--", "-b.tpl"}, 0, 0, "a.tpl", {}},
+      // An option's value is its own, "--" too.
+      {{"-title", "--", "/Ar", "a.tpl"}, 1, 0, "a.tpl", {"-title", "--"}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.autoRun, c.autoRun) << what;
+    EXPECT_EQ(line.timeReport, c.timeReport) << what;
+    EXPECT_EQ(line.taskFile, c.taskFile) << what;
+    EXPECT_EQ(line.toolkitArguments, c.toolkit) << what;
+  }
+}
+
 TEST(CommandLineTest, FirstGpuSwitchGivesTheCard) {
   EXPECT_EQ(ParseCommandLine(std::vector<std::string>{"/GPUS", "/GPU:2", "/GPU:3"}).gpuCard, 2);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/tests/process_status.h"
@@ -53,10 +56,11 @@ struct SolverRun {
   // The signal sent from the second on (0: signalNumber again).
   int laterSignalNumber = 0;
   // The signals from the second on come from another process (a child of
-  // the test): signals one process sends together are one request.
+  // the test).
   bool laterFromAnotherProcess = false;
-  // Called once the text has appeared, just before the first signal.
-  std::function<void()> beforeSignals;
+  // Called with the process's id once the text has appeared, just before
+  // the first signal.
+  std::function<void(pid_t)> beforeSignals;
   // NAME=value entries that replace inherited ones of the same name.
   std::vector<std::string> extraEnv;
   const char* program = KOR_VXX_PATH;
@@ -162,7 +166,7 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
     if (!run.stopAfter.empty() && !signalled &&
         result.output.find(run.stopAfter) != std::string::npos) {
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
-      if (run.beforeSignals) run.beforeSignals();
+      if (run.beforeSignals) run.beforeSignals(pid);
       const pid_t target = run.signalWrapperChild ? kor::test::FirstChildOf(pid) : pid;
       EXPECT_GT(target, 0) << "no process to signal";
       // Whatever came meanwhile came before the signal.
@@ -213,6 +217,27 @@ inline ProcessResult RunSolver(const std::vector<std::string>& args,
   run.extraEnv = extraEnv;
   run.program = program;
   return RunSolver(run, folder);
+}
+
+// Some thread of pid waits in a write (its system call, as /proc shows a
+// thread that sleeps in one).
+inline bool WaitsInAWrite(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::string call;
+    if (!platform::ReadWholeFile((task.path() / "syscall").string(), call)) continue;
+    if (call.rfind(std::to_string(SYS_write) + " ", 0) == 0) return true;
+  }
+  return false;
+}
+
+// pid has written into fifo (a FIFO the test holds open and never reads)
+// and stands in a write: a run whose signal file it is cannot answer a
+// stop.
+inline bool StandsInAWrite(pid_t pid, int fifo) {
+  int queued = 0;
+  return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0 && WaitsInAWrite(pid);
 }
 
 // A process test with a fresh folder of its own under the scratch folder.

@@ -1,26 +1,26 @@
 // How a batch run takes the signals that ask it to end, run as a process:
-// under `timeout`, from several senders, from the terminal, and with a
-// console that nobody reads.
+// under `timeout` and a job script, from several senders, from the
+// terminal, and with a console that nobody reads.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/stop_requests.h"
 #include "platform/tests/process_status.h"
 #include "platform/tests/test_file_writing.h"
 #include "platform/tests/wait_until.h"
@@ -32,6 +32,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using kor::app::testing::StandsInAWrite;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTimeout = "/usr/bin/timeout";
@@ -162,18 +163,40 @@ void SendFromAnotherProcess(pid_t to, int signal) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// Some thread of pid waits in a write (its system call, as /proc shows a
-// thread that sleeps in one).
-bool WaitsInAWrite(pid_t pid) {
-  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : fs::directory_iterator(tasks, error)) {
-    std::string call;
-    if (!platform::ReadWholeFile((task.path() / "syscall").string(), call)) continue;
-    if (call.rfind(std::to_string(SYS_write) + " ", 0) == 0) return true;
+// A pseudo-terminal: the test holds its terminal side (the keyboard and
+// the screen), a program gets the other as its controlling terminal.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) return;
+    side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   }
-  return false;
-}
+  ~PseudoTerminal() {
+    CloseSide();
+    CloseTerminal();
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool IsOpen() const { return terminal_ >= 0 && side_ >= 0; }
+  int terminal() const { return terminal_; }
+  int side() const { return side_; }
+  // Once the program has it.
+  void CloseSide() {
+    if (side_ >= 0) close(side_);
+    side_ = -1;
+  }
+  // The terminal goes away, as a closed terminal window's does.
+  void CloseTerminal() {
+    if (terminal_ >= 0) close(terminal_);
+    terminal_ = -1;
+  }
+
+ private:
+  int terminal_ = -1;
+  int side_ = -1;
+};
 
 // Presses Ctrl+C on the terminal whose other side is terminal and waits
 // for the echo, which the terminal gives once it has sent the signal.
@@ -221,58 +244,113 @@ class StopRequestProcess : public kor::app::testing::ProcessFolderTest {
   static constexpr Program kPrograms[] = {
       {KOR_VXX_PATH, "long_line", "long_line.timing_X_linux64.txt"},
       {KOR_VXH_PATH, "h_magnetic_line", "h_magnetic_line.timing_H_linux64.txt"}};
+
+  // The console lines and files of a run that ended the ordinary way after
+  // a stop: its STOPPED line, one RESULT line, its time report.
+  void ExpectOrdinaryEnd(const Program& p, const std::string& text) {
+    EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
+    EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
+    EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
+        << text;
+    std::string report;
+    ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
+    EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
+  }
+
+  // Starts `command(program, run's arguments)` for each program and round,
+  // calls stop(pid of the process started) once the time loop runs, and
+  // expects the run's ordinary end every time, exit code 3 (the process
+  // started passes it on).
+  void ExpectEveryStopOrdinary(
+      const std::function<std::vector<std::string>(const std::vector<std::string>& run)>& command,
+      const std::function<void(pid_t)>& stop, int rounds) {
+    for (const Program& p : kPrograms) {
+      for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(std::string(p.path) + " round " + std::to_string(round));
+        const fs::path signalFile = folder_ / (std::string(p.task) + ".t");
+        fs::remove(signalFile);
+        fs::remove(folder_ / p.report);
+        OutputReader output;
+        StartedProcess started(command({p.path, "/Ar", "/Time", std::string(p.task) + ".tpl"}),
+                               folder_, output.writeEnd());
+        output.Start();
+        ASSERT_TRUE(output.WaitFor("Step 1 of 1: start")) << output.Text();
+        // The time loop runs: the signal file grows.
+        ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
+        stop(started.pid());
+        EXPECT_EQ(started.WaitForEnd(), 3);
+        ExpectOrdinaryEnd(p, output.All());
+      }
+    }
+  }
 };
 
 // `timeout` relays the TERM it gets to the run and then to its process
 // group: two signals from one process at the same moment. They are one
-// request, and the run ends the ordinary way every time: its STOPPED line,
-// one RESULT line, its signal file and its time report, exit code 3.
+// request, and the run ends the ordinary way every time.
 TEST_F(StopRequestProcess, ThePairOfSignalsOfTimeoutEndsTheRunTheOrdinaryWay) {
-  for (const Program& p : kPrograms) {
-    for (int round = 0; round < 5; ++round) {
-      SCOPED_TRACE(std::string(p.path) + " round " + std::to_string(round));
-      const fs::path signalFile = folder_ / (std::string(p.task) + ".t");
-      fs::remove(signalFile);
-      fs::remove(folder_ / p.report);
-      OutputReader output;
-      StartedProcess timeout(
-          {kTimeout, "3600", p.path, "/Ar", "/Time", std::string(p.task) + ".tpl"}, folder_,
-          output.writeEnd());
-      output.Start();
-      ASSERT_TRUE(output.WaitFor("Step 1 of 1: start")) << output.Text();
-      // The time loop runs: the signal file grows.
-      ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
-      ASSERT_EQ(kill(timeout.pid(), SIGTERM), 0);
-      EXPECT_EQ(timeout.WaitForEnd(), 3);
-      const std::string text = output.All();
-      EXPECT_NE(text.find("STOPPED at step 1 of 1\n"), std::string::npos) << text;
-      EXPECT_EQ(text.find(kUnanswered), std::string::npos) << text;
-      EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
-      EXPECT_NE(text.find("RESULT 3: STOPPED - calculation is not finished"), std::string::npos)
-          << text;
-      std::string report;
-      ASSERT_TRUE(platform::ReadWholeFile((folder_ / p.report).string(), report)) << text;
-      EXPECT_NE(report.find(" STEP 1  (stopped by user)"), std::string::npos) << report;
-    }
-  }
+  ExpectEveryStopOrdinary(
+      [](const std::vector<std::string>& run) {
+        std::vector<std::string> command = {kTimeout, "3600"};
+        command.insert(command.end(), run.begin(), run.end());
+        return command;
+      },
+      [](pid_t timeout) { ASSERT_EQ(kill(timeout, SIGTERM), 0); }, 5);
+}
+
+// A job script that passes the TERM it gets on to its run, stopped
+// through its process group (a service manager, a scheduler cancelling the
+// job, `timeout` around the script): the run gets TERM from the stopper
+// and, a few milliseconds later, from the script. One request: the run ends
+// the ordinary way every time, and the script passes its exit code on.
+TEST_F(StopRequestProcess, AWrapperPassingOnTheStopOfItsGroupEndsTheRunTheOrdinaryWay) {
+  // The first wait ends when the trap runs; the second has the run's end.
+  static constexpr const char* kJobScript =
+      "trap 'kill -TERM \"$child\" 2>/dev/null' TERM\n"
+      "\"$@\" &\n"
+      "child=$!\n"
+      "wait \"$child\"\n"
+      "wait \"$child\"\n";
+  ExpectEveryStopOrdinary(
+      [](const std::vector<std::string>& run) {
+        // setsid: the script leads a process group (and session) of its own.
+        std::vector<std::string> command = {kSetsid, "/bin/bash", "-c", kJobScript, "job"};
+        command.insert(command.end(), run.begin(), run.end());
+        return command;
+      },
+      [](pid_t script) {
+        ASSERT_EQ(getpgid(script), script);
+        ASSERT_EQ(kill(-script, SIGTERM), 0);
+      },
+      5);
 }
 
 // A run whose signal file is a FIFO that the test opened and never reads:
 // the step stands still in its write and cannot answer a stop. What ends it
 // shows which signals were taken as a second request: one ends the process
 // at once; without one the run is ended only once it has not moved on for
-// the stall limit, with a line that says so.
+// the stall limit, with a line that says so. Signals within a moment of the
+// first are one request whoever sends them (the test, another process, the
+// terminal); only one after the moment is a second.
 TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
-  enum class Second { kPairAtOnce, kAnotherProcess, kSameSenderLater, kCtrlCTwice };
+  enum class Sender { kTest, kAnotherProcess, kTerminal };
   struct Case {
     const char* name;
-    Second second;
-    bool atOnce;
+    Sender first;
+    Sender second;
+    int secondSignal;
+    bool afterTheMoment;
   } cases[] = {
-      {"one sender, two at once", Second::kPairAtOnce, false},
-      {"a second one from another process", Second::kAnotherProcess, true},
-      {"the same sender, a moment later", Second::kSameSenderLater, true},
-      {"Ctrl+C twice on the terminal", Second::kCtrlCTwice, true},
+      {"one sender, two at once", Sender::kTest, Sender::kTest, SIGTERM, false},
+      // Another kind of signal: the kernel never merges it with the first,
+      // so the second comes at once without a wait for the first's taking.
+      {"another process right after", Sender::kTest, Sender::kAnotherProcess, SIGHUP, false},
+      {"Ctrl+C right after a kill", Sender::kTest, Sender::kTerminal, SIGINT, false},
+      {"the same sender after the moment", Sender::kTest, Sender::kTest, SIGTERM, true},
+      {"another process after the moment", Sender::kTest, Sender::kAnotherProcess, SIGTERM, true},
+      {"Ctrl+C twice, the second after the moment", Sender::kTerminal, Sender::kTerminal, SIGINT,
+       true},
   };
   const fs::path signalFile = folder_ / "long_line.t";
   for (const Case& c : cases) {
@@ -285,61 +363,91 @@ TEST_F(StopRequestProcess, OnlyASecondRequestEndsAStandingRunAtOnce) {
     fcntl(fifo, F_SETPIPE_SZ, 4096);
     // The terminal's Ctrl+C reaches the foreground process group of the
     // terminal that controls it: the run leads a session of its own there.
-    int terminal = -1, terminalSide = -1;
+    std::optional<PseudoTerminal> terminal;
     std::vector<std::string> args = {KOR_VXX_PATH, "/Ar", "long_line.tpl"};
-    if (c.second == Second::kCtrlCTwice) {
-      terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-      ASSERT_GE(terminal, 0);
-      ASSERT_EQ(grantpt(terminal), 0);
-      ASSERT_EQ(unlockpt(terminal), 0);
-      terminalSide = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
-      ASSERT_GE(terminalSide, 0);
+    if (c.first == Sender::kTerminal || c.second == Sender::kTerminal) {
+      terminal.emplace();
+      ASSERT_TRUE(terminal->IsOpen());
       args.insert(args.begin(), {kSetsid, "--ctty"});
     }
     OutputReader output;
-    StartedProcess run(args, folder_, output.writeEnd(), terminalSide);
+    StartedProcess run(args, folder_, output.writeEnd(), terminal ? terminal->side() : -1);
     output.Start();
-    if (terminalSide >= 0) close(terminalSide);
+    if (terminal) terminal->CloseSide();
     ASSERT_TRUE(output.WaitFor("Step 1 of 1: start")) << output.Text();
     // The step stands in a write of its signal file.
-    int queued = 0;
-    ASSERT_TRUE(kor::test::WaitUntil([&] {
-      return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0 && WaitsInAWrite(run.pid());
-    }));
-    switch (c.second) {
-      case Second::kPairAtOnce:
-        kill(run.pid(), SIGTERM);
-        kill(run.pid(), SIGTERM);
-        break;
-      case Second::kAnotherProcess:
-        kill(run.pid(), SIGTERM);
-        // Two of one signal that both wait to be taken are one for the
-        // kernel: a busy machine would merge them before the program saw two.
-        ASSERT_TRUE(run.Took(SIGTERM));
-        SendFromAnotherProcess(run.pid(), SIGTERM);
-        break;
-      case Second::kSameSenderLater: {
-        kill(run.pid(), SIGTERM);
-        ASSERT_TRUE(run.Took(SIGTERM));
-        // The gap is what is tested: more than a moment after the program
-        // took the first, well inside the stall limit.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-        kill(run.pid(), SIGTERM);
-        break;
+    ASSERT_TRUE(kor::test::WaitUntil([&] { return StandsInAWrite(run.pid(), fifo); }));
+    const auto send = [&](Sender sender, int signal) {
+      switch (sender) {
+        case Sender::kTest:
+          ASSERT_EQ(kill(run.pid(), signal), 0);
+          break;
+        case Sender::kAnotherProcess:
+          SendFromAnotherProcess(run.pid(), signal);
+          break;
+        case Sender::kTerminal:
+          ASSERT_EQ(signal, SIGINT);
+          ASSERT_TRUE(PressCtrlC(terminal->terminal()));
+          break;
       }
-      case Second::kCtrlCTwice:
-        ASSERT_TRUE(PressCtrlC(terminal));
-        ASSERT_TRUE(run.Took(SIGINT));
-        ASSERT_TRUE(PressCtrlC(terminal));
-        break;
+    };
+    const int firstSignal = c.first == Sender::kTerminal ? SIGINT : SIGTERM;
+    send(c.first, firstSignal);
+    if (c.afterTheMoment) {
+      // Two of one signal that both wait to be taken are one for the
+      // kernel: the second goes once the first is taken, and the gap is
+      // what is tested: well past the moment after it, well inside the
+      // stall limit.
+      ASSERT_TRUE(run.Took(firstSignal));
+      std::this_thread::sleep_for(platform::StopRequests::kMoment + std::chrono::seconds(1));
     }
+    send(c.second, c.secondSignal);
     EXPECT_EQ(run.WaitForEnd(), 3);
     const std::string text = output.All();
     EXPECT_EQ(Count(text, "RESULT 3: STOPPED - calculation is not finished"), 1u) << text;
     EXPECT_EQ(Count(text, "RESULT "), 1u) << text;
-    EXPECT_EQ(text.find(kUnanswered) == std::string::npos, c.atOnce) << text;
+    EXPECT_EQ(text.find(kUnanswered) == std::string::npos, c.afterTheMoment) << text;
     close(fifo);
-    if (terminal >= 0) close(terminal);
+  }
+}
+
+// The terminal of a run started in the foreground of an interactive shell
+// is closed: the shell passes the hang-up it gets on to its job, and the
+// kernel sends the job another when the shell, leading the session, ends.
+// One request: the run ends the ordinary way, with its STOPPED line, one
+// RESULT line and its time report.
+TEST_F(StopRequestProcess, AClosedTerminalEndsItsForegroundRunTheOrdinaryWay) {
+  for (const Program& p : kPrograms) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::string(p.path) + " round " + std::to_string(round));
+      const fs::path signalFile = folder_ / (std::string(p.task) + ".t");
+      const fs::path console = folder_ / "console.txt";
+      for (const fs::path& old : {signalFile, console, folder_ / p.report}) fs::remove(old);
+      PseudoTerminal terminal;
+      ASSERT_TRUE(terminal.IsOpen());
+      // An interactive shell with job control on the terminal, writing no
+      // history.
+      StartedProcess shell({kSetsid, "--ctty", "/bin/sh", "-c",
+                            "HISTFILE= exec /bin/bash --norc --noprofile -i 2>&0"},
+                           folder_, terminal.side(), terminal.side());
+      terminal.CloseSide();
+      const std::string command =
+          std::string(p.path) + " /Ar /Time " + p.task + ".tpl > " + console.string() + " 2>&1\n";
+      ASSERT_EQ(write(terminal.terminal(), command.data(), command.size()),
+                static_cast<ssize_t>(command.size()));
+      // The time loop runs: the signal file grows. The shell's prompt and
+      // echo stay in the terminal, far below what it holds.
+      ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
+      terminal.CloseTerminal();
+      shell.WaitForEnd();
+      // The run outlives the shell: its RESULT line is its last.
+      std::string text;
+      ASSERT_TRUE(kor::test::WaitUntil([&] {
+        return platform::ReadWholeFile(console.string(), text) &&
+               text.find("RESULT ") != std::string::npos;
+      })) << text;
+      ExpectOrdinaryEnd(p, text);
+    }
   }
 }
 
@@ -385,10 +493,7 @@ TEST_F(StopRequestProcess, AConsoleNobodyReadsHoldsNoStop) {
     close(console[1]);
     // The step runs: its signal file grows.
     if (fifo >= 0) {
-      int queued = 0;
-      ASSERT_TRUE(kor::test::WaitUntil([&] {
-        return ioctl(fifo, FIONREAD, &queued) == 0 && queued > 0 && WaitsInAWrite(run.pid());
-      }));
+      ASSERT_TRUE(kor::test::WaitUntil([&] { return StandsInAWrite(run.pid(), fifo); }));
     } else {
       ASSERT_TRUE(kor::test::WaitUntil([&] { return FileSize(signalFile) > 1000; }));
     }
