@@ -13,6 +13,7 @@
 namespace {
 
 using std::chrono::milliseconds;
+using Outcome = platform::StallBoundedWriter::Outcome;
 
 // A connected pair of descriptors: [0] read, [1] written.
 struct Channel {
@@ -75,14 +76,16 @@ TEST(StallBoundedWriter, ALineForAReaderThatTakesNothingIsDroppedAfterTheLimit) 
       Drain(fds[0]);
       first.wait();
     } else {
-      EXPECT_FALSE(first.get());
+      const platform::StallBoundedWriter::Written written = first.get();
+      EXPECT_EQ(written.outcome, Outcome::kDropped);
+      EXPECT_EQ(written.taken, 0u);
       EXPECT_TRUE(writer.Stalled());
     }
-    EXPECT_FALSE(writer.Write(line.data(), line.size()));
+    EXPECT_EQ(writer.Write(line.data(), line.size()).outcome, Outcome::kDropped);
     EXPECT_EQ(fcntl(fds[1], F_GETFL), flagsBefore);
     // The reader goes on: the stall is over.
     Drain(fds[0]);
-    EXPECT_TRUE(writer.Write(line.data(), line.size()));
+    EXPECT_EQ(writer.Write(line.data(), line.size()).outcome, Outcome::kWhole);
     EXPECT_FALSE(writer.Stalled());
     std::string got(line.size(), '\0');
     EXPECT_EQ(read(fds[0], got.data(), got.size()), static_cast<ssize_t>(line.size()));
@@ -111,7 +114,7 @@ TEST(StallBoundedWriter, AReaderThatTakesSlowlyLosesNothing) {
     {
       // The writer may hold the pipe open too: it goes before the end.
       platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
-      EXPECT_TRUE(writer.Write(text.data(), text.size()));
+      EXPECT_EQ(writer.Write(text.data(), text.size()).outcome, Outcome::kWhole);
       EXPECT_FALSE(writer.Stalled());
     }
     close(fds[1]);
@@ -130,7 +133,7 @@ TEST(StallBoundedWriter, AReaderThatHasGoneFailsTheWrite) {
     ASSERT_TRUE(MakeChannel(channel, fds));
     close(fds[0]);
     platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
-    EXPECT_FALSE(writer.Write("x\n", 2));
+    EXPECT_EQ(writer.Write("x\n", 2).outcome, Outcome::kFailed);
     EXPECT_FALSE(writer.Stalled());
     close(fds[1]);
   }
