@@ -26,11 +26,11 @@ bool StandardOutputIsOpen();
 // that no end of a run waits on a console nobody reads.
 inline constexpr std::chrono::milliseconds kConsoleStallLimit{2000};
 
-// Write whole lines to standard output, standard error, with as few writes
-// as the system allows (one for a line up to the pipe's atomic size), so
-// that lines written by several threads never mix. Write errors are
-// ignored; on a console whose reader has stalled the line is dropped, and
-// the count of lines dropped precedes the next line that gets through
+// Write whole lines to standard output and to standard error, with as few
+// writes as the system allows (one for a line up to the pipe's atomic
+// size), so that lines written by several threads never mix. Write errors
+// are ignored; on a console whose reader has stalled the line is dropped,
+// and the count of lines dropped precedes the next line that gets through
 // (platform/console_stream.h).
 void WriteStandardOutput(const std::string& bytes);
 void WriteStandardError(const std::string& bytes);
