@@ -10,8 +10,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/console_stream.h"
 #include "platform/paths.h"
-#include "platform/stall_bounded_writer.h"
 
 namespace platform {
 namespace {
@@ -52,18 +52,14 @@ bool StandardOutputIsOpen() {
 }
 
 void WriteStandardOutput(const std::string& bytes) {
-  // The lock keeps a line whole when standard output is a file or a terminal,
-  // where a single write is not guaranteed to be atomic.
-  static std::mutex write_mutex;
-  std::lock_guard<std::mutex> lock(write_mutex);
-  // Made anew when standard output names another file than before. Never
-  // destroyed: lines may come while the process ends.
-  static StallBoundedWriter* writer = nullptr;
-  if (!writer || !writer->WritesTheSameFile()) {
-    delete writer;
-    writer = new StallBoundedWriter(STDOUT_FILENO, kConsoleStallLimit);
-  }
-  writer->Write(bytes.data(), bytes.size());
+  // Never destroyed: lines may come while the process ends.
+  static ConsoleStream* const stream = new ConsoleStream(STDOUT_FILENO, kConsoleStallLimit);
+  stream->Write(bytes);
+}
+
+void WriteStandardError(const std::string& bytes) {
+  static ConsoleStream* const stream = new ConsoleStream(STDERR_FILENO, kConsoleStallLimit);
+  stream->Write(bytes);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The program's console: its name as shown in console lines and the raw
-// write of one line to standard output.
+// write of one line to standard output or standard error.
 
 #include <chrono>
 #include <string>
@@ -26,10 +26,13 @@ bool StandardOutputIsOpen();
 // that no end of a run waits on a console nobody reads.
 inline constexpr std::chrono::milliseconds kConsoleStallLimit{2000};
 
-// Writes the bytes to standard output with as few writes as the system
-// allows (one for a line up to the pipe's atomic size), so that lines written
-// by several threads never mix. Write errors are ignored; on a console
-// whose reader has stalled the line is dropped (platform/stall_bounded_writer.h).
+// Write whole lines to standard output and to standard error, with as few
+// writes as the system allows (one for a line up to the pipe's atomic
+// size), so that lines written by several threads never mix. Write errors
+// are ignored; on a console whose reader has stalled the line is dropped,
+// and the count of lines dropped precedes the next line that gets through
+// (platform/console_stream.h).
 void WriteStandardOutput(const std::string& bytes);
+void WriteStandardError(const std::string& bytes);
 
 }  // namespace platform

@@ -72,16 +72,19 @@ long StallBoundedWriter::WriteSome(const char* data, size_t size) {
   return n;
 }
 
-bool StallBoundedWriter::Write(const char* data, size_t size) {
-  if (kind_ == Kind::kPlain) return WriteAllWithoutBrokenPipeSignal(fd_, data, size);
+StallBoundedWriter::Written StallBoundedWriter::Write(const char* data, size_t size) {
+  if (kind_ == Kind::kPlain) {
+    if (WriteAllWithoutBrokenPipeSignal(fd_, data, size)) return {Outcome::kWhole, size};
+    return {Outcome::kFailed, 0};
+  }
   ScopedBrokenPipeSignalBlock noBrokenPipeSignal;
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastTaken = Clock::now();
-  while (size > 0) {
-    const long n = WriteSome(data, size);
+  size_t taken = 0;
+  while (taken < size) {
+    const long n = WriteSome(data + taken, size - taken);
     if (n > 0) {
-      data += n;
-      size -= static_cast<size_t>(n);
+      taken += static_cast<size_t>(n);
       stalled_ = false;
       lastTaken = Clock::now();
       continue;
@@ -89,20 +92,20 @@ bool StallBoundedWriter::Write(const char* data, size_t size) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EPIPE) noBrokenPipeSignal.NoteBrokenPipe();
-      return false;
+      return {Outcome::kFailed, taken};
     }
     // No room: wait for the reader, unless it is known to have stalled.
-    if (stalled_) return false;
+    if (stalled_) return {Outcome::kDropped, taken};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         stallLimit_ - (Clock::now() - lastTaken));
     if (left.count() <= 0) {
       stalled_ = true;
-      return false;
+      return {Outcome::kDropped, taken};
     }
     pollfd room{kind_ == Kind::kOwnNonBlocking ? own_ : fd_, POLLOUT, 0};
     poll(&room, 1, static_cast<int>(left.count()) + 1);
   }
-  return true;
+  return {Outcome::kWhole, taken};
 }
 
 }  // namespace platform

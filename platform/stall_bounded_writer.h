@@ -23,9 +23,18 @@ class StallBoundedWriter {
   StallBoundedWriter(const StallBoundedWriter&) = delete;
   StallBoundedWriter& operator=(const StallBoundedWriter&) = delete;
 
-  // Writes the bytes without SIGPIPE; false when some were dropped or the
-  // write failed.
-  bool Write(const char* data, size_t size);
+  enum class Outcome {
+    kWhole,    // every byte went
+    kDropped,  // a reader that took nothing: the bytes from `taken` on were dropped
+    kFailed,   // the write failed (the reader has gone, an error of the file)
+  };
+  struct Written {
+    Outcome outcome;
+    size_t taken;  // the bytes that went
+  };
+
+  // Writes the bytes without SIGPIPE.
+  Written Write(const char* data, size_t size);
   // True after a drop, until a write finds room again.
   bool Stalled() const { return stalled_; }
   // False once the descriptor names another file than at the start (one

@@ -10,9 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/tests/full_pipe.h"
+
 namespace {
 
 using std::chrono::milliseconds;
+using Outcome = platform::StallBoundedWriter::Outcome;
 
 // A connected pair of descriptors: [0] read, [1] written.
 struct Channel {
@@ -23,32 +26,6 @@ struct Channel {
 bool MakeChannel(const Channel& channel, int fds[2]) {
   if (channel.socket) return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0;
   return pipe2(fds, O_CLOEXEC) == 0;
-}
-
-// Fills the channel until a write would block; the bytes written.
-size_t FillToCapacity(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  const std::string block(4096, 'x');
-  size_t total = 0;
-  for (;;) {
-    const ssize_t n = write(fd, block.data(), block.size());
-    if (n <= 0) break;
-    total += static_cast<size_t>(n);
-  }
-  fcntl(fd, F_SETFL, flags);
-  return total;
-}
-
-// Reads everything there is now.
-size_t Drain(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  char buffer[65536];
-  size_t total = 0;
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) total += static_cast<size_t>(n);
-  fcntl(fd, F_SETFL, flags);
-  return total;
 }
 
 constexpr Channel kChannels[] = {{"pipe", false}, {"socket", true}};
@@ -63,7 +40,7 @@ TEST(StallBoundedWriter, ALineForAReaderThatTakesNothingIsDroppedAfterTheLimit) 
     int fds[2];
     ASSERT_TRUE(MakeChannel(channel, fds));
     const int flagsBefore = fcntl(fds[1], F_GETFL);
-    ASSERT_GT(FillToCapacity(fds[1]), 0u);
+    ASSERT_GT(kor::test::FillToCapacity(fds[1]), 0u);
     platform::StallBoundedWriter writer(fds[1], milliseconds(300));
     const std::string line = "[kor_vxx] STOPPED at step 1 of 1\n";
     auto first =
@@ -72,17 +49,19 @@ TEST(StallBoundedWriter, ALineForAReaderThatTakesNothingIsDroppedAfterTheLimit) 
     // instead of hanging it.
     if (first.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << "the write waited on a reader that takes nothing";
-      Drain(fds[0]);
+      kor::test::DrainNow(fds[0]);
       first.wait();
     } else {
-      EXPECT_FALSE(first.get());
+      const platform::StallBoundedWriter::Written written = first.get();
+      EXPECT_EQ(written.outcome, Outcome::kDropped);
+      EXPECT_EQ(written.taken, 0u);
       EXPECT_TRUE(writer.Stalled());
     }
-    EXPECT_FALSE(writer.Write(line.data(), line.size()));
+    EXPECT_EQ(writer.Write(line.data(), line.size()).outcome, Outcome::kDropped);
     EXPECT_EQ(fcntl(fds[1], F_GETFL), flagsBefore);
     // The reader goes on: the stall is over.
-    Drain(fds[0]);
-    EXPECT_TRUE(writer.Write(line.data(), line.size()));
+    kor::test::DrainNow(fds[0]);
+    EXPECT_EQ(writer.Write(line.data(), line.size()).outcome, Outcome::kWhole);
     EXPECT_FALSE(writer.Stalled());
     std::string got(line.size(), '\0');
     EXPECT_EQ(read(fds[0], got.data(), got.size()), static_cast<ssize_t>(line.size()));
@@ -90,6 +69,24 @@ TEST(StallBoundedWriter, ALineForAReaderThatTakesNothingIsDroppedAfterTheLimit) 
     close(fds[0]);
     close(fds[1]);
   }
+}
+
+// A write longer than the room a reader that then stalls left: the bytes
+// that found room went, the rest is dropped, and the writer says how many
+// went.
+TEST(StallBoundedWriter, AWriteCutByAStallSaysWhatWent) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  // One page of room.
+  ASSERT_EQ(fcntl(fds[1], F_SETPIPE_SZ, 4096), 4096);
+  platform::StallBoundedWriter writer(fds[1], milliseconds(100));
+  const std::string text = std::string(5999, 'a') + "\n";
+  const platform::StallBoundedWriter::Written written = writer.Write(text.data(), text.size());
+  EXPECT_EQ(written.outcome, Outcome::kDropped);
+  EXPECT_EQ(written.taken, 4096u);
+  EXPECT_EQ(kor::test::DrainNow(fds[0]), text.substr(0, 4096));
+  close(fds[0]);
+  close(fds[1]);
 }
 
 // A reader that takes the bytes slowly gets all of them, however long the
@@ -111,7 +108,7 @@ TEST(StallBoundedWriter, AReaderThatTakesSlowlyLosesNothing) {
     {
       // The writer may hold the pipe open too: it goes before the end.
       platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
-      EXPECT_TRUE(writer.Write(text.data(), text.size()));
+      EXPECT_EQ(writer.Write(text.data(), text.size()).outcome, Outcome::kWhole);
       EXPECT_FALSE(writer.Stalled());
     }
     close(fds[1]);
@@ -130,7 +127,7 @@ TEST(StallBoundedWriter, AReaderThatHasGoneFailsTheWrite) {
     ASSERT_TRUE(MakeChannel(channel, fds));
     close(fds[0]);
     platform::StallBoundedWriter writer(fds[1], std::chrono::seconds(60));
-    EXPECT_FALSE(writer.Write("x\n", 2));
+    EXPECT_EQ(writer.Write("x\n", 2).outcome, Outcome::kFailed);
     EXPECT_FALSE(writer.Stalled());
     close(fds[1]);
   }

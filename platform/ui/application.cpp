@@ -1,7 +1,6 @@
 #include "platform/ui/application.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/ui/qt_own_settings_owner.h"
 #include "platform/ui/shown_text_echo.h"
+#include "platform/ui/toolkit_messages.h"
 #include "platform/ui/toolkit_start_messages.h"
 #include "platform/viewer_arguments.h"
 #include "platform/window_display.h"
@@ -32,8 +32,7 @@ std::vector<std::string> Words(int argc, char** argv) {
 }
 
 void SayWindowNotShown(const std::string& problem) {
-  const std::string line = ProgramName() + ": the window cannot be shown: " + problem + "\n";
-  (void)!write(STDERR_FILENO, line.data(), line.size());
+  WriteStandardError(ProgramName() + ": the window cannot be shown: " + problem + "\n");
 }
 
 }  // namespace
@@ -59,6 +58,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, int* end
 
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv,
                                               const UnopenedDisplay& unopened) {
+  SendToolkitMessagesToTheConsole();
   // Read before the toolkit takes its options out of argv.
   const std::vector<std::string> words = ToolkitArguments(argc, argv);
   std::unique_ptr<QApplication> application;
@@ -103,9 +103,7 @@ void KeepQtOwnSettingsOffSpecialFiles() {
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, privateFolder.path());
   if (S_ISCHR(info.st_mode)) return;
-  const std::string line =
-      ProgramName() + ": Settings are not kept: " + path + ": not a regular file\n";
-  (void)!write(STDERR_FILENO, line.data(), line.size());
+  WriteStandardError(ProgramName() + ": Settings are not kept: " + path + ": not a regular file\n");
 }
 
 ViewerCommandLine::ViewerCommandLine(int argc, char** argv) {

@@ -1,7 +1,5 @@
 #include "platform/ui/qt_settings_store.h"
 
-#include <unistd.h>
-
 #include "platform/console.h"
 #include "platform/ini_settings.h"
 
@@ -10,8 +8,7 @@ namespace platform::ui {
 namespace {
 
 void SayOnConsole(const std::string& message) {
-  const std::string line = ProgramName() + ": " + message + "\n";
-  (void)!write(STDERR_FILENO, line.data(), line.size());
+  WriteStandardError(ProgramName() + ": " + message + "\n");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/ui/shown_text_echo.h"
 
-#include <unistd.h>
-
 #include <QEvent>
 #include <QMessageBox>
 #include <cstdlib>
@@ -16,8 +14,7 @@ namespace {
 void Echo(const std::string& what, const QString& text) {
   QString flat = text;
   flat.replace('\n', ' ').replace('\r', ' ');
-  const std::string line = ProgramName() + ": shown " + what + ": " + flat.toStdString() + "\n";
-  (void)!write(STDERR_FILENO, line.data(), line.size());
+  WriteStandardError(ProgramName() + ": shown " + what + ": " + flat.toStdString() + "\n");
 }
 
 class MessageEcho : public QObject {

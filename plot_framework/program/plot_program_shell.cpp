@@ -1,7 +1,5 @@
 #include "plot_framework/program/plot_program_shell.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,9 +23,8 @@ constexpr int kRecentFiles = 9;
 constexpr int kPanes = 2;
 
 void SayChangesLost(const std::string& list) {
-  const std::string line =
-      platform::ProgramName() + ": The changes to " + list + " were not saved\n";
-  (void)!write(STDERR_FILENO, line.data(), line.size());
+  platform::WriteStandardError(platform::ProgramName() + ": The changes to " + list +
+                               " were not saved\n");
 }
 
 }  // namespace

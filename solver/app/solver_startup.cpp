@@ -179,9 +179,9 @@ bool CheckBatchTaskFile(const std::string& file) {
 }
 
 void SayWindowCannotBeShown(const kor::core::ModeIdentity& identity, const std::string& problem) {
-  std::fprintf(stderr,
-               "%s: the window cannot be shown: %s; run a task without one with /Ar <task file>\n",
-               identity.programName, problem.c_str());
+  platform::WriteStandardError(std::string(identity.programName) +
+                               ": the window cannot be shown: " + problem +
+                               "; run a task without one with /Ar <task file>\n");
 }
 
 int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine& line,
@@ -208,9 +208,9 @@ int RunSolverProgram(const kor::core::ModeIdentity& identity, const CommandLine&
   }
   if (!line.autoRun) {
     if (notShown.empty())
-      std::fprintf(stderr,
-                   "%s: no display for the window; run a task without one with /Ar <task file>\n",
-                   identity.programName);
+      platform::WriteStandardError(
+          std::string(identity.programName) +
+          ": no display for the window; run a task without one with /Ar <task file>\n");
     else
       SayWindowCannotBeShown(identity, notShown);
     return 1;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,7 +21,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/tests/full_pipe.h"
 #include "platform/tests/process_status.h"
+#include "platform/tests/wait_until.h"
 #include "platform/text_lines.h"
 
 extern char** environ;
@@ -77,11 +80,16 @@ struct SolverRun {
   // The signals go to the wrapper's child (a shell's background job)
   // instead of the process started.
   bool signalWrapperChild = false;
+  // When set: standard output starts as a pipe filled to capacity (a
+  // stalled `| tee`), read only once this holds (polled); the filling is no
+  // part of the output. The signals go as soon as it is read.
+  std::function<bool()> outputStalledUntil;
 };
 
 inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path& folder) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
+  const size_t filling = run.outputStalledUntil ? kor::test::FillToCapacity(pipeFds[1]) : 0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
@@ -145,6 +153,32 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
   }
   char buffer[4096];
   ssize_t n;
+  const auto sendSignals = [&] {
+    const pid_t target = run.signalWrapperChild ? kor::test::FirstChildOf(pid) : pid;
+    EXPECT_GT(target, 0) << "no process to signal";
+    stopTime = std::chrono::steady_clock::now();
+    for (int i = 0; i < run.signalCount && target > 0; ++i) {
+      if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
+      const int number =
+          i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber;
+      if (i > 0 && run.laterFromAnotherProcess) {
+        const pid_t sender = fork();
+        if (sender == 0) _exit(kill(target, number) == 0 ? 0 : 1);
+        EXPECT_GT(sender, 0);
+        if (sender > 0) waitpid(sender, nullptr, 0);
+      } else {
+        kill(target, number);
+      }
+    }
+    signalled = true;
+  };
+  if (run.outputStalledUntil) {
+    EXPECT_TRUE(kor::test::WaitUntil(run.outputStalledUntil)) << "the stall did not end";
+    for (size_t left = filling;
+         left > 0 && (n = read(pipeFds[0], buffer, std::min(left, sizeof buffer))) > 0;)
+      left -= static_cast<size_t>(n);
+    sendSignals();
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
   auto outputReady = [&] {
     if (run.timeoutSeconds <= 0) return true;
@@ -167,28 +201,12 @@ inline ProcessResult RunSolver(const SolverRun& run, const std::filesystem::path
         result.output.find(run.stopAfter) != std::string::npos) {
       usleep(static_cast<useconds_t>(run.stopDelayMs) * 1000);
       if (run.beforeSignals) run.beforeSignals(pid);
-      const pid_t target = run.signalWrapperChild ? kor::test::FirstChildOf(pid) : pid;
-      EXPECT_GT(target, 0) << "no process to signal";
       // Whatever came meanwhile came before the signal.
       pollfd more{pipeFds[0], POLLIN, 0};
       while (poll(&more, 1, 0) > 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
         result.output.append(buffer, static_cast<size_t>(n));
       result.outputWhenSignalled = result.output;
-      stopTime = std::chrono::steady_clock::now();
-      for (int i = 0; i < run.signalCount && target > 0; ++i) {
-        if (i > 0) usleep(static_cast<useconds_t>(run.signalGapMs) * 1000);
-        const int number =
-            i > 0 && run.laterSignalNumber != 0 ? run.laterSignalNumber : run.signalNumber;
-        if (i > 0 && run.laterFromAnotherProcess) {
-          const pid_t sender = fork();
-          if (sender == 0) _exit(kill(target, number) == 0 ? 0 : 1);
-          EXPECT_GT(sender, 0);
-          if (sender > 0) waitpid(sender, nullptr, 0);
-        } else {
-          kill(target, number);
-        }
-      }
-      signalled = true;
+      sendSignals();
     }
   }
   close(pipeFds[0]);

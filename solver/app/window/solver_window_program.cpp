@@ -1,6 +1,5 @@
 #include "solver/app/window/solver_window_program.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,9 +27,9 @@ namespace {
                                     const std::string& problem) {
   if (IsAutoRun()) {
     const int reason = restart.Restart(kWindowNotShownMark, problem);
-    std::fprintf(stderr,
-                 "%s: the window cannot be shown: %s; the run cannot go on without it: %s\n",
-                 identity.programName, problem.c_str(), platform::SystemReason(reason).c_str());
+    platform::WriteStandardError(
+        std::string(identity.programName) + ": the window cannot be shown: " + problem +
+        "; the run cannot go on without it: " + platform::SystemReason(reason) + "\n");
   } else {
     SayWindowCannotBeShown(identity, problem);
   }
