@@ -195,8 +195,11 @@ void GraphListDocument::AdoptGraphSet(GraphSet set) {
   const bool rangeMoved = current != set.startRange;
   loadedOverOlderXRange_ = !set.keepShown && !current.SameX(set.startRange);
   if (set.keepShown) {
-    // Tried again at the next check whatever time the file then has.
-    documentFileTime_ = kRetryListTime;
+    // Tried again at the next check whatever time the file then has; a list
+    // gone or not to be opened (time 0) once it can be opened again: a
+    // reload at every check while it stays away would bring the wait window
+    // up each time, and that window takes the keys the user presses.
+    documentFileTime_ = platform::GetFileWriteTime(path_) == 0 ? 0 : kRetryListTime;
     return;
   }
   // The old graphs (and the loaders with their files) go when set does.

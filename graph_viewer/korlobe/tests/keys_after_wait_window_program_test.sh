@@ -6,7 +6,11 @@
 #   holds the keyboard: Alt+F opens the File menu and Escape closes it;
 # - five + with Alt pressed before the wait window comes up and released
 #   (after an F) while it holds the keyboard: when it has gone, Alt+F
-#   opens the File menu and X (Exit) ends the program with code 0.
+#   opens the File menu and X (Exit) ends the program with code 0;
+# - the File menu open (Alt+F), or closed by Escape with the menu bar
+#   still in its Alt navigation, as the file check's reload of the changed
+#   emitter file brings the wait window up: when it has gone, Ctrl+D opens
+#   Characteristics (the plot has the keyboard, not the menu bar).
 # There is no window manager to hand the keyboard back. Every wait is for a
 # state; its bound only ends a test that failed.
 # Usage: keys_after_wait_window_program_test.sh KORLOBE scratch-folder
@@ -65,7 +69,50 @@ else
   fi
 fi
 
-# 2. Alt goes down in the main window, the wait window takes the keyboard,
+# 2. The user in the menus as the file check's reload brings the wait
+# window up.
+wait_window_shown() { [ -n "$(wait_window "$1")" ]; }
+characteristics_open() { has_named "$1" Characteristics; }
+characteristics_closed() { lacks_named "$1" Characteristics; }
+for how in "File menu open" "File menu closed by Escape"; do
+  timeout 10 xdotool key Escape
+  holds_focus "$main" || focus "$main"
+  timeout 10 xdotool key alt+f
+  if ! until_true $wait_bound file_menu_shown "$pid"; then
+    fail "$how: Alt+F opened no File menu"
+    continue
+  fi
+  if [ "$how" = "File menu closed by Escape" ]; then
+    timeout 10 xdotool key Escape
+    until_true $wait_bound menu_closed "$pid" || fail "$how: Escape did not reach the File menu"
+  fi
+  after_the_clock_passes "$dir/ula.DAT"
+  touch "$dir/ula.DAT"
+  if ! until_true $wait_bound wait_window_shown "$pid"; then
+    fail "$how: the changed emitter file brought no wait window up"
+  elif ! until_true $wait_bound count_is "$pid" 1; then
+    fail "$how: the wait window stayed"
+  elif ! until_true 60 holds_focus "$main"; then
+    fail "$how: the main window did not take the keyboard back after the wait window"
+  else
+    # Pressed again while no wait window shows: the plot's keys, once they
+    # reach it, open the dialog.
+    for ((attempt = 0; attempt < 5; attempt++)); do
+      until_true $wait_bound count_is "$pid" 1 || break
+      timeout 10 xdotool key ctrl+d
+      until_true 20 characteristics_open "$pid" && break
+    done
+    if ! characteristics_open "$pid"; then
+      fail "$how as the wait window came up: Ctrl+D after it opened no Characteristics"
+      show_windows "$pid"
+    else
+      keys_to "$(windows_named "$pid" Characteristics | head -1)" Escape
+      until_true $wait_bound characteristics_closed "$pid" || fail "$how: Escape did not close Characteristics"
+    fi
+  fi
+done
+
+# 3. Alt goes down in the main window, the wait window takes the keyboard,
 # then F and the Alt release come to it.
 timeout 10 xdotool key Escape
 holds_focus "$main" || focus "$main"

@@ -91,8 +91,12 @@ dialog_window() { window_titled "$1" Characteristics; }
 has_main() { [ -n "$(main_window "$1")" ]; }
 has_dialog() { [ -n "$(dialog_window "$1")" ]; }
 no_dialog() { [ -z "$(dialog_window "$1")" ]; }
-# No wait window in front of the main window of name.
-settled_on() { has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ]; }
+# No wait window in front of the main window of name (KORLOBE's progress
+# display, KORPLOT's plain one).
+settled_on() {
+  has_main "$1" && [ -z "$(window_titled "$1" "PLEASE WAIT" contains)" ] &&
+    [ -z "$(window_titled "$1" "Please wait" contains)" ]
+}
 # press_in name window keys...
 press_in() {
   local name=$1 window=$2
@@ -101,6 +105,19 @@ press_in() {
 }
 # Bytes, whatever the locale: the lists hold names that are no UTF-8.
 holds() { LC_ALL=C grep -qF -- "$2" "$(file_of "$1")"; }
+# A failure of the program of name, with what its windows show, where its
+# keyboard is and what its list holds at that moment.
+fail_on() {
+  local name=$1 window
+  fail_on "$name" "$2"
+  echo "  windows of $name:"
+  for window in $(xdo "$name" search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
+    echo "    '$(xdo "$name" getwindowname "$window" 2>/dev/null)'"
+  done
+  echo "  focus: '$(xdo "$name" getwindowfocus getwindowname 2>/dev/null)'"
+  echo "  list:"
+  LC_ALL=C cat -v "$(file_of "$name")" 2>&1 | sed 's/^/    /'
+}
 # Characteristics open on name: true once it shows (a key lost on a busy
 # machine is pressed again).
 open_characteristics() {
@@ -144,7 +161,7 @@ rewrite_in_place() {
 }
 
 for name in "${names[@]}"; do
-  until_true $long_wait settled_on "$name" || fail "$name showed no window for its list"
+  until_true $long_wait settled_on "$name" || fail_on "$name" "showed no window for its list"
 done
 
 # 1. An editor's rewrite just before Ctrl+D; a name typed.
@@ -153,19 +170,19 @@ for name in "${names[@]}"; do
   { cat "$file"; printf 'd.x D 1 1 1 1 1\r\n'; } >"$file.editor"
   mv "$file.editor" "$file"
   if ! open_characteristics "$name"; then
-    fail "$name: Characteristics did not open"
+    fail_on "$name" "Characteristics did not open"
   elif ! type_name_and_ok "$name" Typed; then
-    fail "$name: OK in Characteristics did not save the name typed"
+    fail_on "$name" "OK in Characteristics did not save the name typed"
   fi
 done
 for name in "${names[@]}"; do
-  until_true $long_wait holds "$name" "a.x Typed 1" || fail "$name: the typed name was not saved"
-  holds "$name" "d.x D 1 " || fail "$name: the editor's line was dropped by the dialog's OK"
+  until_true $long_wait holds "$name" "a.x Typed 1" || fail_on "$name" "the typed name was not saved"
+  holds "$name" "d.x D 1 " || fail_on "$name" "the editor's line was dropped by the dialog's OK"
 done
 
 # 2. A line appended while Characteristics is open, over a file check.
 for name in "${names[@]}"; do
-  open_characteristics "$name" || fail "$name: Characteristics did not open a second time"
+  open_characteristics "$name" || fail_on "$name" "Characteristics did not open a second time"
 done
 for name in "${names[@]}"; do printf 'c.x C 1 1 1 1 1\r\n' >>"$(file_of "$name")"; done
 # A check under the dialog shows nothing outside; too short a wait only
@@ -173,15 +190,15 @@ for name in "${names[@]}"; do printf 'c.x C 1 1 1 1 1\r\n' >>"$(file_of "$name")
 sleep $past_a_file_check
 for name in "${names[@]}"; do
   if ! has_dialog "$name"; then
-    fail "$name: Characteristics closed by itself"
+    fail_on "$name" "Characteristics closed by itself"
   elif ! type_name_and_ok "$name" Late; then
-    fail "$name: OK in Characteristics did not save the second name typed"
+    fail_on "$name" "OK in Characteristics did not save the second name typed"
   fi
 done
 for name in "${names[@]}"; do
-  until_true $long_wait holds "$name" "a.x Late 1" || fail "$name: the second name was not saved"
-  holds "$name" "c.x C 1 " || fail "$name: the line appended under the dialog was dropped"
-  holds "$name" "d.x D 1 " || fail "$name: the editor's line was lost later"
+  until_true $long_wait holds "$name" "a.x Late 1" || fail_on "$name" "the second name was not saved"
+  holds "$name" "c.x C 1 " || fail_on "$name" "the line appended under the dialog was dropped"
+  holds "$name" "d.x D 1 " || fail_on "$name" "the editor's line was lost later"
 done
 
 # 3. Keys rewritten in place, a file check, then Zoom +Y (Y 0..1 becomes
@@ -196,13 +213,13 @@ done
 sleep $past_a_file_check
 for name in "${names[@]}"; do
   until_true $long_wait settled_on "$name"
-  press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed"
+  press_in "$name" "$(main_window "$name")" y || fail_on "$name" "Zoom +Y was not pressed"
 done
 for name in "${names[@]}"; do
-  until_true $long_wait holds "$name" "#Ymax 0.75" || fail "$name: the zoom was not saved"
-  holds "$name" "#nYType 4" || fail "$name: the Y type typed into the list was written back"
-  holds "$name" "#EditorFileName my-editor" || fail "$name: the editor typed into the list was written back"
-  holds "$name" "#nYType 4 ! Y as agreed with the team" || fail "$name: the key's note was dropped"
+  until_true $long_wait holds "$name" "#Ymax 0.75" || fail_on "$name" "the zoom was not saved"
+  holds "$name" "#nYType 4" || fail_on "$name" "the Y type typed into the list was written back"
+  holds "$name" "#EditorFileName my-editor" || fail_on "$name" "the editor typed into the list was written back"
+  holds "$name" "#nYType 4 ! Y as agreed with the team" || fail_on "$name" "the key's note was dropped"
 done
 
 # 4. Another program edits the Latin-1 row and removes the row of flag 2
@@ -210,18 +227,18 @@ done
 lines_with() { LC_ALL=C grep -cF -- "$2" "$(file_of "$1")"; }
 for name in "${names[@]}"; do
   if ! open_characteristics "$name"; then
-    fail "$name: Characteristics did not open a third time"
+    fail_on "$name" "Characteristics did not open a third time"
     continue
   fi
   file=$(file_of "$name")
   sed $'s/^caf\xe9\\.x LAT 1 /caf\xe9.x LAT 0 /; /^b\\.x B 2 /d' "$file" >"$file.editor"
   mv "$file.editor" "$file"
-  type_name_and_ok "$name" Alone || fail "$name: OK did not save the name typed over the edit"
+  type_name_and_ok "$name" Alone || fail_on "$name" "OK did not save the name typed over the edit"
 done
 for name in "${names[@]}"; do
   [ "$(lines_with "$name" $'caf\xe9.x LAT')" = 1 ] && holds "$name" $'caf\xe9.x LAT 0 1 1 1 1' ||
-    fail "$name: the row left alone undid or doubled the other program's edit"
-  holds "$name" "b.x B" && fail "$name: the row left alone brought back a removed line"
+    fail_on "$name" "the row left alone undid or doubled the other program's edit"
+  holds "$name" "b.x B" && fail_on "$name" "the row left alone brought back a removed line"
 done
 
 # 5. The list moved away while Characteristics is open: OK and a zoom
@@ -229,20 +246,20 @@ done
 # with a line another program added meanwhile.
 for name in "${names[@]}"; do
   if ! open_characteristics "$name"; then
-    fail "$name: Characteristics did not open a fourth time"
+    fail_on "$name" "Characteristics did not open a fourth time"
     continue
   fi
   file=$(file_of "$name")
   mv "$file" "$file.away"
-  type_name "$name" WhileGone || fail "$name: OK with the list gone closed no dialog"
+  type_name "$name" WhileGone || fail_on "$name" "OK with the list gone closed no dialog"
   # The reloads after OK, with the list gone, may show wait windows that
   # would take the key.
-  answers_on "$name" || fail "$name: the window does not answer after OK with the list gone"
-  press_in "$name" "$(main_window "$name")" y || fail "$name: Zoom +Y was not pressed with the list gone"
+  answers_on "$name" || fail_on "$name" "the window does not answer after OK with the list gone"
+  press_in "$name" "$(main_window "$name")" y || fail_on "$name" "Zoom +Y was not pressed with the list gone"
 done
 # The zoom is taken while the list is still gone.
 for name in "${names[@]}"; do
-  answers_on "$name" || fail "$name: the window does not answer after Zoom +Y"
+  answers_on "$name" || fail_on "$name" "the window does not answer after Zoom +Y"
 done
 for name in "${names[@]}"; do
   file=$(file_of "$name")
@@ -251,36 +268,39 @@ for name in "${names[@]}"; do
 done
 # The first file check that finds the list back saves onto it.
 for name in "${names[@]}"; do
-  until_true $long_wait holds "$name" "a.x WhileGone 1" || fail "$name: the name typed while the list was gone was lost"
-  [ "$(lines_with "$name" WhileGone)" = 1 ] || fail "$name: the name typed while the list was gone was applied more than once"
-  holds "$name" "g.x G 1 " || fail "$name: the line added while the list was gone was dropped"
-  holds "$name" "#Ymax 0.625" || fail "$name: the zoom while the list was gone was lost"
+  until_true $long_wait holds "$name" "a.x WhileGone 1" || fail_on "$name" "the name typed while the list was gone was lost"
+  [ "$(lines_with "$name" WhileGone)" = 1 ] || fail_on "$name" "the name typed while the list was gone was applied more than once"
+  holds "$name" "g.x G 1 " || fail_on "$name" "the line added while the list was gone was dropped"
+  holds "$name" "#Ymax 0.625" || fail_on "$name" "the zoom while the list was gone was lost"
 done
 
 # 6. The list emptied while Characteristics is open and written whole a
 # moment after OK, as an editor does in place.
 for name in "${names[@]}"; do
   if ! open_characteristics "$name"; then
-    fail "$name: Characteristics did not open a fifth time"
+    fail_on "$name" "Characteristics did not open a fifth time"
     continue
   fi
   file=$(file_of "$name")
   cp "$file" "$dir/$name/kept"
   : >"$file"
-  type_name "$name" WhileEmpty || fail "$name: OK with the list empty closed no dialog"
+  type_name "$name" WhileEmpty || fail_on "$name" "OK with the list empty closed no dialog"
   # The list is written whole only once OK's work on the empty list is done.
-  answers_on "$name" || fail "$name: the window does not answer after OK with the list empty"
+  answers_on "$name" || fail_on "$name" "the window does not answer after OK with the list empty"
 done
+# Not where the dialog did not open: the list was not emptied there.
 for name in "${names[@]}"; do
+  [ -f "$dir/$name/kept" ] || continue
   { cat "$dir/$name/kept"; printf 'h.x H 1 1 1 1 1\r\n'; } >"$(file_of "$name")"
 done
 # The first file check that finds the list whole saves onto it.
 for name in "${names[@]}"; do
-  until_true $long_wait holds "$name" "a.x WhileEmpty 1" || fail "$name: the name typed while the list was empty was lost"
-  [ "$(lines_with "$name" WhileEmpty)" = 1 ] || fail "$name: the name typed while the list was empty was applied more than once"
-  holds "$name" "h.x H 1 " || fail "$name: the editor's line was dropped"
-  holds "$name" "g.x G 1 " || fail "$name: an earlier line was lost"
-  [ "$(lines_with "$name" "a.x ")" = 1 ] || fail "$name: the first row's graph is listed more than once"
+  [ -f "$dir/$name/kept" ] || continue
+  until_true $long_wait holds "$name" "a.x WhileEmpty 1" || fail_on "$name" "the name typed while the list was empty was lost"
+  [ "$(lines_with "$name" WhileEmpty)" = 1 ] || fail_on "$name" "the name typed while the list was empty was applied more than once"
+  holds "$name" "h.x H 1 " || fail_on "$name" "the editor's line was dropped"
+  holds "$name" "g.x G 1 " || fail_on "$name" "an earlier line was lost"
+  [ "$(lines_with "$name" "a.x ")" = 1 ] || fail_on "$name" "the first row's graph is listed more than once"
 done
 
 if [ "$failures" -ne 0 ]; then

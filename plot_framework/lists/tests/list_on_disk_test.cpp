@@ -218,15 +218,21 @@ TEST_F(ListOnDisk, NamesThatLookLikeKeysOrCommentsAreQuoted) {
 }
 
 // The file-time check finds the list empty or gone for a moment (an editor
-// saving in place): the graphs stay, no list is made for it, and the next
-// check reads it again.
+// saving in place): the graphs stay, no list is made for it, and it is read
+// again: at the next check when it is there (an editor may write it whole
+// within the same tick of the clock), once it is back when it is gone (a
+// reload at every check would bring a wait window up every time).
 TEST_F(ListOnDisk, AListEmptyOrGoneForAMomentKeepsTheGraphsShown) {
   Write("a.dat", kThreePoints);
   const std::string full = "#ANGLELIST\na.dat A 1 1 1 1 1\n";
-  const std::function<void()> breaks[] = {
-      [&] { RewriteInPlace(Path("l.agl"), ""); },
-      [&] { RewriteInPlace(Path("l.agl"), "half a li"); },
-      [&] { std::filesystem::remove(Path("l.agl")); },
+  struct Break {
+    std::function<void()> apply;
+    bool gone;
+  };
+  const Break breaks[] = {
+      {[&] { RewriteInPlace(Path("l.agl"), ""); }, false},
+      {[&] { RewriteInPlace(Path("l.agl"), "half a li"); }, false},
+      {[&] { std::filesystem::remove(Path("l.agl")); }, true},
   };
   for (size_t k = 0; k < std::size(breaks); ++k) {
     SCOPED_TRACE(k);
@@ -234,7 +240,7 @@ TEST_F(ListOnDisk, AListEmptyOrGoneForAMomentKeepsTheGraphsShown) {
     auto doc = Open(Path("l.agl"));
     ASSERT_EQ(doc->GraphCount(), 1);
     doc->UpdateFileTimes();
-    breaks[k]();
+    breaks[k].apply();
     doc->UpdateFileTimes();
     doc->ReloadAll();
     EXPECT_EQ(doc->GetPathName(), Path("l.agl"));
@@ -244,9 +250,17 @@ TEST_F(ListOnDisk, AListEmptyOrGoneForAMomentKeepsTheGraphsShown) {
     EXPECT_FALSE(std::filesystem::exists(Path("l.$gl")));
     // Nothing is saved over it meanwhile.
     EXPECT_NE(doc->SaveParameters(), Doc::kSaved);
-    // Tried again at the next check, also when the file did not change.
-    EXPECT_EQ(doc->UpdateFileTimes(), 1);
-    RewriteByRename(Path("l.agl"), full + "a.dat B 1 1 1 1 1\n");
+    if (breaks[k].gone) {
+      // No check reads it while it stays away; the first after it is back does.
+      EXPECT_EQ(doc->UpdateFileTimes(), 0);
+      EXPECT_EQ(doc->UpdateFileTimes(), 0);
+      RewriteByRename(Path("l.agl"), full + "a.dat B 1 1 1 1 1\n");
+      EXPECT_EQ(doc->UpdateFileTimes(), 1);
+    } else {
+      // Tried again at the next check, also when the file did not change.
+      EXPECT_EQ(doc->UpdateFileTimes(), 1);
+      RewriteByRename(Path("l.agl"), full + "a.dat B 1 1 1 1 1\n");
+    }
     doc->ReloadAll();
     EXPECT_EQ(doc->GraphCount(), 2);
     EXPECT_EQ(doc->UpdateFileTimes(), 0);
