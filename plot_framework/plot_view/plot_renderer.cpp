@@ -29,8 +29,9 @@ constexpr int kLegendRow = 700;
 
 class PlotPainter {
  public:
-  PlotPainter(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture)
-      : p_(painter), m_(mapping), pic_(picture), s_(picture.state) {}
+  PlotPainter(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
+              const QRect& shown)
+      : p_(painter), m_(mapping), pic_(picture), s_(picture.state), shown_(shown) {}
 
   void Draw() {
     switch (pic_.content) {
@@ -46,6 +47,7 @@ class PlotPainter {
     if (s_.ZoomBoxActive) RubberBand();
     Grid();
     Axes();
+    FrameNote();
     Graphs();
   }
 
@@ -66,8 +68,9 @@ class PlotPainter {
     p_.drawLine(m_.ToDevice(x1, y1), m_.ToDevice(x2, y2));
   }
 
-  // scale: the share of the font's size the text is set in.
-  void Text(int x, int y, const std::string& text, double scale = 1.0) {
+  // scale: the share of the font's size the text is set in; a text given a
+  // width is centred across it.
+  void Text(int x, int y, const std::string& text, double scale = 1.0, int width = 0) {
     p_.save();
     QFont font(QString::fromStdString(pic_.font.face));
     font.setPixelSize(
@@ -81,8 +84,9 @@ class PlotPainter {
     p_.setFont(font);
     p_.setPen(ToQColor(pic_.text));
     const QPointF at = m_.ToDevice(x, y);
-    p_.drawText(QRectF(at, QSizeF(1e5, 1e5)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                QString::fromLocal8Bit(text.c_str()));
+    const Qt::Alignment across = width > 0 ? Qt::AlignHCenter : Qt::AlignLeft;
+    p_.drawText(QRectF(at, QSizeF(width > 0 ? m_.Length(width) : 1e5, 1e5)),
+                across | Qt::AlignTop | Qt::TextDontClip, QString::fromLocal8Bit(text.c_str()));
     p_.restore();
   }
 
@@ -137,6 +141,38 @@ class PlotPainter {
     Line(s_.PlotLeft, yEnd, s_.PlotLeft + 200, -s_.PlotTop + 500);
     Text(xEnd, bottom + 700, pic_.xAxisName);
     Text(s_.PlotLeft + 500, yEnd, pic_.yAxisName);
+  }
+
+  // The graphs that draw nothing, named and told why in the middle of the
+  // frame's part that shows, on a box of the background over the grid. It
+  // comes before the curves: those of the graphs drawn stay on top of it.
+  void FrameNote() {
+    if (pic_.silentGraphs.empty() || shown_.isEmpty()) return;
+    const QPoint shownTopLeft = m_.ToLogical(shown_.topLeft());
+    const QPoint shownBottomRight = m_.ToLogical(shown_.bottomRight());
+    const int left = std::max(s_.PlotLeft, shownTopLeft.x());
+    const int right = std::min(s_.PlotRight, shownBottomRight.x());
+    const int top = std::max(s_.PlotTop, -shownTopLeft.y());
+    const int bottom = std::min(s_.PlotBottom, -shownBottomRight.y());
+    const TextExtent extent(pic_.font);
+    const int lineHeight = std::max(1, extent.Height());
+    const int margin = lineHeight / 2;
+    if (right - left <= 2 * margin || bottom - top <= 2 * margin) return;
+    const std::vector<std::string> lines = FrameNoteLines(
+        pic_.silentGraphs, [&extent](const std::string& text) { return extent.Width(text); },
+        right - left - 2 * margin, (bottom - top - 2 * margin) / lineHeight);
+    const int boxWidth = extent.Widest(lines) + 2 * margin;
+    const int boxHeight = static_cast<int>(lines.size()) * lineHeight + 2 * margin;
+    const int middle = (left + right) / 2;
+    const int boxTop = (top + bottom - boxHeight) / 2;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(ToQColor(pic_.background));
+    p_.drawRect(QRectF(m_.ToDevice(middle - boxWidth / 2, -boxTop),
+                       m_.ToDevice(middle + boxWidth / 2, -(boxTop + boxHeight))));
+    p_.setBrush(Qt::NoBrush);
+    for (size_t k = 0; k < lines.size(); ++k)
+      Text(middle - boxWidth / 2, -(boxTop + margin + static_cast<int>(k) * lineHeight), lines[k],
+           1.0, boxWidth);
   }
 
   void GraphPen(const GraphStyle& style) {
@@ -212,6 +248,7 @@ class PlotPainter {
   const HimetricMapping& m_;
   const PlotPicture& pic_;
   const PlotState& s_;
+  const QRect shown_;
 };
 
 }  // namespace
@@ -264,11 +301,11 @@ int TextHeightUnits(const FontSpec& font, const HimetricMapping& mapping, const 
 }
 
 void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
-                const QRect& area) {
+                const QRect& area, const QRect& shown) {
   painter.save();
   painter.fillRect(area, ToQColor(picture.background));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  PlotPainter(painter, mapping, picture).Draw();
+  PlotPainter(painter, mapping, picture, shown.isNull() ? area : shown).Draw();
   painter.restore();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Draws a plot with a QPainter, the same on a widget, an image or a
 // printer: the wait or error text, or the rubber band, the grid with its
-// labels, the axes with their names, and each visible graph's polyline,
-// markers and legend row.
+// labels, the axes with their names, the note on graphs that draw nothing,
+// and each visible graph's polyline, markers and legend row.
 
 #include <QColor>
 #include <QPainter>
@@ -12,6 +12,7 @@
 #include "platform/ui/color_ref.h"
 #include "plot_framework/lists/graph_style.h"
 #include "plot_framework/lists/parameter_block.h"
+#include "plot_framework/plot/frame_note.h"
 #include "plot_framework/plot/plot_state.h"
 #include "plot_framework/plot/view_graph_points.h"
 #include "plot_framework/plot_view/himetric_mapping.h"
@@ -37,6 +38,8 @@ struct PlotPicture {
   // for a graph without one.
   std::vector<int> markerCounts;
   std::vector<PlotGraphLook> graphs;
+  // The shown graphs that draw nothing, named in the frame.
+  std::vector<SilentGraph> silentGraphs;
   ColorRef background = 0xFFFFFF;
   ColorRef grid = 0;
   ColorRef axes = 0;
@@ -69,7 +72,9 @@ LegendRowPlace LegendRow(const PlotState& state, size_t i);
 QSize PictureExtent(const PlotPicture& picture);
 
 // Fills area (device pixels) with the background, then draws the picture.
+// shown: the part of the device a reader sees (a window's viewport, a
+// page), where the frame's note goes; the whole area by default.
 void RenderPlot(QPainter& painter, const HimetricMapping& mapping, const PlotPicture& picture,
-                const QRect& area);
+                const QRect& area, const QRect& shown = {});
 
 }  // namespace kor

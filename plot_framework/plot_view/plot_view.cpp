@@ -465,10 +465,14 @@ PlotPicture PlotView::Picture() {
   for (size_t i = 0; i < graphs.size(); ++i) {
     const GraphRecord& graph = graphs[i];
     std::string legend = flavour_.legend(graph, FiguresOf(graph));
-    // A graph with nothing to draw says why instead of leaving an empty frame.
-    if (graph.DrawFlag && i < graphPoints_.size())
-      legend += LegendNote(graphPoints_[i],
-                           i < drawnPoints_.size() ? drawnPoints_[i] : DrawnGraphPoints{});
+    // A graph with nothing to draw says why, in its legend and in the frame.
+    if (graph.DrawFlag && i < graphPoints_.size()) {
+      const char* note = LegendNote(graphPoints_[i],
+                                    i < drawnPoints_.size() ? drawnPoints_[i] : DrawnGraphPoints{});
+      legend += note;
+      if (SilentGraph silent; SilentGraphOf(legend, note, silent))
+        picture.silentGraphs.push_back(std::move(silent));
+    }
     picture.graphs.push_back({graph.Style, graph.DrawFlag, legend});
   }
   picture.background = p.sDrawBckgrdColor;
@@ -506,7 +510,7 @@ void PlotView::paintEvent(QPaintEvent* event) {
   }
   const PlotPicture picture = Picture();
   QPainter painter(viewport());
-  RenderPlot(painter, Mapping(), picture, event->rect());
+  RenderPlot(painter, Mapping(), picture, event->rect(), viewport()->rect());
 }
 
 void PlotView::resizeEvent(QResizeEvent* event) {

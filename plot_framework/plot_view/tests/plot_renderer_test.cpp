@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/test_support/drawn_texts.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
 #include "plot_framework/plot_view/pen_style_table.h"
 
@@ -353,6 +354,77 @@ TEST(PlotRenderer, LegendRowsBeyondThePlotGoBelowTheAxis) {
       EXPECT_NE(row.textTop, LegendRow(s, i - 1).textTop);
     }
   }
+}
+
+// The black pixels inside the plot's frame (x and y 100..900 at 127 dpi),
+// where only the grid (blue), the graph (red) and the frame's note are
+// drawn: the note's extent.
+QRect NoteInsideTheFrame(const QImage& image) {
+  QRect extent;
+  for (int y = 101; y < 900; ++y)
+    for (int x = 101; x < 900; ++x)
+      if (IsText(image.pixel(x, y))) extent |= QRect(x, y, 1, 1);
+  return extent;
+}
+
+// A graph that draws nothing is named, with its note, in the middle of the
+// part of the frame the device shows, on a box the grid keeps out of; the
+// curves of the graphs drawn lie over it.
+TEST(PlotRenderer, AGraphThatDrawsNothingIsNamedInTheMiddleOfTheFrameShown) {
+  PlotPicture picture = HorizontalLinePicture();
+  EXPECT_TRUE(NoteInsideTheFrame(Render(picture)).isEmpty());
+
+  picture.silentGraphs = {{"b.tab - 1 1 1 1", "outside the view; double-click for all"}};
+  struct Case {
+    const char* what;
+    QRect shown;  // of the 1300 x 1000 image
+    QPoint middle;
+  };
+  for (const Case& c : {Case{"the whole frame shown", QRect(0, 0, 1300, 1000), {500, 500}},
+                        Case{"its left half", QRect(0, 0, 500, 1000), {300, 500}},
+                        Case{"its lower part", QRect(0, 300, 1300, 700), {500, 600}}}) {
+    platform::ui::test_support::EnsureOffscreenTestApplication();
+    QImage image(1300, 1000, QImage::Format_RGB32);
+    {
+      QPainter painter(&image);
+      RenderPlot(painter, HimetricMapping(127, 127), picture, image.rect(), c.shown);
+    }
+    const QRect note = NoteInsideTheFrame(image);
+    ASSERT_FALSE(note.isEmpty()) << c.what;
+    // Two lines of a font of 13 units a line (0.65 pixel) fit in no less.
+    EXPECT_GT(note.width(), 100) << c.what;
+    EXPECT_NEAR(note.center().x(), c.middle.x(), 15) << c.what;
+    EXPECT_NEAR(note.center().y(), c.middle.y(), 15) << c.what;
+    EXPECT_TRUE(c.shown.contains(note)) << c.what;
+    EXPECT_EQ(CountColour(image, note, kBlue), 0) << c.what;
+    // The graph's line through the middle of the frame runs on unbroken.
+    for (int x = 101; x < 900; ++x)
+      ASSERT_GT(CountColour(image, QRect(x, 498, 1, 5), kRed), 0) << c.what << " at x " << x;
+  }
+}
+
+// Each line of the note is centred on the box: a short name starts right of
+// the longer note, and both are drawn whole.
+TEST(PlotRenderer, TheFramesNoteIsDrawnLineByLineCentred) {
+  PlotPicture picture = HorizontalLinePicture();
+  picture.silentGraphs = {{"b.tab - 1 1 1 1", "outside the view; double-click for all"}};
+  platform::ui::test_support::EnsureOffscreenTestApplication();
+  platform::ui::test_support::TextRecordingDevice device(QSize(1300, 1000), 127);
+  {
+    QPainter painter(&device);
+    RenderPlot(painter, HimetricMapping(127, 127), picture, QRect(0, 0, 1300, 1000));
+  }
+  const auto at = [&device](const QString& text) {
+    for (const auto& drawn : device.texts())
+      if (drawn.text == text) return drawn.at;
+    return QPointF(-1, -1);
+  };
+  const QPointF name = at("b.tab - 1 1 1 1");
+  const QPointF note = at("outside the view; double-click for all");
+  ASSERT_GT(name.x(), 100);
+  ASSERT_GT(note.x(), 100);
+  EXPECT_GT(name.x(), note.x() + 20);
+  EXPECT_GT(note.y(), name.y());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/atomic_file.h"
 #include "platform/c_locale.h"
 #include "platform/settings_store.h"
+#include "platform/ui/test_support/drawn_texts.h"
 #include "platform/ui/test_support/offscreen_test_app.h"
 #include "plot_framework/lists/list_file_text.h"
 #include "plot_framework/lists/tests/table_loader.h"
@@ -517,6 +518,20 @@ TEST_F(PlotViewTest, AGraphOutsideTheViewSaysSoUntilADoubleClick) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].ends_with(kOutsideViewNote)) << shown[0];
   EXPECT_EQ(shown[1].find(kOutsideViewNote), std::string::npos) << shown[1];
+  // The window's own paint names it in the frame, within what it shows.
+  const auto paintedNote = [&view] {
+    platform::ui::test_support::TextRecordingDevice device(view->viewport()->size(), 96);
+    view->viewport()->render(&device);
+    std::vector<QString> inside;
+    for (const auto& text : device.texts())
+      if (QRectF(QPointF(0, 0), view->viewport()->size()).contains(text.at))
+        inside.push_back(text.text);
+    return inside;
+  };
+  const std::vector<QString> painted = paintedNote();
+  EXPECT_NE(std::find(painted.begin(), painted.end(), "A"), painted.end());
+  EXPECT_NE(std::find(painted.begin(), painted.end(), "outside the view; double-click for all"),
+            painted.end());
   const PlotState& s = view->state();
   const HimetricMapping mapping = view->Mapping();
   SendMouse(
@@ -525,6 +540,10 @@ TEST_F(PlotViewTest, AGraphOutsideTheViewSaysSoUntilADoubleClick) {
   ASSERT_EQ(s.nAFlagX, 1);
   shown = legends();
   EXPECT_EQ(shown[0].find(kOutsideViewNote), std::string::npos) << shown[0];
+  EXPECT_TRUE(view->Picture().silentGraphs.empty());
+  const std::vector<QString> after = paintedNote();
+  EXPECT_EQ(std::find(after.begin(), after.end(), "outside the view; double-click for all"),
+            after.end());
 }
 
 TEST_F(PlotViewTest, PrintingDrawsThePlotOnAPdfPage) {
