@@ -15,38 +15,11 @@ dir=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/silent_graph_fixtures.sh"
 skip_unless_ready xdotool python3 pdftotext
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
-
-# path: the S-matrix file (foundation/smatrix/smatrix_file_layout.h) of two
-# inputs of one mode at 3, 3.5, ... 5 GHz, every element NaN + NaN i.
-write_nan_smatrix() {
-  python3 - "$1" <<'END'
-import struct, sys
-nan = float("nan")
-def counted(text):
-    return struct.pack("<h", len(text)) + text + b"\r\n"
-frequencies = [3e9 + 0.5e9 * k for k in range(5)]
-head = b"SMT\0" b"102\0" b"\r\n" + struct.pack("<h", 7) + b"\r\n"
-head += counted(b"KOR SMatrix 1.02") + counted(b"another program".ljust(50))
-# The port table of one entry (P = 0) and its two names.
-head += struct.pack("<hh3d", 26, 0, 0, 0, 0) + b"\r\n" + counted(b"") + counted(b"")
-count = len(frequencies)
-index_at = len(head)
-blocks = b""
-for block in range(2):
-    blocks += struct.pack("<hh", 12 * count + 2, count if block == 0 else 0)
-    blocks += b"\0" * 12 * count + b"\r\n"
-data = bytearray(head + blocks)
-for j, hz in enumerate(frequencies):
-    struct.pack_into("<di", data, index_at + 4 + 12 * j, hz, len(data))
-    data += struct.pack("<dhhhh", hz, 2, 1, 1, 2) + b"\r\n"
-    data += struct.pack("<8d", *[nan] * 8) + b"\r\n"
-open(sys.argv[1], "wb").write(bytes(data))
-END
-}
 
 # pdf: the X labels of the print, left to right: the line of its text that
 # holds the most words, each of them a number.
