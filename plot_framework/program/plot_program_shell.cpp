@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/ui/application.h"
 #include "platform/ui/end_on_signals.h"
+#include "platform/ui/keys_activate_window.h"
 #include "platform/ui/viewer_commands.h"
 #include "plot_framework/plot_view/list_window_document.h"
 #include "plot_framework/plot_view/plot_menus.h"
@@ -157,6 +158,10 @@ int RunPlotProgram(int argc, char** argv, const std::function<PlotProgram()>& ma
   const std::unique_ptr<QApplication> application = platform::ui::CreateApplication(
       commandLine.toolkitArgc(), commandLine.toolkitArgv(), &endCode);
   if (!application) return endCode;
+  // Without a window manager the keys can reach a window the toolkit does
+  // not count as active: its shortcuts would never fire.
+  platform::ui::KeysActivateTheirWindow keysActivate;
+  application->installEventFilter(&keysActivate);
   PlotProgramShell shell(makeProgram());
   // Ended by a signal as by File > Exit (a reload under way stops first,
   // and nothing is asked): the lists and the files of the shown patterns go

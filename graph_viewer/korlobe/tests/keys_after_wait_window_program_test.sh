@@ -10,7 +10,10 @@
 # - the File menu open (Alt+F), or closed by Escape with the menu bar
 #   still in its Alt navigation, as the file check's reload of the changed
 #   emitter file brings the wait window up: when it has gone, Ctrl+D opens
-#   Characteristics (the plot has the keyboard, not the menu bar).
+#   Characteristics (the plot has the keyboard, not the menu bar);
+# - the focus given to the main window while the wait window of a zoom
+#   holds the keyboard (as a user's click gives it): when the wait window
+#   has gone, Alt+F pressed once opens the File menu.
 # There is no window manager to hand the keyboard back. Every wait is for a
 # state; its bound only ends a test that failed.
 # Usage: keys_after_wait_window_program_test.sh KORLOBE scratch-folder
@@ -112,7 +115,43 @@ for how in "File menu open" "File menu closed by Escape"; do
   fi
 done
 
-# 3. Alt goes down in the main window, the wait window takes the keyboard,
+# 3. The focus given to the main window while the wait window holds the
+# keyboard. The toolkit passes it on to the wait window, the X server keeps
+# it on the main window, and when the wait window closes no focus event
+# comes: the main window has the keys without being the active one. A zoom
+# whose computation ended before the focus came is followed by another.
+focused_during_wait=no
+for ((attempt = 0; attempt < 5; attempt++)); do
+  timeout 10 xdotool key Escape
+  until_true $wait_bound count_is "$pid" 1 || break
+  holds_focus "$main" || focus "$main"
+  timeout 30 xdotool key --delay 20 plus plus plus plus plus
+  until_true $wait_bound wait_window_holds_keys "$pid" || continue
+  timeout 10 xdotool windowfocus --sync "$main"
+  if wait_window_shown "$pid"; then
+    focused_during_wait=yes
+    break
+  fi
+done
+if [ "$focused_during_wait" = no ]; then
+  fail "no zoom showed a wait window long enough to give the main window the focus"
+elif ! until_true $wait_bound count_is "$pid" 1; then
+  fail "the wait window stayed (focus given meanwhile)"
+elif ! until_true 60 holds_focus "$main"; then
+  fail "the main window did not hold the keyboard after the focus given during the wait"
+else
+  # Pressed once: the keyboard is the main window's, no wait is left.
+  timeout 10 xdotool key alt+f
+  if ! until_true $wait_bound file_menu_shown "$pid"; then
+    fail "Alt+F after the focus given during the wait opened no File menu"
+    show_windows "$pid"
+  else
+    timeout 10 xdotool key Escape
+    until_true $wait_bound menu_closed "$pid" || fail "Escape did not reach the File menu (focus given during the wait)"
+  fi
+fi
+
+# 4. Alt goes down in the main window, the wait window takes the keyboard,
 # then F and the Alt release come to it.
 timeout 10 xdotool key Escape
 holds_focus "$main" || focus "$main"

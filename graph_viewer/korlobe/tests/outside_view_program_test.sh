@@ -84,12 +84,24 @@ double_click_plot() {
   return 1
 }
 
-# name program folder first-list first-data data list: the first list
-# zoomed by "+" in one run, then the data file opened in another; its print
-# says the curve lies outside the view, and after a double click in the plot
-# the curve is drawn and the note is gone.
+# list folder pattern: a file of the folder named by the pattern was
+# written after the list.
+written_after() {
+  local file
+  for file in "$2"/$3; do
+    [ "$file" -nt "$1" ] && return 0
+  done
+  return 1
+}
+
+# name program folder first-list first-data data list [rewritten]: the
+# first list zoomed by "+" in one run, then the data file opened in
+# another; its print says the curve lies outside the view, and after a
+# double click in the plot the curve is drawn and the note is gone.
+# rewritten names the files (a pattern) that a reload of the list writes
+# anew, for a program whose reload shows a wait window.
 check_case() {
-  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 pid columns attempt
+  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 rewritten=${7:-} pid columns attempt
   mkdir -p "$run/config"
   start "$program" "$run" "$first"
   pid=${pids[-1]}
@@ -120,6 +132,13 @@ check_case() {
     fail "$name: a double click in the plot did not make the ranges automatic"
     return
   fi
+  # The list the double click saved is newer than the one read: the next
+  # file check reads it again, and the wait window of that reload takes
+  # the keys meant for the print dialog. The print waits for the reload.
+  if [ -n "$rewritten" ] && ! until_true $long_wait written_after "$run/$list" "$run" "$rewritten"; then
+    fail "$name: the list saved by the double click was not read again"
+    return
+  fi
   print_again "$name" "$pid" "$run" || return
   read -r columns _ <<<"$(plot_curve "$run/print.pdf" "$run/print.ppm")"
   echo "$name: after the double click the curve spans ${columns:-no} columns"
@@ -138,7 +157,8 @@ check_case KORPLOT "$korplot" "$dir/korplot" near.soc far.tab far.soc
 write_emitters "$dir/korlobe/four.DAT" 4
 write_emitters "$dir/korlobe/one.DAT" 1
 write_list "$dir/korlobe/four.dop" '#KORGROTS' 'four.DAT Pattern 1 1 1 1 1'
-check_case KORLOBE "$korlobe" "$dir/korlobe" four.dop one.DAT one.dop
+# Each reload computes the pattern and writes its result file anew.
+check_case KORLOBE "$korlobe" "$dir/korlobe" four.dop one.DAT one.dop 'one.DAT~~tempDia*'
 
 fail_with_logs "$dir/korplot/out.txt" "$dir/korlobe/out.txt"
 echo "PASSED"
