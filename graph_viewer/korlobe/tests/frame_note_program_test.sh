@@ -37,7 +37,9 @@ window_words() {
   window=$(document_window "$1")
   [ -n "$window" ] || return 1
   "$grab" --scale 2 "$2" "$window" 2>/dev/null || return 1
-  tesseract "$2" - --psm 11 2>/dev/null | tr -s ' \r\n' ' ' >"${2%.png}.txt"
+  # One thread: the recogniser's threads wait for one another by spinning,
+  # which a busy machine turns from milliseconds into minutes.
+  OMP_THREAD_LIMIT=1 tesseract "$2" - --psm 11 2>/dev/null | tr -s ' \r\n' ' ' >"${2%.png}.txt"
 }
 # pid picture words: the window shows the words.
 window_shows() {

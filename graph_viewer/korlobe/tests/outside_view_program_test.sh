@@ -21,51 +21,17 @@ dir=$3
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/program-test-harness.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/print_reading.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/silent_graph_fixtures.sh"
 skip_unless_ready xdotool python3 pdftotext pdftoppm
 
 dir=$(fresh_folder "$dir") || exit 1
 long_wait=120
 note='- outside the view; double-click for all'
 
-# A list of one graph, automatic ranges, Y type 2 (|S| in KORPLOT, the
-# pattern in KORLOBE), no markers, the graph green, the grid blue.
-write_list() {
-  local path=$1 signature=$2 graph=$3
-  printf '%s\r\n#PointDrawFlag 0; 1;\r\n#nYType 2\r\n#nAFlagX 1\r\n#nAFlagY 1\r\n' "$signature" >"$path"
-  printf '#sDrawGridColor 16711680;\r\n%s\r\n%s\r\n' "$(slot_colors)" "$graph" >>"$path"
-}
-# path first-GHz step-GHz: a WavePort table (frequencies in Hz) of 41 rows
-# from the first frequency, |S21| rising from 0.1 to 0.9.
-write_table() {
-  {
-    printf 'Freq WavePort1):Mode(1) WavePort2):Mode(1)\r\nGHz mag deg\r\n'
-    awk -v first="$2" -v step="$3" 'BEGIN {
-      for (k = 0; k <= 40; k++)
-        printf "%.17g 0.05 10 %.17g 0 %.17g 0 0.05 20\r\n", 1e9 * (first + step * k), 0.1 + 0.02 * k, 0.1 + 0.02 * k
-    }'
-  } >"$1"
-}
-# path count: an emitter file of count emitters half a wavelength apart
-# along X at 1 GHz.
-write_emitters() {
-  {
-    printf 'Frequence = 1 Ghz;\r\nN = %d;\r\n1.\r\n' "$2"
-    local k
-    for ((k = 1; k <= $2; k++)); do
-      printf '%d   X = %d mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;\r\n' $k $((150 * k))
-    done
-  } >"$1"
-}
-
 # The legend of the print says the graph lies outside the view.
 says_outside() {
   pdftotext -layout "$1" - 2>/dev/null | grep -qF -- "$note"
 }
-# The profile of the folder holds the program's mirror of a zoomed list.
-mirror_zoomed() {
-  grep -q '#nAFlagX 0' "$1/config/KOR Zedud/$2.ini" 2>/dev/null
-}
-
 # pid list: a double click in the middle of pid's plot, clicked again while
 # the list does not turn automatic (a click lost while the window starts).
 double_click_plot() {
@@ -101,23 +67,8 @@ written_after() {
 # rewritten names the files (a pattern) that a reload of the list writes
 # anew, for a program whose reload shows a wait window.
 check_case() {
-  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 rewritten=${7:-} pid columns attempt
-  mkdir -p "$run/config"
-  start "$program" "$run" "$first"
-  pid=${pids[-1]}
-  if ! until_true $long_wait has_document_window "$pid"; then
-    fail "$name: no window for $first"
-    return
-  fi
-  # A "+" lost while the window starts is pressed again: a second zoom
-  # leaves the next result as far outside.
-  for ((attempt = 0; attempt < 5; attempt++)); do
-    until_true $long_wait settled "$pid"
-    keys_to "$(document_window "$pid")" plus
-    until_true 30 mirror_zoomed "$run" "$(basename "$program")" && break
-  done
-  mirror_zoomed "$run" "$(basename "$program")" || fail "$name: the zoom of $first did not reach the profile"
-  exit_by_menu "$pid" || fail "$name: File > Exit did not end the run on $first"
+  local name=$1 program=$2 run=$3 first=$4 data=$5 list=$6 rewritten=${7:-} pid columns
+  zoom_into_profile "$name" "$program" "$run" "$first" || return
 
   print_list "$name" "$program" "$run" "$data" || return
   pid=$printed_pid
