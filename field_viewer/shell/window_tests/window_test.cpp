@@ -549,6 +549,53 @@ bool WaitIdle(qint64 pid, int ms) {
   return false;
 }
 
+// The middle of a window of the display, from its geometry.
+std::optional<QPoint> MiddleOf(const QString& window) {
+  const std::optional<QString> shape =
+      XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+  if (!shape) return std::nullopt;
+  std::map<QString, int> v;
+  for (const QString& line : shape->split('\n'))
+    v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+  return QPoint(v["X"] + v["WIDTH"] / 2, v["Y"] + v["HEIGHT"] / 2);
+}
+
+// The 200 x 200 pixels around the middle of a window as the display shows
+// them; null when the window is not found.
+QImage MiddlePicture(const QString& window) {
+  const std::optional<QPoint> middle = MiddleOf(window);
+  if (!middle) return {};
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, middle->x() - 100, middle->y() - 100, 200, 200)
+      .toImage();
+}
+
+// Whether a picture holds a drawing: more than one colour. The view is
+// plain black until it has drawn a frame.
+bool HoldsADrawing(const QImage& picture) {
+  if (picture.isNull()) return false;
+  const QRgb first = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
+// Waits up to ms for the middle of window to show a drawing other than
+// before (any drawing when before is null): the program has drawn what it
+// was asked to, which marking a frame shown or storing a setting comes
+// ahead of. That picture, null when none came.
+QImage WaitNewPicture(const QString& window, const QImage& before, int ms) {
+  QImage picture;
+  const auto drawnAnew = [&] {
+    picture = MiddlePicture(window);
+    return HoldsADrawing(picture) && picture != before;
+  };
+  return WaitUntil(drawnAnew, std::chrono::milliseconds(ms)) ? picture : QImage();
+}
+
 // The shown frame's file removed, or a FIFO put at its name, while the
 // program runs, in 2-D and in 3-D: the timer keeps trying, but a tick that
 // read nothing draws nothing, so the program stays near idle; the next
@@ -578,17 +625,23 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
   const QString window = ShownWindowOf(pid, kBound);
   ASSERT_FALSE(window.isEmpty());
   ASSERT_TRUE(WaitShown(path, kBound));
+  // The frame is marked shown once its redraw is asked for; the picture
+  // comes later. The processor time counted below is the ticks' alone only
+  // after it: a busy machine can starve the drawing so long that no
+  // stretch of low processor use tells that the program is at rest.
+  QImage shown = WaitNewPicture(window, QImage(), kBound);
+  ASSERT_FALSE(shown.isNull()) << "the first frame is drawn";
   int nT = 1;
   for (const bool threeD : {false, true}) {
     if (threeD) {
       ASSERT_TRUE(XDo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
       ASSERT_TRUE(XDo({QStringLiteral("key"), QStringLiteral("d")}));
       ASSERT_TRUE(WaitUntil([&] { return program.Stored("Fl23D") == "1"; }));
+      shown = WaitNewPicture(window, shown, kBound);
+      ASSERT_FALSE(shown.isNull()) << "the frame is drawn in 3-D";
     }
     for (const bool fifo : {false, true}) {
       SCOPED_TRACE(std::string(threeD ? "3-D, " : "2-D, ") + (fifo ? "a FIFO" : "removed"));
-      // The picture of the last frame drawn, the program at rest.
-      ASSERT_TRUE(WaitIdle(pid, kBound));
       ASSERT_EQ(std::remove(path.c_str()), 0);
       if (fifo) {
         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
@@ -599,9 +652,11 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
       QThread::msleep(2000);
       const double used = CpuSeconds(pid) - before;
       EXPECT_LT(used, 0.3) << "processor seconds in 2 s";
-      // The program followed all along: the next frame is shown.
+      // The program followed all along: the next frame is shown and drawn.
       ASSERT_TRUE(publish(++nT));
       ASSERT_TRUE(WaitShown(path, kBound));
+      shown = WaitNewPicture(window, shown, kBound);
+      ASSERT_FALSE(shown.isNull()) << "frame " << nT << " is drawn";
     }
   }
   SaveScreen("ornavux_frame_back");
@@ -612,14 +667,10 @@ TEST(OrnavuxWindow, AFrameGoneFromItsNameCostsNoRedraws) {
 // yellow): high for a field drawn as a surface, 0 for the error screen,
 // however large its letters.
 double ColouredPart(const QString& window) {
-  const std::optional<QString> shape =
-      XDo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-  if (!shape) return -1.0;
-  std::map<QString, int> v;
-  for (const QString& line : shape->split('\n'))
-    v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+  const std::optional<QPoint> middle = MiddleOf(window);
+  if (!middle) return -1.0;
   const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  const int cx = v["X"] + v["WIDTH"] / 2, cy = v["Y"] + v["HEIGHT"] / 2;
+  const int cx = middle->x(), cy = middle->y();
   int coloured = 0, all = 0;
   for (int y = cy - 100; y < cy + 100; y += 4) {
     for (int x = cx - 100; x < cx + 100; x += 4) {
