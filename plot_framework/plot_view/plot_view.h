@@ -201,8 +201,9 @@ class PlotView : public QAbstractScrollArea {
   QTimer finishPoll_;
   QTimer saveTimer_;
   bool saveDue_ = false;
-  // Dialogs of the list open: the file check waits, as a reload under a
-  // dialog would be undone by what the dialog applies.
+  // Dialogs open over the view: the file check waits, as a reload under a
+  // list's dialog would be undone by what the dialog applies, and a reload's
+  // wait window over the print dialog would take its keys.
   int listDialogs_ = 0;
   std::string reportedSaveError_;
   std::string reportedFileFailure_;

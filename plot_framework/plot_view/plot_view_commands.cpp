@@ -212,10 +212,15 @@ void PlotView::PrintTo(QPrinter& printer) {
 void PlotView::Print(bool preview) {
   QPrinter printer(QPrinter::HighResolution);
   const auto paint = [this](QPrinter& target) { PrintTo(target); };
+  // No reload while the dialog is open: its wait window would come up over
+  // the dialog and take the keys meant for it. A changed file is read at
+  // the first check after.
+  ++listDialogs_;
   if (preview)
     platform::ui::ExecPrintPreview(this, printer, paint);
   else
     platform::ui::ExecPrintDialog(this, printer, paint);
+  --listDialogs_;
 }
 
 }  // namespace kor
