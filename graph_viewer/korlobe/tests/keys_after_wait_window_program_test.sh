@@ -54,6 +54,19 @@ fi
 main=$(document_window "$pid")
 focus "$main" || fail "the main window did not take the keyboard at the start"
 
+# after: Alt+F, pressed once, opens pid's File menu and Escape closes it;
+# after tells the failures what came before.
+file_menu_by_alt_f() {
+  timeout 10 xdotool key alt+f
+  if ! until_true $wait_bound file_menu_shown "$pid"; then
+    fail "Alt+F after $1 opened no File menu"
+    show_windows "$pid"
+    return
+  fi
+  timeout 10 xdotool key Escape
+  until_true $wait_bound menu_closed "$pid" || fail "Escape did not reach the File menu (after $1)"
+}
+
 # 1. Five + and the wait window; after it no focus is given.
 timeout 30 xdotool key --delay 20 plus plus plus plus plus
 if ! until_true $wait_bound wait_window_holds_keys "$pid"; then
@@ -63,13 +76,7 @@ elif ! until_true $wait_bound count_is "$pid" 1; then
 elif ! until_true 60 holds_focus "$main"; then
   fail "the main window did not take the keyboard back after the wait window"
 else
-  timeout 10 xdotool key alt+f
-  if ! until_true $wait_bound file_menu_shown "$pid"; then
-    fail "Alt+F after the wait window opened no File menu"
-  else
-    timeout 10 xdotool key Escape
-    until_true $wait_bound menu_closed "$pid" || fail "Escape did not reach the File menu"
-  fi
+  file_menu_by_alt_f "the wait window"
 fi
 
 # 2. The user in the menus as the file check's reload brings the wait
@@ -141,14 +148,7 @@ elif ! until_true 60 holds_focus "$main"; then
   fail "the main window did not hold the keyboard after the focus given during the wait"
 else
   # Pressed once: the keyboard is the main window's, no wait is left.
-  timeout 10 xdotool key alt+f
-  if ! until_true $wait_bound file_menu_shown "$pid"; then
-    fail "Alt+F after the focus given during the wait opened no File menu"
-    show_windows "$pid"
-  else
-    timeout 10 xdotool key Escape
-    until_true $wait_bound menu_closed "$pid" || fail "Escape did not reach the File menu (focus given during the wait)"
-  fi
+  file_menu_by_alt_f "the focus given during the wait"
 fi
 
 # 4. Alt goes down in the main window, the wait window takes the keyboard,
